@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The state every window shares, owned by the main window and handed by reference to each
+// working window. Document texts are CP932 bytes; paths (FileName, OpenFileNames,
+// ResumeFileName, OpenTarget) are the operating system's bytes. Tables indexed from 1 keep
+// their element 0 unused (or as scratch, where noted) so that the indices read as the user
+// sees them.
+struct DocumentState {
+    static constexpr int kRecordSlots = 64;
+    static constexpr int kHistorySlots = 9;
+    static constexpr int kPlacementSlots = 16;
+    static constexpr int kResumeSlots = 32;
+    static constexpr int kFindHistory = 3;
+
+    // The document.
+    std::vector<std::string> FileLines;
+    std::string FileName;
+    std::int16_t CurrentRow = 0;
+    std::int16_t Changed = 0;
+    std::int16_t CreateSaved = 0;
+    std::int16_t LoadError = 0;
+
+    // Record window tables, [1..64].
+    std::array<std::string, kRecordSlots + 1> TitleKoumoku{};
+    std::array<std::string, kRecordSlots + 1> EditKoumoku{};
+    std::int16_t KoumokuCount = 0;
+
+    // Find and jump, histories [1..3], entry 1 newest.
+    std::string FindText;
+    std::string JumpText;
+    std::array<std::string, kFindHistory + 1> FindHistory{};
+    std::array<std::string, kFindHistory + 1> JumpHistory{};
+
+    // File history, [1..9]; "none" marks an empty slot.
+    std::array<std::string, kHistorySlots + 1> OpenFileNames{};
+    std::int16_t HistoryMax = 9;
+    std::int16_t HistoryMenuBase = 0;
+    std::string OpenTarget;
+    std::int16_t OpenFailed = 0;
+
+    // Placement records, window numbers 0..15; -1 means none.
+    std::array<bool, kPlacementSlots> PosMem{};
+    std::array<std::int16_t, kPlacementSlots> PosLeft{};
+    std::array<std::int16_t, kPlacementSlots> PosTop{};
+    std::array<std::int16_t, kPlacementSlots> PosWidth{};
+    std::array<std::int16_t, kPlacementSlots> PosHeight{};
+
+    // Grid.
+    bool GridDisp = true;
+    bool GridResum = true;
+    bool GridWidthSave = false;
+    std::int16_t GridColWidth = 84;
+    std::int16_t GridLoaded = 0;
+    std::int16_t GridWidthResumed = 0;
+    // [1..32] working copies of the remembered widths; entry 0 is scratch for the file in hand.
+    std::array<std::string, kResumeSlots + 1> ResumeFileName{};
+    std::array<std::string, kResumeSlots + 1> ResumeColumNum{};
+
+    // Other.
+    bool ConfirmDialogs = false;
+    std::string MainCaption;
+
+    DocumentState()
+    {
+        PosMem.fill(true);
+        PosLeft.fill(-1);
+        PosTop.fill(-1);
+        PosWidth.fill(-1);
+        PosHeight.fill(-1);
+        for (int k = 1; k <= kHistorySlots; ++k)
+            OpenFileNames[k] = "none";
+        JumpHistory[1] = "0";
+    }
+};
+
+// Window numbers of the placement records.
+enum WindowNumber : int {
+    kWinMain = 0,
+    kWinRecord = 1,
+    kWinLineOrder = 2,
+    kWinCreate = 6,
+    kWinItemSet = 7,
+    kWinMerge = 8,
+    kWinConvert = 9,
+};

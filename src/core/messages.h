@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Every word the program says to its user goes through this interface: the core reports
+// refusals and asks its questions here, the platform draws them as message boxes, and the
+// tests record them. Texts are UTF-8 and are kept exactly (leading and trailing blanks, the
+// LF CR pairs that separate lines); only the box that draws them turns LF CR into a break.
+
+enum class MsgKind { Warning, Information };
+
+// Button sets used by the program. Abort alone is the refusal box, YesNo the question,
+// YesAbort the item-count question of the load check, Ok the plain notice.
+enum class MsgButtons { Abort, Ok, YesNo, YesAbort };
+
+enum class MsgAnswer { Yes, No, Ok, Abort };
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    virtual MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) = 0;
+};
+
+// The two bytes that separate the lines of a message, in this order.
+inline constexpr const char *kLfCr = "\n\r";

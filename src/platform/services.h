@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QSize>
+
+#include "core/load_check.h"
+#include "core/messages.h"
+
+class QDialog;
+class QWidget;
+
+// The services the windows take from the platform. Each has a Qt implementation (qt_*.h)
+// and a scripted fake for the tests (tests/support). Paths are the operating system's bytes.
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path, or nothing when the dialog was cancelled. Both dialogs offer the
+    // filter "CSVﾌｧｲﾙ(*.CSV)" (matching .csv in any letter case) and "全ﾌｧｲﾙ(*.*)".
+    virtual std::optional<std::string> openFile(QWidget *parent) = 0;
+    virtual std::optional<std::string> saveFile(QWidget *parent, const std::string &title,
+                                                const std::string &initialName) = 0;
+};
+
+// Shows a window modally and returns when it has closed (QDialog::exec in the program; a
+// script run against the window in the tests).
+class ModalShow {
+public:
+    virtual ~ModalShow() = default;
+    virtual int exec(QDialog &dialog) = 0;
+};
+
+// The millisecond tick counter and the processing of pending window messages.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t ticks() = 0;
+    virtual void processEvents() = 0;
+};
+
+// A text file opened for reading; the reason of a failed read is kept for the error report.
+class ReadableFile : public ByteSource {
+public:
+    virtual std::string errorText() const = 0;
+};
+
+class TextFiles {
+public:
+    virtual ~TextFiles() = default;
+    // True when something of that name exists (a folder included: opening it then fails
+    // with its own reason).
+    virtual bool exists(const std::string &path) = 0;
+    virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
+    // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
+    virtual bool writeLines(const std::string &path, const std::vector<std::string> &lines,
+                            std::string &error) = 0;
+};
+
+// The settings file: where it lies, its whole text, and an atomic write of its whole text.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::string path() const = 0;
+    // The file's bytes, or an empty text when it is missing or unreadable.
+    virtual std::string read() = 0;
+    virtual bool write(const std::string &bytes, std::string &error) = 0;
+};
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // Opens the help document of that name at its index page.
+    virtual void showIndex(const std::string &helpFile) = 0;
+};
+
+// F4: activate another program's top-level window.
+class WindowSwitcher {
+public:
+    virtual ~WindowSwitcher() = default;
+    // Looks up a window of the first class found among classes and activates it; false when
+    // none exists.
+    virtual bool activateFirst(const std::vector<std::string> &classes) = 0;
+};
+
+class ScreenInfo {
+public:
+    virtual ~ScreenInfo() = default;
+    virtual QSize size() const = 0;
+};
+
+// Everything the windows take from the platform, created in main() (or by a test) and handed
+// to each window by reference.
+struct Platform {
+    Messages &messages;
+    FileDialogs &dialogs;
+    ModalShow &modal;
+    Clock &clock;
+    TextFiles &files;
+    SettingsStore &settings;
+    HelpViewer &help;
+    WindowSwitcher &switcher;
+    ScreenInfo &screen;
+};
+
+// The short wait: processes pending window messages until ms milliseconds have passed, or
+// the tick counter wrapped around.
+void DelayTime(Clock &clock, std::int32_t ms);
