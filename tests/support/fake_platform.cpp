@@ -1,0 +1,164 @@
+#include "support/fake_platform.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char *kindName(MsgKind k) { return k == MsgKind::Warning ? "warning" : "information"; }
+} // namespace
+
+MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
+{
+    shown.push_back({kind, text, buttons});
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << kindName(kind) << " box: " << text;
+        // Answer so that the program takes its safe way out.
+        switch (buttons) {
+        case MsgButtons::Ok: return MsgAnswer::Ok;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        default: return MsgAnswer::Abort;
+        }
+    }
+    MsgAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::vector<std::string> FakeMessages::texts() const
+{
+    std::vector<std::string> t;
+    for (const auto &m : shown)
+        t.push_back(m.text);
+    return t;
+}
+
+std::optional<std::string> FakeDialogs::openFile(QWidget *)
+{
+    ++openCalls;
+    if (openAnswers.empty()) {
+        ADD_FAILURE() << "unexpected open dialog";
+        return std::nullopt;
+    }
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+}
+
+std::optional<std::string> FakeDialogs::saveFile(QWidget *, const std::string &title,
+                                                 const std::string &initialName)
+{
+    ++saveCalls;
+    lastSaveTitle = title;
+    lastSaveInitial = initialName;
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected save dialog";
+        return std::nullopt;
+    }
+    auto a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+}
+
+int FakeModal::exec(QDialog &dialog)
+{
+    shownTitles.push_back(dialog.windowTitle().toStdString());
+    if (scripts.empty()) {
+        ADD_FAILURE() << "unexpected modal window: " << dialog.windowTitle().toStdString();
+        return QDialog::Rejected;
+    }
+    Script s = std::move(scripts.front());
+    scripts.pop_front();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    QCoreApplication::processEvents();
+    s(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    QCoreApplication::processEvents();
+    return dialog.result();
+}
+
+void FakeClock::processEvents()
+{
+    ++pumps;
+    if (realEvents)
+        QCoreApplication::processEvents();
+}
+
+namespace {
+class MemoryFile : public ReadableFile {
+public:
+    MemoryFile(std::string bytes, std::string readError)
+        : m_bytes(std::move(bytes)), m_readError(std::move(readError)) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override
+    {
+        if (m_pos >= m_bytes.size()) {
+            if (!m_readError.empty())
+                return -1;
+            return 0;
+        }
+        std::size_t k = std::min(n, m_bytes.size() - m_pos);
+        std::memcpy(buf, m_bytes.data() + m_pos, k);
+        m_pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+    std::string errorText() const override { return m_readError; }
+
+private:
+    std::string m_bytes;
+    std::string m_readError;
+    std::size_t m_pos = 0;
+};
+} // namespace
+
+bool FakeTextFiles::exists(const std::string &path)
+{
+    return files.count(path) || openErrors.count(path) || readErrors.count(path);
+}
+
+std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, std::string &error)
+{
+    if (auto it = openErrors.find(path); it != openErrors.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    auto f = files.find(path);
+    std::string readError;
+    if (auto it = readErrors.find(path); it != readErrors.end())
+        readError = it->second;
+    if (f == files.end() && readError.empty()) {
+        error = "No such file or directory";
+        return nullptr;
+    }
+    return std::make_unique<MemoryFile>(f == files.end() ? std::string() : f->second, readError);
+}
+
+bool FakeTextFiles::writeLines(const std::string &path, const std::vector<std::string> &lines,
+                               std::string &error)
+{
+    written.push_back(path);
+    if (auto it = writeErrors.find(path); it != writeErrors.end()) {
+        error = it->second;
+        return false; // like the real writer: the old file stays whole
+    }
+    std::string bytes;
+    for (const auto &l : lines) {
+        bytes += l;
+        bytes += "\r\n";
+    }
+    files[path] = bytes;
+    return true;
+}
+
+bool FakeSettingsStore::write(const std::string &bytes, std::string &error)
+{
+    ++writes;
+    if (writeError) {
+        error = *writeError;
+        return false;
+    }
+    contents = bytes;
+    return true;
+}

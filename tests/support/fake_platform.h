@@ -1,0 +1,145 @@
+#pragma once
+
+// Scripted stand-ins for the platform services. Every message box is recorded and answered
+// from a queue; a box that the test did not expect fails the test instead of blocking it.
+// Modal shows run a script against the window and return.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QSize>
+
+#include <gtest/gtest.h>
+
+#include "platform/services.h"
+
+struct ShownMessage {
+    MsgKind kind;
+    std::string text;
+    MsgButtons buttons;
+};
+
+class FakeMessages : public Messages {
+public:
+    std::vector<ShownMessage> shown;
+    std::deque<MsgAnswer> answers;
+
+    MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override;
+
+    // Answers the next boxes in order.
+    void expect(std::initializer_list<MsgAnswer> a) { answers.insert(answers.end(), a); }
+    std::vector<std::string> texts() const;
+    void clear() { shown.clear(); answers.clear(); }
+};
+
+class FakeDialogs : public FileDialogs {
+public:
+    // Each entry answers one dialog: a path, or nothing for cancel.
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    int openCalls = 0;
+    int saveCalls = 0;
+    std::string lastSaveTitle;
+    std::string lastSaveInitial;
+
+    std::optional<std::string> openFile(QWidget *parent) override;
+    std::optional<std::string> saveFile(QWidget *parent, const std::string &title,
+                                        const std::string &initialName) override;
+};
+
+class FakeModal : public ModalShow {
+public:
+    using Script = std::function<void(QDialog &)>;
+    // Each script runs against one shown window, which is visible (not modal) while it
+    // runs; a window the script did not close is rejected afterwards.
+    std::deque<Script> scripts;
+    std::vector<std::string> shownTitles;
+
+    int exec(QDialog &dialog) override;
+    void then(Script s) { scripts.push_back(std::move(s)); }
+};
+
+class FakeClock : public Clock {
+public:
+    std::int64_t now = 1000;
+    std::int64_t step = 100; // each reading advances the clock
+    int pumps = 0;
+    bool realEvents = true;  // let Qt deliver posted events while the wait runs
+
+    std::int64_t ticks() override { now += step; return now; }
+    void processEvents() override;
+};
+
+// Files live in memory; a path can be made unreadable or unwritable with a reason.
+class FakeTextFiles : public TextFiles {
+public:
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> readErrors;  // path -> reason, reported by read()
+    std::map<std::string, std::string> openErrors;  // path -> reason, reported by openRead
+    std::map<std::string, std::string> writeErrors; // path -> reason
+    std::vector<std::string> written;               // paths written, in order
+
+    bool exists(const std::string &path) override;
+    std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
+    bool writeLines(const std::string &path, const std::vector<std::string> &lines,
+                    std::string &error) override;
+};
+
+class FakeSettingsStore : public SettingsStore {
+public:
+    std::string filePath = "/opt/celdo/celdo.INI";
+    std::string contents;
+    std::optional<std::string> writeError;
+    int writes = 0;
+
+    std::string path() const override { return filePath; }
+    std::string read() override { return contents; }
+    bool write(const std::string &bytes, std::string &error) override;
+};
+
+class FakeHelp : public HelpViewer {
+public:
+    std::vector<std::string> opened;
+    void showIndex(const std::string &helpFile) override { opened.push_back(helpFile); }
+};
+
+class FakeSwitcher : public WindowSwitcher {
+public:
+    std::vector<std::vector<std::string>> asked;
+    bool result = false;
+    bool activateFirst(const std::vector<std::string> &classes) override
+    {
+        asked.push_back(classes);
+        return result;
+    }
+};
+
+class FakeScreen : public ScreenInfo {
+public:
+    QSize screen{1024, 768};
+    QSize size() const override { return screen; }
+};
+
+// All fakes in one place, with the Platform bundle the windows take.
+struct FakePlatform {
+    FakeMessages messages;
+    FakeDialogs dialogs;
+    FakeModal modal;
+    FakeClock clock;
+    FakeTextFiles files;
+    FakeSettingsStore settings;
+    FakeHelp help;
+    FakeSwitcher switcher;
+    FakeScreen screen;
+
+    Platform platform()
+    {
+        return Platform{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
+    }
+};
