@@ -23,7 +23,9 @@ public:
     // True when no further line can be read (end of the bytes, a Ctrl+Z, or a read error).
     bool atEnd();
     // Reads the next line; tooLong is set when it had more than cap bytes before any NUL
-    // (line then holds the first cap + 1 bytes). Returns false on a read error.
+    // (line then holds the first cap + 1 bytes, and the rest of it is skipped only when
+    // reading goes on, so a binary file without line ends is not read to its end just to
+    // be refused). Returns false on a read error.
     bool readLine(std::string &line, bool &tooLong);
     bool readFailed() const { return m_failed; }
 
@@ -31,6 +33,7 @@ private:
     int peek();
     int get();
     bool fill();
+    void skipRestOfLine();
 
     ByteSource &m_src;
     std::size_t m_cap;
@@ -39,6 +42,7 @@ private:
     std::size_t m_len = 0;
     bool m_eof = false;
     bool m_failed = false;
+    bool m_skipRest = false; // the last line was too long and its rest is still unread
 };
 
 enum class ReadingMode { A, B };

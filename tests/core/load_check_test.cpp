@@ -1,0 +1,442 @@
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/load_check.h"
+#include "recording_messages.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Bytes from memory, handed out in chunks of a chosen size so that line ends can fall on a
+// chunk boundary; optionally a read error once failAt bytes have been delivered.
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string bytes, std::size_t chunk = 4096, std::ptrdiff_t failAt = -1)
+        : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt)
+    {
+    }
+
+    std::ptrdiff_t read(char *buf, std::size_t n) override
+    {
+        if (m_failAt >= 0 && m_pos >= static_cast<std::size_t>(m_failAt))
+            return -1;
+        std::size_t take = std::min({n, m_chunk, m_bytes.size() - m_pos});
+        if (m_failAt >= 0)
+            take = std::min(take, static_cast<std::size_t>(m_failAt) - m_pos);
+        std::memcpy(buf, m_bytes.data() + m_pos, take);
+        m_pos += take;
+        return static_cast<std::ptrdiff_t>(take);
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_chunk;
+    std::ptrdiff_t m_failAt;
+    std::size_t m_pos = 0;
+};
+
+// An endless run of one byte, counting what was asked of it.
+class EndlessSource : public ByteSource {
+public:
+    explicit EndlessSource(char byte) : m_byte(byte) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override
+    {
+        std::memset(buf, m_byte, n);
+        delivered += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    std::size_t delivered = 0;
+
+private:
+    char m_byte;
+};
+
+std::vector<std::string> readAll(const std::string &bytes, std::size_t chunk)
+{
+    MemorySource src(bytes, chunk);
+    TextLineReader reader(src);
+    std::vector<std::string> lines;
+    std::string line;
+    bool tooLong = false;
+    while (!reader.atEnd()) {
+        EXPECT_TRUE(reader.readLine(line, tooLong));
+        EXPECT_FALSE(tooLong);
+        lines.push_back(line);
+    }
+    EXPECT_FALSE(reader.readFailed());
+    return lines;
+}
+
+struct ReadCase {
+    const char *name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+class LoadCheckReader : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(LoadCheckReader, LinesAsTheRunTimeReadsThem)
+{
+    const ReadCase &c = GetParam();
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4096}}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        EXPECT_EQ(readAll(c.bytes, chunk), c.lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadCheck, LoadCheckReader,
+    testing::Values(ReadCase{"EmptyFile", "", {}},
+                    ReadCase{"NoLineEnd", "abc", {"abc"}},
+                    ReadCase{"CrLf", "abc\r\n", {"abc"}},
+                    ReadCase{"TrailingEmptyLine", "abc\r\n\r\n", {"abc", ""}},
+                    ReadCase{"BareCr", "a\rb", {"a", "b"}},
+                    ReadCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    ReadCase{"OnlyCr", "\r", {""}},
+                    ReadCase{"BareLfIsText", "a\nb\r\nc\n", {"a\nb", "c\n"}},
+                    ReadCase{"LfCrIsTextThenEnd", "a\n\rb", {"a\n", "b"}},
+                    ReadCase{"CtrlZEndsFile", "ab\x1a" "cd\r\nef", {"ab"}},
+                    ReadCase{"CtrlZAlone", "\x1a", {}},
+                    ReadCase{"CtrlZAfterLine", "ab\r\n\x1a\r\nzz", {"ab"}},
+                    ReadCase{"NulCutsLine", "a\0bc\r\nd"s, {"a", "d"}},
+                    ReadCase{"NulThenCtrlZ", "a\0b\x1a" "c\r\nd"s, {"a"}},
+                    ReadCase{"NulFirst", "\0abc\r\nd"s, {"", "d"}}),
+    [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(LoadCheckReader, TooLongCountsBytesBeforeNulOnly)
+{
+    const std::string bytes = std::string(255, 'a') + "\r\n" + std::string(256, 'b') + "\r\n" +
+                              std::string(255, 'c') + '\0' + std::string(300, 'd') + "\r\nend";
+    MemorySource src(bytes, 7);
+    TextLineReader reader(src);
+    std::string line;
+    bool tooLong = true;
+
+    ASSERT_TRUE(reader.readLine(line, tooLong));
+    EXPECT_FALSE(tooLong);
+    EXPECT_EQ(line, std::string(255, 'a'));
+
+    ASSERT_TRUE(reader.readLine(line, tooLong));
+    EXPECT_TRUE(tooLong);
+    EXPECT_EQ(line, std::string(256, 'b'));
+
+    // Reading on skips the rest of the long line.
+    ASSERT_TRUE(reader.readLine(line, tooLong));
+    EXPECT_FALSE(tooLong);
+    EXPECT_EQ(line, std::string(255, 'c'));
+
+    ASSERT_TRUE(reader.readLine(line, tooLong));
+    EXPECT_EQ(line, "end");
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST(LoadCheckReader, ReadErrorEndsReading)
+{
+    MemorySource src("abc\r\ndef\r\nghi\r\n", 4, 7);
+    TextLineReader reader(src);
+    std::string line;
+    bool tooLong = false;
+    ASSERT_FALSE(reader.atEnd());
+    ASSERT_TRUE(reader.readLine(line, tooLong));
+    EXPECT_EQ(line, "abc");
+    EXPECT_FALSE(reader.readLine(line, tooLong));
+    EXPECT_TRUE(reader.readFailed());
+    EXPECT_TRUE(reader.atEnd());
+}
+
+// ---- the load check ------------------------------------------------------------------
+
+const std::string kReminder = "   （ただし先頭行は 0 行です。）\n\r";
+const std::string kTooWide = "   入力ファイルの文字数は最大で２５５文字です。           ";
+const std::string kTooMany = "   入力ファイルの行数は最大で１００００行です。           ";
+
+std::string itemCountWarning(long line)
+{
+    return "   " + std::to_string(line) + " 行目の項目の数が，33 以上です。\n\r" + kReminder;
+}
+
+std::string itemLengthWarning(long line, int item)
+{
+    return "   " + std::to_string(line) + " 行目の，" + std::to_string(item) +
+           " 項目の文字数が１２８文字以上です。\n\r" + kReminder;
+}
+
+std::string countQuestion(long line, int header, int items)
+{
+    return "   " + std::to_string(line) + " 行目の項目の個数が違います。\n\r" + kReminder +
+           "   先頭行は " + std::to_string(header) + " 項目です。指定行は " +
+           std::to_string(items) + " 項目です。\n\r   ファイルを開きますか。";
+}
+
+std::string joinLines(const std::vector<std::string> &lines)
+{
+    std::string bytes;
+    for (const std::string &l : lines)
+        bytes += l + "\r\n";
+    return bytes;
+}
+
+std::string items(int n, const std::string &item = "x")
+{
+    std::string line;
+    for (int i = 0; i < n; ++i)
+        line += (i ? "," : "") + item;
+    return line;
+}
+
+struct Loaded {
+    LoadOutcome outcome;
+    std::vector<std::string> lines;
+};
+
+Loaded load(const std::string &bytes, ReadingMode mode, RecordingMessages &msgs)
+{
+    MemorySource src(bytes);
+    Loaded result;
+    result.outcome = loadCheck(src, result.lines, mode, msgs);
+    return result;
+}
+
+TEST(LoadCheck, AcceptsLinesUnchanged)
+{
+    const std::vector<std::string> lines{R"(名前,"住所,番地", 備考 )", R"(a,"b,c",)", ",,"};
+    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+        RecordingMessages msgs;
+        const Loaded r = load(joinLines(lines), mode, msgs);
+        EXPECT_EQ(r.outcome, LoadOutcome::Success);
+        EXPECT_EQ(r.lines, lines);
+        EXPECT_TRUE(msgs.boxes.empty());
+    }
+}
+
+TEST(LoadCheck, EmptyFileHasNoLines)
+{
+    RecordingMessages msgs;
+    const Loaded r = load("", ReadingMode::A, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::Success);
+    EXPECT_TRUE(r.lines.empty());
+}
+
+TEST(LoadCheck, LineOfMoreThan255BytesStopsBothModes)
+{
+    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+        const std::string widest = std::string(127, 'a') + "," + std::string(127, 'b');
+        RecordingMessages ok;
+        const Loaded full = load("h,h\r\n" + widest + "\r\n", mode, ok);
+        EXPECT_EQ(full.outcome, LoadOutcome::Success);
+        EXPECT_EQ(full.lines, (std::vector<std::string>{"h,h", widest}));
+        EXPECT_TRUE(ok.boxes.empty());
+
+        RecordingMessages msgs;
+        const Loaded r = load("h,h\r\n" + widest + "b\r\nc,d\r\n", mode, msgs);
+        EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+        EXPECT_EQ(r.lines, std::vector<std::string>{"h,h"});
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+        EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
+    }
+}
+
+TEST(LoadCheck, BareLineFeedsMakeOneLongLine)
+{
+    RecordingMessages msgs;
+    std::string bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += "a,b\n";
+    EXPECT_EQ(load(bytes, ReadingMode::B, msgs).outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+
+    RecordingMessages shortOne;
+    const Loaded r = load("a,b\nc\n", ReadingMode::A, shortOne);
+    EXPECT_EQ(r.outcome, LoadOutcome::Success);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"a,b\nc\n"});
+}
+
+TEST(LoadCheck, TenThousandLinesAtMost)
+{
+    const std::string tenThousand = [] {
+        std::string s;
+        for (int i = 0; i < 10000; ++i)
+            s += "a\r\n";
+        return s;
+    }();
+    RecordingMessages ok;
+    const Loaded full = load(tenThousand, ReadingMode::A, ok);
+    EXPECT_EQ(full.outcome, LoadOutcome::Success);
+    EXPECT_EQ(full.lines.size(), 10000u);
+    EXPECT_TRUE(ok.boxes.empty());
+
+    RecordingMessages msgs;
+    const Loaded over = load(tenThousand + "a", ReadingMode::B, msgs);
+    EXPECT_EQ(over.outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(over.lines.size(), 10000u);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooMany});
+}
+
+TEST(LoadCheck, CountQuestionNamesHeaderAndLineCounts)
+{
+    struct Case {
+        MsgAnswer answer;
+        LoadOutcome outcome;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {MsgAnswer::Yes, LoadOutcome::Success, {"a,b,c", "1,2", "4,5,6"}},
+        {MsgAnswer::No, LoadOutcome::Success, {"a,b,c", "1,2", "4,5,6"}},
+        {MsgAnswer::Abort, LoadOutcome::CheckFailed, {"a,b,c"}},
+    };
+    for (const Case &c : cases) {
+        RecordingMessages msgs;
+        msgs.answers = {c.answer};
+        const Loaded r = load("a,b,c\r\n1,2\r\n4,5,6\r\n", ReadingMode::B, msgs);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.lines, c.lines);
+        ASSERT_EQ(msgs.boxes.size(), 1u);
+        EXPECT_EQ(msgs.boxes[0].text, countQuestion(1, 3, 2));
+        EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
+        EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::YesAbort);
+    }
+}
+
+TEST(LoadCheck, CountQuestionTextIsExact)
+{
+    RecordingMessages msgs;
+    msgs.answers = {MsgAnswer::Yes};
+    load("a,b\r\n1,2,3\r\n", ReadingMode::A, msgs);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, "   1 行目の項目の個数が違います。\n\r"
+                                  "   （ただし先頭行は 0 行です。）\n\r"
+                                  "   先頭行は 2 項目です。指定行は 3 項目です。\n\r"
+                                  "   ファイルを開きますか。");
+}
+
+TEST(LoadCheck, CountQuestionForEveryDifferingLineIncludingEmptyOnes)
+{
+    RecordingMessages msgs;
+    msgs.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
+    const Loaded r = load("a,b\r\n1\r\n1,2\r\n\r\n1,2,3\r\n", ReadingMode::A, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::Success);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1", "1,2", "", "1,2,3"}));
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{countQuestion(1, 2, 1), countQuestion(3, 2, 1),
+                                                      countQuestion(4, 2, 3)}));
+
+    // A header of one item takes an empty line as its equal.
+    RecordingMessages single;
+    EXPECT_EQ(load("a\r\n\r\nb\r\n", ReadingMode::A, single).outcome, LoadOutcome::Success);
+    EXPECT_TRUE(single.boxes.empty());
+}
+
+// Ten lines of two items; lines 3 and 8 (from 0) have 40 items.
+std::vector<std::string> fortyItemFile()
+{
+    std::vector<std::string> lines(10, "p,q");
+    lines[3] = items(40);
+    lines[8] = items(40);
+    return lines;
+}
+
+TEST(LoadCheck, ModeAStopsAtTheFirstFailure)
+{
+    RecordingMessages msgs;
+    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::A, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{itemCountWarning(3)});
+    EXPECT_EQ(r.lines.size(), 4u);
+}
+
+TEST(LoadCheck, ModeBReadsOnAndWarnsAgain)
+{
+    RecordingMessages msgs;
+    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::B, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(3), itemCountWarning(8)}));
+    EXPECT_EQ(r.lines, fortyItemFile());
+}
+
+TEST(LoadCheck, ModeBAfterFailureSkipsQuestionAndLastItemTestOnly)
+{
+    std::vector<std::string> lines(8, "p,q");
+    lines[2] = items(40);
+    lines[4] = "1,2,3";                             // differing count: no question any more
+    lines[5] = "p," + std::string(200, 'L');        // long last item: read on silently
+    lines[6] = std::string(130, 'M') + ",q";        // long first item: still reported
+    RecordingMessages msgs;
+    const Loaded r = load(joinLines(lines), ReadingMode::B, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(2), itemLengthWarning(6, 1)}));
+    EXPECT_EQ(r.lines, lines);
+}
+
+TEST(LoadCheck, CountAndLengthWarningsOnOneLine)
+{
+    std::string line = "a," + std::string(130, 'b');
+    for (int i = 0; i < 31; ++i)
+        line += ",c";
+    RecordingMessages msgs;
+    const Loaded r = load(line + "\r\nnext\r\n", ReadingMode::A, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(0), itemLengthWarning(0, 2)}));
+}
+
+TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
+{
+    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+        RecordingMessages ok;
+        EXPECT_EQ(load("a,b\r\nx," + std::string(128, 'y') + "\r\n", mode, ok).outcome,
+                  LoadOutcome::Success);
+        EXPECT_TRUE(ok.boxes.empty());
+
+        RecordingMessages msgs;
+        const Loaded r = load("a,b\r\nx," + std::string(129, 'y') + "\r\nc,d\r\n" + items(40), mode, msgs);
+        EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{itemLengthWarning(1, 2)});
+        EXPECT_EQ(r.lines, std::vector<std::string>{"a,b"});
+    }
+}
+
+TEST(LoadCheck, CtrlZAndNul)
+{
+    RecordingMessages msgs;
+    const Loaded r = load("a,b\r\n1,2\0junk,x,y\r\n3,4\r\n\x1a" "5,6,7\r\n"s, ReadingMode::A, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::Success);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1,2", "3,4"}));
+    EXPECT_TRUE(msgs.boxes.empty());
+
+    RecordingMessages wide;
+    const std::string kept = std::string(100, 'x') + "," + std::string(100, 'x');
+    const Loaded cut = load(kept + '\0' + std::string(200, 'y'), ReadingMode::A, wide);
+    EXPECT_EQ(cut.outcome, LoadOutcome::Success);
+    EXPECT_EQ(cut.lines, std::vector<std::string>{kept});
+    EXPECT_TRUE(wide.boxes.empty());
+}
+
+TEST(LoadCheck, ReadErrorIsNoCheckFailure)
+{
+    for (std::ptrdiff_t failAt : {0, 5, 12}) {
+        SCOPED_TRACE(failAt);
+        MemorySource src("a,b\r\n1,2\r\n3,4\r\n", 3, failAt);
+        std::vector<std::string> lines;
+        RecordingMessages msgs;
+        EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs), LoadOutcome::ReadError);
+        EXPECT_TRUE(msgs.boxes.empty());
+    }
+}
+
+TEST(LoadCheck, BinaryFileWithoutLineEndsIsNotReadToItsEnd)
+{
+    EndlessSource src('\x7f');
+    std::vector<std::string> lines;
+    RecordingMessages msgs;
+    EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs), LoadOutcome::CheckFailed);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+    EXPECT_LE(src.delivered, 1u << 20);
+    EXPECT_TRUE(lines.empty());
+}
+
+} // namespace
