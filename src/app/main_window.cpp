@@ -1,0 +1,849 @@
+#include "app/main_window.h"
+
+#include <cstdio>
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/placement.h"
+#include "app/working_window.h"
+#include "core/grid_fill.h"
+#include "core/grid_widths.h"
+#include "core/history.h"
+#include "core/ini_file.h"
+#include "core/settings.h"
+#include "document/line_list_model.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "platform/codec.h"
+#include "platform/x11_window_switcher.h"
+#include "records/record_window.h"
+
+
+
+namespace {
+
+constexpr const char *kCaption = "Celdo (ﾒｲﾝ)";
+constexpr const char *kAskExit = "    終了しますか。           ";
+constexpr const char *kFileMissing = "   指定されたファイルが存在しません。           ";
+constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
+constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
+constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
+constexpr const char *kNoWidths = "   グリッド幅が記憶されていません。           ";
+constexpr const char *kAskRemember = "   グリッド幅を記憶しますか。           ";
+constexpr std::size_t kMaxPathBytes = 255;
+
+std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
+
+QString menuText(const std::string &path)
+{
+    // A path is shown as it is: an ampersand in it is no accelerator.
+    return displayPath(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
+    : QMainWindow(parent), m_pf(pf)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    resize(604, 420);
+    buildLayout();
+    buildMenus();
+
+    // FormCreate.
+    setAcceptDrops(true);
+    m_st.MainCaption = kCaption;
+    ReadIniFileValue(IniFile::parse(m_pf.settings.read()), m_st);
+    const int listWidth = 604; // the list's designed width, before placement changes it
+    PlaceWindow(*this, kWinMain, m_st, m_pf.screen);
+    m_listModel->setLineWidth(listWidth * 50 / 10);
+    m_st.HistoryMenuBase = static_cast<std::int16_t>(MenuFile->actions().size() - 9);
+    m_gridModel->setGeometry(5, 10000);
+    StringGrid1->setCurrentGridRow(1);
+    m_st.GridLoaded = 0;
+    m_st.GridWidthResumed = 0;
+    m_st.Changed = 0;
+    m_st.FileLines.clear();
+    setDocumentCommands(false);
+    MenuReFind->setEnabled(false);
+    m_st.JumpHistory[1] = "0";
+    m_st.JumpHistory[2].clear();
+    m_st.JumpHistory[3].clear();
+    for (int k = 1; k <= 3; ++k)
+        m_st.FindHistory[k].clear();
+
+    if (!startupFile.empty()) {
+        const std::string before = m_st.FileName;
+        m_st.FileName = startupFile;
+        const LoadOutcome r = loadDocument(ReadingMode::A);
+        if (r == LoadOutcome::ReadError) {
+            m_st.FileName = before;
+            HistoryMenuRefresh();
+        } else if (r == LoadOutcome::Success) {
+            successSteps(false);
+            HistoryAdd(m_st, m_st.FileName);
+            HistoryTrim(m_st);
+            HistoryMenuRefresh();
+        } else {
+            failureSteps();
+            HistoryTrim(m_st);
+            HistoryMenuRefresh();
+        }
+    } else {
+        HistoryMenuRefresh();
+    }
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *box = new QVBoxLayout(central);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->setFixedHeight(26);
+    const char *captions[] = {"開く(&O)...", "閲覧(&V)...", "編集(&E)...", "並順(&T)...",
+                              "項目(&G)...", "新規(&N)...", "表示(&R)"};
+    const char *names[] = {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet",
+                           "BtnExchange", "BtnCreate", "BtnDispChg"};
+    QPushButton **targets[] = {&BtnFileOpen, &BtnView, &BtnEdit, &BtnItemSet,
+                             &BtnExchange, &BtnCreate, &BtnDispChg};
+    for (int i = 0; i < 7; ++i) {
+        auto *b = new QPushButton(QString::fromUtf8(captions[i]), Panel1);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        b->setGeometry(1 + 85 * i, 0, 85, 25);
+        b->installEventFilter(this);
+        *targets[i] = b;
+    }
+    box->addWidget(Panel1);
+
+    m_listModel = new LineListModel(this);
+    ListBox1 = new QListView(central);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setModel(m_listModel);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont listFont = ListBox1->font();
+    listFont.setPixelSize(19);
+    ListBox1->setFont(listFont);
+    QPalette pal = ListBox1->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    ListBox1->setPalette(pal);
+    ListBox1->installEventFilter(this);
+    ListBox1->viewport()->installEventFilter(this);
+    box->addWidget(ListBox1, 1);
+
+    m_gridModel = new GridModel(this);
+    StringGrid1 = new GridView(*m_gridModel, central);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+    StringGrid1->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
+    StringGrid1->hide();
+    box->addWidget(StringGrid1, 1);
+
+    setCentralWidget(central);
+
+    connect(BtnFileOpen, &QPushButton::clicked, this, &TForm1::MenuFileOpenClick);
+    connect(BtnView, &QPushButton::clicked, this, &TForm1::MenuViewClick);
+    connect(BtnEdit, &QPushButton::clicked, this, &TForm1::MenuEditClick);
+    connect(BtnItemSet, &QPushButton::clicked, this, &TForm1::MenuItemSetClick);
+    connect(BtnExchange, &QPushButton::clicked, this, &TForm1::MenuExchangeClick);
+    connect(BtnCreate, &QPushButton::clicked, this, &TForm1::MenuCreateClick);
+    connect(BtnDispChg, &QPushButton::clicked, this, &TForm1::BtnDispChgClick);
+}
+
+void TForm1::buildMenus()
+{
+    auto add = [this](QMenu *menu, const char *name, const char *text, const char *shortcut,
+                      void (TForm1::*handler)()) {
+        QAction *a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        if (shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    MenuFile = menuBar()->addMenu(QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+    MenuFileOpen = add(MenuFile, "MenuFileOpen", "開く(&O)...", "Ctrl+O", &TForm1::MenuFileOpenClick);
+    MenuOverWriteSave = add(MenuFile, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
+                            &TForm1::MenuOverWriteSaveClick);
+    MenuAnotherSave = add(MenuFile, "MenuAnotherSave", "別名保存(&A)...", nullptr,
+                          &TForm1::MenuAnotherSaveClick);
+    MenuExit = add(MenuFile, "MenuExit", "終了(&X)", nullptr, &TForm1::MenuExitClick);
+    MenuFile->addSeparator();
+    for (int k = 1; k <= 9; ++k) {
+        QAction *a = MenuFile->addAction(QString());
+        a->setObjectName(QStringLiteral("MenuFileOpen%1").arg(k));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, k] { MenuFileOpenHistoryClick(k); });
+        MenuFileOpenN[k] = a;
+    }
+
+    MenuDisp = menuBar()->addMenu(QString::fromUtf8("表示(&D)"));
+    MenuView = add(MenuDisp, "MenuView", "閲覧(&V)...", "Ctrl+V", &TForm1::MenuViewClick);
+    MenuEdit = add(MenuDisp, "MenuEdit", "編集(&E)...", "Ctrl+E", &TForm1::MenuEditClick);
+    MenuItemSet = add(MenuDisp, "MenuItemSet", "並順設定(&T)...", nullptr, &TForm1::MenuItemSetClick);
+    MenuExchange = add(MenuDisp, "MenuExchange", "項目設定(&G)...", nullptr, &TForm1::MenuExchangeClick);
+    MenuCreate = add(MenuDisp, "MenuCreate", "新規作成(&N)...", nullptr, &TForm1::MenuCreateClick);
+    MenuInport = add(MenuDisp, "MenuInport", "並順結合(&C)...", nullptr, &TForm1::MenuInportClick);
+    MenuConvert = add(MenuDisp, "MenuConvert", "型式変更(&K)...", nullptr, &TForm1::MenuConvertClick);
+    MenuDispChg = add(MenuDisp, "MenuDispChg", "表示切替(&R)", "Ctrl+R", &TForm1::BtnDispChgClick);
+    MenuGridWidthChg = add(MenuDisp, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
+                           &TForm1::MenuGridWidthChgClick);
+    MenuGridWodthMem = add(MenuDisp, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
+                           &TForm1::MenuGridWodthMemClick);
+
+    // Find, find again and jump come with their dialogs; the commands stand here already so
+    // that the menu and its states are complete.
+    MenuSearch = menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
+    MenuFind = MenuSearch->addAction(QString::fromUtf8("検索(&F)..."));
+    MenuFind->setObjectName(QStringLiteral("MenuFind"));
+    MenuFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    MenuReFind = MenuSearch->addAction(QString::fromUtf8("再検索(&L)"));
+    MenuReFind->setObjectName(QStringLiteral("MenuReFind"));
+    MenuReFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    MenuJump = MenuSearch->addAction(QString::fromUtf8("ｼﾞｬﾝﾌﾟ(&J)..."));
+    MenuJump->setObjectName(QStringLiteral("MenuJump"));
+    MenuJump->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+
+    MenuSetting = menuBar()->addMenu(QString::fromUtf8("環境設定(&K)"));
+    MenuFormPos = MenuSetting->addAction(QString::fromUtf8("画面位置保存(&F)..."));
+    MenuFormPos->setObjectName(QStringLiteral("MenuFormPos"));
+    MenuFileOpenMem = MenuSetting->addAction(QString::fromUtf8("ﾌｧｲﾙ履歴設定(&H)..."));
+    MenuFileOpenMem->setObjectName(QStringLiteral("MenuFileOpenMem"));
+    MenuGridSet = MenuSetting->addAction(QString::fromUtf8("グリッド表示設定(&G)..."));
+    MenuGridSet->setObjectName(QStringLiteral("MenuGridSet"));
+    MenuOptionSet = MenuSetting->addAction(QString::fromUtf8("各種設定(&O)..."));
+    MenuOptionSet->setObjectName(QStringLiteral("MenuOptionSet"));
+
+    MenuHelp = menuBar()->addMenu(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
+    MenuHelpDisp = add(MenuHelp, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &TForm1::MenuHelpDispClick);
+}
+
+void TForm1::setDocumentCommands(bool loaded)
+{
+    for (QPushButton *b : {BtnView, BtnEdit, BtnItemSet, BtnExchange, BtnDispChg})
+        b->setEnabled(loaded);
+    for (QAction *a : {MenuOverWriteSave, MenuAnotherSave, MenuView, MenuEdit, MenuItemSet,
+                       MenuExchange, MenuInport, MenuConvert, MenuDispChg, MenuGridWidthChg,
+                       MenuFind, MenuJump})
+        a->setEnabled(loaded);
+    MenuSearch->menuAction()->setEnabled(loaded);
+    BtnCreate->setEnabled(!loaded);
+    MenuCreate->setEnabled(!loaded);
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        KeySource src = KeySource::Buttons;
+        if (watched == ListBox1)
+            src = KeySource::List;
+        else if (watched == StringGrid1)
+            src = KeySource::Grid;
+        else if (!qobject_cast<QPushButton *>(watched))
+            return QMainWindow::eventFilter(watched, event);
+        if (handleKey(src, static_cast<QKeyEvent *>(event)))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick
+               && (watched == ListBox1->viewport() || watched == StringGrid1->viewport())) {
+        MenuViewClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm1::handleKey(KeySource src, QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        if (m_st.ConfirmDialogs
+            && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return true;
+        close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (src == KeySource::Buttons)
+            return false;
+        MenuViewClick();
+        return true;
+    case Qt::Key_BracketLeft:
+        if (mods != Qt::ControlModifier)
+            return false;
+        toggleMaximised();
+        return true;
+    case Qt::Key_F4:
+        if (mods != Qt::NoModifier)
+            return false;
+        FocusMoveToApli();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::toggleMaximised()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TForm1::FocusMoveToApli()
+{
+    m_pf.switcher.activateFirst(switchTargetClasses());
+}
+
+void TForm1::MenuHelpDispClick()
+{
+    m_pf.help.showIndex("CELDO.HLP");
+}
+
+void TForm1::MenuExitClick()
+{
+    close();
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+bool TForm1::acceptPath(const std::string &path)
+{
+    if (path.size() <= kMaxPathBytes)
+        return true;
+    m_pf.messages.show(MsgKind::Warning,
+                       std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr
+                           + "   " + shown(path) + "           ",
+                       MsgButtons::Abort);
+    return false;
+}
+
+void TForm1::showListInsteadOfGrid()
+{
+    if (!StringGrid1->isHidden()) {
+        ListBox1->show();
+        StringGrid1->hide();
+        ListBox1->setFocus();
+    }
+}
+
+LoadOutcome TForm1::loadDocument(ReadingMode mode)
+{
+    std::string error;
+    std::unique_ptr<ReadableFile> file = m_pf.files.openRead(m_st.FileName, error);
+    LoadOutcome r = LoadOutcome::ReadError;
+    std::vector<std::string> lines;
+    if (file) {
+        r = loadCheck(*file, lines, mode, m_pf.messages);
+        if (r == LoadOutcome::ReadError)
+            error = file->errorText();
+    }
+    if (r == LoadOutcome::ReadError) {
+        // The old document stays as it was: nothing of a file we could not read replaces it.
+        m_pf.messages.show(MsgKind::Warning,
+                           "   " + shown(m_st.FileName) + " を読み込めません。" + kLfCr + "   "
+                               + error + "           ",
+                           MsgButtons::Abort);
+        return r;
+    }
+    if (r == LoadOutcome::Success)
+        m_st.FileLines = std::move(lines);
+    else
+        m_st.FileLines.clear();
+    return r;
+}
+
+void TForm1::successSteps(bool focusList)
+{
+    m_st.GridLoaded = 0;
+    m_st.GridWidthResumed = 0;
+    StringGrid1->setCurrentGridRow(1);
+    m_st.Changed = 0;
+    ListBoxDisp();
+    setDocumentCommands(true);
+    selectLine(0);
+    if (focusList)
+        ListBox1->setFocus();
+    else
+        QWidget::setTabOrder(ListBox1, BtnFileOpen);
+}
+
+void TForm1::failureSteps()
+{
+    setDocumentCommands(false);
+    MenuReFind->setEnabled(false);
+    m_st.FileLines.clear();
+    ListBoxDisp();
+}
+
+void TForm1::MenuFileOpenClick()
+{
+    std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
+    if (!chosen || !acceptPath(*chosen))
+        return;
+    if (!m_pf.files.exists(*chosen)) {
+        // The document stays bound to its own file: a later save must not go to the name
+        // that was mistyped here.
+        m_pf.messages.show(MsgKind::Warning, kFileMissing, MsgButtons::Abort);
+        return;
+    }
+    const std::string before = m_st.FileName;
+    m_st.FileName = *chosen;
+    showListInsteadOfGrid();
+    const LoadOutcome r = loadDocument(ReadingMode::B);
+    if (r == LoadOutcome::ReadError) {
+        m_st.FileName = before;
+        return;
+    }
+    if (r == LoadOutcome::Success) {
+        successSteps(true);
+        HistoryAdd(m_st, m_st.FileName);
+    } else {
+        failureSteps();
+    }
+    HistoryTrim(m_st);
+    HistoryMenuRefresh();
+}
+
+void TForm1::MenuFileOpenExecute()
+{
+    showListInsteadOfGrid();
+    if (!m_pf.files.exists(m_st.OpenTarget)) {
+        m_pf.messages.show(MsgKind::Warning, kFileMissing, MsgButtons::Abort);
+        m_st.OpenFailed = 1;
+        return;
+    }
+    const std::string before = m_st.FileName;
+    m_st.FileName = m_st.OpenTarget;
+    const LoadOutcome r = loadDocument(ReadingMode::B);
+    if (r == LoadOutcome::ReadError) {
+        m_st.FileName = before;
+        return;
+    }
+    if (r == LoadOutcome::Success) {
+        successSteps(true);
+        HistoryTrim(m_st);
+        HistoryMenuRefresh();
+    } else {
+        failureSteps();
+    }
+}
+
+void TForm1::MenuFileOpenHistoryClick(int k)
+{
+    showListInsteadOfGrid();
+    m_st.OpenTarget = m_st.OpenFileNames[k];
+    m_st.OpenFailed = 0;
+    MenuFileOpenExecute();
+    if (m_st.OpenFailed == 1)
+        return;
+    HistoryPromote(m_st, k);
+    HistoryTrim(m_st);
+    HistoryMenuRefresh();
+}
+
+void TForm1::openDroppedFile(const std::string &path)
+{
+    if (!acceptPath(path))
+        return;
+    showListInsteadOfGrid();
+    const std::string before = m_st.FileName;
+    m_st.FileName = path;
+    const LoadOutcome r = loadDocument(ReadingMode::B);
+    if (r == LoadOutcome::ReadError) {
+        m_st.FileName = before;
+        return;
+    }
+    if (r == LoadOutcome::Success) {
+        successSteps(false);
+        HistoryAdd(m_st, m_st.FileName);
+    } else {
+        failureSteps();
+    }
+    HistoryTrim(m_st);
+    HistoryMenuRefresh();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const std::string path = QFile::encodeName(mime->urls().first().toLocalFile()).toStdString();
+    if (isMinimized())
+        showNormal();
+    openDroppedFile(path);
+}
+
+void TForm1::HistoryMenuRefresh()
+{
+    for (int k = 9; k >= 1; --k) {
+        if (m_st.OpenFileNames[k] != "none") {
+            MenuFileOpenN[k]->setText(menuText(m_st.OpenFileNames[k]));
+            MenuFileOpenN[k]->setVisible(true);
+        } else {
+            MenuFileOpenN[k]->setVisible(false);
+        }
+    }
+}
+
+// ---- list ------------------------------------------------------------------------------
+
+void TForm1::setCaptionStatus(const char *status)
+{
+    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
+                   + displayPath(m_st.FileName) + QStringLiteral("    ") + QString::fromUtf8(status));
+}
+
+void TForm1::setCaptionCount(int count)
+{
+    char num[16];
+    std::snprintf(num, sizeof num, "%5d", count);
+    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
+                   + displayPath(m_st.FileName) + QStringLiteral("    ")
+                   + QString::fromUtf8("全行数 : ") + QString::fromLatin1(num));
+}
+
+void TForm1::ListBoxDisp()
+{
+    setCaptionStatus("項目の読込開始");
+    DelayTime(m_pf.clock, 500);
+    m_listModel->setLines(m_st.FileLines);
+    setCaptionCount(m_listModel->rowCount());
+}
+
+int TForm1::selectedLine() const
+{
+    const QModelIndexList sel = ListBox1->selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void TForm1::selectLine(int index)
+{
+    if (index < 0 || index >= m_listModel->rowCount()) {
+        ListBox1->clearSelection();
+        return;
+    }
+    const QModelIndex i = m_listModel->index(index);
+    ListBox1->setCurrentIndex(i);
+    ListBox1->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    ListBox1->scrollTo(i);
+}
+
+bool TForm1::gridVisible() const
+{
+    return !StringGrid1->isHidden();
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+void TForm1::writeDocument(const std::string &path)
+{
+    std::string error;
+    if (!m_pf.files.writeLines(path, m_st.FileLines, error))
+        m_pf.messages.show(MsgKind::Warning,
+                           "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
+                               + "           ",
+                           MsgButtons::Abort);
+}
+
+void TForm1::MenuOverWriteSaveClick()
+{
+    // The dialog only confirms the command: the document goes to its own file.
+    if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
+        return;
+    writeDocument(m_st.FileName);
+}
+
+void TForm1::MenuAnotherSaveClick()
+{
+    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
+    if (!chosen || !acceptPath(*chosen))
+        return;
+    std::string name = *chosen;
+    if (name.find('.') == std::string::npos
+        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        name += ".CSV";
+        if (!acceptPath(name))
+            return;
+    }
+    writeDocument(name);
+}
+
+// ---- grid ------------------------------------------------------------------------------
+
+bool TForm1::GridHoldsFile() const
+{
+    return m_gridModel->cell(0, 0) == m_st.FileName;
+}
+
+bool TForm1::readResumeSections()
+{
+    readResumeSlots(IniFile::parse(m_pf.settings.read()), m_st);
+    return true;
+}
+
+void TForm1::applyRememberedWidths(int slot)
+{
+    // A hand-edited list may hold more entries than the grid has columns, or entries that
+    // are no numbers: what fits is applied, the rest skipped.
+    const std::vector<std::optional<int>> widths = parseWidths(m_st.ResumeColumNum[slot]);
+    for (std::size_t c = 0; c < widths.size() && static_cast<int>(c) < m_gridModel->gridColumnCount(); ++c)
+        if (widths[c])
+            StringGrid1->setGridColumnWidth(static_cast<int>(c), *widths[c]);
+}
+
+void TForm1::StringGridDisp()
+{
+    if (!m_st.GridDisp)
+        return;
+    setCaptionStatus("項目の検査開始");
+    DelayTime(m_pf.clock, 500);
+    GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages);
+    const bool failed = table.failed;
+    const int columns = table.columns;
+    const int rows = table.rowCount();
+    m_st.GridLoaded = 1;
+    setCaptionStatus("項目の幅設定開始");
+    DelayTime(m_pf.clock, 500);
+    m_gridModel->setTable(std::move(table), columns, rows);
+    StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+    if (!failed && m_st.GridResum) {
+        readResumeSections();
+        if (const int slot = findResumeSlot(m_st, m_st.FileName))
+            applyRememberedWidths(slot);
+        m_st.GridWidthResumed = 1;
+    }
+    setCaptionCount(m_listModel->rowCount());
+}
+
+void TForm1::BtnDispChgClick()
+{
+    if (m_st.GridLoaded == 0)
+        StringGridDisp();
+    if (!ListBox1->isHidden()) {
+        if (m_listModel->rowCount() == 0)
+            return;
+        StringGrid1->show();
+        ListBox1->hide();
+        StringGrid1->setCurrentGridRow(std::max(1, selectedLine() + 1));
+        StringGrid1->setFocus();
+    } else {
+        ListBox1->show();
+        StringGrid1->hide();
+        selectLine(StringGrid1->currentGridRow() - 1);
+        ListBox1->setFocus();
+    }
+}
+
+void TForm1::MenuGridWidthChgClick()
+{
+    if (!GridHoldsFile()) {
+        m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
+        return;
+    }
+    readResumeSections();
+    const int slot = findResumeSlot(m_st, m_st.FileName);
+    if (slot == 0) {
+        m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
+        return;
+    }
+    if (m_st.GridWidthResumed == 1) {
+        StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+        m_st.GridWidthResumed = 0;
+    } else {
+        applyRememberedWidths(slot);
+        m_st.GridWidthResumed = 1;
+    }
+}
+
+void TForm1::MenuGridWodthMemClick()
+{
+    if (!GridHoldsFile()) {
+        m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
+        return;
+    }
+    if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
+        || !m_st.GridDisp || m_st.FileName.empty())
+        return;
+    storeWidths();
+}
+
+void TForm1::storeWidths()
+{
+    IniFile ini = IniFile::parse(m_pf.settings.read());
+    readResumeSlots(ini, m_st);
+    storeResumeSlot(m_st, m_st.FileName, formatWidths(StringGrid1->columnWidths()));
+    writeResumeSlots(ini, m_st);
+    std::string error;
+    if (!m_pf.settings.write(ini.serialize(), error))
+        m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
+                           MsgButtons::Abort);
+}
+
+// ---- launches --------------------------------------------------------------------------
+
+void TForm1::followUp()
+{
+    if (m_st.Changed == 1)
+        ListBoxDisp();
+    selectLine(m_st.CurrentRow);
+    if (m_st.Changed == 1)
+        StringGridDisp();
+    if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
+        StringGrid1->setCurrentGridRow(m_st.CurrentRow + 1);
+}
+
+void TForm1::launchRecord(bool edit)
+{
+    if (!m_form2)
+        return;
+    TForm2 &w = *m_form2;
+    PlaceWindow(w, kWinRecord, m_st, m_pf.screen);
+    const int row = ListBox1->isHidden() ? StringGrid1->currentGridRow() - 1 : selectedLine();
+    // A line is needed to show, and it must be one of the document's.
+    if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
+        m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
+        return;
+    }
+    if (edit) {
+        w.Label90->setText(QString::fromUtf8("編集モード"));
+        w.BtnEdit->setEnabled(false);
+        w.BtnSave->setEnabled(true);
+        w.EditBoxReadOnlyTrue();
+    } else {
+        w.Label90->setText(QString::fromUtf8("閲覧モード"));
+        w.BtnEdit->setEnabled(true);
+        w.BtnSave->setEnabled(false);
+    }
+    m_st.LoadError = 0;
+    w.TitleKoumokuSet();
+    if (m_st.LoadError == 1)
+        return;
+    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    w.EditKoumokuSet();
+    if (m_st.LoadError == 1)
+        return;
+    if (edit)
+        w.EditBoxReadOnlyFalse();
+    else
+        w.EditBoxReadOnlyTrue();
+    w.DispKoumokuSet();
+    w.setPositionCaption();
+    m_st.Changed = 0;
+    m_pf.modal.exec(w);
+    followUp();
+}
+
+void TForm1::MenuViewClick()
+{
+    launchRecord(false);
+}
+
+void TForm1::MenuEditClick()
+{
+    launchRecord(true);
+}
+
+void TForm1::launchWorking(int windowNumber)
+{
+    auto it = m_working.find(windowNumber);
+    if (it == m_working.end())
+        return;
+    PlaceWindow(it->second->dialog(), windowNumber, m_st, m_pf.screen);
+    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    m_st.Changed = 0;
+    it->second->FormDisp();
+    followUp();
+}
+
+void TForm1::MenuItemSetClick() { launchWorking(kWinLineOrder); }
+void TForm1::MenuExchangeClick() { launchWorking(kWinItemSet); }
+void TForm1::MenuInportClick() { launchWorking(kWinMerge); }
+void TForm1::MenuConvertClick() { launchWorking(kWinConvert); }
+
+void TForm1::MenuCreateClick()
+{
+    if (!m_create)
+        return;
+    QDialog &w = m_create->dialog();
+    PlaceWindow(w, kWinCreate, m_st, m_pf.screen);
+    m_st.CreateSaved = 0;
+    m_create->setModeLabel("新規作成モード");
+    m_create->TitleKoumokuSet();
+    m_create->EditKoumokuSet();
+    m_st.GridLoaded = 0;
+    m_st.GridWidthResumed = 0;
+    StringGrid1->setCurrentGridRow(1);
+    m_st.Changed = 0;
+    m_pf.modal.exec(w);
+    if (m_st.Changed == 1)
+        ListBoxDisp();
+    if (m_st.CreateSaved == 1) {
+        selectLine(0);
+        ListBox1->setFocus();
+    }
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormDestroy();
+    event->accept();
+}
+
+void TForm1::FormDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    if (m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
+        storeWidths();
+    m_st.FileLines.clear();
+    recordPlacement(m_st, kWinMain, *this);
+    // Read anew so that every line the program does not own survives the write.
+    IniFile ini = IniFile::parse(m_pf.settings.read());
+    WriteIniFileValue(ini, m_st);
+    std::string error;
+    if (!m_pf.settings.write(ini.serialize(), error))
+        m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
+                           MsgButtons::Abort);
+}

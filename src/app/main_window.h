@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include <QMainWindow>
+
+#include "core/document_state.h"
+#include "core/load_check.h"
+#include "platform/services.h"
+
+class QAction;
+class QFrame;
+class QListView;
+class QMenu;
+class QPushButton;
+class GridModel;
+class GridView;
+class LineListModel;
+class TForm2;
+class WorkingWindow;
+class CreateWindow;
+
+// The main window: the document's owner, its list and grid views, the command table and the
+// launch of every working window.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // startupFile: the command-line file (already known to exist), or empty.
+    TForm1(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    DocumentState &state() { return m_st; }
+
+    // The working windows, created after this one; a launch whose window is not attached
+    // does nothing beyond its placement.
+    void attachRecordWindow(TForm2 &w) { m_form2 = &w; }
+    void attachWorkingWindow(int windowNumber, WorkingWindow &w) { m_working[windowNumber] = &w; }
+    void attachCreateWindow(CreateWindow &w) { m_create = &w; }
+
+    // Controls, named as the program knows them.
+    QFrame *Panel1 = nullptr;
+    QPushButton *BtnFileOpen = nullptr, *BtnView = nullptr, *BtnEdit = nullptr,
+                *BtnItemSet = nullptr, *BtnExchange = nullptr, *BtnCreate = nullptr,
+                *BtnDispChg = nullptr;
+    QListView *ListBox1 = nullptr;
+    GridView *StringGrid1 = nullptr;
+    QMenu *MenuFile = nullptr, *MenuDisp = nullptr, *MenuSearch = nullptr,
+          *MenuSetting = nullptr, *MenuHelp = nullptr;
+    QAction *MenuFileOpen = nullptr, *MenuOverWriteSave = nullptr, *MenuAnotherSave = nullptr,
+            *MenuExit = nullptr;
+    std::array<QAction *, 10> MenuFileOpenN{}; // [1..9] history items
+    QAction *MenuView = nullptr, *MenuEdit = nullptr, *MenuItemSet = nullptr,
+            *MenuExchange = nullptr, *MenuCreate = nullptr, *MenuInport = nullptr,
+            *MenuConvert = nullptr, *MenuDispChg = nullptr, *MenuGridWidthChg = nullptr,
+            *MenuGridWodthMem = nullptr;
+    QAction *MenuFind = nullptr, *MenuReFind = nullptr, *MenuJump = nullptr;
+    QAction *MenuFormPos = nullptr, *MenuFileOpenMem = nullptr, *MenuGridSet = nullptr,
+            *MenuOptionSet = nullptr;
+    QAction *MenuHelpDisp = nullptr;
+
+    // Refills of the two views from the document.
+    void ListBoxDisp();
+    void StringGridDisp();
+
+    // Commands.
+    void MenuFileOpenClick();
+    void MenuFileOpenExecute();
+    void MenuFileOpenHistoryClick(int k);
+    void MenuOverWriteSaveClick();
+    void MenuAnotherSaveClick();
+    void MenuExitClick();
+    void MenuViewClick();
+    void MenuEditClick();
+    void MenuItemSetClick();
+    void MenuExchangeClick();
+    void MenuCreateClick();
+    void MenuInportClick();
+    void MenuConvertClick();
+    void BtnDispChgClick();
+    void MenuGridWidthChgClick();
+    void MenuGridWodthMemClick();
+    void MenuHelpDispClick();
+    void FocusMoveToApli();
+    void HistoryMenuRefresh();
+
+    // Opens a dropped file as the drop handler does.
+    void openDroppedFile(const std::string &path);
+
+    // The grid holds the open file: its top-left cell equals FileName.
+    bool GridHoldsFile() const;
+    // The selected line of the list, -1 when none.
+    int selectedLine() const;
+    void selectLine(int index);
+    bool gridVisible() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    enum class KeySource { Buttons, List, Grid };
+    bool handleKey(KeySource src, QKeyEvent *e);
+    void buildLayout();
+    void buildMenus();
+    void setDocumentCommands(bool loaded);
+    void showListInsteadOfGrid();
+    // Reads FileName with the load check; the document changes only when the file could be
+    // read to its end.
+    LoadOutcome loadDocument(ReadingMode mode);
+    void successSteps(bool focusList);
+    void failureSteps();
+    void setCaptionStatus(const char *status);
+    void setCaptionCount(int count);
+    // Refuses a path the settings and the old dialogs could not hold.
+    bool acceptPath(const std::string &path);
+    void writeDocument(const std::string &path);
+    void applyRememberedWidths(int slot);
+    bool readResumeSections();
+    void storeWidths();
+    void FormDestroy();
+    void followUp();
+    void launchWorking(int windowNumber);
+    void launchRecord(bool edit);
+    void toggleMaximised();
+
+    Platform &m_pf;
+    DocumentState m_st;
+    LineListModel *m_listModel = nullptr;
+    GridModel *m_gridModel = nullptr;
+    TForm2 *m_form2 = nullptr;
+    CreateWindow *m_create = nullptr;
+    std::map<int, WorkingWindow *> m_working;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,36 @@
+#include "app/placement.h"
+
+#include <cstdint>
+
+#include <QWidget>
+
+void CentreWindow(QWidget &w, const ScreenInfo &screen)
+{
+    const QSize s = screen.size();
+    const auto left = static_cast<std::int16_t>(static_cast<std::int16_t>(s.width() - w.width()) / 2);
+    const auto top = static_cast<std::int16_t>(static_cast<std::int16_t>(s.height() - w.height()) / 2);
+    w.move(left, top);
+}
+
+void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
+{
+    if (st.PosMem[n] && st.PosLeft[n] != -1 && st.PosTop[n] != -1 && st.PosWidth[n] != -1
+        && st.PosHeight[n] != -1) {
+        // Used as stored: the user put it there.
+        w.resize(st.PosWidth[n], st.PosHeight[n]);
+        w.move(st.PosLeft[n], st.PosTop[n]);
+        return;
+    }
+    CentreWindow(w, screen);
+}
+
+void recordPlacement(DocumentState &st, int n, const QWidget &w)
+{
+    if (w.isMaximized() || w.isMinimized() || w.isFullScreen())
+        return;
+    // The place is the frame's corner (what move() takes), the size the window's own.
+    st.PosLeft[n] = static_cast<std::int16_t>(w.pos().x());
+    st.PosTop[n] = static_cast<std::int16_t>(w.pos().y());
+    st.PosWidth[n] = static_cast<std::int16_t>(w.width());
+    st.PosHeight[n] = static_cast<std::int16_t>(w.height());
+}

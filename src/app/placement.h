@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/document_state.h"
+#include "platform/services.h"
+
+class QWidget;
+
+// Places a window as window number n: its remembered place when that is kept and complete,
+// otherwise centred on the screen with its own size (signed 16-bit arithmetic, so a window
+// wider than the screen gets a negative left).
+void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen);
+// Centres a window on the screen with its own size.
+void CentreWindow(QWidget &w, const ScreenInfo &screen);
+// Stores where a window stands into the placement record of window n, but only while the
+// window is in the normal state; a maximised or minimised window keeps the earlier record.
+void recordPlacement(DocumentState &st, int n, const QWidget &w);

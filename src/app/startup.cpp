@@ -1,0 +1,34 @@
+#include "app/startup.h"
+
+#include "platform/codec.h"
+#include "platform/services.h"
+
+std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
+                                            Messages &msgs, TextFiles &files)
+{
+    if (params.size() > 1) {
+        msgs.show(MsgKind::Warning, "   パラメータの設定が異常です。   ", MsgButtons::Abort);
+        return std::nullopt;
+    }
+    if (params.empty())
+        return std::string();
+    const std::string &file = params.front();
+    if (file.empty())
+        return std::string();
+    const std::string shown = displayPath(file).toStdString();
+    // A path longer than the settings file and the history can hold would come back cut,
+    // naming another file: it is refused here like a missing one, with its own reason.
+    if (file.size() > 255) {
+        msgs.show(MsgKind::Warning,
+                  std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr
+                      + "   " + shown + "           ",
+                  MsgButtons::Abort);
+        return std::nullopt;
+    }
+    if (!files.exists(file)) {
+        msgs.show(MsgKind::Warning, "   " + shown + "の指定されたファイルが存在しません。   ",
+                  MsgButtons::Abort);
+        return std::nullopt;
+    }
+    return file;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "core/document_state.h"
+
+// The nine-entry file history of the File menu, entry 1 newest, "none" marking a free slot.
+
+// Puts a file just opened at the top; an entry that matches (ASCII letters folded) moves up
+// and keeps its own spelling.
+void HistoryAdd(DocumentState &st, const std::string &path);
+// Moves entry k to the top; the entries above it move down by one.
+void HistoryPromote(DocumentState &st, int k);
+// Frees the entries above HistoryMax.
+void HistoryTrim(DocumentState &st);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "core/grid_fill.h"
+
+// The grid's cells, addressed as the grid's own rows and columns: row 0 and column 0 are the
+// fixed ones, shown as the view's headers, so model row r - 1 / column c - 1 is grid cell
+// (c, r). Cells are CP932 bytes, decoded only when drawn.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+
+    // Grid geometry, fixed row and column included.
+    void setTable(GridTable table, int columnCount, int rowCount);
+    void setGeometry(int columnCount, int rowCount);
+    int gridColumnCount() const { return m_columns; }
+    int gridRowCount() const { return m_rows; }
+    // Cell (col, row) of the grid, empty when never written.
+    const std::string &cell(int col, int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    std::vector<std::vector<std::string>> m_cells;
+    int m_columns = 5;
+    int m_rows = 5;
+};

@@ -1,0 +1,103 @@
+#include "grid/grid_view.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+#include "grid/grid_model.h"
+#include "platform/codec.h"
+
+GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_model(model)
+{
+    setModel(&model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setShowGrid(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(24);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(m_defaultWidth);
+    verticalHeader()->setFixedWidth(m_defaultWidth);
+    horizontalHeader()->setFixedHeight(24);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_corner = findChild<QAbstractButton *>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
+    setAccessibleName(QStringLiteral("StringGrid1"));
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The corner is the grid's cell (0, 0): draw it as a fixed cell with the file's path.
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        QPainter p(m_corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(m_corner);
+        opt.rect = m_corner->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.text = displayPath(m_model.cell(0, 0));
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.state |= QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, m_corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+int GridView::currentGridRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : m_currentRow;
+}
+
+void GridView::setCurrentGridRow(int row)
+{
+    m_currentRow = row;
+    if (row < 1 || row > m_model.rowCount())
+        return;
+    const int col = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
+    if (m_model.columnCount() == 0)
+        return;
+    setCurrentIndex(m_model.index(row - 1, std::min(col, m_model.columnCount() - 1)));
+}
+
+int GridView::gridColumnWidth(int col) const
+{
+    if (col == 0)
+        return verticalHeader()->minimumWidth(); // fixed: minimum and maximum agree
+    return horizontalHeader()->sectionSize(col - 1);
+}
+
+void GridView::setGridColumnWidth(int col, int width)
+{
+    width = std::max(0, width);
+    if (col == 0)
+        verticalHeader()->setFixedWidth(width);
+    else if (col - 1 < m_model.columnCount())
+        horizontalHeader()->resizeSection(col - 1, width);
+}
+
+void GridView::setAllColumnWidths(int width)
+{
+    m_defaultWidth = std::max(0, width);
+    horizontalHeader()->setDefaultSectionSize(m_defaultWidth);
+    for (int c = 0; c < m_model.gridColumnCount(); ++c)
+        setGridColumnWidth(c, m_defaultWidth);
+}
+
+std::vector<int> GridView::columnWidths() const
+{
+    std::vector<int> w;
+    for (int c = 0; c < m_model.gridColumnCount(); ++c)
+        w.push_back(gridColumnWidth(c));
+    return w;
+}

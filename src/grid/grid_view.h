@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <QTableView>
+
+class GridModel;
+
+// The grid control: a table view whose headers are the grid's fixed row and column, with
+// the grid's own numbering of rows and columns (row 0 and column 0 fixed). The top-left
+// cell shows the path of the file the grid holds.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(GridModel &model, QWidget *parent = nullptr);
+
+    GridModel &gridModel() const { return m_model; }
+
+    // The grid's current row (1 = the first row below the fixed one).
+    int currentGridRow() const;
+    void setCurrentGridRow(int row);
+
+    int gridColumnWidth(int col) const;
+    void setGridColumnWidth(int col, int width);
+    void setAllColumnWidths(int width);
+    std::vector<int> columnWidths() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    GridModel &m_model;
+    QWidget *m_corner = nullptr;
+    int m_currentRow = 1;
+    int m_defaultWidth = 84;
+};
