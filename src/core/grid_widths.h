@@ -19,10 +19,12 @@ void writeResumeSlots(IniFile &ini, const DocumentState &st);
 // The first slot whose remembered path contains fileName as a part, or 0 when none does.
 int findResumeSlot(const DocumentState &st, std::string_view fileName);
 
-// Moves fileName with its widths to slot 1: the slots above its old place (or all of them,
+// On the working copies as readResumeSlots left them (the caller writes them back):
+// moves fileName with its widths to slot 1: the slots above its old place (or all of them,
 // dropping slot 32, when it had none) move down by one.
 void storeResumeSlot(DocumentState &st, const std::string &fileName, const std::string &widths);
 
-// "84,84,120" from column widths, and back; entries that are not numbers come back empty.
+// "84,84,120" from column widths, and back; entries that are not numbers come back empty,
+// and an empty list gives no entries.
 std::string formatWidths(const std::vector<int> &widths);
 std::vector<std::optional<int>> parseWidths(std::string_view list);

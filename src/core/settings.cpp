@@ -1,0 +1,166 @@
+#include "core/settings.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+struct PlacementSection {
+    int window;
+    const char *name;
+};
+
+// The placement sections in the order they are read and written.
+constexpr std::array<PlacementSection, 7> kPlacementSections{{
+    {kWinMain, "FormMain"},
+    {kWinRecord, "FormView"},
+    {kWinLineOrder, "FormItemset"},
+    {kWinCreate, "FormCreate"},
+    {kWinItemSet, "FormExchange"},
+    {kWinMerge, "FormInport"},
+    {kWinConvert, "FormConvert"},
+}};
+
+constexpr std::size_t kMaxTextBytes = 255;
+
+std::int16_t readInt(const IniFile &ini, const char *section, const char *key, std::int16_t def)
+{
+    const std::optional<std::string> text = ini.value(section, key);
+    if (!text)
+        return def;
+    return parseIniInt(*text).value_or(def);
+}
+
+bool readFlag(const IniFile &ini, const char *section, const char *key, bool def)
+{
+    return readInt(ini, section, key, def ? 1 : 0) != 0;
+}
+
+std::string readText(const IniFile &ini, const char *section, const char *key, const char *def)
+{
+    std::optional<std::string> text = ini.value(section, key);
+    if (!text)
+        return def;
+    if (text->size() > kMaxTextBytes)
+        text->resize(kMaxTextBytes);
+    return *text;
+}
+
+void writeInt(IniFile &ini, const char *section, const char *key, int value)
+{
+    ini.setValue(section, key, std::to_string(value));
+}
+
+void writeFlag(IniFile &ini, const char *section, const char *key, bool value)
+{
+    ini.setValue(section, key, value ? "1" : "0");
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string settingsFileFor(std::string_view programPath)
+{
+    std::size_t mark = std::string_view::npos;
+    for (std::size_t i = 0; i < programPath.size(); ++i) {
+        if (programPath[i] == '.' || programPath[i] == '/')
+            mark = i;
+    }
+    std::string name;
+    if (mark != std::string_view::npos && programPath[mark] == '.')
+        name = programPath.substr(0, mark);
+    else
+        name = programPath;
+    name += ".INI";
+    return name;
+}
+
+std::optional<std::int16_t> parseIniInt(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size())
+        return std::nullopt;
+
+    // Accumulate with a ceiling so that a long run of digits cannot overflow.
+    constexpr long kCeiling = 1L << 20;
+    long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int d = hexDigit(text[i]);
+        if (d < 0 || d >= base)
+            return std::nullopt;
+        magnitude = magnitude * base + d;
+        if (magnitude > kCeiling)
+            magnitude = kCeiling;
+    }
+    const long value = negative ? -magnitude : magnitude;
+    if (value < -32768 || value > 32767)
+        return std::nullopt;
+    return static_cast<std::int16_t>(value);
+}
+
+void ReadIniFileValue(const IniFile &ini, DocumentState &st)
+{
+    for (const PlacementSection &p : kPlacementSections) {
+        st.PosMem[p.window] = readFlag(ini, p.name, "Mem", true);
+        st.PosLeft[p.window] = readInt(ini, p.name, "Left", -1);
+        st.PosTop[p.window] = readInt(ini, p.name, "Top", -1);
+        st.PosWidth[p.window] = readInt(ini, p.name, "Width", -1);
+        st.PosHeight[p.window] = readInt(ini, p.name, "Height", -1);
+    }
+    for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
+        st.OpenFileNames[k] = readText(ini, "OpenFileName", std::to_string(k).c_str(), "none");
+
+    // The history keeps at most its nine slots; any other count would trim outside them.
+    const std::int16_t max = readInt(ini, "OpenFileNum", "Max", 9);
+    st.HistoryMax = (max >= 0 && max <= DocumentState::kHistorySlots) ? max : 9;
+
+    st.GridDisp = readFlag(ini, "GridSet", "Disp", true);
+    st.GridResum = readFlag(ini, "GridSet", "Resum", true);
+    st.GridWidthSave = readFlag(ini, "GridSet", "WidthSave", false);
+    st.GridColWidth = readInt(ini, "GridSet", "ColWidth", 84);
+    st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
+}
+
+void WriteIniFileValue(IniFile &ini, const DocumentState &st)
+{
+    for (const PlacementSection &p : kPlacementSections) {
+        writeFlag(ini, p.name, "Mem", st.PosMem[p.window]);
+        writeInt(ini, p.name, "Left", st.PosLeft[p.window]);
+        writeInt(ini, p.name, "Top", st.PosTop[p.window]);
+        writeInt(ini, p.name, "Width", st.PosWidth[p.window]);
+        writeInt(ini, p.name, "Height", st.PosHeight[p.window]);
+    }
+    for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
+        ini.setValue("OpenFileName", std::to_string(k), st.OpenFileNames[k]);
+    writeInt(ini, "OpenFileNum", "Max", st.HistoryMax);
+    writeFlag(ini, "GridSet", "Disp", st.GridDisp);
+    writeFlag(ini, "GridSet", "Resum", st.GridResum);
+    writeFlag(ini, "GridSet", "WidthSave", st.GridWidthSave);
+    writeInt(ini, "GridSet", "ColWidth", st.GridColWidth);
+    writeFlag(ini, "CloseDialogDisp", "Set", st.ConfirmDialogs);
+}
