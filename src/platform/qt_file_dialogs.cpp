@@ -1,0 +1,63 @@
+#include "platform/qt_file_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "platform/codec.h"
+
+QStringList csvDialogFilters()
+{
+    return {QString::fromUtf8("CSVﾌｧｲﾙ(*.CSV)"), QString::fromUtf8("全ﾌｧｲﾙ(*.*)")};
+}
+
+void prepareCsvDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The widget dialog's file model matches its name patterns without regard to letter
+    // case unless QDir::CaseSensitive is in its filter; make sure it is not.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilters(csvDialogFilters());
+    dialog.selectNameFilter(csvDialogFilters().front());
+}
+
+namespace {
+
+std::optional<std::string> runDialog(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return std::nullopt;
+    return pathFromQString(files.front());
+}
+
+} // namespace
+
+std::optional<std::string> QtFileDialogs::openFile(QWidget *parent)
+{
+    QFileDialog dialog(parent);
+    prepareCsvDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!m_lastOpened.empty())
+        dialog.selectFile(displayPath(m_lastOpened));
+    std::optional<std::string> chosen = runDialog(dialog);
+    if (chosen)
+        m_lastOpened = *chosen;
+    return chosen;
+}
+
+std::optional<std::string> QtFileDialogs::saveFile(QWidget *parent, const std::string &title,
+                                                   const std::string &initialName)
+{
+    QFileDialog dialog(parent, QString::fromStdString(title));
+    prepareCsvDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The save commands overwrite without asking, as they always have.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!initialName.empty())
+        dialog.selectFile(displayPath(initialName));
+    return runDialog(dialog);
+}

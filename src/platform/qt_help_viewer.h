@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+class QDialog;
+class QTextBrowser;
+
+// The folders searched for the help document: the program's own folder, then the installed
+// data folder.
+std::vector<std::string> defaultHelpFolders();
+
+// Shows the help document in a window of its own, beside the program's windows (not modal);
+// the same window is reused by later calls.
+class QtHelpViewer : public HelpViewer {
+public:
+    explicit QtHelpViewer(Messages &messages, std::vector<std::string> folders = defaultHelpFolders());
+    ~QtHelpViewer() override;
+
+    void showIndex(const std::string &helpFile) override;
+
+    // The help window, once shown (for the tests).
+    QDialog *window() const { return m_window; }
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    Messages &m_messages;
+    std::vector<std::string> m_folders;
+    QDialog *m_window = nullptr;
+    QTextBrowser *m_browser = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "platform/qt_messages.h"
+
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+QString messageBoxText(const std::string &utf8)
+{
+    const QString in = QString::fromStdString(utf8);
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c == u'\n' || c == u'\r') {
+            const QChar other = c == u'\n' ? u'\r' : u'\n';
+            if (i + 1 < in.size() && in.at(i + 1) == other)
+                ++i;
+            out += u'\n';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
+{
+    const bool warning = kind == MsgKind::Warning;
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
+                    QString::fromUtf8(warning ? "警告" : "情報"), QString(), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    // Plain text: the blanks around a message widen the box and are drawn as blanks.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageBoxText(text));
+
+    struct Choice {
+        const char *label;
+        QMessageBox::ButtonRole role;
+        MsgAnswer answer;
+    };
+    static constexpr Choice yes{"はい(&Y)", QMessageBox::YesRole, MsgAnswer::Yes};
+    static constexpr Choice no{"いいえ(&N)", QMessageBox::NoRole, MsgAnswer::No};
+    static constexpr Choice ok{"OK", QMessageBox::AcceptRole, MsgAnswer::Ok};
+    static constexpr Choice abort{"中止(&A)", QMessageBox::RejectRole, MsgAnswer::Abort};
+
+    // The buttons left to right; the first is the default, the last answers Esc and the
+    // close button (No, Abort or OK: never the one that proceeds).
+    std::vector<Choice> set;
+    switch (buttons) {
+    case MsgButtons::Abort: set = {abort}; break;
+    case MsgButtons::Ok: set = {ok}; break;
+    case MsgButtons::YesNo: set = {yes, no}; break;
+    case MsgButtons::YesAbort: set = {yes, abort}; break;
+    }
+
+    std::vector<std::pair<QAbstractButton *, MsgAnswer>> made;
+    for (const Choice &c : set) {
+        QPushButton *b = box.addButton(QString::fromUtf8(c.label), c.role);
+        made.emplace_back(b, c.answer);
+    }
+    box.setDefaultButton(static_cast<QPushButton *>(made.front().first));
+    box.setEscapeButton(made.back().first);
+
+    box.exec();
+    for (const auto &[button, answer] : made) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return made.back().second;
+}

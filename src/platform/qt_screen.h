@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/services.h"
+
+class QtScreenInfo : public ScreenInfo {
+public:
+    QSize size() const override;
+};

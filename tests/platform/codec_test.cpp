@@ -1,0 +1,167 @@
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/codec.h"
+
+namespace {
+
+std::string bytesOf(std::initializer_list<int> values)
+{
+    std::string s;
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
+    return s;
+}
+
+std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+struct DecodeCase {
+    std::string bytes;
+    std::u16string text;
+};
+
+} // namespace
+
+TEST(Codec, DecodesTheBytesThatDifferBetweenShiftJisVariants)
+{
+    const DecodeCase cases[] = {
+        {"\\", u"\\"},                             // 0x5C stays the backslash, not the yen sign
+        {"~", u"~"},                               // 0x7E stays the tilde, not the overline
+        {bytesOf({0x80}), u"\uF780"},              // not CP932: kept as a raw byte
+        {bytesOf({0xA0}), u"\uF7A0"},
+        {bytesOf({0xFD, 0xFE, 0xFF}), u"\uF7FD\uF7FE\uF7FF"},
+        {bytesOf({0xA1, 0xDF}), u"\uFF61\uFF9F"},  // half-width katakana
+        {bytesOf({0xED, 0x40}), u"\u7E8A"},        // NEC-selected IBM extension
+        {bytesOf({0xFA, 0x5C}), u"\u7E8A"},        // IBM extension, same character
+        {bytesOf({0x81, 0x5F}), u"\uFF3C"},        // trail byte 0x5C is part of the pair
+        {bytesOf({0x95, 0x5C}), u"\u8868"},        // 表
+        {bytesOf({0x81}), u"\uF781"},              // lead byte at the end
+        {bytesOf({0x81, 0x20, 0x41}), u"\uF781 A"}, // lead byte without a valid trail
+        {bytesOf({0x81, 0x7F, 0x81, 0x40}), u"\uF781\u007F\u3000"},
+        {bytesOf({0x00, 0x1A, 0x1C, 0x7F}), std::u16string(u"\u0000\u001A\u001C\u007F", 4)},
+    };
+    for (const DecodeCase &c : cases) {
+        EXPECT_EQ(cp932::decode(c.bytes), QString::fromStdU16String(c.text)) << hex(c.bytes);
+    }
+}
+
+TEST(Codec, EverySingleByteComesBack)
+{
+    for (int b = 0; b < 256; ++b) {
+        const std::string in(1, static_cast<char>(b));
+        const QString text = cp932::decode(in);
+        ASSERT_EQ(text.size(), 1) << b;
+        std::string out;
+        ASSERT_TRUE(cp932::encode(text, out)) << b;
+        EXPECT_EQ(out, in) << b;
+    }
+}
+
+// Every two-byte sequence survives decode and encode, except the characters CP932 stores
+// twice: those come back as the one form glibc encodes, which decodes to the same character.
+// That is why widgets keep the original bytes of what the user did not edit.
+TEST(Codec, EveryBytePairComesBackOrIsATwin)
+{
+    std::map<char16_t, std::set<std::string>> pairsOf; // valid pairs by their character
+    int changed = 0;
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string in = bytesOf({lead, trail});
+            const QString text = cp932::decode(in);
+            std::string out;
+            ASSERT_TRUE(cp932::encode(text, out)) << hex(in);
+            if (text.size() == 1 && (text.at(0).unicode() < 0xF700 || text.at(0).unicode() > 0xF7FF))
+                pairsOf[text.at(0).unicode()].insert(in);
+            if (out != in) {
+                ++changed;
+                ASSERT_EQ(text.size(), 1) << hex(in);
+                EXPECT_EQ(cp932::decode(out), text) << hex(in) << " -> " << hex(out);
+            }
+        }
+    }
+    // Each changed pair has a twin, and all twins encode to the same member of their group.
+    int twins = 0;
+    for (const auto &[ch, group] : pairsOf) {
+        if (group.size() < 2 || group.begin()->size() != 2)
+            continue;
+        std::string out;
+        ASSERT_TRUE(cp932::encode(QString(QChar(ch)), out));
+        EXPECT_TRUE(group.count(out)) << hex(out);
+        twins += static_cast<int>(group.size()) - 1;
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(changed, twins);
+
+    std::string out;
+    ASSERT_TRUE(cp932::encode(QString(QChar(0x7E8A)), out));
+    EXPECT_EQ(hex(out), "FA5C");
+    ASSERT_TRUE(cp932::encode(QString(QChar(0x2252)), out)); // ≒ at 81E0 and at 8790
+    EXPECT_EQ(hex(out), "81E0");
+}
+
+TEST(Codec, NothingEncodesToAnotherCharacter)
+{
+    // A character CP932 cannot hold must be refused, never swapped for a look-alike
+    // (glibc writes U+00A2 as the full-width cent sign).
+    int encodable = 0;
+    for (char32_t u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QString text(QChar(static_cast<char16_t>(u)));
+        std::string out;
+        if (!cp932::encode(text, out))
+            continue;
+        ++encodable;
+        ASSERT_EQ(cp932::decode(out), text) << std::hex << static_cast<unsigned>(u);
+    }
+    EXPECT_GT(encodable, 7000);
+}
+
+TEST(Codec, RefusesWhatCp932CannotHold)
+{
+    const char16_t lone[] = {0xD842, 0};
+    for (const QString &text : {QString::fromUtf8("é"), QString::fromUtf8("😀"),
+                                QString::fromUtf8("𠮷"), QString::fromStdU16String(lone),
+                                QString::fromUtf8("abc¥"), QString::fromUtf8("¢"),
+                                QString(QChar(0xF741))}) {
+        std::string out;
+        EXPECT_FALSE(cp932::encode(text, out)) << text.toStdString();
+        EXPECT_FALSE(cp932::canEncode(text));
+        EXPECT_EQ(cp932::byteLength(text), -1);
+    }
+    EXPECT_EQ(cp932::byteLength(QString::fromUtf8("ab漢ｱ")), 5);
+    EXPECT_EQ(cp932::byteLength(QString()), 0);
+    std::string out;
+    ASSERT_TRUE(cp932::encode(QString::fromUtf8("a漢\uF780b"), out));
+    EXPECT_EQ(hex(out), "618ABF8062");
+}
+
+TEST(Codec, LongTextsRoundTrip)
+{
+    std::string in;
+    for (int i = 0; i < 2000; ++i)
+        in += "\x8a\xbf,abc\xed\x40\x80";
+    std::string out;
+    ASSERT_TRUE(cp932::encode(cp932::decode(in), out));
+    EXPECT_EQ(out.size(), in.size());
+    EXPECT_EQ(cp932::decode(out), cp932::decode(in));
+}
+
+TEST(Codec, PathsAreTheSystemsBytes)
+{
+    const std::string path = "/tmp/データ/a.csv";
+    EXPECT_EQ(displayPath(path), QString::fromUtf8("/tmp/データ/a.csv"));
+    EXPECT_EQ(pathFromQString(displayPath(path)), path);
+}
