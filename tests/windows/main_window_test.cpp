@@ -1,0 +1,423 @@
+// The main window driven through its own controls, with the scripted platform.
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "core/ini_file.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+std::string crlf(std::initializer_list<const char *> lines)
+{
+    std::string s;
+    for (const char *l : lines) {
+        s += l;
+        s += "\r\n";
+    }
+    return s;
+}
+
+const char *kNotFound = "   指定されたファイルが存在しません。           ";
+
+struct MainWindowTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+
+    void start(const std::string &startupFile = std::string())
+    {
+        w = std::make_unique<TForm1>(pf, startupFile);
+        w->show();
+        QApplication::setActiveWindow(w.get()); // shortcuts reach the active window only
+    }
+    void openViaDialog(const std::string &path)
+    {
+        fp.dialogs.openAnswers.push_back(path);
+        QTest::mouseClick(w->BtnFileOpen, Qt::LeftButton);
+    }
+    QString caption() const { return w->windowTitle(); }
+    std::vector<std::string> listLines() const
+    {
+        std::vector<std::string> out;
+        auto *m = w->ListBox1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out.push_back(m->index(r, 0).data().toString().toStdString());
+        return out;
+    }
+    // The enabled state of every command that follows the document state, in one picture.
+    std::string commandStates() const
+    {
+        std::string s;
+        for (QPushButton *b : {w->BtnView, w->BtnEdit, w->BtnItemSet, w->BtnExchange, w->BtnDispChg})
+            s += b->isEnabled() ? '1' : '0';
+        s += ' ';
+        for (QAction *a : {w->MenuOverWriteSave, w->MenuAnotherSave, w->MenuView, w->MenuEdit,
+                           w->MenuItemSet, w->MenuExchange, w->MenuInport, w->MenuConvert,
+                           w->MenuDispChg, w->MenuGridWidthChg, w->MenuFind, w->MenuJump})
+            s += a->isEnabled() ? '1' : '0';
+        s += w->MenuSearch->menuAction()->isEnabled() ? '1' : '0';
+        s += ' ';
+        s += w->BtnCreate->isEnabled() ? '1' : '0';
+        s += w->MenuCreate->isEnabled() ? '1' : '0';
+        return s;
+    }
+};
+
+const std::string kNoDocument = "00000 0000000000000 11";
+const std::string kLoaded = "11111 1111111111111 00";
+
+TEST(StartUp, RefusesBadCommandLinesBeforeAnyWindow)
+{
+    FakeMessages msgs;
+    FakeTextFiles files;
+    files.files["/d/a.csv"] = "a\r\n";
+
+    msgs.expect({MsgAnswer::Abort});
+    EXPECT_FALSE(checkCommandLine({"/d/a.csv", "/d/b.csv"}, msgs, files));
+    msgs.expect({MsgAnswer::Abort});
+    EXPECT_FALSE(checkCommandLine({"/d/none.csv"}, msgs, files));
+    msgs.expect({MsgAnswer::Abort});
+    EXPECT_FALSE(checkCommandLine({"/" + std::string(4096, 'x')}, msgs, files));
+    ASSERT_EQ(msgs.shown.size(), 3u);
+    EXPECT_EQ(msgs.shown[0].text, "   パラメータの設定が異常です。   ");
+    EXPECT_EQ(msgs.shown[1].text, "   /d/none.csvの指定されたファイルが存在しません。   ");
+    EXPECT_EQ(msgs.shown[2].text.rfind("   パス名が長すぎます。", 0), 0u);
+    for (const auto &m : msgs.shown) {
+        EXPECT_EQ(m.kind, MsgKind::Warning);
+        EXPECT_EQ(m.buttons, MsgButtons::Abort);
+    }
+
+    EXPECT_EQ(checkCommandLine({}, msgs, files), std::optional<std::string>(""));
+    EXPECT_EQ(checkCommandLine({"/d/a.csv"}, msgs, files), std::optional<std::string>("/d/a.csv"));
+}
+
+TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
+{
+    start();
+    EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)");
+    std::vector<std::string> buttons;
+    for (QPushButton *b : {w->BtnFileOpen, w->BtnView, w->BtnEdit, w->BtnItemSet, w->BtnExchange,
+                           w->BtnCreate, w->BtnDispChg})
+        buttons.push_back(b->text().toStdString());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"開く(&O)...", "閲覧(&V)...", "編集(&E)...",
+                                                 "並順(&T)...", "項目(&G)...", "新規(&N)...",
+                                                 "表示(&R)"}));
+    EXPECT_EQ(w->MenuFile->title().toStdString(), "ﾌｧｲﾙ(&F)");
+    EXPECT_EQ(w->MenuFile->actions().size(), 14); // four commands, a separator, nine history items
+    EXPECT_EQ(w->state().HistoryMenuBase, 5);
+    EXPECT_EQ(w->MenuOverWriteSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(w->MenuGridWodthMem->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(w->MenuGridWodthMem->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅記憶(&M)");
+    EXPECT_EQ(commandStates(), kNoDocument);
+    EXPECT_FALSE(w->MenuReFind->isEnabled());
+    EXPECT_TRUE(w->MenuGridWodthMem->isEnabled());
+    EXPECT_FALSE(w->ListBox1->isHidden());
+    EXPECT_TRUE(w->StringGrid1->isHidden());
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_FALSE(w->MenuFileOpenN[k]->isVisible());
+    // Centred on the 1024 x 768 screen with its designed size.
+    EXPECT_EQ(w->pos(), QPoint((1024 - 604) / 2, (768 - 420) / 2));
+}
+
+TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2", "3,4"});
+    start();
+    openViaDialog("/d/a.csv");
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(listLines(), (std::vector<std::string>{"a,b", "1,2", "3,4"}));
+    EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     3");
+    EXPECT_EQ(commandStates(), kLoaded);
+    EXPECT_EQ(w->selectedLine(), 0);
+    EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
+    EXPECT_TRUE(w->MenuFileOpenN[1]->isVisible());
+    EXPECT_GT(fp.clock.pumps, 0); // the caption was given its chance to be drawn
+}
+
+TEST_F(MainWindowTest, ZeroByteFileIsADocumentOfNoLines)
+{
+    fp.files.files["/d/empty.csv"] = "";
+    start();
+    openViaDialog("/d/empty.csv");
+    EXPECT_TRUE(listLines().empty());
+    EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/empty.csv    全行数 :     0");
+    EXPECT_EQ(commandStates(), kLoaded);
+}
+
+TEST_F(MainWindowTest, FailedLoadEmptiesTheDocumentAndKeepsTheName)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/bad.csv"] = crlf({"a,b,c", "1,2"});
+    start();
+    openViaDialog("/d/a.csv");
+    fp.messages.expect({MsgAnswer::Abort});
+    openViaDialog("/d/bad.csv");
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesAbort);
+    EXPECT_TRUE(w->state().FileLines.empty());
+    EXPECT_TRUE(listLines().empty());
+    EXPECT_EQ(w->state().FileName, "/d/bad.csv");
+    EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/bad.csv    全行数 :     0");
+    EXPECT_EQ(commandStates(), kNoDocument);
+    // A file that failed is not added to the history.
+    EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
+    EXPECT_EQ(w->state().OpenFileNames[2], "none");
+}
+
+TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.openErrors["/d/dir"] = "Is a directory";
+    fp.files.files["/d/broken.csv"] = crlf({"x,y"});
+    fp.files.readErrors["/d/broken.csv"] = "Input/output error";
+    start();
+    openViaDialog("/d/a.csv");
+    const QString before = caption();
+
+    fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort});
+    openViaDialog("/d/dir");
+    openViaDialog("/d/broken.csv");
+    openViaDialog("/d/none.csv");
+    ASSERT_EQ(fp.messages.texts().size(), 3u);
+    EXPECT_EQ(fp.messages.texts()[0], std::string("   /d/dir を読み込めません。\n\r   Is a directory           "));
+    EXPECT_EQ(fp.messages.texts()[1],
+              std::string("   /d/broken.csv を読み込めません。\n\r   Input/output error           "));
+    EXPECT_EQ(fp.messages.texts()[2], kNotFound);
+    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    EXPECT_EQ(w->state().FileName, "/d/a.csv");
+    EXPECT_EQ(caption(), before);
+    EXPECT_EQ(commandStates(), kLoaded);
+}
+
+TEST_F(MainWindowTest, CancelledOpenChangesNothing)
+{
+    start();
+    fp.dialogs.openAnswers.push_back(std::nullopt);
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(fp.dialogs.openCalls, 1);
+    EXPECT_TRUE(w->state().FileName.empty());
+    EXPECT_EQ(commandStates(), kNoDocument);
+}
+
+TEST_F(MainWindowTest, StartupFileLoadsInModeA)
+{
+    // Lines 1 and 2 both differ from the header: mode A stops at the first refusal.
+    fp.files.files["/d/s.csv"] = crlf({"a,b", "1", "2"});
+    fp.messages.expect({MsgAnswer::Abort});
+    start("/d/s.csv");
+    EXPECT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(commandStates(), kNoDocument);
+
+    fp.files.files["/d/t.csv"] = crlf({"a,b", "1,2"});
+    w.reset();
+    fp.messages.clear();
+    start("/d/t.csv");
+    EXPECT_EQ(commandStates(), kLoaded);
+    EXPECT_EQ(w->state().OpenFileNames[1], "/d/t.csv");
+}
+
+TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
+{
+    start();
+    w->state().ConfirmDialogs = true;
+    fp.messages.expect({MsgAnswer::No});
+    QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, "    終了しますか。           ");
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(fp.settings.writes, 0);
+
+    fp.messages.expect({MsgAnswer::Yes});
+    QTest::keyClick(w->BtnFileOpen, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(fp.settings.writes, 1);
+
+    w.reset();
+    fp.messages.clear();
+    fp.settings.contents.clear();
+    start();
+    QTest::keyClick(w->ListBox1, Qt::Key_Escape); // ConfirmDialogs off: no question
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(MainWindowTest, KeysForMaximiseHelpAndSwitch)
+{
+    start();
+    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w->isMaximized());
+    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_FALSE(w->windowState() & Qt::WindowMaximized);
+
+    QTest::keyClick(w->ListBox1, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_TRUE(fp.switcher.asked.empty());
+    QTest::keyClick(w->BtnFileOpen, Qt::Key_F4);
+    ASSERT_EQ(fp.switcher.asked.size(), 1u);
+    EXPECT_EQ(fp.switcher.asked[0].at(0), "TelvaMainWin");
+    EXPECT_EQ(fp.switcher.asked[0].at(1), "ExploreWClass");
+
+    w->MenuHelpDisp->trigger();
+    EXPECT_EQ(fp.help.opened, (std::vector<std::string>{"CELDO.HLP"}));
+}
+
+TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/b.csv"] = crlf({"x", "y", "z"});
+    start();
+    openViaDialog("/d/a.csv");
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    ASSERT_FALSE(w->StringGrid1->isHidden());
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/d/b.csv"), QUrl::fromLocalFile("/d/a.csv"),
+                  QUrl::fromLocalFile("/d/c.csv")});
+    QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &drop);
+
+    EXPECT_EQ(w->state().FileName, "/d/b.csv");
+    EXPECT_EQ(listLines(), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_TRUE(w->StringGrid1->isHidden());
+    EXPECT_FALSE(w->ListBox1->isHidden());
+    EXPECT_EQ(w->state().OpenFileNames[1], "/d/b.csv");
+    EXPECT_EQ(w->state().OpenFileNames[2], "/d/a.csv");
+}
+
+TEST_F(MainWindowTest, OverwriteSaveAlwaysWritesToTheOpenFile)
+{
+    fp.files.files["/d/a.csv"] = "a,\"b,c\"\r\n1,2";
+    start();
+    openViaDialog("/d/a.csv");
+    fp.dialogs.saveAnswers.push_back("/d/other.csv");
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの上書保存");
+    EXPECT_EQ(fp.dialogs.lastSaveInitial, "/d/a.csv");
+    EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
+    EXPECT_EQ(fp.files.files["/d/a.csv"], "a,\"b,c\"\r\n1,2\r\n");
+    EXPECT_FALSE(fp.files.files.count("/d/other.csv"));
+
+    fp.dialogs.saveAnswers.push_back(std::nullopt); // cancelled: nothing written
+    w->MenuOverWriteSave->trigger();
+    EXPECT_EQ(fp.files.written.size(), 1u);
+}
+
+TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a"});
+    start();
+    openViaDialog("/d/a.csv");
+    struct Case {
+        const char *chosen;
+        std::optional<MsgAnswer> answer;
+        const char *written;
+    } cases[] = {
+        {"/d/DATA", MsgAnswer::Yes, "/d/DATA.CSV"},
+        {"/d/DATA2", MsgAnswer::No, "/d/DATA2"},
+        {"/d/DATA.TXT", std::nullopt, "/d/DATA.TXT"},
+        {"/my.dir/DATA", std::nullopt, "/my.dir/DATA"},
+    };
+    for (const Case &c : cases) {
+        fp.messages.clear();
+        fp.files.written.clear();
+        if (c.answer)
+            fp.messages.expect({*c.answer});
+        fp.dialogs.saveAnswers.push_back(c.chosen);
+        w->MenuAnotherSave->trigger();
+        EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの別名保存");
+        EXPECT_EQ(fp.dialogs.lastSaveInitial, "");
+        EXPECT_EQ(fp.messages.shown.size(), c.answer ? 1u : 0u) << c.chosen;
+        if (c.answer) {
+            EXPECT_EQ(fp.messages.shown[0].text, "    拡張子(CSV)を付加しますか。           ");
+        }
+        EXPECT_EQ(fp.files.written, (std::vector<std::string>{c.written})) << c.chosen;
+    }
+    EXPECT_EQ(w->state().FileName, "/d/a.csv");
+    EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     1");
+}
+
+TEST_F(MainWindowTest, FailedSaveWarnsWithPathAndReason)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a"});
+    fp.files.writeErrors["/d/a.csv"] = "No space left on device";
+    start();
+    openViaDialog("/d/a.csv");
+    fp.dialogs.saveAnswers.push_back("/d/a.csv");
+    fp.messages.expect({MsgAnswer::Abort});
+    w->MenuOverWriteSave->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              std::string("   /d/a.csv に書き込めません。\n\r   No space left on device           "));
+    EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n");
+}
+
+TEST_F(MainWindowTest, SettingsAreReadAtStartAndWrittenAtTheEndKeepingOtherLines)
+{
+    fp.settings.contents = "; kept\n[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n"
+                           "[ResumeFileName]\n1=/d/a.csv\n[Mine]\nx=y\n";
+    start();
+    EXPECT_EQ(w->pos(), QPoint(10, 20));
+    EXPECT_EQ(w->size(), QSize(700, 500));
+    w->move(30, 40);
+    w->close();
+    EXPECT_EQ(fp.settings.writes, 1);
+    const IniFile ini = IniFile::parse(fp.settings.contents);
+    EXPECT_EQ(ini.value("FormMain", "Left"), "30");
+    EXPECT_EQ(ini.value("FormMain", "Top"), "40");
+    EXPECT_EQ(ini.value("ResumeFileName", "1"), "/d/a.csv");
+    EXPECT_EQ(ini.value("Mine", "x"), "y");
+    EXPECT_EQ(ini.value("GridSet", "ColWidth"), "84");
+    EXPECT_EQ(fp.settings.contents.rfind("; kept\n", 0), 0u);
+}
+
+TEST_F(MainWindowTest, MaximisedAtTheEndKeepsTheStoredPlacement)
+{
+    fp.settings.contents = "[FormMain]\nLeft=10\nTop=20\nWidth=700\nHeight=500\n";
+    start();
+    w->showMaximized();
+    w->close();
+    const IniFile ini = IniFile::parse(fp.settings.contents);
+    EXPECT_EQ(ini.value("FormMain", "Left"), "10");
+    EXPECT_EQ(ini.value("FormMain", "Width"), "700");
+}
+
+TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFile)
+{
+    fp.settings.writeError = "Read-only file system";
+    start();
+    fp.messages.expect({MsgAnswer::Abort});
+    w->close();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません");
+}
+
+TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
+{
+    fp.settings.contents = std::string("\x01\xff[[[\n=\n[FormMain\nLeft==3\n[GridSet]\nColWidth=abc\n"
+                                       "Disp=99999999\n", 52);
+    start();
+    EXPECT_EQ(w->state().GridColWidth, 84);
+    EXPECT_TRUE(w->state().GridDisp);
+    EXPECT_EQ(w->state().PosLeft[0], -1);
+    EXPECT_EQ(w->pos(), QPoint((1024 - 604) / 2, (768 - 420) / 2));
+}
+
+} // namespace
