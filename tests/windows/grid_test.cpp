@@ -1,0 +1,234 @@
+// The grid view of the main window: its fill, the display and width switches, and the
+// widths remembered per file in the settings file.
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "core/ini_file.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+struct GridTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+
+    void open(const std::string &path, const std::string &bytes)
+    {
+        fp.files.files[path] = bytes;
+        if (!w) {
+            w = std::make_unique<TForm1>(pf, std::string());
+            w->show();
+            QApplication::setActiveWindow(w.get());
+        }
+        fp.dialogs.openAnswers.push_back(path);
+        w->MenuFileOpen->trigger();
+    }
+    GridModel &grid() { return w->StringGrid1->gridModel(); }
+    std::vector<std::string> row(int r)
+    {
+        std::vector<std::string> out;
+        for (int c = 0; c < grid().gridColumnCount(); ++c)
+            out.push_back(grid().cell(c, r));
+        return out;
+    }
+    void switchView() { QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); }
+    std::string setting(const char *section, const char *key)
+    {
+        return IniFile::parse(fp.settings.contents).value(section, key).value_or("<missing>");
+    }
+};
+
+TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_FALSE(w->StringGrid1->isHidden());
+    EXPECT_TRUE(w->ListBox1->isHidden());
+    EXPECT_EQ(grid().gridColumnCount(), 3);
+    EXPECT_EQ(grid().gridRowCount(), 3);
+    EXPECT_EQ(row(0), (std::vector<std::string>{"/d/a.csv", "a", "b"}));
+    EXPECT_EQ(row(1), (std::vector<std::string>{"0", "a", "b"}));
+    EXPECT_EQ(row(2), (std::vector<std::string>{"1", "1", "2"}));
+    // The fixed row and column are the view's headers.
+    EXPECT_EQ(grid().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("b"));
+    EXPECT_EQ(grid().headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(grid().flags(grid().index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(w->state().GridLoaded, 1);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     2");
+    EXPECT_TRUE(w->GridHoldsFile());
+}
+
+TEST_F(GridTest, QuotedCommaStaysInItsCell)
+{
+    open("/d/q.csv", "k,v\r\n\"x,y\",z\r\n");
+    switchView();
+    EXPECT_EQ(row(2), (std::vector<std::string>{"1", "\"x,y\"", "z"}));
+}
+
+TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
+{
+    open("/d/f.csv", "a,b\r\n1,2\r\n3,4\r\n");
+    // A line the load would have refused, as a working window could leave it.
+    std::string many = "x";
+    for (int i = 0; i < 32; ++i)
+        many += ",x";
+    w->state().FileLines[1] = many;
+    fp.settings.contents = "[ResumeFileName]\n1=/d/f.csv\n[ResumeColumNum]\n1=10,20,30\n";
+    fp.messages.expect({MsgAnswer::Abort});
+    switchView();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              std::string("   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"));
+    EXPECT_EQ(grid().gridRowCount(), 4);
+    EXPECT_EQ(row(3), (std::vector<std::string>{"2", "3", "4"}));
+    // Remembered widths are not given to a grid with faults.
+    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
+    EXPECT_EQ(w->state().GridWidthResumed, 0);
+}
+
+TEST_F(GridTest, LongLastItemEndsTheFillAtItsLine)
+{
+    open("/d/l.csv", "a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
+    w->state().FileLines[2] = "3," + std::string(129, 'z');
+    fp.messages.expect({MsgAnswer::Abort});
+    switchView();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              std::string("   2 行目の，2 項目の文字数が１２８文字以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"));
+    EXPECT_EQ(grid().gridRowCount(), 3); // the fixed row, lines 0 and 1
+}
+
+TEST_F(GridTest, SwitchingBackSelectsTheLineOfTheCurrentRow)
+{
+    open("/d/a.csv", "h\r\n1\r\n2\r\n3\r\n");
+    w->selectLine(2);
+    switchView();
+    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
+    w->StringGrid1->setCurrentGridRow(4);
+    switchView();
+    EXPECT_FALSE(w->ListBox1->isHidden());
+    EXPECT_EQ(w->selectedLine(), 3);
+}
+
+TEST_F(GridTest, RememberedWidthsComeBackAtTheFillAndSkipWhatDoesNotFit)
+{
+    fp.settings.contents = "[ResumeFileName]\n1=/d/other.csv\n2=/d/a.csv.BAK\n"
+                           "[ResumeColumNum]\n1=1,2,3\n2=50,x,70,90,110\n";
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    // The part-of-path rule finds slot 2; "x" and the entries past the last column are skipped.
+    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
+    EXPECT_EQ(w->state().GridWidthResumed, 1);
+
+    w->MenuGridWidthChg->trigger();
+    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
+    EXPECT_EQ(w->state().GridWidthResumed, 0);
+    w->MenuGridWidthChg->trigger();
+    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
+}
+
+TEST_F(GridTest, WidthCommandsWarnWhenTheGridDoesNotHoldTheFile)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort});
+    w->MenuGridWidthChg->trigger();
+    w->MenuGridWodthMem->trigger();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{
+                                       "   グリッドが読み込まれていません。           ",
+                                       "   グリッドが読み込まれていません。           "}));
+
+    // Filled, but no widths remembered for it.
+    switchView();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Abort});
+    w->MenuGridWidthChg->trigger();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッド幅が記憶されていません。           "}));
+
+    // The grid still holds a.csv when b.csv is opened.
+    open("/d/b.csv", "x\r\n");
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Abort});
+    w->MenuGridWodthMem->trigger();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッドが読み込まれていません。           "}));
+}
+
+TEST_F(GridTest, RememberBeforeAnyFileAsksAndDoesNothing)
+{
+    w = std::make_unique<TForm1>(pf, std::string());
+    fp.messages.expect({MsgAnswer::Yes});
+    w->MenuGridWodthMem->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, "   グリッド幅を記憶しますか。           ");
+    EXPECT_EQ(fp.settings.writes, 0);
+}
+
+TEST_F(GridTest, RememberMovesTheFileToSlotOne)
+{
+    // Slots 1..32 hold /f1 .. /f32; /d/a.csv is new, so slot 32 drops out.
+    std::string names = "[ResumeFileName]\n", widths = "[ResumeColumNum]\n";
+    for (int k = 1; k <= 32; ++k) {
+        names += std::to_string(k) + "=/f" + std::to_string(k) + "\n";
+        widths += std::to_string(k) + "=" + std::to_string(k) + "\n";
+    }
+    fp.settings.contents = "[Keep]\nx=1\n" + names + widths;
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    w->StringGrid1->setGridColumnWidth(2, 120);
+    fp.messages.expect({MsgAnswer::Yes});
+    QTest::keyClick(w->StringGrid1, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(setting("ResumeFileName", "1"), "/d/a.csv");
+    EXPECT_EQ(setting("ResumeColumNum", "1"), "84,84,120");
+    EXPECT_EQ(setting("ResumeFileName", "2"), "/f1");
+    EXPECT_EQ(setting("ResumeFileName", "32"), "/f31");
+    EXPECT_EQ(setting("ResumeColumNum", "32"), "31");
+    EXPECT_EQ(setting("Keep", "x"), "1");
+
+    // Remembering again for a file in slot 5 moves only slots 1..4.
+    fp.settings.contents = "[ResumeFileName]\n1=/a\n2=/b\n3=/c\n4=/e\n5=/d/a.csv\n6=/g\n"
+                           "[ResumeColumNum]\n5=1,1,1\n6=6\n";
+    fp.messages.expect({MsgAnswer::Yes});
+    w->MenuGridWodthMem->trigger();
+    EXPECT_EQ(setting("ResumeFileName", "1"), "/d/a.csv");
+    EXPECT_EQ(setting("ResumeFileName", "2"), "/a");
+    EXPECT_EQ(setting("ResumeFileName", "5"), "/e");
+    EXPECT_EQ(setting("ResumeFileName", "6"), "/g");
+    EXPECT_EQ(setting("ResumeColumNum", "6"), "6");
+    EXPECT_EQ(setting("ResumeFileName", "32"), ""); // every key is written, empty ones too
+}
+
+TEST_F(GridTest, WidthsAreRememberedAtTheEndOnlyWhenTheGridHoldsTheFile)
+{
+    fp.settings.contents = "[GridSet]\nWidthSave=1\n";
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    w->close();
+    EXPECT_EQ(setting("ResumeFileName", "1"), "<missing>");
+
+    w.reset();
+    fp.settings.contents = "[GridSet]\nWidthSave=1\n";
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    w->close();
+    EXPECT_EQ(setting("ResumeFileName", "1"), "/d/a.csv");
+    EXPECT_EQ(setting("ResumeColumNum", "1"), "84,84,84");
+    EXPECT_EQ(setting("GridSet", "WidthSave"), "1");
+}
+
+TEST_F(GridTest, EscInTheGridEndsTheProgram)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    QTest::keyClick(w->StringGrid1, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+} // namespace
