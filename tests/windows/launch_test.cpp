@@ -1,0 +1,227 @@
+// The launch of the record window from the main window: placement, preparation, the stop on
+// a refused line, and how the main window catches up afterwards.
+#include <QApplication>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/placement.h"
+#include "app/working_window.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "platform/byte_line_edit.h"
+#include "records/record_window.h"
+#include "records/zoom_window.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+struct LaunchTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm6> zoom;
+    std::unique_ptr<TForm2> rec;
+
+    void open(const std::string &bytes)
+    {
+        fp.files.files["/d/a.csv"] = bytes;
+        w = std::make_unique<TForm1>(pf, std::string());
+        zoom = std::make_unique<TForm6>(w->state(), pf);
+        rec = std::make_unique<TForm2>(w->state(), pf, *zoom);
+        w->attachRecordWindow(*rec);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        fp.dialogs.openAnswers.push_back("/d/a.csv");
+        w->MenuFileOpen->trigger();
+    }
+    // Runs the next modal show with the record window as its argument.
+    void whenShown(std::function<void(TForm2 &)> f)
+    {
+        fp.modal.then([f](QDialog &d) { f(static_cast<TForm2 &>(d)); });
+    }
+};
+
+std::string tenLines()
+{
+    std::string s = "no,name\r\n";
+    for (int i = 1; i <= 10; ++i)
+        s += std::to_string(i) + ",n" + std::to_string(i) + "\r\n";
+    return s;
+}
+
+TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
+{
+    DocumentState st;
+    FakeScreen screen;
+    QWidget win;
+    win.resize(604, 415);
+    screen.screen = QSize(640, 480);
+    PlaceWindow(win, kWinRecord, st, screen);
+    EXPECT_EQ(win.pos(), QPoint(18, 32));
+    screen.screen = QSize(600, 480);
+    PlaceWindow(win, kWinRecord, st, screen);
+    EXPECT_EQ(win.pos().x(), -2);
+
+    st.PosLeft[1] = 10;
+    st.PosTop[1] = 20;
+    st.PosWidth[1] = 500;
+    st.PosHeight[1] = 300;
+    PlaceWindow(win, kWinRecord, st, screen);
+    EXPECT_EQ(win.pos(), QPoint(10, 20));
+    EXPECT_EQ(win.size(), QSize(500, 300));
+
+    // One value missing, or the flag off: centred with the window's own size.
+    for (int variant = 0; variant < 2; ++variant) {
+        DocumentState s2 = st;
+        if (variant == 0)
+            s2.PosHeight[1] = -1;
+        else
+            s2.PosMem[1] = false;
+        win.resize(604, 415);
+        screen.screen = QSize(640, 480);
+        PlaceWindow(win, kWinRecord, s2, screen);
+        EXPECT_EQ(win.pos(), QPoint(18, 32));
+        EXPECT_EQ(win.size(), QSize(604, 415));
+    }
+}
+
+TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
+{
+    open(tenLines());
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    w->StringGrid1->setCurrentGridRow(5);
+    std::string shownText, caption, mode;
+    bool editable = true;
+    whenShown([&](TForm2 &r) {
+        shownText = r.edit(1)->bytes();
+        caption = r.windowTitle().toStdString();
+        mode = r.Label90->text().toStdString();
+        editable = !r.edit(1)->isReadOnly();
+    });
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(w->state().CurrentRow, 4);
+    EXPECT_EQ(shownText, "4");
+    EXPECT_EQ(mode, "閲覧モード");
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(caption, "Celdo (閲覧 / 編集)    /d/a.csv    現在位置 :     4");
+}
+
+TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
+{
+    open(tenLines());
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // fill the grid
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // and back to the list
+    w->selectLine(7);
+    whenShown([](TForm2 &r) {
+        QTest::mouseClick(r.BtnNext, Qt::LeftButton);
+        QTest::mouseClick(r.BtnNext, Qt::LeftButton);
+        QTest::mouseClick(r.BtnCancel, Qt::LeftButton);
+    });
+    QTest::keyClick(w->ListBox1, Qt::Key_Return);
+    EXPECT_EQ(w->state().CurrentRow, 9);
+    EXPECT_EQ(w->selectedLine(), 9);
+    EXPECT_EQ(w->StringGrid1->currentGridRow(), 10);
+    EXPECT_EQ(w->state().Changed, 0);
+}
+
+TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
+{
+    open("a,b\r\n1,2\r\n3,4\r\n");
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    w->selectLine(1);
+    whenShown([](TForm2 &r) {
+        EXPECT_EQ(r.Label90->text().toStdString(), "編集モード");
+        EXPECT_FALSE(r.BtnEdit->isEnabled());
+        EXPECT_TRUE(r.BtnSave->isEnabled());
+        r.edit(2)->selectAll();
+        QTest::keyClicks(r.edit(2), QStringLiteral("99"));
+        QTest::mouseClick(r.BtnSave, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    EXPECT_EQ(w->state().FileLines[1], "1,99");
+    EXPECT_EQ(w->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("1,99"));
+    EXPECT_EQ(w->StringGrid1->gridModel().cell(2, 2), "99");
+    EXPECT_EQ(w->selectedLine(), 1);
+}
+
+TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
+{
+    open("a,b\r\n1,2\r\n");
+    w->ListBox1->clearSelection();
+    fp.messages.expect({MsgAnswer::Ok});
+    w->MenuViewClick();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, "    項目を選択して下さい。           ");
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
+
+    // A header the load would have refused: one warning, no window, nothing refilled.
+    std::string many = "h";
+    for (int i = 0; i < 32; ++i)
+        many += ",h";
+    w->state().FileLines[0] = many;
+    w->selectLine(1);
+    w->state().Changed = 7;
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Abort});
+    w->MenuViewClick();
+    EXPECT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(w->state().LoadError, 1);
+    EXPECT_EQ(w->state().Changed, 7);
+    EXPECT_TRUE(fp.modal.shownTitles.empty());
+}
+
+TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
+{
+    open("a,b\r\n1,2\r\n");
+    w->selectLine(1);
+    bool shown = false;
+    whenShown([&](TForm2 &) { shown = true; });
+    QTest::mouseDClick(w->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       w->ListBox1->visualRect(w->ListBox1->model()->index(1, 0)).center());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w->state().CurrentRow, 1);
+}
+
+// A working window of a later kind, seen only through the launch's interface.
+struct ScriptedWindow : WorkingWindow {
+    QDialog dlg;
+    DocumentState &st;
+    int calls = 0;
+    int sawRow = -99;
+    explicit ScriptedWindow(DocumentState &s) : st(s) {}
+    QDialog &dialog() override { return dlg; }
+    void FormDisp() override
+    {
+        ++calls;
+        sawRow = st.CurrentRow;
+        st.FileLines = {"x,y", "c,d", "a,b"};
+        st.CurrentRow = 2;
+        st.Changed = 1;
+    }
+};
+
+TEST_F(LaunchTest, GenericLaunchRefillsListThenGridAndSelectsTheRow)
+{
+    open("x,y\r\na,b\r\nc,d\r\n");
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    ScriptedWindow order(w->state());
+    w->attachWorkingWindow(kWinLineOrder, order);
+    w->selectLine(1);
+    QTest::mouseClick(w->BtnItemSet, Qt::LeftButton);
+    EXPECT_EQ(order.calls, 1);
+    EXPECT_EQ(order.sawRow, 1);
+    EXPECT_EQ(w->selectedLine(), 2);
+    EXPECT_EQ(w->ListBox1->model()->index(2, 0).data().toString(), QStringLiteral("a,b"));
+    EXPECT_EQ(w->StringGrid1->gridModel().cell(1, 3), "a");
+    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
+}
+
+} // namespace
