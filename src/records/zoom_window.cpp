@@ -1,0 +1,162 @@
+#include "records/zoom_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextOption>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/codec.h"
+
+namespace records {
+
+QFont uiFont(int pixelSize)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic"}) {
+        if (!families.contains(QString::fromLatin1(cjk)))
+            families << QString::fromLatin1(cjk);
+    }
+    font.setFamilies(families);
+    return font;
+}
+
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
+bool isMaximiseKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_BracketLeft && heldModifiers(event) == Qt::ControlModifier;
+}
+
+void toggleMaximised(QWidget &window)
+{
+    const Qt::WindowStates notNormal =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (window.windowState() & notNormal)
+        window.setWindowState(Qt::WindowNoState);
+    else
+        window.setWindowState(Qt::WindowMaximized);
+}
+
+} // namespace records
+
+namespace {
+const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
+} // namespace
+
+TForm6::TForm6(DocumentState &st, Platform &pf, QWidget *parent)
+    : QDialog(parent), m_st(st), m_pf(pf)
+{
+    setObjectName(QStringLiteral("Form6"));
+    setWindowTitle(QStringLiteral("Celdo (拡大表示)"));
+    setFont(records::uiFont(13));
+    resize(604, 420);
+
+    // A 25-pixel panel across the top holds the button; the text box takes the rest and
+    // follows the window's size.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(25);
+    layout->addWidget(Panel1);
+
+    BtnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), Panel1);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnCancel->setGeometry(0, 0, 100, 25);
+    BtnCancel->setAutoDefault(false);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    layout->addWidget(Memo1, 1);
+    Memo1->setReadOnly(true);
+    // Long items wrap at the window's width, even without a blank to break at, so the
+    // whole text is read by scrolling down only.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFont(records::uiFont(19));
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    Memo1->setPalette(palette);
+
+    connect(BtnCancel, &QPushButton::clicked, this, &TForm6::BtnCancelClick);
+    Memo1->installEventFilter(this);
+    BtnCancel->installEventFilter(this);
+}
+
+void TForm6::setText(const QString &text)
+{
+    Memo1->setPlainText(text);
+}
+
+void TForm6::setBytes(const std::string &bytes)
+{
+    setText(cp932::decode(bytes));
+}
+
+QString TForm6::text() const
+{
+    return Memo1->toPlainText();
+}
+
+void TForm6::BtnCancelClick()
+{
+    reject();
+}
+
+bool TForm6::FormKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (m_st.ConfirmDialogs) {
+            if (m_pf.messages.show(MsgKind::Information, kReturnQuestion, MsgButtons::YesNo) ==
+                MsgAnswer::Yes)
+                reject();
+        } else {
+            reject();
+        }
+        return true;
+    }
+    if (records::isMaximiseKey(event)) {
+        records::toggleMaximised(*this);
+        return true;
+    }
+    return false;
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == Memo1 || watched == BtnCancel)) {
+        if (FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm6::keyPressEvent(QKeyEvent *event)
+{
+    // Esc must never close the window past the return question.
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Memo1->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QString>
+
+#include "core/document_state.h"
+#include "platform/services.h"
+
+#include <QFont>
+
+class QKeyEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// What the record window and the zoom window share in their look and their keys.
+namespace records {
+
+// The desktop's UI font at the given pixel size, with a Japanese font behind it so that
+// item names and texts never show as boxes.
+QFont uiFont(int pixelSize);
+
+// The modifier keys held during a key press; the keypad flag is no key the user holds.
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event);
+
+// Ctrl+[ with no other modifier: the maximise / restore key of the working windows.
+bool isMaximiseKey(const QKeyEvent *event);
+
+// Maximises a window in the normal state, otherwise brings it back to the normal state.
+void toggleMaximised(QWidget &window);
+
+} // namespace records
+
+// The zoom window: one item's full text in a large font, wrapped, for reading. The record
+// window fills it, places it over itself and shows it modally; it changes nothing outside
+// itself and keeps its text until the record window replaces it.
+class TForm6 : public QDialog {
+    Q_OBJECT
+public:
+    TForm6(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+
+    QWidget *Panel1 = nullptr;
+    QPushButton *BtnCancel = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    // The one line the window shows.
+    void setText(const QString &text);
+    void setBytes(const std::string &bytes);
+    QString text() const;
+
+    void BtnCancelClick();
+    // Esc (with the return question when asked for) and Ctrl+[; true when the key was used.
+    bool FormKeyDown(QKeyEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    DocumentState &m_st;
+    Platform m_pf;
+};

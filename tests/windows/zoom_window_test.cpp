@@ -1,0 +1,105 @@
+#include <string>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include "core/document_state.h"
+#include "records/zoom_window.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+class ZoomWindowTest : public ::testing::Test {
+protected:
+    DocumentState st;
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    TForm6 zoom{st, pf};
+
+    void show()
+    {
+        zoom.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ZoomWindowTest, LongItemWrapsWithoutHorizontalScrolling)
+{
+    EXPECT_EQ(zoom.windowTitle(), u("Celdo (拡大表示)"));
+    EXPECT_EQ(zoom.size(), QSize(604, 420));
+    EXPECT_EQ(zoom.BtnCancel->text(), u("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(zoom.text(), QString());
+
+    // 125 double-byte characters, 250 bytes, without a blank to break at.
+    std::string item;
+    for (int k = 0; k < 125; ++k)
+        item += "\x82\xa0";
+    zoom.setBytes(item);
+    show();
+
+    EXPECT_EQ(zoom.text(), QString(125, QChar(0x3042)));
+    EXPECT_EQ(zoom.Memo1->document()->blockCount(), 1);
+    EXPECT_GT(zoom.Memo1->document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_FALSE(zoom.Memo1->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(zoom.Memo1->font().pixelSize(), 19);
+}
+
+TEST_F(ZoomWindowTest, TypingChangesNothing)
+{
+    zoom.setText(u("見るだけ"));
+    show();
+    QTest::keyClicks(zoom.Memo1, u("abc"));
+    QTest::keyClick(zoom.Memo1, Qt::Key_Backspace);
+    QTest::keyClick(zoom.Memo1, Qt::Key_Delete);
+    EXPECT_EQ(zoom.text(), u("見るだけ"));
+    EXPECT_TRUE(zoom.isVisible());
+}
+
+TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
+{
+    st.ConfirmDialogs = true;
+    show();
+    fp.messages.expect({MsgAnswer::No});
+    QTest::keyClick(zoom.Memo1, Qt::Key_Escape);
+    EXPECT_TRUE(zoom.isVisible());
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(fp.messages.shown[0].text, "    一覧画面に戻りますか。           ");
+
+    fp.messages.expect({MsgAnswer::Yes});
+    QTest::keyClick(zoom.BtnCancel, Qt::Key_Escape, Qt::ControlModifier);
+    EXPECT_FALSE(zoom.isVisible());
+
+    st.ConfirmDialogs = false;
+    show();
+    QTest::keyClick(zoom.Memo1, Qt::Key_Escape);
+    EXPECT_FALSE(zoom.isVisible());
+    EXPECT_EQ(fp.messages.shown.size(), 2u);
+
+    show();
+    QTest::mouseClick(zoom.BtnCancel, Qt::LeftButton);
+    EXPECT_FALSE(zoom.isVisible());
+}
+
+TEST_F(ZoomWindowTest, CtrlBracketTogglesMaximised)
+{
+    show();
+    QTest::keyClick(zoom.Memo1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_TRUE(zoom.windowState() & Qt::WindowMaximized);
+    QTest::keyClick(zoom.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(zoom.windowState() & Qt::WindowMaximized);
+    QTest::keyClick(zoom.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier);
+    EXPECT_FALSE(zoom.windowState() & Qt::WindowMaximized);
+}
+
+} // namespace
