@@ -1,5 +1,7 @@
 #include "records/record_window.h"
 
+#include "app/placement.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -426,15 +428,9 @@ void TForm2::resizeEvent(QResizeEvent *event)
 
 void TForm2::done(int result)
 {
-    // The placement is remembered from the normal state only, however the window closes.
-    const Qt::WindowStates notNormal =
-        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    if (isVisible() && !(windowState() & notNormal)) {
-        const QRect g = geometry();
-        m_st.PosLeft[kWinRecord] = static_cast<std::int16_t>(g.left());
-        m_st.PosTop[kWinRecord] = static_cast<std::int16_t>(g.top());
-        m_st.PosWidth[kWinRecord] = static_cast<std::int16_t>(g.width());
-        m_st.PosHeight[kWinRecord] = static_cast<std::int16_t>(g.height());
-    }
+    // The placement is remembered from the normal state only, however the window closes;
+    // it is kept as the main window keeps its own, so a reopened window stands where it was.
+    if (isVisible())
+        recordPlacement(m_st, kWinRecord, *this);
     QDialog::done(result);
 }

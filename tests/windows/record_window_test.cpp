@@ -361,11 +361,11 @@ TEST_F(RecordWindowTest, PlacementIsRememberedFromTheNormalStateOnly)
     st.FileLines = {"h1", "a"};
     w.setGeometry(30, 40, 640, 400);
     open(false, 1);
-    const QRect shown = w.geometry();
+    const QPoint shown = w.pos(); // the frame's corner, which placement moves back to
     QTest::mouseClick(w.BtnCancel, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(st.PosLeft[1], shown.left());
-    EXPECT_EQ(st.PosTop[1], shown.top());
+    EXPECT_EQ(st.PosLeft[1], shown.x());
+    EXPECT_EQ(st.PosTop[1], shown.y());
     EXPECT_EQ(st.PosWidth[1], 640);
     EXPECT_EQ(st.PosHeight[1], 400);
 
