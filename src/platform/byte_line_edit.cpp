@@ -21,7 +21,7 @@ public:
         if (length < 0)
             return Invalid;
         const int max = m_edit.maxBytes();
-        if (max > 0 && length > max && length >= m_acceptedLength)
+        if (max > 0 && length > max && length > m_acceptedLength)
             return Invalid;
         return Acceptable;
     }
@@ -45,6 +45,7 @@ void ByteLineEdit::setBytes(const std::string &bytes)
 {
     m_original = bytes;
     m_originalText = cp932::decode(bytes);
+    static_cast<Cp932Validator *>(const_cast<QValidator *>(validator()))->accepted(m_originalText);
     setText(m_originalText);
 }
 

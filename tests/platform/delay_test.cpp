@@ -1,0 +1,53 @@
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/services.h"
+
+namespace {
+
+// Answers each reading of the counter from a script; the last value repeats.
+class ScriptedClock : public Clock {
+public:
+    explicit ScriptedClock(std::vector<std::int64_t> readings) : m_readings(std::move(readings)) {}
+    std::int64_t ticks() override
+    {
+        ++reads;
+        const std::size_t i = m_next < m_readings.size() ? m_next++ : m_readings.size() - 1;
+        return m_readings[i];
+    }
+    void processEvents() override { ++pumps; }
+
+    int reads = 0;
+    int pumps = 0;
+
+private:
+    std::vector<std::int64_t> m_readings;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+TEST(DelayTime, ProcessesMessagesUntilTheTimeHasPassed)
+{
+    // Start at 1000: 1200, 1500 (not yet past the end), 1501 (past it).
+    ScriptedClock clock({1000, 1200, 1500, 1501, 9999});
+    DelayTime(clock, 500);
+    EXPECT_EQ(clock.pumps, 3);
+    EXPECT_EQ(clock.reads, 4);
+}
+
+TEST(DelayTime, StopsWhenTheCounterWrapsAround)
+{
+    ScriptedClock clock({4000, 4100, 3});
+    DelayTime(clock, 500);
+    EXPECT_EQ(clock.pumps, 2);
+}
+
+TEST(DelayTime, AZeroWaitStillProcessesMessagesOnce)
+{
+    ScriptedClock clock({10, 11});
+    DelayTime(clock, 0);
+    EXPECT_EQ(clock.pumps, 1);
+}

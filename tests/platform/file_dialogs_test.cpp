@@ -1,0 +1,48 @@
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt_file_dialogs.h"
+
+TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"a.csv", "b.Csv", "c.CSV", "d.txt", "e.csv.bak"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QFileDialog dialog;
+    prepareCsvDialog(dialog);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.nameFilters(), csvDialogFilters());
+    EXPECT_EQ(dialog.selectedNameFilter(), QString::fromUtf8("CSVﾌｧｲﾙ(*.CSV)"));
+
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(dir.path());
+    dialog.show();
+
+    // The model reads the folder in a thread of its own; wait for it to report, not for time.
+    const QModelIndex root = model->index(dir.path());
+    for (int tries = 0; tries < 50 && model->rowCount(root) < 3; ++tries)
+        loaded.wait(200);
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(root); ++r)
+        shown << model->index(r, 0, root).data().toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a.csv", "b.Csv", "c.CSV"}));
+
+    dialog.selectNameFilter(csvDialogFilters().at(1));
+    for (int tries = 0; tries < 50 && model->rowCount(root) < 5; ++tries)
+        loaded.wait(200);
+    EXPECT_EQ(model->rowCount(root), 5);
+}

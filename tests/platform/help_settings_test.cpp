@@ -1,0 +1,130 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include "platform/codec.h"
+#include "platform/qt_help_viewer.h"
+#include "platform/qt_settings_store.h"
+#include "platform/x11_window_switcher.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+std::string tempPath(const QTemporaryDir &dir)
+{
+    return pathFromQString(dir.path());
+}
+
+// The help document as the program ships it, beside this test's source.
+std::string shippedHelpFolder()
+{
+    std::string here = __FILE__;
+    here = here.substr(0, here.rfind('/'));         // tests/platform
+    here = here.substr(0, here.rfind('/'));         // tests
+    return here.substr(0, here.rfind('/')) + "/data";
+}
+
+} // namespace
+
+TEST(HelpViewer, WarnsWhenTheHelpFileIsMissing)
+{
+    QTemporaryDir empty;
+    FakeMessages messages;
+    messages.expect({MsgAnswer::Abort});
+    QtHelpViewer help(messages, {tempPath(empty), tempPath(empty) + "/none"});
+    help.showIndex("CELDO.HLP");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(messages.shown[0].text, "   ヘルプファイル CELDO.HLP が見つかりません。           ");
+    EXPECT_EQ(help.window(), nullptr);
+}
+
+TEST(HelpViewer, ShowsTheFirstFolderThatHoldsTheFileAndReusesItsWindow)
+{
+    QTemporaryDir first, second;
+    std::ofstream(tempPath(second) + "/CELDO.HLP")
+        << "<html><head><meta charset=\"utf-8\"></head><body><a name=\"index\"></a>"
+           "<h1>目次</h1><p>二番目</p></body></html>";
+    FakeMessages messages;
+    QtHelpViewer help(messages, {tempPath(first), tempPath(second)});
+    help.showIndex("CELDO.HLP");
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_NE(help.window(), nullptr);
+    EXPECT_TRUE(help.window()->isVisible());
+    EXPECT_FALSE(help.window()->isModal());
+    EXPECT_EQ(help.window()->windowTitle(), QString::fromUtf8("Celdo ﾍﾙﾌﾟ"));
+    EXPECT_TRUE(help.browser()->toPlainText().contains(QString::fromUtf8("二番目")));
+
+    QDialog *window = help.window();
+    help.window()->hide();
+    help.showIndex("CELDO.HLP");
+    EXPECT_EQ(help.window(), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
+{
+    FakeMessages messages;
+    QtHelpViewer help(messages, {shippedHelpFolder()});
+    help.showIndex("CELDO.HLP");
+    ASSERT_NE(help.browser(), nullptr);
+    const QString text = help.browser()->toPlainText();
+    for (const char *command :
+         {"開く(&O)...", "上書保存(&S)...", "別名保存(&A)...", "終了(&X)", "閲覧(&V)...",
+          "編集(&E)...", "並順設定(&T)...", "項目設定(&G)...", "新規作成(&N)...",
+          "並順結合(&C)...", "型式変更(&K)...", "表示切替(&R)", "ｸﾞﾘｯﾄﾞ幅切替(&W)",
+          "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "検索(&F)...", "再検索(&L)", "ｼﾞｬﾝﾌﾟ(&J)...",
+          "画面位置保存(&F)...", "ﾌｧｲﾙ履歴設定(&H)...", "グリッド表示設定(&G)...",
+          "各種設定(&O)...", "ﾍﾙﾌﾟ表示(&C)", "F4", "Esc", "Ctrl+[", "PageDown", "Ctrl+Enter",
+          "前項(&T)", "後項(&V)", "10000", "255", "128", "32"}) {
+        // The document names a command as its menu shows it: "開く(O)...".
+        const QString caption = QString::fromUtf8(command).remove(u'&');
+        EXPECT_TRUE(text.contains(caption)) << command;
+    }
+}
+
+TEST(SettingsStore, LiesBesideTheProgramWhenItsFolderIsWritable)
+{
+    QTemporaryDir dir;
+    QtSettingsStore store(tempPath(dir) + "/celdo");
+    EXPECT_EQ(store.path(), tempPath(dir) + "/celdo.INI");
+    EXPECT_EQ(store.read(), "");
+    std::string error;
+    ASSERT_TRUE(store.write("[a]\r\nb=1\r\n", error)) << error;
+    EXPECT_EQ(store.read(), "[a]\r\nb=1\r\n");
+}
+
+TEST(SettingsStore, MovesToTheUsersConfigFolderWhenTheProgramsFolderIsNotWritable)
+{
+    QTemporaryDir config;
+    const char *old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", tempPath(config).c_str(), 1);
+    // A folder that is not there cannot be written, whoever runs the test.
+    QtSettingsStore store(tempPath(config) + "/no-such-folder/bin/celdo");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(store.path(), tempPath(config) + "/celdo/celdo.INI");
+    std::string error;
+    ASSERT_TRUE(store.write("x=1\r\n", error)) << error;
+    EXPECT_EQ(store.read(), "x=1\r\n");
+}
+
+TEST(WindowSwitcher, LooksForTheOldClassesFirstAndDoesNothingWithoutX11)
+{
+    const std::vector<std::string> classes = switchTargetClasses();
+    ASSERT_GE(classes.size(), 3u);
+    EXPECT_EQ(classes[0], "TelvaMainWin");
+    EXPECT_EQ(classes[1], "ExploreWClass");
+    X11WindowSwitcher switcher; // the tests run offscreen: there is no X11 connection
+    EXPECT_FALSE(switcher.activateFirst(classes));
+}

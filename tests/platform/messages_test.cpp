@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt_messages.h"
+
+TEST(MessageBoxText, DrawsEachLineSeparatorAsOneBreakAndKeepsTheBlanks)
+{
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"    終了しますか。           ", "    終了しますか。           "},
+        {"   1行目\n\r   2行目   ", "   1行目\n   2行目   "},
+        {"a\n\r\n\rb", "a\n\nb"},
+        {"a\nb\rc", "a\nb\nc"},
+        {"a\r\nb", "a\nb"},
+        {"a\n\n\rb", "a\n\nb"},
+        {"\n\r", "\n"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(messageBoxText(c.in), QString::fromStdString(c.out)) << c.in;
+}
+
+namespace {
+
+struct Seen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::vector<QString> buttons;
+    QString defaultButton;
+};
+
+// Shows a box and, once it is up, notes what it shows and closes it with Esc or a click on
+// the button with the given text.
+MsgAnswer showAndClose(MsgKind kind, const std::string &text, MsgButtons buttons, Seen &seen,
+                       const QString &click = QString())
+{
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box shown";
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.icon = box->icon();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.text = label->text();
+        QAbstractButton *target = nullptr;
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == click)
+                target = b;
+        }
+        // Left to right as drawn.
+        QList<QAbstractButton *> list = box->buttons();
+        std::sort(list.begin(), list.end(),
+                  [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+        for (QAbstractButton *b : list)
+            seen.buttons.push_back(b->text());
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text();
+        if (target) {
+            target->click();
+        } else {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+        }
+    });
+    QtMessages messages;
+    return messages.show(kind, text, buttons);
+}
+
+} // namespace
+
+TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
+{
+    const struct {
+        MsgKind kind;
+        MsgButtons set;
+        std::vector<QString> buttons;
+        MsgAnswer onEscape;
+    } cases[] = {
+        {MsgKind::Warning, MsgButtons::Abort, {"中止(&A)"}, MsgAnswer::Abort},
+        {MsgKind::Information, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok},
+        {MsgKind::Information, MsgButtons::YesNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No},
+        {MsgKind::Warning, MsgButtons::YesAbort, {"はい(&Y)", "中止(&A)"}, MsgAnswer::Abort},
+    };
+    for (const auto &c : cases) {
+        Seen seen;
+        EXPECT_EQ(showAndClose(c.kind, "   1行目\n\r2行目           ", c.set, seen), c.onEscape);
+        const bool warning = c.kind == MsgKind::Warning;
+        EXPECT_EQ(seen.title, QString::fromUtf8(warning ? "警告" : "情報"));
+        EXPECT_EQ(seen.icon, warning ? QMessageBox::Warning : QMessageBox::Information);
+        EXPECT_EQ(seen.text, QString::fromUtf8("   1行目\n2行目           "));
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.defaultButton, c.buttons.front());
+    }
+}
+
+TEST(QtMessages, AnswersTheButtonClicked)
+{
+    Seen seen;
+    EXPECT_EQ(showAndClose(MsgKind::Information, "q", MsgButtons::YesNo, seen, "はい(&Y)"),
+              MsgAnswer::Yes);
+    EXPECT_EQ(showAndClose(MsgKind::Warning, "q", MsgButtons::YesAbort, seen, "はい(&Y)"),
+              MsgAnswer::Yes);
+    EXPECT_EQ(showAndClose(MsgKind::Information, "q", MsgButtons::Ok, seen, "OK"), MsgAnswer::Ok);
+}
