@@ -51,6 +51,8 @@ void QtHelpViewer::showIndex(const std::string &helpFile)
         m_window = new QDialog(nullptr, Qt::Window);
         m_window->setWindowTitle(QString::fromUtf8("Celdo ﾍﾙﾌﾟ"));
         m_window->setModal(false);
+        // An open help window must not keep the program alive once the main window closes.
+        m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_browser = new QTextBrowser(m_window);
         m_browser->setOpenExternalLinks(false);
         auto *layout = new QVBoxLayout(m_window);

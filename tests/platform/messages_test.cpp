@@ -62,12 +62,10 @@ MsgAnswer showAndClose(MsgKind kind, const std::string &text, MsgButtons buttons
             if (b->text() == click)
                 target = b;
         }
-        // Left to right as drawn.
-        QList<QAbstractButton *> list = box->buttons();
-        std::sort(list.begin(), list.end(),
-                  [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
-        for (QAbstractButton *b : list)
+        // The desktop's button layout decides their order on screen; compare them as a set.
+        for (QAbstractButton *b : box->buttons())
             seen.buttons.push_back(b->text());
+        std::sort(seen.buttons.begin(), seen.buttons.end());
         if (box->defaultButton())
             seen.defaultButton = box->defaultButton()->text();
         if (target) {
@@ -103,7 +101,9 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         EXPECT_EQ(seen.title, QString::fromUtf8(warning ? "警告" : "情報"));
         EXPECT_EQ(seen.icon, warning ? QMessageBox::Warning : QMessageBox::Information);
         EXPECT_EQ(seen.text, QString::fromUtf8("   1行目\n2行目           "));
-        EXPECT_EQ(seen.buttons, c.buttons);
+        std::vector<QString> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen.buttons, expected);
         EXPECT_EQ(seen.defaultButton, c.buttons.front());
     }
 }
