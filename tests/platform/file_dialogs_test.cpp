@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt_file_dialogs.h"
+#include "platform/qt_translation.h"
 
 TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
 {
@@ -45,4 +47,12 @@ TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
     for (int tries = 0; tries < 50 && model->rowCount(root) < 5; ++tries)
         loaded.wait(200);
     EXPECT_EQ(model->rowCount(root), 5);
+}
+
+TEST(FileDialogs, QtsOwnTextsSpeakJapanese)
+{
+    if (!installJapaneseQtTranslation(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
+    // The file dialog's own buttons and labels come from this translation.
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
 }
