@@ -12,6 +12,7 @@
 #include "platform/qt_modal.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_settings_store.h"
+#include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
@@ -20,6 +21,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("celdo"));
+    // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
+    installJapaneseQtTranslation(app);
 
     // Qt has taken its own options out of argv; what is left are the program's parameters,
     // as the operating system's bytes.

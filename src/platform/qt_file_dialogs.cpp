@@ -39,7 +39,8 @@ std::optional<std::string> QtFileDialogs::openFile(QWidget *parent)
     QFileDialog dialog(parent);
     prepareCsvDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A typed name that does not exist reaches the program, which says so in its own words.
+    dialog.setFileMode(QFileDialog::AnyFile);
     if (!m_lastOpened.empty())
         dialog.selectFile(displayPath(m_lastOpened));
     std::optional<std::string> chosen = runDialog(dialog);
