@@ -421,3 +421,25 @@ TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
+{
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 37 + 11) % 256 == 13 ? 0 : (i * 37 + 11) % 256);
+    fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
+    fp.files.files["/bin/tool"] = binary;
+    start();
+    openViaDialog("/d/a.csv");
+    fp.messages.expect({MsgAnswer::Abort});
+    openViaDialog("/bin/tool");
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{"   入力ファイルの文字数は最大で２５５文字です。           "}));
+    EXPECT_TRUE(w->state().FileLines.empty());
+    EXPECT_EQ(commandStates(), kNoDocument);
+    EXPECT_TRUE(fp.files.written.empty()); // nothing on disk changed
+}
+
+} // namespace
