@@ -426,9 +426,12 @@ namespace {
 
 TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
 {
+    // Every byte value but the three that end a line, the text or the file.
     std::string binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += static_cast<char>((i * 37 + 11) % 256 == 13 ? 0 : (i * 37 + 11) % 256);
+    for (int i = 0; i < 4096; ++i) {
+        const int b = (i * 37 + 11) % 256;
+        binary += static_cast<char>(b == 0 || b == 13 || b == 26 ? 0xff : b);
+    }
     fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
     fp.files.files["/bin/tool"] = binary;
     start();
