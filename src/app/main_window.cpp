@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/placement.h"
+#include "app/startup.h"
 #include "app/working_window.h"
 #include "core/grid_fill.h"
 #include "core/grid_widths.h"
@@ -86,22 +87,11 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
         m_st.FindHistory[k].clear();
 
     if (!startupFile.empty()) {
-        const std::string before = m_st.FileName;
-        m_st.FileName = startupFile;
-        const LoadOutcome r = loadDocument(ReadingMode::A);
-        if (r == LoadOutcome::ReadError) {
-            m_st.FileName = before;
+        const LoadOutcome r = openDocument(startupFile, ReadingMode::A, false);
+        if (r == LoadOutcome::ReadError)
             HistoryMenuRefresh();
-        } else if (r == LoadOutcome::Success) {
-            successSteps(false);
-            HistoryAdd(m_st, m_st.FileName);
-            HistoryTrim(m_st);
-            HistoryMenuRefresh();
-        } else {
-            failureSteps();
-            HistoryTrim(m_st);
-            HistoryMenuRefresh();
-        }
+        else
+            historyAfterOpen(r);
     } else {
         HistoryMenuRefresh();
     }
@@ -340,10 +330,7 @@ bool TForm1::acceptPath(const std::string &path)
 {
     if (path.size() <= kMaxPathBytes)
         return true;
-    m_pf.messages.show(MsgKind::Warning,
-                       std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr
-                           + "   " + shown(path) + "           ",
-                       MsgButtons::Abort);
+    m_pf.messages.show(MsgKind::Warning, pathTooLongText(path), MsgButtons::Abort);
     return false;
 }
 
@@ -405,6 +392,33 @@ void TForm1::failureSteps()
     ListBoxDisp();
 }
 
+LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode, bool focusList)
+{
+    const std::string before = m_st.FileName;
+    m_st.FileName = path;
+    const LoadOutcome r = loadDocument(mode);
+    if (r == LoadOutcome::ReadError) {
+        // Still bound to its own file: a later save must not go to the one we could not read.
+        m_st.FileName = before;
+        return r;
+    }
+    if (r == LoadOutcome::Success)
+        successSteps(focusList);
+    else
+        failureSteps();
+    return r;
+}
+
+void TForm1::historyAfterOpen(LoadOutcome r)
+{
+    if (r == LoadOutcome::ReadError)
+        return;
+    if (r == LoadOutcome::Success)
+        HistoryAdd(m_st, m_st.FileName);
+    HistoryTrim(m_st);
+    HistoryMenuRefresh();
+}
+
 void TForm1::MenuFileOpenClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
@@ -416,22 +430,8 @@ void TForm1::MenuFileOpenClick()
         m_pf.messages.show(MsgKind::Warning, kFileMissing, MsgButtons::Abort);
         return;
     }
-    const std::string before = m_st.FileName;
-    m_st.FileName = *chosen;
     showListInsteadOfGrid();
-    const LoadOutcome r = loadDocument(ReadingMode::B);
-    if (r == LoadOutcome::ReadError) {
-        m_st.FileName = before;
-        return;
-    }
-    if (r == LoadOutcome::Success) {
-        successSteps(true);
-        HistoryAdd(m_st, m_st.FileName);
-    } else {
-        failureSteps();
-    }
-    HistoryTrim(m_st);
-    HistoryMenuRefresh();
+    historyAfterOpen(openDocument(*chosen, ReadingMode::B, true));
 }
 
 void TForm1::MenuFileOpenExecute()
@@ -442,19 +442,9 @@ void TForm1::MenuFileOpenExecute()
         m_st.OpenFailed = 1;
         return;
     }
-    const std::string before = m_st.FileName;
-    m_st.FileName = m_st.OpenTarget;
-    const LoadOutcome r = loadDocument(ReadingMode::B);
-    if (r == LoadOutcome::ReadError) {
-        m_st.FileName = before;
-        return;
-    }
-    if (r == LoadOutcome::Success) {
-        successSteps(true);
+    if (openDocument(m_st.OpenTarget, ReadingMode::B, true) == LoadOutcome::Success) {
         HistoryTrim(m_st);
         HistoryMenuRefresh();
-    } else {
-        failureSteps();
     }
 }
 
@@ -476,21 +466,7 @@ void TForm1::openDroppedFile(const std::string &path)
     if (!acceptPath(path))
         return;
     showListInsteadOfGrid();
-    const std::string before = m_st.FileName;
-    m_st.FileName = path;
-    const LoadOutcome r = loadDocument(ReadingMode::B);
-    if (r == LoadOutcome::ReadError) {
-        m_st.FileName = before;
-        return;
-    }
-    if (r == LoadOutcome::Success) {
-        successSteps(false);
-        HistoryAdd(m_st, m_st.FileName);
-    } else {
-        failureSteps();
-    }
-    HistoryTrim(m_st);
-    HistoryMenuRefresh();
+    historyAfterOpen(openDocument(path, ReadingMode::B, false));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -614,10 +590,9 @@ bool TForm1::GridHoldsFile() const
     return m_gridModel->cell(0, 0) == m_st.FileName;
 }
 
-bool TForm1::readResumeSections()
+void TForm1::readResumeSections()
 {
     readResumeSlots(IniFile::parse(m_pf.settings.read()), m_st);
-    return true;
 }
 
 void TForm1::applyRememberedWidths(int slot)
@@ -712,6 +687,11 @@ void TForm1::storeWidths()
     readResumeSlots(ini, m_st);
     storeResumeSlot(m_st, m_st.FileName, formatWidths(StringGrid1->columnWidths()));
     writeResumeSlots(ini, m_st);
+    writeSettingsFile(ini);
+}
+
+void TForm1::writeSettingsFile(const IniFile &ini)
+{
     std::string error;
     if (!m_pf.settings.write(ini.serialize(), error))
         m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
@@ -842,8 +822,5 @@ void TForm1::FormDestroy()
     // Read anew so that every line the program does not own survives the write.
     IniFile ini = IniFile::parse(m_pf.settings.read());
     WriteIniFileValue(ini, m_st);
-    std::string error;
-    if (!m_pf.settings.write(ini.serialize(), error))
-        m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
-                           MsgButtons::Abort);
+    writeSettingsFile(ini);
 }

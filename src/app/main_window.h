@@ -16,6 +16,7 @@ class QListView;
 class QMenu;
 class QPushButton;
 class GridModel;
+class IniFile;
 class GridView;
 class LineListModel;
 class TForm2;
@@ -111,6 +112,11 @@ private:
     // Reads FileName with the load check; the document changes only when the file could be
     // read to its end.
     LoadOutcome loadDocument(ReadingMode mode);
+    // Opens path as the document: success or failure steps, or on a read error the old
+    // document as it was.
+    LoadOutcome openDocument(const std::string &path, ReadingMode mode, bool focusList);
+    // The history after an open through the dialog, a drop or the command line.
+    void historyAfterOpen(LoadOutcome r);
     void successSteps(bool focusList);
     void failureSteps();
     void setCaptionStatus(const char *status);
@@ -119,8 +125,10 @@ private:
     bool acceptPath(const std::string &path);
     void writeDocument(const std::string &path);
     void applyRememberedWidths(int slot);
-    bool readResumeSections();
+    void readResumeSections();
     void storeWidths();
+    // The whole settings file at once; a failed write names the file.
+    void writeSettingsFile(const IniFile &ini);
     void FormDestroy();
     void followUp();
     void launchWorking(int windowNumber);

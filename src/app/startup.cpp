@@ -3,6 +3,12 @@
 #include "platform/codec.h"
 #include "platform/services.h"
 
+std::string pathTooLongText(const std::string &path)
+{
+    return std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr + "   "
+           + displayPath(path).toStdString() + "           ";
+}
+
 std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
                                             Messages &msgs, TextFiles &files)
 {
@@ -15,16 +21,11 @@ std::optional<std::string> checkCommandLine(const std::vector<std::string> &para
     const std::string &file = params.front();
     if (file.empty())
         return std::string();
-    const std::string shown = displayPath(file).toStdString();
-    // A path longer than the settings file and the history can hold would come back cut,
-    // naming another file: it is refused here like a missing one, with its own reason.
     if (file.size() > 255) {
-        msgs.show(MsgKind::Warning,
-                  std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr
-                      + "   " + shown + "           ",
-                  MsgButtons::Abort);
+        msgs.show(MsgKind::Warning, pathTooLongText(file), MsgButtons::Abort);
         return std::nullopt;
     }
+    const std::string shown = displayPath(file).toStdString();
     if (!files.exists(file)) {
         msgs.show(MsgKind::Warning, "   " + shown + "の指定されたファイルが存在しません。   ",
                   MsgButtons::Abort);

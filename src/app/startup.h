@@ -8,6 +8,10 @@
 
 class TextFiles;
 
+// The refusal of a path longer than 255 bytes: the settings file and the history could not
+// hold it, and a cut path would name another file.
+std::string pathTooLongText(const std::string &path);
+
 // The checks on the command line before any window exists. Returns the file to open
 // (empty when none was named), or nothing when the program must end after its warning.
 std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
