@@ -18,6 +18,7 @@
 
 #include "app/placement.h"
 #include "app/startup.h"
+#include "app/window_common.h"
 #include "app/working_window.h"
 #include "core/grid_fill.h"
 #include "core/grid_widths.h"
@@ -136,9 +137,7 @@ void TForm1::buildLayout()
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QFont listFont = ListBox1->font();
-    listFont.setPixelSize(19);
-    ListBox1->setFont(listFont);
+    ListBox1->setFont(uiFont(19));
     QPalette pal = ListBox1->palette();
     pal.setColor(QPalette::Text, Qt::black);
     ListBox1->setPalette(pal);
@@ -272,7 +271,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm1::handleKey(KeySource src, QKeyEvent *e)
 {
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers mods = heldModifiers(e);
     switch (e->key()) {
     case Qt::Key_Escape:
         if (m_st.ConfirmDialogs
@@ -287,9 +286,9 @@ bool TForm1::handleKey(KeySource src, QKeyEvent *e)
         MenuViewClick();
         return true;
     case Qt::Key_BracketLeft:
-        if (mods != Qt::ControlModifier)
+        if (!isMaximiseKey(e))
             return false;
-        toggleMaximised();
+        toggleMaximised(*this);
         return true;
     case Qt::Key_F4:
         if (mods != Qt::NoModifier)
@@ -299,14 +298,6 @@ bool TForm1::handleKey(KeySource src, QKeyEvent *e)
     default:
         return false;
     }
-}
-
-void TForm1::toggleMaximised()
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        showNormal();
-    else
-        showMaximized();
 }
 
 void TForm1::FocusMoveToApli()
@@ -336,7 +327,7 @@ bool TForm1::acceptPath(const std::string &path)
 
 void TForm1::showListInsteadOfGrid()
 {
-    if (!StringGrid1->isHidden()) {
+    if (gridVisible()) {
         ListBox1->show();
         StringGrid1->hide();
         ListBox1->setFocus();
@@ -678,16 +669,16 @@ void TForm1::MenuGridWodthMemClick()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
-    storeWidths();
+    IniFile ini = IniFile::parse(m_pf.settings.read());
+    storeWidths(ini);
+    writeSettingsFile(ini);
 }
 
-void TForm1::storeWidths()
+void TForm1::storeWidths(IniFile &ini)
 {
-    IniFile ini = IniFile::parse(m_pf.settings.read());
     readResumeSlots(ini, m_st);
     storeResumeSlot(m_st, m_st.FileName, formatWidths(StringGrid1->columnWidths()));
     writeResumeSlots(ini, m_st);
-    writeSettingsFile(ini);
 }
 
 void TForm1::writeSettingsFile(const IniFile &ini)
@@ -717,7 +708,7 @@ void TForm1::launchRecord(bool edit)
         return;
     TForm2 &w = *m_form2;
     PlaceWindow(w, kWinRecord, m_st, m_pf.screen);
-    const int row = ListBox1->isHidden() ? StringGrid1->currentGridRow() - 1 : selectedLine();
+    const int row = gridVisible() ? StringGrid1->currentGridRow() - 1 : selectedLine();
     // A line is needed to show, and it must be one of the document's.
     if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
@@ -815,12 +806,13 @@ void TForm1::FormDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // Read anew so that every line the program does not own survives the write; the
+    // remembered widths and the settings then reach the file in one write.
+    IniFile ini = IniFile::parse(m_pf.settings.read());
     if (m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
-        storeWidths();
+        storeWidths(ini);
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    // Read anew so that every line the program does not own survives the write.
-    IniFile ini = IniFile::parse(m_pf.settings.read());
     WriteIniFileValue(ini, m_st);
     writeSettingsFile(ini);
 }

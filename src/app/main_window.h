@@ -126,14 +126,14 @@ private:
     void writeDocument(const std::string &path);
     void applyRememberedWidths(int slot);
     void readResumeSections();
-    void storeWidths();
+    // The grid's widths for the open file into slot 1 of the remembered-width sections.
+    void storeWidths(IniFile &ini);
     // The whole settings file at once; a failed write names the file.
     void writeSettingsFile(const IniFile &ini);
     void FormDestroy();
     void followUp();
     void launchWorking(int windowNumber);
     void launchRecord(bool edit);
-    void toggleMaximised();
 
     Platform &m_pf;
     DocumentState m_st;

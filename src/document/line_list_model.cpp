@@ -13,13 +13,6 @@ void LineListModel::setLines(const std::vector<std::string> &lines)
     endResetModel();
 }
 
-void LineListModel::clear()
-{
-    beginResetModel();
-    m_lines.clear();
-    endResetModel();
-}
-
 void LineListModel::setLineWidth(int px)
 {
     m_lineWidth = px;

@@ -13,8 +13,6 @@ public:
     explicit LineListModel(QObject *parent = nullptr);
 
     void setLines(const std::vector<std::string> &lines);
-    void clear();
-    const std::vector<std::string> &lines() const { return m_lines; }
     // The width every line claims, so that long lines can be scrolled sideways.
     void setLineWidth(int px);
 

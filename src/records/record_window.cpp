@@ -1,10 +1,6 @@
 #include "records/record_window.h"
 
-#include "app/placement.h"
-
 #include <algorithm>
-#include <cstdio>
-#include <vector>
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,7 +12,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/placement.h"
+#include "app/window_common.h"
 #include "core/line_check.h"
+#include "core/record_fields.h"
 #include "platform/byte_line_edit.h"
 #include "platform/codec.h"
 #include "records/zoom_window.h"
@@ -25,23 +24,12 @@ namespace {
 
 const char *const kCaption = "Celdo (閲覧 / 編集)";
 const char *const kEditMode = "編集モード";
-const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
 const char *const kSaveQuestion = "    保存しますか。              ";
 const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
 
-constexpr std::size_t kTitleBytes = 16;
-constexpr int kNumberedSlots = 32;
 constexpr int kEditLeft = 170;
 // The edits end this far from the window's right edge, whatever its width.
 constexpr int kEditMargin = 210;
-
-// The slot number as the titles and the empty items show it: '01 : ' .. '32 : '.
-std::string slotNumber(int k)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d : ", k);
-    return buf;
-}
 
 QString slotName(const char *kind, int k)
 {
@@ -66,7 +54,7 @@ TForm2::TForm2(DocumentState &st, Platform &pf, TForm6 &zoom, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(records::uiFont(13));
+    setFont(uiFont(13));
     resize(604, 415);
 
     auto *layout = new QVBoxLayout(this);
@@ -131,24 +119,8 @@ QLabel *TForm2::label(int k) const
 
 bool TForm2::fillTitles()
 {
-    for (int k = 1; k <= kNumberedSlots; ++k)
-        m_st.TitleKoumoku[k] = slotNumber(k);
-    if (m_st.FileLines.empty()) {
-        // No header to name the items by: nothing can be shown.
-        m_st.LoadError = 1;
+    if (!fillTitleTable(m_st, m_pf.messages))
         return false;
-    }
-    const std::string &header = m_st.FileLines[0];
-    const LineScan scan = lineCheck(header, 0, m_pf.messages);
-    if (!scan.ok) {
-        m_st.LoadError = 1;
-        return false;
-    }
-    const std::vector<std::string> items = splitItems(header, scan);
-    // Titles are cut by bytes; a cut through a double-byte character leaves its lead byte,
-    // which the label shows as the codec's stand-in for a lone byte.
-    for (std::size_t j = 0; j < items.size() && j < kSlots; ++j)
-        m_st.TitleKoumoku[j + 1] += items[j].substr(0, kTitleBytes);
     for (int k = 1; k <= kSlots; ++k) {
         const QString title = cp932::decode(m_st.TitleKoumoku[k]);
         m_labels[k]->setText(title);
@@ -160,23 +132,8 @@ bool TForm2::fillTitles()
 
 bool TForm2::fillItems()
 {
-    for (int k = 1; k <= kNumberedSlots; ++k)
-        m_st.EditKoumoku[k] = slotNumber(k);
-    const int row = m_st.CurrentRow;
-    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
-        m_st.LoadError = 1;
+    if (!fillItemTable(m_st, m_pf.messages))
         return false;
-    }
-    const std::string &line = m_st.FileLines[row];
-    const LineScan scan = lineCheck(line, row, m_pf.messages);
-    if (!scan.ok) {
-        m_st.LoadError = 1;
-        return false;
-    }
-    const std::vector<std::string> items = splitItems(line, scan);
-    for (std::size_t j = 0; j < items.size() && j < kSlots; ++j)
-        m_st.EditKoumoku[j + 1] = items[j];
-    m_st.KoumokuCount = static_cast<std::int16_t>(items.size());
     // Every field gets its text as bytes, so that what the user leaves alone goes back into
     // the line exactly as it came.
     for (int k = 1; k <= kSlots; ++k)
@@ -343,17 +300,12 @@ void TForm2::moveFocus(bool next)
 
 bool TForm2::FormKeyDown(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = records::heldModifiers(event);
+    const Qt::KeyboardModifiers mods = heldModifiers(event);
     const bool ctrlAlone = mods == Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (m_st.ConfirmDialogs) {
-            if (m_pf.messages.show(MsgKind::Information, kReturnQuestion, MsgButtons::YesNo) ==
-                MsgAnswer::Yes)
-                reject();
-        } else {
+        if (mayReturnToList(m_st, m_pf.messages))
             reject();
-        }
         return true;
     case Qt::Key_PageUp:
         BtnPrevClick();
@@ -385,8 +337,8 @@ bool TForm2::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (records::isMaximiseKey(event)) {
-        records::toggleMaximised(*this);
+    if (isMaximiseKey(event)) {
+        toggleMaximised(*this);
         return true;
     }
     return false;

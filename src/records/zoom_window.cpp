@@ -1,67 +1,24 @@
 #include "records/zoom_window.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringList>
 #include <QTextOption>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "app/window_common.h"
 #include "platform/codec.h"
 
-namespace records {
-
-QFont uiFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    QStringList families = font.families();
-    if (families.isEmpty())
-        families << font.family();
-    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic"}) {
-        if (!families.contains(QString::fromLatin1(cjk)))
-            families << QString::fromLatin1(cjk);
-    }
-    font.setFamilies(families);
-    return font;
-}
-
-Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event)
-{
-    return event->modifiers() & ~Qt::KeypadModifier;
-}
-
-bool isMaximiseKey(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_BracketLeft && heldModifiers(event) == Qt::ControlModifier;
-}
-
-void toggleMaximised(QWidget &window)
-{
-    const Qt::WindowStates notNormal =
-        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    if (window.windowState() & notNormal)
-        window.setWindowState(Qt::WindowNoState);
-    else
-        window.setWindowState(Qt::WindowMaximized);
-}
-
-} // namespace records
-
-namespace {
-const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
-} // namespace
 
 TForm6::TForm6(DocumentState &st, Platform &pf, QWidget *parent)
     : QDialog(parent), m_st(st), m_pf(pf)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Celdo (拡大表示)"));
-    setFont(records::uiFont(13));
+    setFont(uiFont(13));
     resize(604, 420);
 
     // A 25-pixel panel across the top holds the button; the text box takes the rest and
@@ -90,7 +47,7 @@ TForm6::TForm6(DocumentState &st, Platform &pf, QWidget *parent)
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(records::uiFont(19));
+    Memo1->setFont(uiFont(19));
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(palette);
@@ -123,17 +80,12 @@ void TForm6::BtnCancelClick()
 bool TForm6::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (m_st.ConfirmDialogs) {
-            if (m_pf.messages.show(MsgKind::Information, kReturnQuestion, MsgButtons::YesNo) ==
-                MsgAnswer::Yes)
-                reject();
-        } else {
+        if (mayReturnToList(m_st, m_pf.messages))
             reject();
-        }
         return true;
     }
-    if (records::isMaximiseKey(event)) {
-        records::toggleMaximised(*this);
+    if (isMaximiseKey(event)) {
+        toggleMaximised(*this);
         return true;
     }
     return false;

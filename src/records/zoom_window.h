@@ -8,30 +8,10 @@
 #include "core/document_state.h"
 #include "platform/services.h"
 
-#include <QFont>
-
 class QKeyEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
-
-// What the record window and the zoom window share in their look and their keys.
-namespace records {
-
-// The desktop's UI font at the given pixel size, with a Japanese font behind it so that
-// item names and texts never show as boxes.
-QFont uiFont(int pixelSize);
-
-// The modifier keys held during a key press; the keypad flag is no key the user holds.
-Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event);
-
-// Ctrl+[ with no other modifier: the maximise / restore key of the working windows.
-bool isMaximiseKey(const QKeyEvent *event);
-
-// Maximises a window in the normal state, otherwise brings it back to the normal state.
-void toggleMaximised(QWidget &window);
-
-} // namespace records
 
 // The zoom window: one item's full text in a large font, wrapped, for reading. The record
 // window fills it, places it over itself and shows it modally; it changes nothing outside

@@ -1,0 +1,49 @@
+#include "app/window_common.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QWidget>
+
+QFont uiFont(int pixelSize)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic"}) {
+        if (!families.contains(QString::fromLatin1(cjk)))
+            families << QString::fromLatin1(cjk);
+    }
+    font.setFamilies(families);
+    return font;
+}
+
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event)
+{
+    return event->modifiers() & ~Qt::KeypadModifier;
+}
+
+bool isMaximiseKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_BracketLeft && heldModifiers(event) == Qt::ControlModifier;
+}
+
+void toggleMaximised(QWidget &window)
+{
+    const Qt::WindowStates notNormal =
+        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if (window.windowState() & notNormal)
+        window.setWindowState(Qt::WindowNoState);
+    else
+        window.setWindowState(Qt::WindowMaximized);
+}
+
+bool mayReturnToList(const DocumentState &st, Messages &msgs)
+{
+    return !st.ConfirmDialogs
+           || msgs.show(MsgKind::Information, "    一覧画面に戻りますか。           ",
+                        MsgButtons::YesNo)
+                  == MsgAnswer::Yes;
+}

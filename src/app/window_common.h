@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFont>
+#include <Qt>
+
+#include "core/document_state.h"
+#include "core/messages.h"
+
+class QKeyEvent;
+class QWidget;
+
+// What every window of the program shares in its look and its keys.
+
+// The desktop's UI font at the given pixel size, with a Japanese font behind it so that
+// item names and texts never show as boxes.
+QFont uiFont(int pixelSize);
+
+// The modifier keys held during a key press; the keypad flag is no key the user holds.
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event);
+
+// Ctrl+[ with no other modifier: the maximise / restore key of every window.
+bool isMaximiseKey(const QKeyEvent *event);
+
+// Maximises a window in the normal state, otherwise brings it back to the normal state.
+void toggleMaximised(QWidget &window);
+
+// Esc in a working window: true when it may close, after the return question when the
+// user asked for confirmations.
+bool mayReturnToList(const DocumentState &st, Messages &msgs);

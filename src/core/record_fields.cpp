@@ -1,0 +1,65 @@
+#include "core/record_fields.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/line_check.h"
+
+namespace {
+
+constexpr std::size_t kTitleBytes = 16;
+constexpr int kNumberedSlots = 32;
+
+std::string slotNumber(int k)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d : ", k);
+    return buf;
+}
+
+} // namespace
+
+bool fillTitleTable(DocumentState &st, Messages &msgs)
+{
+    for (int k = 1; k <= kNumberedSlots; ++k)
+        st.TitleKoumoku[k] = slotNumber(k);
+    if (st.FileLines.empty()) {
+        // No header to name the items by: nothing can be shown.
+        st.LoadError = 1;
+        return false;
+    }
+    const std::string &header = st.FileLines[0];
+    const LineScan scan = lineCheck(header, 0, msgs);
+    if (!scan.ok) {
+        st.LoadError = 1;
+        return false;
+    }
+    const std::vector<std::string> items = splitItems(header, scan);
+    // Titles are cut by bytes; a cut through a double-byte character leaves its lead byte.
+    for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
+        st.TitleKoumoku[j + 1] += items[j].substr(0, kTitleBytes);
+    return true;
+}
+
+bool fillItemTable(DocumentState &st, Messages &msgs)
+{
+    for (int k = 1; k <= kNumberedSlots; ++k)
+        st.EditKoumoku[k] = slotNumber(k);
+    const int row = st.CurrentRow;
+    if (row < 0 || static_cast<std::size_t>(row) >= st.FileLines.size()) {
+        st.LoadError = 1;
+        return false;
+    }
+    const std::string &line = st.FileLines[row];
+    const LineScan scan = lineCheck(line, row, msgs);
+    if (!scan.ok) {
+        st.LoadError = 1;
+        return false;
+    }
+    const std::vector<std::string> items = splitItems(line, scan);
+    for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
+        st.EditKoumoku[j + 1] = items[j];
+    st.KoumokuCount = static_cast<std::int16_t>(items.size());
+    return true;
+}
