@@ -16,9 +16,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/placement.h"
+#include "ui/placement.h"
 #include "app/startup.h"
-#include "app/window_common.h"
+#include "ui/window_common.h"
 #include "app/working_window.h"
 #include "core/grid_fill.h"
 #include "core/grid_widths.h"

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/placement.h"
-#include "app/window_common.h"
+#include "ui/placement.h"
+#include "ui/window_common.h"
 #include "core/line_check.h"
 #include "core/record_fields.h"
 #include "platform/byte_line_edit.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/window_common.h"
+#include "ui/window_common.h"
 #include "platform/codec.h"
 
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/placement.h"
+#include "ui/placement.h"
 #include "app/working_window.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"

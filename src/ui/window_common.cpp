@@ -1,4 +1,4 @@
-#include "app/window_common.h"
+#include "ui/window_common.h"
 
 #include <QApplication>
 #include <QKeyEvent>
