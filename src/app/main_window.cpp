@@ -25,6 +25,7 @@
 #include "core/history.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
+#include "document/line_delegate.h"
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -44,6 +45,9 @@ constexpr const char *kSelectLine = "    項目を選択して下さい。      
 constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
 constexpr const char *kNoWidths = "   グリッド幅が記憶されていません。           ";
 constexpr const char *kAskRemember = "   グリッド幅を記憶しますか。           ";
+constexpr const char *kAskDropBytes =
+    "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+    "    上書保存するとそれらは失われます。上書保存しますか。           ";
 constexpr std::size_t kMaxPathBytes = 255;
 
 std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
@@ -133,6 +137,7 @@ void TForm1::buildLayout()
     ListBox1 = new QListView(central);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setModel(m_listModel);
+    ListBox1->setItemDelegate(new LineDelegate(*m_listModel, ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -340,8 +345,9 @@ LoadOutcome TForm1::loadDocument(ReadingMode mode)
     std::unique_ptr<ReadableFile> file = m_pf.files.openRead(m_st.FileName, error);
     LoadOutcome r = LoadOutcome::ReadError;
     std::vector<std::string> lines;
+    LoadRecord record;
     if (file) {
-        r = loadCheck(*file, lines, mode, m_pf.messages);
+        r = loadCheck(*file, lines, mode, m_pf.messages, record);
         if (r == LoadOutcome::ReadError)
             error = file->errorText();
     }
@@ -353,10 +359,13 @@ LoadOutcome TForm1::loadDocument(ReadingMode mode)
                            MsgButtons::Abort);
         return r;
     }
-    if (r == LoadOutcome::Success)
+    if (r == LoadOutcome::Success) {
         m_st.FileLines = std::move(lines);
-    else
+        m_loaded = std::move(record);
+    } else {
         m_st.FileLines.clear();
+        m_loaded = LoadRecord{};
+    }
     return r;
 }
 
@@ -512,8 +521,16 @@ void TForm1::ListBoxDisp()
 {
     setCaptionStatus("項目の読込開始");
     DelayTime(m_pf.clock, 500);
-    m_listModel->setLines(m_st.FileLines);
+    m_listModel->setLines(listSnapshot());
     setCaptionCount(m_listModel->rowCount());
+}
+
+std::shared_ptr<const LineStore> TForm1::listSnapshot() const
+{
+    std::shared_ptr<const LineStore> loaded = m_loaded.scans.lines();
+    if (loaded && loaded->holds(m_st.FileLines))
+        return loaded;
+    return LineStore::of(m_st.FileLines);
 }
 
 int TForm1::selectedLine() const
@@ -541,14 +558,16 @@ bool TForm1::gridVisible() const
 
 // ---- saving ----------------------------------------------------------------------------
 
-void TForm1::writeDocument(const std::string &path)
+bool TForm1::writeDocument(const std::string &path)
 {
     std::string error;
-    if (!m_pf.files.writeLines(path, m_st.FileLines, error))
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
-                               + "           ",
-                           MsgButtons::Abort);
+    if (m_pf.files.writeLines(path, m_st.FileLines, error))
+        return true;
+    m_pf.messages.show(MsgKind::Warning,
+                       "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
+                           + "           ",
+                       MsgButtons::Abort);
+    return false;
 }
 
 void TForm1::MenuOverWriteSaveClick()
@@ -556,7 +575,20 @@ void TForm1::MenuOverWriteSaveClick()
     // The dialog only confirms the command: the document goes to its own file.
     if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
         return;
-    writeDocument(m_st.FileName);
+    if (!overwriteDroppingBytes())
+        return;
+    // Once written, the file holds nothing more than the document.
+    if (writeDocument(m_st.FileName))
+        m_loaded.bytesDropped = false;
+}
+
+bool TForm1::overwriteDroppingBytes()
+{
+    // The file holds more than the document: writing the document over it cuts it.
+    if (!m_loaded.bytesDropped)
+        return true;
+    return m_pf.messages.show(MsgKind::Information, kAskDropBytes, MsgButtons::YesNoDefaultNo)
+           == MsgAnswer::Yes;
 }
 
 void TForm1::MenuAnotherSaveClick()
@@ -602,7 +634,8 @@ void TForm1::StringGridDisp()
         return;
     setCaptionStatus("項目の検査開始");
     DelayTime(m_pf.clock, 500);
-    GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages);
+    GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages, &m_loaded.scans,
+                                    m_listModel->lines());
     const bool failed = table.failed;
     const int columns = table.columns;
     const int rows = table.rowCount();

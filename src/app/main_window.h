@@ -123,7 +123,7 @@ private:
     void setCaptionCount(int count);
     // Refuses a path the settings and the old dialogs could not hold.
     bool acceptPath(const std::string &path);
-    void writeDocument(const std::string &path);
+    bool writeDocument(const std::string &path);
     void applyRememberedWidths(int slot);
     void readResumeSections();
     // The grid's widths for the open file into slot 1 of the remembered-width sections.
@@ -134,6 +134,10 @@ private:
     void followUp();
     void launchWorking(int windowNumber);
     void launchRecord(bool edit);
+    // The snapshot of FileLines for the list: the load's own when the lines are still those.
+    std::shared_ptr<const LineStore> listSnapshot() const;
+    // An overwrite would lose bytes the load dropped: true when the user lets it.
+    bool overwriteDroppingBytes();
 
     Platform &m_pf;
     DocumentState m_st;
@@ -143,4 +147,7 @@ private:
     CreateWindow *m_create = nullptr;
     std::map<int, WorkingWindow *> m_working;
     bool m_destroyed = false;
+    // What the load of the document kept beside its lines: the scans for the first grid fill
+    // and whether bytes of the file were dropped.
+    LoadRecord m_loaded;
 };

@@ -2,70 +2,87 @@
 
 #include "core/line_check.h"
 
-#include <iterator>
-
 namespace {
 
-void put(std::vector<std::string> &row, std::size_t col, std::string text)
-{
-    if (row.size() <= col)
-        row.resize(col + 1);
-    row[col] = std::move(text);
-}
+// Grid row r shows line r - 1; the fixed row shows the header's items.
+int lineOfRow(int row) { return row == 0 ? 0 : row - 1; }
 
 } // namespace
 
+int GridTable::itemCount(int row) const
+{
+    const int line = lineOfRow(row);
+    if (row < 0 || row > shownLines || line + 1 >= static_cast<int>(lineItems.size()))
+        return 0;
+    return static_cast<int>(lineItems[line + 1] - lineItems[line]);
+}
+
+std::string_view GridTable::item(int col, int row) const
+{
+    const int n = itemCount(row);
+    if (col < 1 || col > n || !lines)
+        return {};
+    const int line = lineOfRow(row);
+    const std::string_view text = lines->line(static_cast<std::size_t>(line));
+    const std::uint32_t base = lineItems[line];
+    const int k = col - 1;
+    const std::size_t begin = itemStart[base + k];
+    // Items are parted by one separator each; the last one runs to the end of the line (a
+    // too-long item takes the rest of its line with it).
+    const std::size_t end = k + 1 < n ? itemStart[base + k + 1] - 1 : text.size();
+    return text.substr(begin, end - begin);
+}
+
 GridTable fillGridTable(const std::vector<std::string> &lines, const std::string &fileName,
-                        Messages &msgs)
+                        Messages &msgs, const LineScanCache *scans,
+                        std::shared_ptr<const LineStore> snapshot)
 {
     GridTable t;
-    t.rows.reserve(lines.size() + 1);
-    t.rows.emplace_back(); // the fixed row
+    t.itemStart.reserve(lines.size() * 8);
+    t.lineItems.reserve(lines.size() + 1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string &line = lines[i];
         const long lineNo = static_cast<long>(i);
-        LineScan scan = lineCheck(line, lineNo, msgs);
-        if (!scan.ok)
-            t.failed = true;
+        LineBounds b;
+        // A line that still holds the bytes it was loaded with passed every test then.
+        const bool known = scans && scans->find(i, line, b);
+        if (!known) {
+            b = scanLine(line);
+            warnLineFaults(b, lineNo, msgs);
+            if (!b.ok())
+                t.failed = true;
+        }
 
-        std::vector<std::string> items = splitItems(line, scan);
-        const std::size_t last = items.size() - 1;
+        const int last = b.items() - 1;
         // Items before the last: a too-long one ends this line's items, and the rest of the
         // line from it on goes into its column.
-        std::size_t failedAt = 0; // 1-based item number, 0 = none
-        std::size_t offset = 0;   // where the item in hand starts in the line
-        for (std::size_t k = 1; k <= last; ++k) {
-            if (itemTooLong(items[k - 1])) {
-                warnItemLength(msgs, lineNo, static_cast<int>(k));
-                t.failed = true;
-                failedAt = k;
-                break;
+        int failedAt = 0; // 1-based item number, 0 = none
+        if (!known) {
+            for (int k = 1; k <= last; ++k) {
+                if (itemTooLong(b.item(line, k - 1))) {
+                    warnItemLength(msgs, lineNo, k);
+                    t.failed = true;
+                    failedAt = k;
+                    break;
+                }
             }
-            offset += items[k - 1].size() + 1;
         }
-        const bool lastTooLong = !failedAt && itemTooLong(items[last]);
-        if (failedAt) {
-            items.resize(failedAt);
-            items[failedAt - 1] = line.substr(offset);
-        }
-        if (i == 0) {
-            for (std::size_t k = 0; k < items.size(); ++k)
-                put(t.rows[0], k + 1, items[k]);
-        }
+        const bool lastTooLong = !known && !failedAt && itemTooLong(b.item(line, last));
+        const int count = failedAt ? failedAt : last + 1;
+        for (int k = 0; k < count; ++k)
+            t.itemStart.push_back(k == 0 ? 0 : b.sep[k - 1] + 1);
+        t.lineItems.push_back(static_cast<std::uint32_t>(t.itemStart.size()));
 
         if (!t.failed && lastTooLong) {
-            warnItemLength(msgs, lineNo, static_cast<int>(last + 1));
+            warnItemLength(msgs, lineNo, last + 1);
             break; // this line and the ones after it stay out of the grid
         }
         if (i == 0) {
-            t.columns = static_cast<int>(last) + 2;
-            put(t.rows[0], 0, fileName);
+            t.columns = last + 2;
+            t.fileName = fileName;
         }
-        // The row is the line's index followed by its items, moved rather than copied.
-        std::vector<std::string> &row = t.rows.emplace_back();
-        row.reserve(items.size() + 1);
-        row.push_back(std::to_string(i));
-        std::move(items.begin(), items.end(), std::back_inserter(row));
+        ++t.shownLines;
     }
+    t.lines = snapshot && snapshot->holds(lines) ? std::move(snapshot) : LineStore::of(lines);
     return t;
 }

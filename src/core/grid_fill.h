@@ -1,20 +1,41 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/line_store.h"
 #include "core/messages.h"
 
 // The cells of the grid built from the document's lines: row 0 is the fixed row (the file
 // name and the header's items), row r shows line r - 1 with its index in column 0. Every
 // line is checked again on the way; faults are reported and the fill goes on, except that an
 // over-long last item ends it at that line.
+//
+// The cells are not copied: the table keeps a snapshot of the lines and where each item
+// begins, and answers a cell as a view of those bytes.
 struct GridTable {
-    std::vector<std::vector<std::string>> rows; // rows[r][c]; rows may be shorter or longer than columns
-    int columns = 1;                            // header items + 1
+    std::shared_ptr<const LineStore> lines; // the lines as the fill saw them
+    std::string fileName;                   // cell (0, 0); empty when the fill ended on the header
+    std::vector<std::uint32_t> itemStart;   // offsets in their line of the items of every line met
+    std::vector<std::uint32_t> lineItems{0}; // line i's items: itemStart[lineItems[i] .. lineItems[i + 1])
+    int shownLines = 0;                     // lines shown as rows 1 .. shownLines
+    int columns = 1;                        // header items + 1
     bool failed = false;
-    int rowCount() const { return static_cast<int>(rows.size()); }
+
+    int rowCount() const { return shownLines + 1; }
+    // Items held for row r (its line's cells beside column 0); rows may hold fewer or more
+    // than the columns.
+    int itemCount(int row) const;
+    // Cell (col, row) for col >= 1: item col - 1 of the row's line, empty when there is none.
+    std::string_view item(int col, int row) const;
 };
 
+// A fill over lines. scans, when given, are the scans kept from the load: a line that still
+// holds the bytes it was loaded with is not checked again. snapshot, when given and holding
+// exactly lines, becomes the table's snapshot instead of a new copy.
 GridTable fillGridTable(const std::vector<std::string> &lines, const std::string &fileName,
-                        Messages &msgs);
+                        Messages &msgs, const LineScanCache *scans = nullptr,
+                        std::shared_ptr<const LineStore> snapshot = nullptr);

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The tables of the line check are bounded: 511 commas and 255 double quotes are the most a
@@ -30,61 +34,92 @@ void warn(Messages &msgs, const std::string &text)
     msgs.show(MsgKind::Warning, text, MsgButtons::Abort);
 }
 
+// The walk of the line check, one comma or double quote at a time. Only the first 255 double
+// quotes are counted: a comma separates items when an even number of those precede it.
+// Only the first 511 commas are looked at, and the walk ends with the 32nd separator.
+struct Walk {
+    LineBounds &b;
+    int commas = 0;
+    int quotes = 0;
+
+    void quote()
+    {
+        if (quotes < kQuoteLimit && ++quotes == kQuoteLimit)
+            b.quoteLimit = true;
+    }
+    void comma(std::size_t at)
+    {
+        if (commas >= kCommaLimit)
+            return;
+        ++commas;
+        if (!b.itemLimit && quotes % 2 == 0) {
+            b.sep[b.separators++] = static_cast<std::uint32_t>(at);
+            if (b.separators == kMaxItems)
+                b.itemLimit = true;
+        }
+        if (commas == kCommaLimit)
+            b.commaLimit = true;
+    }
+    void byte(std::size_t at, char c)
+    {
+        if (c == '"')
+            quote();
+        else
+            comma(at);
+    }
+};
+
 } // namespace
+
+LineBounds scanLine(std::string_view line)
+{
+    LineBounds bounds;
+    Walk walk{bounds};
+    const char *p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote))));
+        while (mask) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+            mask &= mask - 1;
+            walk.byte(i + bit, p[i + bit]);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == ',' || p[i] == '"')
+            walk.byte(i, p[i]);
+    return bounds;
+}
+
+void warnLineFaults(const LineBounds &bounds, long lineNo, Messages &msgs)
+{
+    if (bounds.commaLimit)
+        warn(msgs, lineWarning(lineNo, " 行目のカンマの数が，", kCommaLimit + 1));
+    if (bounds.quoteLimit)
+        warn(msgs, lineWarning(lineNo, " 行目の二重引用符の数が，", kQuoteLimit + 1));
+    if (bounds.itemLimit)
+        warn(msgs, lineWarning(lineNo, " 行目の項目の数が，", kMaxItems + 1));
+}
 
 LineScan lineCheck(std::string_view line, long lineNo, Messages &msgs)
 {
+    const LineBounds bounds = scanLine(line);
+    warnLineFaults(bounds, lineNo, msgs);
     LineScan scan;
-
-    // Comma positions (1-based), at most kCommaLimit of them.
-    std::vector<std::size_t> commas;
-    int counter = 1;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != ',')
-            continue;
-        commas.push_back(i + 1);
-        ++counter;
-        if (counter > kCommaLimit) {
-            warn(msgs, lineWarning(lineNo, " 行目のカンマの数が，", counter));
-            scan.ok = false;
-            break;
-        }
-    }
-
-    // Double-quote positions, at most kQuoteLimit of them.
-    std::vector<std::size_t> quotes;
-    counter = 1;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != '"')
-            continue;
-        quotes.push_back(i + 1);
-        ++counter;
-        if (counter > kQuoteLimit) {
-            warn(msgs, lineWarning(lineNo, " 行目の二重引用符の数が，", counter));
-            scan.ok = false;
-            break;
-        }
-    }
-
-    // A comma separates items when an even number of the recorded quotes precede it; commas
-    // behind an unmatched quote belong to the last item. The quote count before each comma
-    // only grows, so one pass over both lists decides every comma.
-    std::size_t quotesBefore = 0;
-    std::size_t previous = 0;
-    int item = 1;
-    for (std::size_t c : commas) {
-        while (quotesBefore < quotes.size() && quotes[quotesBefore] < c)
-            ++quotesBefore;
-        if (quotesBefore % 2 == 0) {
-            scan.widths.push_back(static_cast<int>(c - previous));
-            previous = c;
-            ++item;
-        }
-        if (item > kMaxItems) {
-            warn(msgs, lineWarning(lineNo, " 行目の項目の数が，", item));
-            scan.ok = false;
-            break;
-        }
+    scan.ok = bounds.ok();
+    scan.widths.reserve(static_cast<std::size_t>(bounds.separators));
+    std::uint32_t previous = 0; // just behind the last separator
+    for (int k = 0; k < bounds.separators; ++k) {
+        scan.widths.push_back(static_cast<int>(bounds.sep[k] + 1 - previous));
+        previous = bounds.sep[k] + 1;
     }
     return scan;
 }
@@ -130,6 +165,19 @@ int itemLengthTest(const std::vector<std::string> &items, std::size_t count, lon
             const int itemNo = static_cast<int>(k + 1);
             warnItemLength(msgs, lineNo, itemNo);
             return itemNo;
+        }
+    }
+    return 0;
+}
+
+int itemLengthTest(std::string_view line, const LineBounds &bounds, int count, long lineNo,
+                   Messages &msgs)
+{
+    const int n = count < bounds.items() ? count : bounds.items();
+    for (int k = 0; k < n; ++k) {
+        if (itemTooLong(bounds.item(line, k))) {
+            warnItemLength(msgs, lineNo, k + 1);
+            return k + 1;
         }
     }
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,33 @@ inline constexpr std::size_t kMaxLineBytes = 255;
 inline constexpr std::size_t kMaxLines = 10000;
 inline constexpr int kMaxItems = 32;
 inline constexpr std::size_t kMaxItemBytes = 128;
+
+// What the line check finds in one line, held without the heap so that the load and the
+// grid fill can scan ten thousand lines without an allocation each. The warnings are not
+// shown by the scan itself: warnLineFaults shows them, in the check's order.
+struct LineBounds {
+    bool commaLimit = false; // 511 commas met
+    bool quoteLimit = false; // 255 double quotes met
+    bool itemLimit = false;  // a 33rd item begun
+    int separators = 0;      // separators found, at most kMaxItems
+    // Byte index of each separator, in order; the items are the texts between them.
+    std::array<std::uint32_t, kMaxItems> sep{};
+
+    bool ok() const { return !commaLimit && !quoteLimit && !itemLimit; }
+    int items() const { return separators + 1; }
+    // Item k (from 0) of the line the scan came from.
+    std::string_view item(std::string_view line, int k) const
+    {
+        const std::size_t begin = k == 0 ? 0 : sep[k - 1] + 1;
+        const std::size_t end = k < separators ? sep[k] : line.size();
+        return line.substr(begin, end - begin);
+    }
+};
+
+// Comma, double-quote and item-count tests of one line, in one pass and silent.
+LineBounds scanLine(std::string_view line);
+// The warnings of a scan that failed, naming the line as lineNo.
+void warnLineFaults(const LineBounds &bounds, long lineNo, Messages &msgs);
 
 struct LineScan {
     bool ok = true;
@@ -38,4 +67,7 @@ void warnItemLength(Messages &msgs, long lineNo, int itemNo);
 // The item length test over items [0, count): the first item longer than 128 bytes is
 // reported and its number (from 1) returned; 0 when all pass.
 int itemLengthTest(const std::vector<std::string> &items, std::size_t count, long lineNo,
+                   Messages &msgs);
+// The same test over the items of a scanned line.
+int itemLengthTest(std::string_view line, const LineBounds &bounds, int count, long lineNo,
                    Messages &msgs);

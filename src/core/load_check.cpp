@@ -2,6 +2,10 @@
 
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/line_check.h"
 
 namespace {
@@ -38,6 +42,30 @@ std::string countQuestion(long lineNo, std::size_t header, std::size_t items)
     return text;
 }
 
+// The first byte in [p, end) that stops a line: CR and Ctrl+Z always, NUL unless the line
+// was cut already (its rest is skipped up to CR or Ctrl+Z). end when there is none.
+template <bool withNul>
+const char *findStop(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i eof = _mm_set1_epi8(kCtrlZ);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof));
+        if (withNul)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, zero));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == kCr || *p == kCtrlZ || (withNul && *p == 0))
+            return p;
+    return end;
+}
+
 } // namespace
 
 TextLineReader::TextLineReader(ByteSource &src, std::size_t cap)
@@ -70,29 +98,26 @@ int TextLineReader::peek()
     return static_cast<unsigned char>(m_buf[m_pos]);
 }
 
-int TextLineReader::get()
-{
-    const int c = peek();
-    if (c >= 0)
-        ++m_pos;
-    return c;
-}
-
 void TextLineReader::skipRestOfLine()
 {
     if (!m_skipRest)
         return;
     m_skipRest = false;
     for (;;) {
-        const int c = peek();
-        if (c < 0 || c == kCtrlZ)
+        if (m_pos >= m_len && !fill())
             return;
+        const char *p = m_buf.data() + m_pos;
+        const char *end = m_buf.data() + m_len;
+        const char *stop = findStop<false>(p, end);
+        m_pos = static_cast<std::size_t>(stop - m_buf.data());
+        if (stop == end)
+            continue;
+        if (*stop == kCtrlZ)
+            return; // stays unread: it ends the file
         ++m_pos;
-        if (c == kCr) {
-            if (peek() == kLf)
-                ++m_pos;
-            return;
-        }
+        if (peek() == kLf)
+            ++m_pos;
+        return;
     }
 }
 
@@ -103,6 +128,17 @@ bool TextLineReader::atEnd()
     return c < 0 || c == kCtrlZ;
 }
 
+bool TextLineReader::bytesBehindEnd()
+{
+    if (peek() != kCtrlZ)
+        return false;
+    if (m_pos + 1 < m_len)
+        return true;
+    m_pos = m_len;
+    // What cannot be read behind the mark may hold bytes too: count it as dropped.
+    return fill() || m_failed;
+}
+
 bool TextLineReader::readLine(std::string &line, bool &tooLong)
 {
     skipRestOfLine();
@@ -110,42 +146,53 @@ bool TextLineReader::readLine(std::string &line, bool &tooLong)
     tooLong = false;
     bool cut = false; // a NUL was met: the rest of the line is dropped
     for (;;) {
-        const int c = peek();
-        if (c < 0)
+        if (m_pos >= m_len && !fill())
             break;
+        const char *p = m_buf.data() + m_pos;
+        const char *end = m_buf.data() + m_len;
+        const char *stop = cut ? findStop<false>(p, end) : findStop<true>(p, end);
+        if (!cut) {
+            const std::size_t n = static_cast<std::size_t>(stop - p);
+            const std::size_t room = m_cap + 1 - line.size();
+            if (n >= room) {
+                // One byte over the cap is enough to refuse the line.
+                line.append(p, room);
+                m_pos += room;
+                tooLong = true;
+                m_skipRest = true;
+                break;
+            }
+            line.append(p, n);
+        }
+        m_pos = static_cast<std::size_t>(stop - m_buf.data());
+        if (stop == end)
+            continue;
         // Ctrl+Z ends the file and stays unread, so atEnd() sees it too.
-        if (c == kCtrlZ)
+        if (*stop == kCtrlZ)
             break;
         ++m_pos;
-        if (c == kCr) {
+        if (*stop == kCr) {
             if (peek() == kLf)
                 ++m_pos;
             break;
         }
-        if (cut)
-            continue;
-        if (c == 0) {
-            cut = true;
-            continue;
-        }
-        line.push_back(static_cast<char>(c));
-        if (line.size() > m_cap) {
-            tooLong = true;
-            m_skipRest = true;
-            break;
-        }
+        cut = true;
+        m_nulDropped = true;
     }
     return !m_failed;
 }
 
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs)
+namespace {
+
+LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
+                         Messages &msgs, LoadRecord *record, const LoadOptions &options)
 {
     TextLineReader reader(src, kMaxLineBytes);
     std::size_t i = 1;         // the file's line being read, from 1
     std::size_t header = 1;    // item count of the header line
     bool failed = false;
     std::string line;
+    line.reserve(kMaxLineBytes + 1);
     bool tooLong = false;
 
     while (!reader.atEnd()) {
@@ -164,31 +211,33 @@ LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, Reading
         }
 
         const long lineNo = static_cast<long>(i - 1);
-        const LineScan scan = lineCheck(line, lineNo, msgs);
-        if (!scan.ok)
+        const LineBounds bounds = scanLine(line);
+        warnLineFaults(bounds, lineNo, msgs);
+        if (!bounds.ok())
             failed = true;
 
         // Every item but the last is tested here; the last one only while nothing has
         // failed, and its failure ends the reading.
-        const std::vector<std::string> items = splitItems(line, scan);
-        const std::size_t tested = items.size() - 1;
-        const int bad = itemLengthTest(items, tested, lineNo, msgs);
+        const int tested = bounds.items() - 1;
+        const int bad = itemLengthTest(line, bounds, tested, lineNo, msgs);
         if (bad != 0)
             failed = true;
-        const std::size_t count = bad != 0 ? static_cast<std::size_t>(bad) : tested + 1;
+        const int count = bad != 0 ? bad : tested + 1;
+        const bool lastTooLong = itemTooLong(bounds.item(line, tested));
 
-        if (!failed && itemTooLong(items.back())) {
-            warnItemLength(msgs, lineNo, static_cast<int>(count));
+        if (options.testLastItemLength && !failed && lastTooLong) {
+            warnItemLength(msgs, lineNo, count);
             failed = true;
             break;
         }
 
         if (i == 1)
-            header = count;
+            header = static_cast<std::size_t>(count);
 
-        if (count != header && !failed) {
-            const MsgAnswer answer = msgs.show(MsgKind::Warning, countQuestion(lineNo, header, count),
-                                               MsgButtons::YesAbort);
+        if (static_cast<std::size_t>(count) != header && !failed) {
+            const MsgAnswer answer =
+                msgs.show(MsgKind::Warning, countQuestion(lineNo, header, static_cast<std::size_t>(count)),
+                          MsgButtons::YesAbort);
             if (answer == MsgAnswer::Abort) {
                 failed = true;
                 break;
@@ -196,6 +245,8 @@ LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, Reading
         }
 
         target.push_back(line);
+        if (record)
+            record->scans.add(line, bounds, bounds.ok() && bad == 0 && !lastTooLong);
         ++i;
 
         if (mode == ReadingMode::A && failed)
@@ -204,5 +255,23 @@ LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, Reading
 
     if (reader.readFailed())
         return LoadOutcome::ReadError;
+    if (record && !failed)
+        record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
     return failed ? LoadOutcome::CheckFailed : LoadOutcome::Success;
+}
+
+} // namespace
+
+LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
+                      Messages &msgs, const LoadOptions &options)
+{
+    return runLoadCheck(src, target, mode, msgs, nullptr, options);
+}
+
+LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
+                      Messages &msgs, LoadRecord &record, const LoadOptions &options)
+{
+    record.bytesDropped = false;
+    record.scans.clear();
+    return runLoadCheck(src, target, mode, msgs, &record, options);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_store.h"
 #include "core/messages.h"
 
 // Where the bytes of a text file come from; the platform gives a real file, tests a buffer.
@@ -28,10 +29,14 @@ public:
     // be refused). Returns false on a read error.
     bool readLine(std::string &line, bool &tooLong);
     bool readFailed() const { return m_failed; }
+    // True once a line held a NUL: the NUL and the rest of its line were dropped.
+    bool nulDropped() const { return m_nulDropped; }
+    // After atEnd(): true when bytes lie behind a Ctrl+Z that ended the file (they are not
+    // part of the document). Reads at most one more block.
+    bool bytesBehindEnd();
 
 private:
     int peek();
-    int get();
     bool fill();
     void skipRestOfLine();
 
@@ -43,14 +48,34 @@ private:
     bool m_eof = false;
     bool m_failed = false;
     bool m_skipRest = false; // the last line was too long and its rest is still unread
+    bool m_nulDropped = false;
 };
 
 enum class ReadingMode { A, B };
 
 enum class LoadOutcome { Success, CheckFailed, ReadError };
 
+// Where one reader differs from the others: the merge window takes the other file's last
+// item of a line at any length, so it skips that item's 128-byte test.
+struct LoadOptions {
+    bool testLastItemLength = true;
+};
+
 // Reads a whole file line by line with the line check, the item length test, the limits of
 // 255 bytes a line and 10000 lines, and the header item-count question, appending accepted
 // lines to target. On ReadError the caller keeps its old document.
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs);
+                      Messages &msgs, const LoadOptions &options = {});
+
+// What a load of the document keeps beside its lines.
+struct LoadRecord {
+    // Bytes of the file that the document cannot hold were dropped by the reading rules (a
+    // NUL and the rest of its line, anything behind a Ctrl+Z): an overwrite would lose them.
+    bool bytesDropped = false;
+    // The scan of every line appended to target, in order, for the first grid fill.
+    LineScanCache scans;
+};
+
+// The same load, keeping its record.
+LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
+                      Messages &msgs, LoadRecord &record, const LoadOptions &options = {});

@@ -4,35 +4,47 @@
 
 #include "platform/codec.h"
 
-LineListModel::LineListModel(QObject *parent) : QAbstractListModel(parent) {}
+LineListModel::LineListModel(QObject *parent)
+    : QAbstractListModel(parent), m_lines(std::make_shared<LineStore>())
+{
+}
+
+void LineListModel::setLines(std::shared_ptr<const LineStore> lines)
+{
+    beginResetModel();
+    m_lines = lines ? std::move(lines) : std::make_shared<LineStore>();
+    endResetModel();
+}
 
 void LineListModel::setLines(const std::vector<std::string> &lines)
 {
-    beginResetModel();
-    m_lines = lines;
-    endResetModel();
+    setLines(LineStore::of(lines));
 }
 
 void LineListModel::setLineWidth(int px)
 {
     m_lineWidth = px;
-    if (!m_lines.empty())
-        emit dataChanged(index(0), index(static_cast<int>(m_lines.size()) - 1), {Qt::SizeHintRole});
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
 }
 
 int LineListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_lines->size());
 }
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(m_lines.size()))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        QString text = cp932::decode(m_lines->line(static_cast<std::size_t>(index.row())));
+        text.replace(QChar(u'\n'), QChar(kLineFeedMark));
+        return text;
+    }
     case Qt::AccessibleTextRole:
-        return cp932::decode(m_lines[index.row()]);
+        return cp932::decode(m_lines->line(static_cast<std::size_t>(index.row())));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);
     default:

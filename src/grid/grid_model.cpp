@@ -4,16 +4,12 @@
 
 #include "platform/codec.h"
 
-namespace {
-const std::string kEmpty;
-}
-
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setTable(GridTable table, int columnCount, int rowCount)
 {
     beginResetModel();
-    m_cells = std::move(table.rows);
+    m_table = std::move(table);
     m_columns = std::max(1, columnCount);
     m_rows = std::max(1, rowCount);
     endResetModel();
@@ -27,14 +23,13 @@ void GridModel::setGeometry(int columnCount, int rowCount)
     endResetModel();
 }
 
-const std::string &GridModel::cell(int col, int row) const
+std::string GridModel::cell(int col, int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_cells.size()))
-        return kEmpty;
-    const auto &r = m_cells[row];
-    if (col < 0 || col >= static_cast<int>(r.size()))
-        return kEmpty;
-    return r[col];
+    if (row < 0 || row >= m_table.rowCount())
+        return {};
+    if (col == 0)
+        return row == 0 ? m_table.fileName : std::to_string(row - 1);
+    return std::string(m_table.item(col, row));
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
@@ -52,7 +47,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return cp932::decode(cell(index.column() + 1, index.row() + 1));
+        return cp932::decode(m_table.item(index.column() + 1, index.row() + 1));
     return {};
 }
 
@@ -61,8 +56,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal)
-        return cp932::decode(cell(section + 1, 0));
-    return cp932::decode(cell(0, section + 1));
+        return cp932::decode(m_table.item(section + 1, 0));
+    if (section + 1 < m_table.rowCount())
+        return QString::number(section); // the line's index, as the fill writes it
+    return QString();
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const

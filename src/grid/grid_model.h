@@ -9,7 +9,8 @@
 
 // The grid's cells, addressed as the grid's own rows and columns: row 0 and column 0 are the
 // fixed ones, shown as the view's headers, so model row r - 1 / column c - 1 is grid cell
-// (c, r). Cells are CP932 bytes, decoded only when drawn.
+// (c, r). Cells are CP932 bytes, answered from the fill's snapshot of the lines and decoded
+// only when drawn.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     int gridColumnCount() const { return m_columns; }
     int gridRowCount() const { return m_rows; }
     // Cell (col, row) of the grid, empty when never written.
-    const std::string &cell(int col, int row) const;
+    std::string cell(int col, int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -30,7 +31,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    std::vector<std::vector<std::string>> m_cells;
+    GridTable m_table;
     int m_columns = 5;
     int m_rows = 5;
 };

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -29,6 +30,8 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     horizontalHeader()->setFixedHeight(24);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->setMouseTracking(true);
     m_corner = findChild<QAbstractButton *>();
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -50,7 +53,48 @@ bool GridView::eventFilter(QObject *watched, QEvent *event)
         style()->drawControl(QStyle::CE_Header, &opt, &p, m_corner);
         return true;
     }
+    if (watched == verticalHeader()->viewport() && columnZeroMouse(event))
+        return true;
     return QTableView::eventFilter(watched, event);
+}
+
+bool GridView::columnZeroMouse(QEvent *event)
+{
+    QWidget *area = verticalHeader()->viewport();
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto *e = static_cast<QMouseEvent *>(event);
+    const int x = qRound(e->position().x());
+    // The grip is as wide as the header's own between two columns.
+    const int grip = std::max(2, style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this));
+    const bool onEdge = x >= area->width() - grip;
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::LeftButton || !onEdge)
+            return false;
+        m_dragging = true;
+        m_dragOffset = x - gridColumnWidth(0);
+        return true;
+    case QEvent::MouseMove:
+        if (!m_dragging) {
+            if (onEdge)
+                area->setCursor(Qt::SplitHCursor);
+            else
+                area->unsetCursor();
+            return false;
+        }
+        setGridColumnWidth(0, std::max(verticalHeader()->minimumSectionSize(), x - m_dragOffset));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_dragging || e->button() != Qt::LeftButton)
+            return false;
+        m_dragging = false;
+        return true;
+    default: // a double click on the edge does not select the row
+        return onEdge;
+    }
 }
 
 int GridView::currentGridRow() const

@@ -29,8 +29,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Column 0 is the vertical header: its right edge is dragged as every column's is.
+    bool columnZeroMouse(QEvent *event);
+
     GridModel &m_model;
     QWidget *m_corner = nullptr;
     int m_currentRow = 1;
     int m_defaultWidth = 84;
+    bool m_dragging = false; // column 0's edge is being dragged
+    int m_dragOffset = 0;    // the pointer's distance from that edge when the drag began
 };

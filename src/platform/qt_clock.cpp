@@ -1,5 +1,7 @@
 #include "platform/qt_clock.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 
 QtClock::QtClock()
@@ -15,4 +17,21 @@ std::int64_t QtClock::ticks()
 void QtClock::processEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void QtClock::waitForEvents(std::int64_t ms)
+{
+    if (ms <= 0) {
+        processEvents();
+        return;
+    }
+    if (!m_wake) {
+        m_wake = std::make_unique<QTimer>();
+        m_wake->setSingleShot(true);
+        m_wake->setTimerType(Qt::PreciseTimer);
+    }
+    // The timer's own event wakes the loop when nothing else does.
+    m_wake->start(static_cast<int>(std::min<std::int64_t>(ms, 60000)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_wake->stop();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "platform/services.h"
 
@@ -10,7 +13,9 @@ public:
     QtClock();
     std::int64_t ticks() override;
     void processEvents() override;
+    void waitForEvents(std::int64_t ms) override;
 
 private:
     QElapsedTimer m_timer;
+    std::unique_ptr<QTimer> m_wake; // ends a wait that no message ends
 };

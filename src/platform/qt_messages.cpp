@@ -53,6 +53,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     case MsgButtons::Abort: set = {abort}; break;
     case MsgButtons::Ok: set = {ok}; break;
     case MsgButtons::YesNo: set = {yes, no}; break;
+    case MsgButtons::YesNoDefaultNo: set = {yes, no}; break;
     case MsgButtons::YesAbort: set = {yes, abort}; break;
     }
 
@@ -61,7 +62,8 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
         QPushButton *b = box.addButton(QString::fromUtf8(c.label), c.role);
         made.emplace_back(b, c.answer);
     }
-    box.setDefaultButton(static_cast<QPushButton *>(made.front().first));
+    const bool defaultNo = buttons == MsgButtons::YesNoDefaultNo;
+    box.setDefaultButton(static_cast<QPushButton *>((defaultNo ? made.back() : made.front()).first));
     box.setEscapeButton(made.back().first);
 
     box.exec();

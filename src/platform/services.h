@@ -42,6 +42,14 @@ public:
     virtual ~Clock() = default;
     virtual std::int64_t ticks() = 0;
     virtual void processEvents() = 0;
+    // Processes pending messages, first waiting for one to come when there is none, but no
+    // longer than ms milliseconds: a wait that sleeps instead of spinning. Without a way to
+    // wait, it only processes what is pending.
+    virtual void waitForEvents(std::int64_t ms)
+    {
+        (void)ms;
+        processEvents();
+    }
 };
 
 // A text file opened for reading; the reason of a failed read is kept for the error report.

@@ -33,6 +33,7 @@ public:
         case MsgButtons::Ok:
             return MsgAnswer::Ok;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
         case MsgButtons::YesAbort:
             break;
         }

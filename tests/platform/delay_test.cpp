@@ -51,3 +51,33 @@ TEST(DelayTime, AZeroWaitStillProcessesMessagesOnce)
     DelayTime(clock, 0);
     EXPECT_EQ(clock.pumps, 1);
 }
+
+namespace {
+
+// Records how long each wait may sleep.
+class SleepingClock : public Clock {
+public:
+    explicit SleepingClock(std::vector<std::int64_t> readings) : m_readings(std::move(readings)) {}
+    std::int64_t ticks() override
+    {
+        const std::size_t i = m_next < m_readings.size() ? m_next++ : m_readings.size() - 1;
+        return m_readings[i];
+    }
+    void processEvents() override { ADD_FAILURE() << "the wait must sleep, not spin"; }
+    void waitForEvents(std::int64_t ms) override { sleeps.push_back(ms); }
+
+    std::vector<std::int64_t> sleeps;
+
+private:
+    std::vector<std::int64_t> m_readings;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+TEST(DelayTime, SleepsNoLongerThanTheTimeLeft)
+{
+    SleepingClock clock({1000, 1200, 1500, 1501});
+    DelayTime(clock, 500);
+    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{501, 301, 1}));
+}

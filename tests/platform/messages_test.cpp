@@ -88,11 +88,14 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         MsgButtons set;
         std::vector<QString> buttons;
         MsgAnswer onEscape;
+        QString defaultButton;
     } cases[] = {
-        {MsgKind::Warning, MsgButtons::Abort, {"中止(&A)"}, MsgAnswer::Abort},
-        {MsgKind::Information, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok},
-        {MsgKind::Information, MsgButtons::YesNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No},
-        {MsgKind::Warning, MsgButtons::YesAbort, {"はい(&Y)", "中止(&A)"}, MsgAnswer::Abort},
+        {MsgKind::Warning, MsgButtons::Abort, {"中止(&A)"}, MsgAnswer::Abort, "中止(&A)"},
+        {MsgKind::Information, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok, "OK"},
+        {MsgKind::Information, MsgButtons::YesNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No, "はい(&Y)"},
+        {MsgKind::Warning, MsgButtons::YesAbort, {"はい(&Y)", "中止(&A)"}, MsgAnswer::Abort, "はい(&Y)"},
+        {MsgKind::Information, MsgButtons::YesNoDefaultNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No,
+         "いいえ(&N)"},
     };
     for (const auto &c : cases) {
         Seen seen;
@@ -104,7 +107,7 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         std::vector<QString> expected = c.buttons;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(seen.buttons, expected);
-        EXPECT_EQ(seen.defaultButton, c.buttons.front());
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
 }
 

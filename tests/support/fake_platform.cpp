@@ -17,7 +17,8 @@ MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons b
         // Answer so that the program takes its safe way out.
         switch (buttons) {
         case MsgButtons::Ok: return MsgAnswer::Ok;
-        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
         default: return MsgAnswer::Abort;
         }
     }

@@ -1,0 +1,138 @@
+// The grid fill over the document's lines, with and without the scans kept from the load.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/grid_fill.h"
+#include "core/load_check.h"
+#include "recording_messages.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class Bytes : public ByteSource {
+public:
+    explicit Bytes(std::string b) : m_b(std::move(b)) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override
+    {
+        const std::size_t k = std::min(n, m_b.size() - m_pos);
+        std::memcpy(buf, m_b.data() + m_pos, k);
+        m_pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+
+private:
+    std::string m_b;
+    std::size_t m_pos = 0;
+};
+
+std::vector<std::string> rowOf(const GridTable &t, int row)
+{
+    std::vector<std::string> cells;
+    for (int c = 1; c <= t.itemCount(row); ++c)
+        cells.emplace_back(t.item(c, row));
+    return cells;
+}
+
+struct Loaded {
+    std::vector<std::string> lines;
+    LoadRecord record;
+};
+
+Loaded load(const std::string &bytes)
+{
+    Loaded l;
+    Bytes src(bytes);
+    RecordingMessages msgs;
+    EXPECT_EQ(loadCheck(src, l.lines, ReadingMode::B, msgs, l.record), LoadOutcome::Success);
+    return l;
+}
+
+std::string thirtyThreeItems()
+{
+    std::string many = "x";
+    for (int i = 0; i < 32; ++i)
+        many += ",x";
+    return many;
+}
+
+TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
+{
+    Loaded doc = load("a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
+    // As working windows write the document: a line replaced, one edited in place to other
+    // bytes of the same length, one appended.
+    doc.lines[1] = thirtyThreeItems();
+    doc.lines[2][0] = '"';
+    doc.lines.push_back("7," + std::string(129, 'z'));
+
+    RecordingMessages msgs;
+    const GridTable t = fillGridTable(doc.lines, "/f.csv", msgs, &doc.record.scans,
+                                      doc.record.scans.lines());
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{"   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"}));
+    EXPECT_TRUE(t.failed);
+    // The line edited in place now opens a quote: its comma no longer separates.
+    EXPECT_EQ(rowOf(t, 3), (std::vector<std::string>{"\",4"}));
+    EXPECT_EQ(rowOf(t, 4), (std::vector<std::string>{"5", "6"}));
+    // The appended line was never loaded; after a failure its long last item ends nothing.
+    EXPECT_EQ(t.rowCount(), 6);
+    EXPECT_EQ(rowOf(t, 5), (std::vector<std::string>{"7", std::string(129, 'z')}));
+    // The table shows what the fill saw, not the load's bytes.
+    EXPECT_EQ(t.lines->line(2), "\",4");
+}
+
+TEST(GridFill, KeptScansGiveTheSameCellsAsAFreshCheck)
+{
+    const std::string bytes = "名前,\"住所,番地\", 備考 \r\n,,\r\na,\"b\"\"c\",d\r\n";
+    Loaded doc = load(bytes);
+    RecordingMessages quiet, fresh;
+    const GridTable kept = fillGridTable(doc.lines, "/f.csv", quiet, &doc.record.scans,
+                                         doc.record.scans.lines());
+    const GridTable checked = fillGridTable(doc.lines, "/f.csv", fresh);
+    ASSERT_EQ(kept.rowCount(), 4);
+    ASSERT_EQ(checked.rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(rowOf(kept, r), rowOf(checked, r)) << "row " << r;
+    EXPECT_EQ(rowOf(kept, 0), (std::vector<std::string>{"名前", "\"住所,番地\"", " 備考 "}));
+    EXPECT_EQ(kept.columns, 4);
+    EXPECT_EQ(kept.fileName, "/f.csv");
+    // Nothing changed: the load's own snapshot is shown, not a copy.
+    EXPECT_EQ(kept.lines, doc.record.scans.lines());
+    EXPECT_TRUE(quiet.boxes.empty());
+}
+
+TEST(GridFill, ALongItemInTheHeaderKeepsItsItemsInTheFixedRowOnly)
+{
+    const std::vector<std::string> lines{"a," + std::string(129, 'h'), "1,2"};
+    RecordingMessages msgs;
+    const GridTable t = fillGridTable(lines, "/f.csv", msgs);
+    EXPECT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(rowOf(t, 0), (std::vector<std::string>{"a", std::string(129, 'h')}));
+    EXPECT_EQ(t.fileName, "");
+}
+
+TEST(LoadRecord, RemembersBytesTheDocumentCannotHold)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool dropped;
+    } cases[] = {
+        {"plain", "a,b\r\n1,2\r\n", false},
+        {"nul cuts a line", "a,b\r\n1,2\0x\r\n"s, true},
+        {"nul at the end of a line", "a,b\0\r\n"s, true},
+        {"bytes behind ctrl+z", "a,b\r\n\x1a" "1,2\r\n", true},
+        {"a lone ctrl+z ends the file", "a,b\r\n\x1a", false},
+        {"bare lf is text", "a,b\nc\r\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.bytes).record.bytesDropped, c.dropped);
+    }
+}
+
+} // namespace

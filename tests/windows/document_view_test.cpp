@@ -1,0 +1,150 @@
+// What the main window keeps of a load beside the lines: the bytes the document could not
+// hold (asked about before an overwrite), the list's rows as the file holds them, and the
+// grid's column 0 sized by hand like any other column.
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "core/ini_file.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kAskDropBytes =
+    "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+    "    上書保存するとそれらは失われます。上書保存しますか。           ";
+
+struct DocumentViewTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+
+    void open(const std::string &path, const std::string &bytes)
+    {
+        fp.files.files[path] = bytes;
+        if (!w) {
+            w = std::make_unique<TForm1>(pf, std::string());
+            w->show();
+            QApplication::setActiveWindow(w.get());
+        }
+        fp.dialogs.openAnswers.push_back(path);
+        w->MenuFileOpen->trigger();
+    }
+    void overwrite()
+    {
+        fp.dialogs.saveAnswers.push_back(w->state().FileName);
+        w->MenuOverWriteSave->trigger();
+    }
+};
+
+TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
+{
+    const std::string bytes = "a,b\r\n1,2\0tail\r\n\x1a" "more"s;
+    open("/d/bin.csv", bytes);
+    ASSERT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+
+    // いいえ: the file stays as it is.
+    fp.messages.expect({MsgAnswer::No});
+    overwrite();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, kAskDropBytes);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(fp.files.written.empty());
+    EXPECT_EQ(fp.files.files["/d/bin.csv"], bytes);
+
+    // A new name loses nothing of the old file: no question.
+    fp.messages.clear();
+    fp.dialogs.saveAnswers.push_back("/d/copy.csv");
+    w->MenuAnotherSave->trigger();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(fp.files.files["/d/copy.csv"], "a,b\r\n1,2\r\n");
+
+    // はい: written; the file then holds the document and is not asked about again.
+    fp.messages.expect({MsgAnswer::Yes});
+    overwrite();
+    EXPECT_EQ(fp.files.files["/d/bin.csv"], "a,b\r\n1,2\r\n");
+    fp.messages.clear();
+    overwrite();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(fp.files.written.size(), 3u);
+}
+
+TEST_F(DocumentViewTest, AFileWithNothingDroppedIsOverwrittenWithoutAQuestion)
+{
+    open("/d/dropped.csv", "a\0b\r\n"s);
+    // The next document is a different file: what was dropped from the last one is no
+    // reason to ask.
+    open("/d/a.csv", "a,b\r\n1,2\r\n\x1a");
+    overwrite();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
+}
+
+TEST_F(DocumentViewTest, AListLineWithBareLineFeedsShowsWholeOnOneRow)
+{
+    open("/d/lf.csv", "a\nb\nc,d\r\n");
+    const QModelIndex row = w->ListBox1->model()->index(0, 0);
+    const QString shown = row.data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, QString::fromUtf8("a↵b↵c,d"));
+    EXPECT_EQ(w->ListBox1->sizeHintForIndex(row).height(), 18);
+    // The document keeps its bytes.
+    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a\nb\nc,d"}));
+}
+
+// A press, a move and a release on the vertical header, as a hand drags its edge.
+void drag(QWidget *area, int fromX, int toX)
+{
+    const int y = 5;
+    auto send = [area](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(x, y), area->mapToGlobal(QPointF(x, y)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(area, &e);
+    };
+    send(QEvent::MouseButtonPress, fromX, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, toX, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, toX, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(DocumentViewTest, ColumnZeroIsResizedByDraggingAndRemembered)
+{
+    fp.settings.contents = "[GridSet]\nWidthSave=1\n";
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    GridView &grid = *w->StringGrid1;
+    QWidget *area = grid.verticalHeader()->viewport();
+    ASSERT_EQ(grid.gridColumnWidth(0), 84);
+    const int edge = area->width() - 1;
+
+    // Away from the edge a press is the header's own (it selects the row).
+    drag(area, 10, 60);
+    EXPECT_EQ(grid.gridColumnWidth(0), 84);
+
+    drag(area, edge, edge + 40);
+    EXPECT_EQ(grid.gridColumnWidth(0), 124);
+    drag(area, grid.verticalHeader()->viewport()->width() - 1, 0);
+    EXPECT_EQ(grid.gridColumnWidth(0), 1); // never below the smallest column
+    drag(area, area->width() - 1, 59); // the pointer stays one pixel left of the edge
+    EXPECT_EQ(grid.gridColumnWidth(0), 60);
+
+    // Into the remembered widths at the end, and back from them at the next fill.
+    w->close();
+    const IniFile ini = IniFile::parse(fp.settings.contents);
+    EXPECT_EQ(ini.value("ResumeColumNum", "1").value_or(""), "60,84,84");
+    w.reset();
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    EXPECT_EQ(w->StringGrid1->gridColumnWidth(0), 60);
+}
+
+} // namespace
