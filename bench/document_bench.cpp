@@ -1,13 +1,28 @@
 // The largest document the program takes: 10000 lines of 255 bytes, 32 items each.
-// Measures the load check, the list fill and the grid fill, without the short waits that
-// let the caption be drawn first.
+// Measures the load check beside a plain memchr scan of the same bytes, the list fill, the
+// grid fill, and the main window's commands on an offscreen window, without the short waits
+// that let the caption be drawn first (the scripted clock runs them through at once).
+// Every figure is also given as a ratio to the memchr scan of the same run, because the
+// speed of a shared machine drifts during a session.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+
+#if CELDO_BENCH_WINDOWS
+#include "app/main_window.h"
+#include "grid/grid_view.h"
+#include "support/fake_platform.h"
+#endif
 
 #include "core/grid_fill.h"
 #include "core/load_check.h"
@@ -75,6 +90,24 @@ const std::string &fileBytes()
     return bytes;
 }
 
+// The least any reader of these bytes must do: find every CR.
+void BM_MemchrScan(benchmark::State &state)
+{
+    const std::string &bytes = fileBytes();
+    for (auto _ : state) {
+        const char *p = bytes.data();
+        const char *end = p + bytes.size();
+        std::size_t lines = 0;
+        while (const void *cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+            p = static_cast<const char *>(cr) + 1;
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond);
+
 void BM_LoadCheck(benchmark::State &state)
 {
     Silent msgs;
@@ -88,6 +121,23 @@ void BM_LoadCheck(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
 }
 BENCHMARK(BM_LoadCheck)->Unit(benchmark::kMillisecond);
+
+// The load as the main window runs it: the scans and the snapshot of the lines kept.
+void BM_LoadCheckKeepingScans(benchmark::State &state)
+{
+    Silent msgs;
+    for (auto _ : state) {
+        Buffer src(fileBytes());
+        std::vector<std::string> lines;
+        LoadRecord record;
+        if (loadCheck(src, lines, ReadingMode::B, msgs, record) != LoadOutcome::Success
+            || lines.size() != 10000)
+            state.SkipWithError("the document did not load");
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+BENCHMARK(BM_LoadCheckKeepingScans)->Unit(benchmark::kMillisecond);
 
 void BM_ListFill(benchmark::State &state)
 {
@@ -109,9 +159,17 @@ void BM_DecodeEveryLine(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeEveryLine)->Unit(benchmark::kMillisecond);
 
-void BM_GridFill(benchmark::State &state)
+// The first fill after a load: the load's scans are there, and the model's first 40 rows of
+// cells are decoded as a screenful of the grid would ask for them.
+void gridFill(benchmark::State &state, bool afterLoad)
 {
     Silent msgs;
+    Buffer src(fileBytes());
+    std::vector<std::string> lines;
+    LoadRecord record;
+    loadCheck(src, lines, ReadingMode::B, msgs, record);
+    if (!afterLoad)
+        record.scans.clear(); // as if every line had changed since the load
     GridModel model;
     std::size_t heap = 0;
     for (auto _ : state) {
@@ -119,9 +177,12 @@ void BM_GridFill(benchmark::State &state)
         model.setTable(GridTable{}, 1, 1);
         const std::size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
-        GridTable t = fillGridTable(documentLines(), "/data/big.csv", msgs);
+        GridTable t = fillGridTable(lines, "/data/big.csv", msgs, &record.scans, record.scans.lines());
         const int cols = t.columns, rows = t.rowCount();
         model.setTable(std::move(t), cols, rows);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c), Qt::DisplayRole));
         state.PauseTiming();
         heap = mallinfo2().uordblks - before;
         if (model.gridRowCount() != 10001 || model.gridColumnCount() != 33)
@@ -130,8 +191,165 @@ void BM_GridFill(benchmark::State &state)
     }
     state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
+
+void BM_GridFill(benchmark::State &state) { gridFill(state, true); }
 BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond);
+
+void BM_GridFillEveryLineChanged(benchmark::State &state) { gridFill(state, false); }
+BENCHMARK(BM_GridFillEveryLineChanged)->Unit(benchmark::kMillisecond);
+
+#if CELDO_BENCH_WINDOWS
+// The main window on the scripted platform, with the document as a file in memory.
+struct Window {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+    Window()
+    {
+        fp.files.files["/data/big.csv"] = fileBytes();
+        w = std::make_unique<TForm1>(pf, std::string());
+        // The window at the size it starts with, as the user first sees it.
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    void open()
+    {
+        fp.dialogs.openAnswers.push_back(std::string("/data/big.csv"));
+        w->MenuFileOpenClick();
+    }
+    void paint(QWidget *view)
+    {
+        view->repaint(); // drawn at once, as the next frame would draw it
+    }
+    bool gridShown() const { return !w->StringGrid1->isHidden(); }
+};
+
+Window &window()
+{
+    // Left for the end of the process: the window must not outlive the application object.
+    static Window *win = new Window;
+    return *win;
+}
+
+void BM_OpenToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    for (auto _ : state) {
+        win.open();
+        win.paint(win.w->ListBox1->viewport());
+    }
+    if (win.w->state().FileLines.size() != 10000)
+        state.SkipWithError("the document did not load");
+}
+BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
+
+// The part of the open that is no painting.
+void BM_OpenWithoutPaint(benchmark::State &state)
+{
+    Window &win = window();
+    for (auto _ : state)
+        win.open();
+}
+BENCHMARK(BM_OpenWithoutPaint)->Unit(benchmark::kMillisecond);
+
+// One repaint of the list that has its rows laid out already.
+void BM_ListRepaint(benchmark::State &state)
+{
+    Window &win = window();
+    win.open();
+    win.paint(win.w->ListBox1->viewport());
+    for (auto _ : state)
+        win.paint(win.w->ListBox1->viewport());
+}
+BENCHMARK(BM_ListRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ListToGridFirst(benchmark::State &state)
+{
+    Window &win = window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.open(); // the grid is filled anew after every load
+        state.ResumeTiming();
+        win.w->BtnDispChgClick();
+        win.paint(win.w->StringGrid1->viewport());
+        state.PauseTiming();
+        if (!win.gridShown())
+            state.SkipWithError("the grid is not shown");
+        win.w->BtnDispChgClick();
+        win.paint(win.w->ListBox1->viewport());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListToGridFirst)->Unit(benchmark::kMillisecond);
+
+void BM_GridToList(benchmark::State &state)
+{
+    Window &win = window();
+    win.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.w->BtnDispChgClick();
+        win.paint(win.w->StringGrid1->viewport());
+        state.ResumeTiming();
+        win.w->BtnDispChgClick();
+        win.paint(win.w->ListBox1->viewport());
+    }
+}
+BENCHMARK(BM_GridToList)->Unit(benchmark::kMillisecond);
+
+void BM_ListToGridAgain(benchmark::State &state)
+{
+    Window &win = window();
+    win.open();
+    for (auto _ : state) {
+        win.w->BtnDispChgClick();
+        win.paint(win.w->StringGrid1->viewport());
+        state.PauseTiming();
+        win.w->BtnDispChgClick();
+        win.paint(win.w->ListBox1->viewport());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListToGridAgain)->Unit(benchmark::kMillisecond);
+#endif
+
+// The console's report, then each median as a ratio to the memchr scan's median.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && !m_medians.count(r.run_name.function_name)))
+                m_medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto base = m_medians.find("BM_MemchrScan");
+        if (base == m_medians.end() || base->second <= 0)
+            return;
+        std::printf("\n%-30s %12s %10s\n", "median", "ms", "x memchr");
+        for (const auto &[name, ms] : m_medians)
+            std::printf("%-30s %12.3f %10.1f\n", name.c_str(), ms, ms / base->second);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

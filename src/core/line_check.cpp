@@ -34,6 +34,15 @@ void warn(Messages &msgs, const std::string &text)
     msgs.show(MsgKind::Warning, text, MsgButtons::Abort);
 }
 
+// Set bits of a 16-bit mask, without the processor's own instruction (not in the base set).
+inline int bitCount(unsigned m)
+{
+    m = m - ((m >> 1) & 0x5555u);
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0F0Fu;
+    return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+
 // The walk of the line check, one comma or double quote at a time. Only the first 255 double
 // quotes are counted: a comma separates items when an even number of those precede it.
 // Only the first 511 commas are looked at, and the walk ends with the 32nd separator.
@@ -84,8 +93,29 @@ LineBounds scanLine(std::string_view line)
     const __m128i quote = _mm_set1_epi8('"');
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, quote))));
+        const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+        const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+        unsigned mask = commas | quotes;
+        // The common block: no quote, and room for all its commas in every table. Each
+        // comma is then a separator as long as an even number of quotes came before.
+        if (quotes == 0) {
+            const int found = bitCount(commas);
+            if (walk.commas + found < kCommaLimit) {
+                if (walk.quotes % 2 != 0 || bounds.itemLimit) { // inside quotes, or walk over
+                    walk.commas += found;
+                    continue;
+                }
+                if (bounds.separators + found < kMaxItems) {
+                    walk.commas += found;
+                    while (mask) {
+                        bounds.sep[bounds.separators++] = static_cast<std::uint32_t>(
+                            i + static_cast<unsigned>(__builtin_ctz(mask)));
+                        mask &= mask - 1;
+                    }
+                    continue;
+                }
+            }
+        }
         while (mask) {
             const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
             mask &= mask - 1;
@@ -174,8 +204,12 @@ int itemLengthTest(std::string_view line, const LineBounds &bounds, int count, l
                    Messages &msgs)
 {
     const int n = count < bounds.items() ? count : bounds.items();
+    std::size_t begin = 0;
     for (int k = 0; k < n; ++k) {
-        if (itemTooLong(bounds.item(line, k))) {
+        const std::size_t end = k < bounds.separators ? bounds.sep[k] : line.size();
+        const bool tooLong = end - begin > kMaxItemBytes;
+        begin = end + 1;
+        if (tooLong) {
             warnItemLength(msgs, lineNo, k + 1);
             return k + 1;
         }

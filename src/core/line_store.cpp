@@ -26,6 +26,14 @@ void LineStore::reserve(std::size_t lines, std::size_t bytes)
     m_starts.reserve(lines + 1);
 }
 
+void LineStore::shrink()
+{
+    // A small document does not keep the room of the largest one.
+    if (m_bytes.capacity() > 2 * m_bytes.size() + 65536)
+        m_bytes.shrink_to_fit();
+    m_starts.shrink_to_fit();
+}
+
 bool LineStore::holds(const std::vector<std::string> &lines) const
 {
     if (lines.size() != size())
@@ -51,15 +59,31 @@ void LineScanCache::clear()
 
 void LineScanCache::add(std::string_view line, const LineBounds &bounds, bool clean)
 {
+    if (m_clean.empty()) {
+        // Room for the largest document at once: pages not written are never touched, and
+        // the block does not move while it grows.
+        m_lines->reserve(kMaxLines, kMaxLines * kMaxLineBytes);
+        m_sepStart.reserve(kMaxLines + 1);
+        m_clean.reserve(kMaxLines);
+    }
     // Positions are kept in a byte each: a longer line is not kept as clean.
     if (line.size() > 256)
         clean = false;
     m_lines->append(line);
-    if (clean)
+    if (clean) {
+        const std::size_t at = m_seps.size();
+        m_seps.resize(at + static_cast<std::size_t>(bounds.separators));
         for (int k = 0; k < bounds.separators; ++k)
-            m_seps.push_back(static_cast<std::uint8_t>(bounds.sep[k]));
+            m_seps[at + k] = static_cast<std::uint8_t>(bounds.sep[k]);
+    }
     m_sepStart.push_back(static_cast<std::uint32_t>(m_seps.size()));
     m_clean.push_back(clean);
+}
+
+void LineScanCache::finish()
+{
+    m_lines->shrink();
+    m_seps.shrink_to_fit();
 }
 
 bool LineScanCache::find(std::size_t i, std::string_view line, LineBounds &out) const

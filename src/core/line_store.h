@@ -23,6 +23,7 @@ public:
     }
     void append(std::string_view line);
     void reserve(std::size_t lines, std::size_t bytes);
+    void shrink();
     // True when lines holds exactly these lines, in this order.
     bool holds(const std::vector<std::string> &lines) const;
 
@@ -43,6 +44,8 @@ public:
     // The next line of the load and its scan; clean when the line passed every test of the
     // load (line check and the length of every item), the only lines whose scan is reused.
     void add(std::string_view line, const LineBounds &bounds, bool clean);
+    // The load has ended: room kept for more lines is given back.
+    void finish();
 
     std::size_t size() const { return m_clean.size(); }
     // The scan of line i when line still holds the bytes that were scanned and they were

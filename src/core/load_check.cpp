@@ -255,8 +255,11 @@ LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, Read
 
     if (reader.readFailed())
         return LoadOutcome::ReadError;
-    if (record && !failed)
-        record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
+    if (record) {
+        record->scans.finish();
+        if (!failed)
+            record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
+    }
     return failed ? LoadOutcome::CheckFailed : LoadOutcome::Success;
 }
 
