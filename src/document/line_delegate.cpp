@@ -6,8 +6,8 @@
 #include <QStyle>
 
 namespace {
-// Two screenfuls of rows at least; beyond that the cache starts over.
-constexpr int kCachedRows = 256;
+// A few screenfuls of rows; beyond that the cache starts over.
+constexpr int kCachedRows = 128;
 } // namespace
 
 LineDelegate::LineDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
@@ -41,7 +41,6 @@ const QStaticText &LineDelegate::laidOut(const QModelIndex &index, const QFont &
         m_cache.clear();
     QStaticText text(index.data(Qt::DisplayRole).toString());
     text.setTextFormat(Qt::PlainText);
-    text.setPerformanceHint(QStaticText::AggressiveCaching);
     text.prepare(QTransform(), font);
     return *m_cache.insert(index.row(), text);
 }
@@ -64,6 +63,8 @@ void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const qreal y = opt.rect.top() + (opt.rect.height() - text.size().height()) / 2.0;
     painter->save();
+    // A font taller than the row stays inside it, as the rows are drawn by the list's own.
+    painter->setClipRect(opt.rect, Qt::IntersectClip);
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawStaticText(QPointF(opt.rect.left() + margin, y), text);
