@@ -14,8 +14,11 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
+#include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
 
 int main(int argc, char **argv)
 {
@@ -49,6 +52,12 @@ int main(int argc, char **argv)
     TForm6 form6(form1.state(), pf);
     TForm2 form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
+    TForm7 form7(form1.state(), pf);
+    form1.attachCreateWindow(form7);
+    TForm9 form9(form1.state(), pf);
+    form1.attachWorkingWindow(kWinMerge, form9);
+    TForm10 form10(form1.state(), pf);
+    form1.attachWorkingWindow(kWinConvert, form10);
     form1.show();
     return app.exec();
 }
