@@ -67,7 +67,6 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
     std::vector<std::string> converted;
     converted.reserve(lines.size());
     std::vector<std::string_view> values;
-    std::string line;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::string &source = lines[l];
         const LineScan scan = lineCheck(source, static_cast<long>(l), msgs);
@@ -96,21 +95,28 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
             return false;
         values.push_back(value);
 
-        line.clear();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                line += ',';
-            if (mode == QuoteMode::Add)
-                line += '"';
-            line += values[i];
-            if (mode == QuoteMode::Add)
-                line += '"';
-        }
-        if (line.size() > kMaxLineBytes) {
+        // The new line's length is known before it is built: a line that would not fit is
+        // refused without building it.
+        const std::size_t quotes = mode == QuoteMode::Add ? 2 : 0;
+        std::size_t size = values.size() - 1;
+        for (const std::string_view v : values)
+            size += v.size() + quotes;
+        if (size > kMaxLineBytes) {
             refuse(msgs, l, 0, kLineTooLong);
             return false;
         }
-        converted.push_back(line);
+        std::string next;
+        next.reserve(size);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i > 0)
+                next += ',';
+            if (quotes)
+                next += '"';
+            next += values[i];
+            if (quotes)
+                next += '"';
+        }
+        converted.push_back(std::move(next));
     }
     out = std::move(converted);
     return true;
