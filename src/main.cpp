@@ -54,7 +54,11 @@ int main(int argc, char **argv)
     form1.attachRecordWindow(form2);
     TForm7 form7(form1.state(), pf);
     form1.attachCreateWindow(form7);
-    TForm9 form9(form1.state(), pf);
+    // The merge window has an open dialog of its own: it starts where the last merge left
+    // off, and the main window's open dialog keeps its own file.
+    QtFileDialogs mergeDialogs;
+    Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
+    TForm9 form9(form1.state(), mergePf);
     form1.attachWorkingWindow(kWinMerge, form9);
     TForm10 form10(form1.state(), pf);
     form1.attachWorkingWindow(kWinConvert, form10);

@@ -110,6 +110,8 @@ void TForm9::FormDisp()
     ListBoxDisp();
     BtnFileOpen->setFocus(Qt::OtherFocusReason);
     m_pf.modal.exec(*this);
+    // Nothing of the other file is kept once the window is closed.
+    m_model->clear();
 }
 
 void TForm9::BtnFileOpenClick()
