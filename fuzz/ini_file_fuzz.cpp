@@ -108,9 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view text = withoutEnd(piece);
         if (text.size() == piece.size())
             return false;
-        for (const Op &op : ops)
-            if (text == "[" + op.section + "]" || text == op.key + "=" + op.value)
+        // A key the program added may have had its value set again by a later key of the
+        // same name in another letter case.
+        for (const Op &op : ops) {
+            if (text == "[" + op.section + "]")
                 return true;
+            for (const Op &later : ops)
+                if (text == op.key + "=" + later.value)
+                    return true;
+        }
         return false;
     };
     const auto valueReplaced = [&](std::string_view old, std::string_view now) {
