@@ -68,7 +68,9 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
     // FormCreate.
     setAcceptDrops(true);
     m_st.MainCaption = kCaption;
-    ReadIniFileValue(IniFile::parse(m_pf.settings.read()), m_st);
+    const std::optional<IniFile> settings = readSettingsFile(true);
+    m_settingsUnreadable = !settings;
+    ReadIniFileValue(settings.value_or(IniFile()), m_st);
     const int listWidth = 604; // the list's designed width, before placement changes it
     PlaceWindow(*this, kWinMain, m_st, m_pf.screen);
     m_listModel->setLineWidth(listWidth * 50 / 10);
@@ -583,7 +585,7 @@ bool TForm1::GridHoldsFile() const
 
 void TForm1::readResumeSections()
 {
-    readResumeSlots(IniFile::parse(m_pf.settings.read()), m_st);
+    readResumeSlots(readSettingsFile(false).value_or(IniFile()), m_st);
 }
 
 void TForm1::applyRememberedWidths(int slot)
@@ -669,9 +671,11 @@ void TForm1::MenuGridWodthMemClick()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
-    IniFile ini = IniFile::parse(m_pf.settings.read());
-    storeWidths(ini);
-    writeSettingsFile(ini);
+    std::optional<IniFile> ini = readSettingsFile(true);
+    if (!ini)
+        return;
+    storeWidths(*ini);
+    writeSettingsFile(*ini);
 }
 
 void TForm1::storeWidths(IniFile &ini)
@@ -685,8 +689,21 @@ void TForm1::writeSettingsFile(const IniFile &ini)
 {
     std::string error;
     if (!m_pf.settings.write(ini.serialize(), error))
-        m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
+        m_pf.messages.show(MsgKind::Warning,
+                           shown(m_pf.settings.path()) + " に書き込めません" + kLfCr + error,
                            MsgButtons::Abort);
+}
+
+std::optional<IniFile> TForm1::readSettingsFile(bool warn)
+{
+    const SettingsText text = m_pf.settings.read();
+    if (text.state != SettingsText::State::Unreadable)
+        return IniFile::parse(text.bytes);
+    if (warn)
+        m_pf.messages.show(MsgKind::Warning,
+                           shown(m_pf.settings.path()) + " を読み込めません" + kLfCr + text.error,
+                           MsgButtons::Abort);
+    return std::nullopt;
 }
 
 // ---- launches --------------------------------------------------------------------------
@@ -811,11 +828,14 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     // Read anew so that every line the program does not own survives the write; the
     // remembered widths and the settings then reach the file in one write.
-    IniFile ini = IniFile::parse(m_pf.settings.read());
-    if (m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
-        storeWidths(ini);
+    // A settings file that could not be read at start is left as it is.
+    std::optional<IniFile> ini = m_settingsUnreadable ? std::nullopt : readSettingsFile(true);
+    if (ini && m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
+        storeWidths(*ini);
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    WriteIniFileValue(ini, m_st);
-    writeSettingsFile(ini);
+    if (!ini)
+        return;
+    WriteIniFileValue(*ini, m_st);
+    writeSettingsFile(*ini);
 }

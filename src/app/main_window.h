@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -128,8 +129,12 @@ private:
     void readResumeSections();
     // The grid's widths for the open file into slot 1 of the remembered-width sections.
     void storeWidths(IniFile &ini);
-    // The whole settings file at once; a failed write names the file.
+    // The whole settings file at once; a failed write names the file and the reason.
     void writeSettingsFile(const IniFile &ini);
+    // The settings file as it stands; nothing when it is there but cannot be read (warned
+    // with its path and reason when warn is set), so that it is never replaced by the
+    // program's own keys.
+    std::optional<IniFile> readSettingsFile(bool warn);
     void FormDestroy();
     void followUp();
     void launchWorking(int windowNumber);
@@ -143,4 +148,5 @@ private:
     CreateWindow *m_create = nullptr;
     std::map<int, WorkingWindow *> m_working;
     bool m_destroyed = false;
+    bool m_settingsUnreadable = false; // at start: run on the defaults, never write it
 };

@@ -152,6 +152,15 @@ bool FakeTextFiles::writeLines(const std::string &path, const std::vector<std::s
     return true;
 }
 
+SettingsText FakeSettingsStore::read()
+{
+    if (readError)
+        return {SettingsText::State::Unreadable, {}, *readError};
+    if (contents.empty())
+        return {SettingsText::State::Missing, {}, {}};
+    return {SettingsText::State::Read, contents, {}};
+}
+
 bool FakeSettingsStore::write(const std::string &bytes, std::string &error)
 {
     ++writes;

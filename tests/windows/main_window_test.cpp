@@ -399,14 +399,14 @@ TEST_F(MainWindowTest, MaximisedAtTheEndKeepsTheStoredPlacement)
     EXPECT_EQ(ini.value("FormMain", "Width"), "700");
 }
 
-TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFile)
+TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFileAndTheReason)
 {
     fp.settings.writeError = "Read-only file system";
     start();
     fp.messages.expect({MsgAnswer::Abort});
     w->close();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません");
+    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません\n\rRead-only file system");
 }
 
 TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
