@@ -170,6 +170,13 @@ TEST(Codec, JisFormsAreStoredAsTheirOneCode)
         ASSERT_TRUE(cp932::encode(QString(QChar(c.readBack)), out));
         EXPECT_EQ(hex(out), c.code);
     }
+    // No text read from a file holds a JIS form: its stored form is itself.
+    for (int lead = 0x81; lead < 256; ++lead) {
+        for (int trail = 0x40; trail < 256; ++trail) {
+            const QString t = cp932::decode(bytesOf({lead, trail}));
+            ASSERT_EQ(cp932::storedForm(t), t) << hex(bytesOf({lead, trail}));
+        }
+    }
     // Look-alikes that glibc would write as another character stay refused: the yen sign and
     // the overline (5C and 7E are the backslash and the tilde here), the broken bar.
     for (char16_t u : {char16_t(0x00A5), char16_t(0x203E), char16_t(0x00A6)}) {
