@@ -35,8 +35,14 @@ bool isRefusedControl(QChar c)
 ByteLineEdit::ByteLineEdit(QWidget *parent) : QLineEdit(parent)
 {
     setValidator(new ByteValidator(*this, this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this] { m_acceptedLength = static_cast<int>(bytes().size()); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_acceptedLength = static_cast<int>(bytes().size());
+        // The word about a refusal is gone once the field takes input again.
+        if (m_refusalShown) {
+            m_refusalShown = false;
+            QToolTip::hideText();
+        }
+    });
     connect(this, &QLineEdit::inputRejected, this, &ByteLineEdit::showRefusal);
 }
 
@@ -96,7 +102,9 @@ void ByteLineEdit::showRefusal()
         return;
     m_lastRefusalText = refusalText(why, m_maxBytes);
     QApplication::beep();
-    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), m_lastRefusalText, this);
+    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), m_lastRefusalText, this, QRect(),
+                       4000);
+    m_refusalShown = true;
 }
 
 void ByteLineEdit::setBytes(const std::string &bytes)

@@ -41,4 +41,5 @@ private:
     int m_acceptedLength = 0;
     mutable Refusal m_pendingRefusal = Refusal::None;
     QString m_lastRefusalText;
+    bool m_refusalShown = false;
 };
