@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "core/command_line.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_file_dialogs.h"
@@ -23,7 +24,15 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The parameters are counted as the user gave them. Qt would take its own options
+    // ("-reverse", "-style" …) out of argv and act on them, so it is given the program's
+    // name alone; its settings stay reachable through its environment variables
+    // (QT_QPA_PLATFORM, QT_SCALE_FACTOR, QT_STYLE_OVERRIDE …).
+    const std::vector<std::string> params = commandLineParameters(argc, argv);
+    int qtArgc = 1;
+    static char programName[] = "celdo";
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("celdo"));
     // The desktop groups the program's windows under its menu entry and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("local.celdo.Celdo"));
@@ -33,12 +42,6 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
     // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
     installJapaneseQtTranslation(app);
-
-    // Qt has taken its own options out of argv; what is left are the program's parameters,
-    // as the operating system's bytes.
-    std::vector<std::string> params;
-    for (int i = 1; i < argc; ++i)
-        params.emplace_back(argv[i]);
 
     QtMessages messages;
     PosixTextFiles files;

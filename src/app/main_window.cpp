@@ -90,7 +90,7 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
         m_st.FindHistory[k].clear();
 
     if (!startupFile.empty()) {
-        const LoadOutcome r = openDocument(startupFile, ReadingMode::A, false);
+        const LoadOutcome r = openDocument(startupFile, ReadingMode::A);
         if (r == LoadOutcome::ReadError)
             HistoryMenuRefresh();
         else
@@ -362,7 +362,7 @@ LoadOutcome TForm1::loadDocument(ReadingMode mode)
     return r;
 }
 
-void TForm1::successSteps(bool focusList)
+void TForm1::successSteps()
 {
     m_st.GridLoaded = 0;
     m_st.GridWidthResumed = 0;
@@ -371,10 +371,11 @@ void TForm1::successSteps(bool focusList)
     ListBoxDisp();
     setDocumentCommands(true);
     selectLine(0);
-    if (focusList)
-        ListBox1->setFocus();
-    else
-        QWidget::setTabOrder(ListBox1, BtnFileOpen);
+    // The list takes the keyboard focus after every load, so that Down walks the lines and
+    // the commands act on the line walked to. In a window not yet shown (the start-up file)
+    // or not active (a drop from the file manager) it takes the focus when the window does.
+    QWidget::setTabOrder(ListBox1, BtnFileOpen);
+    ListBox1->setFocus();
 }
 
 void TForm1::failureSteps()
@@ -385,7 +386,7 @@ void TForm1::failureSteps()
     ListBoxDisp();
 }
 
-LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode, bool focusList)
+LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode)
 {
     const std::string before = m_st.FileName;
     m_st.FileName = path;
@@ -396,7 +397,7 @@ LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode, bool
         return r;
     }
     if (r == LoadOutcome::Success)
-        successSteps(focusList);
+        successSteps();
     else
         failureSteps();
     return r;
@@ -424,7 +425,7 @@ void TForm1::MenuFileOpenClick()
         return;
     }
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(*chosen, ReadingMode::B, true));
+    historyAfterOpen(openDocument(*chosen, ReadingMode::B));
 }
 
 void TForm1::MenuFileOpenExecute()
@@ -435,7 +436,7 @@ void TForm1::MenuFileOpenExecute()
         m_st.OpenFailed = 1;
         return;
     }
-    if (openDocument(m_st.OpenTarget, ReadingMode::B, true) == LoadOutcome::Success) {
+    if (openDocument(m_st.OpenTarget, ReadingMode::B) == LoadOutcome::Success) {
         HistoryTrim(m_st);
         HistoryMenuRefresh();
     }
@@ -459,7 +460,7 @@ void TForm1::openDroppedFile(const std::string &path)
     if (!acceptPath(path))
         return;
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(path, ReadingMode::B, false));
+    historyAfterOpen(openDocument(path, ReadingMode::B));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)

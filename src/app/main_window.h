@@ -115,10 +115,10 @@ private:
     LoadOutcome loadDocument(ReadingMode mode);
     // Opens path as the document: success or failure steps, or on a read error the old
     // document as it was.
-    LoadOutcome openDocument(const std::string &path, ReadingMode mode, bool focusList);
+    LoadOutcome openDocument(const std::string &path, ReadingMode mode);
     // The history after an open through the dialog, a drop or the command line.
     void historyAfterOpen(LoadOutcome r);
-    void successSteps(bool focusList);
+    void successSteps();
     void failureSteps();
     void setCaptionStatus(const char *status);
     void setCaptionCount(int count);
