@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "navigation/ask_dialog.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_file_dialogs.h"
@@ -16,6 +17,7 @@
 #include "platform/x11_window_switcher.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
+#include "settings/settings_dialogs.h"
 
 int main(int argc, char **argv)
 {
@@ -49,6 +51,18 @@ int main(int argc, char **argv)
     TForm6 form6(form1.state(), pf);
     TForm2 form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
+    TForm4 form4(form1.state(), pf);
+    TForm5 form5(form1.state(), pf);
+    TForm11 form11(form1.state(), pf);
+    TForm12 form12(form1.state(), pf);
+    TForm13 form13(form1.state(), pf);
+    TForm14 form14(form1.state(), pf);
+    form1.attachDialog(4, form4);
+    form1.attachDialog(5, form5);
+    form1.attachDialog(11, form11);
+    form1.attachDialog(12, form12);
+    form1.attachDialog(13, form13);
+    form1.attachDialog(14, form14);
     form1.show();
     return app.exec();
 }
