@@ -32,6 +32,9 @@ AskDialog::AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWid
     : QDialog(parent), m_st(st), m_pf(pf)
 {
     setWindowTitle(QString::fromUtf8(layout.caption));
+    // Bordered as a dialog: a caption and a close box, no sizing.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(uiFont(13));
     setFixedSize(layout.client);
 

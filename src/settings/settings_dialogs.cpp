@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/whole_number.h"
@@ -34,7 +35,12 @@ QLabel *makeLabel(QWidget *parent, const char *name, const char *text, QRect rec
     auto *l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(rect);
-    l->setFont(uiFont(kControlFont));
+    // The labels keep their designed places; where the desktop's font is wider than the
+    // one they were drawn for, a smaller size keeps the whole text in view.
+    int size = kControlFont;
+    l->setFont(uiFont(size));
+    while (size > 11 && l->sizeHint().width() > rect.width())
+        l->setFont(uiFont(--size));
     return l;
 }
 
@@ -57,6 +63,9 @@ SettingsDialog::SettingsDialog(DocumentState &st, Platform &pf, const char *capt
     : QDialog(parent), m_st(st), m_pf(pf)
 {
     setWindowTitle(QString::fromUtf8(caption));
+    // Bordered as a dialog: a caption and a close box, no sizing.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(uiFont(12));
     setFixedSize(392, 193);
 
@@ -89,7 +98,11 @@ void SettingsDialog::watch(QWidget *w)
 bool SettingsDialog::FormDisp()
 {
     fill();
-    firstControl()->setFocus(Qt::OtherFocusReason);
+    QWidget *first = firstControl();
+    first->setFocus(Qt::OtherFocusReason);
+    // A count typed at once replaces the one shown.
+    if (auto *edit = qobject_cast<QLineEdit *>(first))
+        edit->selectAll();
     return m_pf.modal.exec(*this) == QDialog::Accepted;
 }
 
