@@ -1,6 +1,7 @@
 // The only place where the real platform services are made and handed to the windows.
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -23,6 +24,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("celdo"));
+    // The desktop groups the program's windows under its menu entry and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("local.celdo.Celdo"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/celdo-48.png"));
+    icon.addFile(QStringLiteral(":/icons/celdo-128.png"));
+    QApplication::setWindowIcon(icon);
     // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
     installJapaneseQtTranslation(app);
 
