@@ -16,8 +16,11 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
+#include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
 #include "settings/settings_dialogs.h"
 
 int main(int argc, char **argv)
@@ -60,12 +63,22 @@ int main(int argc, char **argv)
     form1.attachRecordWindow(form2);
     TForm4 form4(form1.state(), pf);
     TForm5 form5(form1.state(), pf);
+    form1.attachDialog(4, form4);
+    form1.attachDialog(5, form5);
+    TForm7 form7(form1.state(), pf);
+    form1.attachCreateWindow(form7);
+    // The merge window has an open dialog of its own: it starts where the last merge left
+    // off, and the main window's open dialog keeps its own file.
+    QtFileDialogs mergeDialogs;
+    Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
+    TForm9 form9(form1.state(), mergePf);
+    form1.attachWorkingWindow(kWinMerge, form9);
+    TForm10 form10(form1.state(), pf);
+    form1.attachWorkingWindow(kWinConvert, form10);
     TForm11 form11(form1.state(), pf);
     TForm12 form12(form1.state(), pf);
     TForm13 form13(form1.state(), pf);
     TForm14 form14(form1.state(), pf);
-    form1.attachDialog(4, form4);
-    form1.attachDialog(5, form5);
     form1.attachDialog(11, form11);
     form1.attachDialog(12, form12);
     form1.attachDialog(13, form13);
