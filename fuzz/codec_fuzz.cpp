@@ -2,7 +2,8 @@
 // with its trail), every decoded text can be encoded, and each character encodes back to
 // its own bytes, or, for the characters CP932 stores twice, to the other code of the same
 // character. A text without such twins gives back exactly the bytes it came from: an item
-// the user did not touch is written as it was read.
+// the user did not touch is written as it was read, and an edit the field accepts reads back
+// as the text the user sees.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,5 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(encodedPieces == whole);
     if (!twins)
         FUZZ_CHECK(whole == bytes);
+
+    // An edit: the first half of the input is what a field holds, the second half decoded is
+    // what the user types into it at a place the first byte chooses. Whatever the field
+    // accepts must read back as the text the user sees.
+    if (!bytes.empty()) {
+        const std::string_view held = bytes.substr(1, (bytes.size() - 1) / 2);
+        const std::string_view typed = bytes.substr(1 + held.size());
+        const QString heldText = cp932::decode(held);
+        QString edited = heldText;
+        const qsizetype at = static_cast<unsigned char>(bytes[0]) % (heldText.size() + 1);
+        edited.insert(at, cp932::decode(typed));
+        if (bytes[0] & 1)
+            edited.remove(0, 1);
+        std::string out;
+        if (cp932::encodeEdit(held, heldText, edited, out))
+            FUZZ_CHECK(cp932::readsBackAs(out, cp932::storedForm(edited)));
+        if (cp932::encode(edited, out))
+            FUZZ_CHECK(cp932::readsBackAs(out, cp932::storedForm(edited)));
+    }
     return 0;
 }

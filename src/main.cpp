@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "navigation/ask_dialog.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_file_dialogs.h"
@@ -21,6 +22,7 @@
 #include "records/zoom_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "settings/settings_dialogs.h"
 
 int main(int argc, char **argv)
 {
@@ -62,6 +64,10 @@ int main(int argc, char **argv)
     TForm6 form6(form1.state(), pf);
     TForm2 form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
+    TForm4 form4(form1.state(), pf);
+    TForm5 form5(form1.state(), pf);
+    form1.attachDialog(4, form4);
+    form1.attachDialog(5, form5);
     TForm7 form7(form1.state(), pf);
     form1.attachCreateWindow(form7);
     // The merge window has an open dialog of its own: it starts where the last merge left
@@ -72,6 +78,14 @@ int main(int argc, char **argv)
     form1.attachWorkingWindow(kWinMerge, form9);
     TForm10 form10(form1.state(), pf);
     form1.attachWorkingWindow(kWinConvert, form10);
+    TForm11 form11(form1.state(), pf);
+    TForm12 form12(form1.state(), pf);
+    TForm13 form13(form1.state(), pf);
+    TForm14 form14(form1.state(), pf);
+    form1.attachDialog(11, form11);
+    form1.attachDialog(12, form12);
+    form1.attachDialog(13, form13);
+    form1.attachDialog(14, form14);
     form1.show();
     return app.exec();
 }

@@ -64,6 +64,7 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
     resize(604, 420);
     buildLayout();
     buildMenus();
+    connectDialogCommands();
 
     // FormCreate.
     setAcceptDrops(true);
@@ -209,8 +210,6 @@ void TForm1::buildMenus()
     MenuGridWodthMem = add(MenuDisp, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
                            &TForm1::MenuGridWodthMemClick);
 
-    // Find, find again and jump come with their dialogs; the commands stand here already so
-    // that the menu and its states are complete.
     MenuSearch = menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
     MenuFind = MenuSearch->addAction(QString::fromUtf8("検索(&F)..."));
     MenuFind->setObjectName(QStringLiteral("MenuFind"));
@@ -436,7 +435,8 @@ void TForm1::MenuFileOpenExecute()
         m_st.OpenFailed = 1;
         return;
     }
-    if (openDocument(m_st.OpenTarget, ReadingMode::B) == LoadOutcome::Success) {
+    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::B);
+    if (m_pathOpenOutcome == LoadOutcome::Success) {
         HistoryTrim(m_st);
         HistoryMenuRefresh();
     }
@@ -448,7 +448,7 @@ void TForm1::MenuFileOpenHistoryClick(int k)
     m_st.OpenTarget = m_st.OpenFileNames[k];
     m_st.OpenFailed = 0;
     MenuFileOpenExecute();
-    if (m_st.OpenFailed == 1)
+    if (m_st.OpenFailed == 1 || m_pathOpenOutcome == LoadOutcome::ReadError)
         return;
     HistoryPromote(m_st, k);
     HistoryTrim(m_st);

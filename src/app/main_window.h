@@ -23,6 +23,7 @@ class LineListModel;
 class TForm2;
 class WorkingWindow;
 class CreateWindow;
+class MenuDialog;
 
 // The main window: the document's owner, its list and grid views, the command table and the
 // launch of every working window.
@@ -40,6 +41,8 @@ public:
     void attachRecordWindow(TForm2 &w) { m_form2 = &w; }
     void attachWorkingWindow(int windowNumber, WorkingWindow &w) { m_working[windowNumber] = &w; }
     void attachCreateWindow(CreateWindow &w) { m_create = &w; }
+    // The dialogs of the search and settings menus, by their form number (4, 5, 11 to 14).
+    void attachDialog(int formNumber, MenuDialog &d) { m_dialogs[formNumber] = &d; }
 
     // Controls, named as the program knows them.
     QFrame *Panel1 = nullptr;
@@ -86,6 +89,13 @@ public:
     void MenuHelpDispClick();
     void FocusMoveToApli();
     void HistoryMenuRefresh();
+    void MenuFindClick();
+    void MenuReFindClick();
+    void MenuJumpClick();
+    void MenuFormPosClick();
+    void MenuFileOpenMemClick();
+    void MenuGridSetClick();
+    void MenuOptionSetClick();
 
     // Opens a dropped file as the drop handler does.
     void openDroppedFile(const std::string &path);
@@ -139,6 +149,17 @@ private:
     void followUp();
     void launchWorking(int windowNumber);
     void launchRecord(bool edit);
+    // The search and settings menus (main_window_dialogs.cpp).
+    void connectDialogCommands();
+    // The attached dialog, centred on the screen, or nothing.
+    MenuDialog *centredDialog(int formNumber);
+    // Searches FindText from line `from`, selects the hit or says there is none, and keeps
+    // the text in the find history.
+    void searchFrom(int from);
+    // The grid shows the line selected in the list when it holds the open file.
+    void gridFollows();
+    // What a saved grid display dialog changes in the grid at once.
+    void applyGridSettings();
 
     Platform &m_pf;
     DocumentState m_st;
@@ -147,6 +168,10 @@ private:
     TForm2 *m_form2 = nullptr;
     CreateWindow *m_create = nullptr;
     std::map<int, WorkingWindow *> m_working;
+    std::map<int, MenuDialog *> m_dialogs;
+    // How the last opening by path ended: a file that could not be read stops a history
+    // command before it touches the history.
+    LoadOutcome m_pathOpenOutcome = LoadOutcome::Success;
     bool m_destroyed = false;
     bool m_settingsUnreadable = false; // at start: run on the defaults, never write it
 };

@@ -6,7 +6,15 @@
 #include <cstring>
 
 namespace {
-const char *kindName(MsgKind k) { return k == MsgKind::Warning ? "warning" : "information"; }
+const char *kindName(MsgKind k)
+{
+    switch (k) {
+    case MsgKind::Warning: return "warning";
+    case MsgKind::Information: return "information";
+    case MsgKind::Error: return "error";
+    }
+    return "?";
+}
 } // namespace
 
 MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
