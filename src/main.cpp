@@ -16,6 +16,8 @@
 #include "platform/x11_window_switcher.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
 
 int main(int argc, char **argv)
 {
@@ -49,6 +51,10 @@ int main(int argc, char **argv)
     TForm6 form6(form1.state(), pf);
     TForm2 form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
+    TForm3 form3(form1.state(), pf);
+    form1.attachWorkingWindow(kWinLineOrder, form3);
+    TForm8 form8(form1.state(), pf);
+    form1.attachWorkingWindow(kWinItemSet, form8);
     form1.show();
     return app.exec();
 }

@@ -10,8 +10,9 @@
 enum class MsgKind { Warning, Information };
 
 // Button sets used by the program. Abort alone is the refusal box, YesNo the question,
-// YesAbort the item-count question of the load check, Ok the plain notice.
-enum class MsgButtons { Abort, Ok, YesNo, YesAbort };
+// YesAbort the item-count question of the load check, Ok the plain notice, Yes alone the
+// item settings window's 32-item refusal.
+enum class MsgButtons { Abort, Ok, YesNo, YesAbort, Yes };
 
 enum class MsgAnswer { Yes, No, Ok, Abort };
 

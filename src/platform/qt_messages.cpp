@@ -54,6 +54,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     case MsgButtons::Ok: set = {ok}; break;
     case MsgButtons::YesNo: set = {yes, no}; break;
     case MsgButtons::YesAbort: set = {yes, abort}; break;
+    case MsgButtons::Yes: set = {yes}; break;
     }
 
     std::vector<std::pair<QAbstractButton *, MsgAnswer>> made;

@@ -93,6 +93,8 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         {MsgKind::Information, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok},
         {MsgKind::Information, MsgButtons::YesNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No},
         {MsgKind::Warning, MsgButtons::YesAbort, {"はい(&Y)", "中止(&A)"}, MsgAnswer::Abort},
+        // A refusal whose one button reads Yes: Esc can only answer that.
+        {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes},
     };
     for (const auto &c : cases) {
         Seen seen;
