@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "restructure/line_delegate.h"
 #include "restructure/work_list_model.h"
 #include "ui/window_common.h"
 
@@ -48,6 +49,7 @@ QListView *workList(QWidget &window, WorkListModel *model)
     auto *list = new QListView(&window);
     list->setObjectName(QStringLiteral("ListBox1"));
     list->setModel(model);
+    list->setItemDelegate(new LineDelegate(list));
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
