@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-noto-cjk qt6-translations-l10n)
+          fonts-noto-cjk qt6-translations-l10n
+          desktop-file-utils appstream xvfb xauth xdotool file)
 
 missing=()
 for p in "${packages[@]}"; do

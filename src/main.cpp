@@ -1,6 +1,7 @@
 // The only place where the real platform services are made and handed to the windows.
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 
 #include "app/main_window.h"
 #include "app/startup.h"
@@ -14,15 +15,24 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
+#include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "restructure/item_settings_window.h"
 #include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("celdo"));
+    // The desktop groups the program's windows under its menu entry and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("local.celdo.Celdo"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/celdo-48.png"));
+    icon.addFile(QStringLiteral(":/icons/celdo-128.png"));
+    QApplication::setWindowIcon(icon);
     // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
     installJapaneseQtTranslation(app);
 
@@ -53,8 +63,18 @@ int main(int argc, char **argv)
     form1.attachRecordWindow(form2);
     TForm3 form3(form1.state(), pf);
     form1.attachWorkingWindow(kWinLineOrder, form3);
+    TForm7 form7(form1.state(), pf);
+    form1.attachCreateWindow(form7);
     TForm8 form8(form1.state(), pf);
     form1.attachWorkingWindow(kWinItemSet, form8);
+    // The merge window has an open dialog of its own: it starts where the last merge left
+    // off, and the main window's open dialog keeps its own file.
+    QtFileDialogs mergeDialogs;
+    Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
+    TForm9 form9(form1.state(), mergePf);
+    form1.attachWorkingWindow(kWinMerge, form9);
+    TForm10 form10(form1.state(), pf);
+    form1.attachWorkingWindow(kWinConvert, form10);
     form1.show();
     return app.exec();
 }

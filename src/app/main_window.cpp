@@ -785,6 +785,9 @@ void TForm1::MenuCreateClick()
     StringGrid1->setCurrentGridRow(1);
     m_st.Changed = 0;
     m_pf.modal.exec(w);
+    // The new file is the document now: its commands are those of a loaded one.
+    if (m_st.CreateSaved == 1)
+        setDocumentCommands(true);
     if (m_st.Changed == 1)
         ListBoxDisp();
     if (m_st.CreateSaved == 1) {

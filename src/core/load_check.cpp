@@ -139,7 +139,7 @@ bool TextLineReader::readLine(std::string &line, bool &tooLong)
 }
 
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs)
+                      Messages &msgs, const LoadOptions &options)
 {
     TextLineReader reader(src, kMaxLineBytes);
     std::size_t i = 1;         // the file's line being read, from 1
@@ -177,7 +177,7 @@ LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, Reading
             failed = true;
         const std::size_t count = bad != 0 ? static_cast<std::size_t>(bad) : tested + 1;
 
-        if (!failed && itemTooLong(items.back())) {
+        if (options.testLastItemLength && !failed && itemTooLong(items.back())) {
             warnItemLength(msgs, lineNo, static_cast<int>(count));
             failed = true;
             break;

@@ -49,8 +49,14 @@ enum class ReadingMode { A, B };
 
 enum class LoadOutcome { Success, CheckFailed, ReadError };
 
+// Where one reader differs from the others: the merge window takes the other file's last
+// item of a line at any length, so it skips that item's 128-byte test.
+struct LoadOptions {
+    bool testLastItemLength = true;
+};
+
 // Reads a whole file line by line with the line check, the item length test, the limits of
 // 255 bytes a line and 10000 lines, and the header item-count question, appending accepted
 // lines to target. On ReadError the caller keeps its old document.
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs);
+                      Messages &msgs, const LoadOptions &options = {});

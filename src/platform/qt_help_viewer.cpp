@@ -13,10 +13,16 @@
 #ifndef CELDO_DATA_DIR
 #define CELDO_DATA_DIR "/usr/local/share/celdo"
 #endif
+#ifndef CELDO_RELATIVE_DATA_DIR
+#define CELDO_RELATIVE_DATA_DIR "share/celdo"
+#endif
 
 std::vector<std::string> defaultHelpFolders()
 {
-    return {pathFromQString(QCoreApplication::applicationDirPath()), CELDO_DATA_DIR};
+    // Beside the program (the build folder), then the data folder of the prefix the program
+    // is installed under, wherever that prefix was moved to, then the configured prefix.
+    const std::string programDir = pathFromQString(QCoreApplication::applicationDirPath());
+    return {programDir, programDir + "/../" CELDO_RELATIVE_DATA_DIR, CELDO_DATA_DIR};
 }
 
 QtHelpViewer::QtHelpViewer(Messages &messages, std::vector<std::string> folders)

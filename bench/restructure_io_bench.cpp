@@ -1,0 +1,268 @@
+// The merge of a 5000-line file into a 5000-line document and the quote conversion of
+// 10000 lines of 32 items: the core functions alone, and the same through their windows
+// (the open dialog and the window's showing stubbed out, the list filled and selected).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+
+#include "core/load_check.h"
+#include "core/merge_lines.h"
+#include "core/quote_convert.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+
+namespace {
+
+class Silent : public Messages {
+public:
+    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Yes; }
+};
+
+class Buffer : public ReadableFile {
+public:
+    explicit Buffer(const std::string &b) : m_b(b) {}
+    std::ptrdiff_t read(char *buf, std::size_t n) override
+    {
+        const std::size_t k = std::min(n, m_b.size() - m_pos);
+        std::memcpy(buf, m_b.data() + m_pos, k);
+        m_pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+    std::string errorText() const override { return {}; }
+
+private:
+    const std::string &m_b;
+    std::size_t m_pos = 0;
+};
+
+// 32 items of a kanji pair and a digit: 191 bytes, exactly 255 once every item is quoted.
+std::string makeLine(int n)
+{
+    std::string line;
+    for (int k = 0; k < 32; ++k) {
+        if (k)
+            line += ',';
+        line += "\x93\xfa\x96\x7b"; // 日本
+        line += static_cast<char>('0' + (n + k) % 10);
+    }
+    return line;
+}
+
+std::vector<std::string> makeLines(int count)
+{
+    std::vector<std::string> v;
+    v.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        v.push_back(makeLine(i));
+    return v;
+}
+
+std::string fileOf(const std::vector<std::string> &lines)
+{
+    std::string b;
+    for (const auto &l : lines)
+        b += l + "\r\n";
+    return b;
+}
+
+const std::vector<std::string> &doc5000()
+{
+    static const std::vector<std::string> v = makeLines(5000);
+    return v;
+}
+
+const std::string &other5000()
+{
+    static const std::string b = fileOf(makeLines(5000));
+    return b;
+}
+
+const std::vector<std::string> &doc10000()
+{
+    static const std::vector<std::string> v = makeLines(10000);
+    return v;
+}
+
+const std::vector<std::string> &quoted10000()
+{
+    static const std::vector<std::string> v = [] {
+        Silent msgs;
+        std::vector<std::string> out;
+        convertQuotes(doc10000(), QuoteMode::Add, out, msgs);
+        return out;
+    }();
+    return v;
+}
+
+// ---- the platform, stubbed: one file to open, a show that runs the user's steps --------
+
+struct StubDialogs : FileDialogs {
+    std::optional<std::string> openFile(QWidget *) override { return std::string("/b/other.csv"); }
+    std::optional<std::string> saveFile(QWidget *, const std::string &, const std::string &) override
+    {
+        return std::nullopt;
+    }
+};
+struct StubModal : ModalShow {
+    std::function<void(QDialog &)> steps;
+    int exec(QDialog &d) override
+    {
+        steps(d);
+        return d.result();
+    }
+};
+struct StubClock : Clock {
+    std::int64_t ticks() override { return 0; }
+    void processEvents() override {}
+};
+struct StubFiles : TextFiles {
+    bool exists(const std::string &) override { return true; }
+    std::unique_ptr<ReadableFile> openRead(const std::string &, std::string &) override
+    {
+        return std::make_unique<Buffer>(other5000());
+    }
+    bool writeLines(const std::string &, const std::vector<std::string> &, std::string &) override
+    {
+        return true;
+    }
+};
+struct StubSettings : SettingsStore {
+    std::string path() const override { return "/b/celdo.INI"; }
+    std::string read() override { return {}; }
+    bool write(const std::string &, std::string &) override { return true; }
+};
+struct StubHelp : HelpViewer {
+    void showIndex(const std::string &) override {}
+};
+struct StubSwitcher : WindowSwitcher {
+    bool activateFirst(const std::vector<std::string> &) override { return false; }
+};
+struct StubScreen : ScreenInfo {
+    QSize size() const override { return {1024, 768}; }
+};
+
+struct Stubs {
+    Silent messages;
+    StubDialogs dialogs;
+    StubModal modal;
+    StubClock clock;
+    StubFiles files;
+    StubSettings settings;
+    StubHelp help;
+    StubSwitcher switcher;
+    StubScreen screen;
+    Platform pf{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
+};
+
+// ---- merge ------------------------------------------------------------------------------
+
+void BM_MergeReadAndInsert(benchmark::State &state)
+{
+    Silent msgs;
+    LoadOptions merge;
+    merge.testLastItemLength = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> doc = doc5000();
+        state.ResumeTiming();
+        Buffer src(other5000());
+        std::vector<std::string> other;
+        if (loadCheck(src, other, ReadingMode::B, msgs, merge) != LoadOutcome::Success)
+            state.SkipWithError("the other file did not load");
+        std::int16_t current = 2500;
+        mergeLines(doc, other, current, MergeSide::AfterCurrent, msgs);
+        if (doc.size() != 10000)
+            state.SkipWithError("the merge is not complete");
+        benchmark::DoNotOptimize(doc.data());
+    }
+}
+BENCHMARK(BM_MergeReadAndInsert)->Unit(benchmark::kMillisecond);
+
+// Open, list the 5000 lines with line 0 selected, insert after the current line.
+void BM_MergeWindow(benchmark::State &state)
+{
+    Stubs stubs;
+    DocumentState st;
+    TForm9 window(st, stubs.pf);
+    stubs.modal.steps = [&window](QDialog &) {
+        window.BtnFileOpenClick();
+        window.BtnNextSaveClick();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.FileLines = doc5000();
+        st.CurrentRow = 2500;
+        state.ResumeTiming();
+        window.FormDisp();
+        if (st.FileLines.size() != 10000)
+            state.SkipWithError("the merge is not complete");
+    }
+}
+BENCHMARK(BM_MergeWindow)->Unit(benchmark::kMillisecond);
+
+// ---- quotes -----------------------------------------------------------------------------
+
+void BM_QuoteAdd(benchmark::State &state)
+{
+    Silent msgs;
+    for (auto _ : state) {
+        std::vector<std::string> out;
+        if (!convertQuotes(doc10000(), QuoteMode::Add, out, msgs) || out.size() != 10000)
+            state.SkipWithError("the conversion was refused");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_QuoteAdd)->Unit(benchmark::kMillisecond);
+
+void BM_QuoteRemove(benchmark::State &state)
+{
+    Silent msgs;
+    for (auto _ : state) {
+        std::vector<std::string> out;
+        if (!convertQuotes(quoted10000(), QuoteMode::Remove, out, msgs) || out.size() != 10000)
+            state.SkipWithError("the conversion was refused");
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_QuoteRemove)->Unit(benchmark::kMillisecond);
+
+// The window's list filled from the document with line 0 selected, then the conversion.
+void BM_QuoteWindow(benchmark::State &state)
+{
+    Stubs stubs;
+    DocumentState st;
+    TForm10 window(st, stubs.pf);
+    stubs.modal.steps = [&window](QDialog &) { window.BtnQuatationAddSaveClick(); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.FileLines = doc10000();
+        state.ResumeTiming();
+        window.FormDisp();
+        if (st.Changed != 1)
+            state.SkipWithError("the conversion was refused");
+        st.Changed = 0;
+    }
+}
+BENCHMARK(BM_QuoteWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The windows need an application; nothing is drawn.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

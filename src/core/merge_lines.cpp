@@ -1,0 +1,32 @@
+#include "core/merge_lines.h"
+
+#include "core/line_check.h"
+
+bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
+                std::int16_t &current, MergeSide side, Messages &msgs)
+{
+    const std::size_t m = other.size();
+    if (m + doc.size() > kMaxLines) {
+        msgs.show(MsgKind::Warning, "   ファイルの行数は最大で１００００行です。           ",
+                  MsgButtons::Abort);
+        return false;
+    }
+    const int c = current;
+    const bool known = c >= 0 && static_cast<std::size_t>(c) < doc.size();
+    std::size_t at = 0;
+    int next = 0;
+    if (!known) {
+        // No line to stand by: the start is the one place that always exists.
+        at = 0;
+        next = doc.empty() && m == 0 ? -1 : 0;
+    } else if (side == MergeSide::BeforeCurrent) {
+        at = static_cast<std::size_t>(c);
+        next = c + static_cast<int>(m);
+    } else {
+        at = static_cast<std::size_t>(c) + 1;
+        next = c;
+    }
+    doc.insert(doc.begin() + static_cast<std::ptrdiff_t>(at), other.begin(), other.end());
+    current = static_cast<std::int16_t>(next);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+
+enum class MergeSide { BeforeCurrent, AfterCurrent };
+
+// Inserts every line of other (its first line included) before or after line current of
+// doc. Before: the line that was current moves down and stays current (current + m).
+// After: current stays. With no current line (-1, or one the document does not have) the
+// lines go to the start of the document and the first of them becomes current.
+// When the result would pass 10000 lines, the refusal is shown and doc and current stay as
+// they were; returns false then.
+bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
+                std::int16_t &current, MergeSide side, Messages &msgs);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+
+enum class QuoteMode { Add, Remove };
+
+// Rewrites every line, the header included, so that each item is enclosed in double quotes
+// (Add) or in none (Remove). An item's value is taken without its enclosing quotes first,
+// so quotes are never doubled and an unquoted item stays as it is. Each line passes the
+// line check, the item tests (128 bytes for every item but the last, 126 for the last, a
+// closing quote at the end of a quoted item, no quote inside an unquoted one) and the
+// 255-byte test of the new line; the first refusal is shown, converting stops there and
+// false is returned with out left empty. On success out holds the new lines.
+bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
+                   std::vector<std::string> &out, Messages &msgs);

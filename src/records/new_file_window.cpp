@@ -1,0 +1,240 @@
+#include "records/new_file_window.h"
+
+#include <vector>
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/startup.h"
+#include "core/line_check.h"
+#include "core/new_file.h"
+#include "platform/byte_line_edit.h"
+#include "platform/codec.h"
+#include "ui/placement.h"
+#include "ui/window_common.h"
+
+namespace {
+
+const char *const kCaption = "Celdo (新規作成)";
+const char *const kNothingSet = "   何も設定されていません。           ";
+const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
+const char *const kSaveTitle = "ﾌｧｲﾙの新規保存";
+const char *const kAskExtension = "    拡張子(CSV)を付加しますか。           ";
+const char *const kAskSave = "    保存しますか。           ";
+constexpr std::size_t kMaxPathBytes = 255;
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int left)
+{
+    auto *button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 0, 75, 25);
+    // Enter asks its own question; no button takes it as a default.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm7::TForm7(DocumentState &st, Platform &pf, QWidget *parent)
+    : QDialog(parent), m_st(st), m_pf(pf)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFont(uiFont(13));
+    resize(604, 415);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_scroll);
+
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("Sheet"));
+
+    Label90 = new QLabel(sheet);
+    Label90->setObjectName(QStringLiteral("Label90"));
+    Label90->setGeometry(5, 3, 170, 20);
+
+    Button1 = makeButton(sheet, "Button1", "ｷｬﾝｾﾙ", 170);
+    Button2 = makeButton(sheet, "Button2", "保存(&S)", 245);
+
+    for (int k = 1; k <= kSlots; ++k) {
+        auto *label = new QLabel(sheet);
+        label->setObjectName(QString::asprintf("Label%02d", k));
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(5, 30 * k, 170, k == 1 ? 20 : 25);
+        m_labels[k] = label;
+
+        auto *edit = new ByteLineEdit(sheet);
+        edit->setObjectName(QString::asprintf("Edit%02d", k));
+        edit->setGeometry(170, 30 * k, 400, 26);
+        edit->installEventFilter(this);
+        label->setBuddy(edit);
+        m_edits[k] = edit;
+    }
+    sheet->resize(575, 30 * kSlots + 34);
+    m_scroll->setWidget(sheet);
+
+    for (QPushButton *button : {Button1, Button2})
+        button->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, &TForm7::BtnCancelClick);
+    connect(Button2, &QPushButton::clicked, this, &TForm7::BtnSaveClick);
+
+    TitleKoumokuSet();
+}
+
+ByteLineEdit *TForm7::edit(int k) const
+{
+    return k >= 1 && k <= kSlots ? m_edits[k] : nullptr;
+}
+
+QLabel *TForm7::label(int k) const
+{
+    return k >= 1 && k <= kSlots ? m_labels[k] : nullptr;
+}
+
+void TForm7::setModeLabel(const char *utf8)
+{
+    Label90->setText(QString::fromUtf8(utf8));
+}
+
+void TForm7::TitleKoumokuSet()
+{
+    for (int k = 1; k <= kSlots; ++k) {
+        const QString title = QString::asprintf("項目%02d", k);
+        m_labels[k]->setText(title);
+        m_edits[k]->setAccessibleName(title);
+    }
+}
+
+void TForm7::EditKoumokuSet()
+{
+    for (int k = 1; k <= kSlots; ++k)
+        m_edits[k]->setBytes(std::string());
+    // Each opening starts at the first name, at the top of the sheet.
+    m_scroll->ensureVisible(0, 0);
+    m_edits[1]->setFocus(Qt::OtherFocusReason);
+}
+
+std::string TForm7::choosePath()
+{
+    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, kSaveTitle, std::string());
+    if (!chosen || chosen->empty())
+        return {};
+    std::string path = *chosen;
+    if (pathWithoutPoint(path)
+        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes)
+        path += ".CSV";
+    // A path is never cut: a cut one names another file.
+    if (path.size() > kMaxPathBytes) {
+        m_pf.messages.show(MsgKind::Warning, pathTooLongText(path), MsgButtons::Abort);
+        return {};
+    }
+    // The new file is one header line: replacing a data file with it would lose the file,
+    // so an existing one is replaced only when the user says so.
+    if (m_pf.files.exists(path)
+        && m_pf.messages.show(MsgKind::Information,
+                              "    " + displayPath(path).toStdString() + " は既に存在します。"
+                                  + kLfCr + "    置き換えますか。           ",
+                              MsgButtons::YesNo)
+               != MsgAnswer::Yes)
+        return {};
+    return path;
+}
+
+void TForm7::BtnSaveClick()
+{
+    std::vector<std::string> names;
+    names.reserve(kSlots);
+    for (int k = 1; k <= kSlots; ++k)
+        names.push_back(m_edits[k]->bytes());
+    if (names.front().empty()) {
+        m_pf.messages.show(MsgKind::Warning, kNothingSet, MsgButtons::Abort);
+        return;
+    }
+    const std::string line = joinHeaderNames(names);
+    if (line.size() > kMaxLineBytes) {
+        // The window stays open with the names, so that they can be shortened.
+        m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+        return;
+    }
+
+    const std::string path = choosePath();
+    if (path.empty())
+        return;
+    std::string error;
+    if (!m_pf.files.writeLines(path, {line}, error)) {
+        m_pf.messages.show(MsgKind::Warning,
+                           "   " + displayPath(path).toStdString() + " に書き込めません。" + kLfCr
+                               + "   " + error + "           ",
+                           MsgButtons::Abort);
+        return;
+    }
+
+    // The file on disk is the new document; the main window switches its commands and
+    // shows it when it sees CreateSaved.
+    m_st.FileLines.clear();
+    m_st.FileLines.push_back(line);
+    m_st.FileName = path;
+    m_st.CreateSaved = 1;
+    m_st.Changed = 1;
+    accept();
+}
+
+void TForm7::BtnCancelClick()
+{
+    reject();
+}
+
+bool TForm7::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (mayReturnToList(m_st, m_pf.messages))
+            reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_pf.messages.show(MsgKind::Information, kAskSave, MsgButtons::YesNo) == MsgAnswer::Yes)
+            BtnSaveClick();
+        return true;
+    default:
+        break;
+    }
+    if (isMaximiseKey(event)) {
+        toggleMaximised(*this);
+        return true;
+    }
+    return false;
+}
+
+bool TForm7::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this
+        && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm7::keyPressEvent(QKeyEvent *event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm7::done(int result)
+{
+    // However it closes, the place is remembered from the normal state only.
+    if (isVisible())
+        recordPlacement(m_st, kWinCreate, *this);
+    QDialog::done(result);
+}

@@ -1,0 +1,303 @@
+// The merge window, launched from the main window and driven through its own buttons.
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "restructure/merge_window.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+const std::string kTooMany = "   ファイルの行数は最大で１００００行です。           ";
+const std::string kMissing = "   指定されたファイルが存在しません。           ";
+
+std::string fileOf(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\r\n";
+    return s;
+}
+
+std::vector<std::string> numbered(int n)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(std::to_string(i));
+    return v;
+}
+
+struct MergeTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm9> form9;
+
+    void open(const std::vector<std::string> &doc)
+    {
+        fp.files.files["/d/doc.csv"] = fileOf(doc);
+        w = std::make_unique<TForm1>(pf, std::string());
+        form9 = std::make_unique<TForm9>(w->state(), pf);
+        w->attachWorkingWindow(kWinMerge, *form9);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        fp.dialogs.openAnswers.push_back("/d/doc.csv");
+        w->MenuFileOpen->trigger();
+        ASSERT_EQ(w->state().FileLines, doc);
+    }
+    DocumentState &st() { return w->state(); }
+
+    // Runs the merge command on line row with f as what the user does in the window.
+    void merge(int row, std::function<void(TForm9 &)> f)
+    {
+        w->selectLine(row);
+        fp.modal.then([f](QDialog &d) { f(static_cast<TForm9 &>(d)); });
+        w->MenuInport->trigger();
+    }
+    void load(TForm9 &d, const std::string &path)
+    {
+        fp.dialogs.openAnswers.push_back(path);
+        QTest::mouseClick(d.BtnFileOpen, Qt::LeftButton);
+    }
+    static int rows(TForm9 &d) { return d.ListBox1->model()->rowCount(); }
+    static int selectedRow(TForm9 &d)
+    {
+        const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
+        return sel.isEmpty() ? -1 : sel.first().row();
+    }
+};
+
+TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
+{
+    struct {
+        bool before;
+        std::vector<std::string> expected;
+        int current;
+    } cases[] = {
+        {true, {"0", "1", "2", "3", "4", "H", "a", "b", "5", "6", "7", "8", "9"}, 8},
+        {false, {"0", "1", "2", "3", "4", "5", "H", "a", "b", "6", "7", "8", "9"}, 5},
+    };
+    for (const auto &c : cases) {
+        fp.messages.clear();
+        open(numbered(10));
+        fp.files.files["/d/other.csv"] = fileOf({"H", "a", "b"});
+        int listed = 0, selected = -2;
+        bool listFocused = false;
+        std::string shownLine;
+        merge(5, [&](TForm9 &d) {
+            EXPECT_EQ(rows(d), 0);
+            load(d, "/d/other.csv");
+            listed = rows(d);
+            selected = selectedRow(d);
+            listFocused = d.focusWidget() == d.ListBox1;
+            shownLine = d.ListBox1->model()->index(1, 0).data().toString().toStdString();
+            QTest::mouseClick(c.before ? d.BtnPrevSave : d.BtnNextSave, Qt::LeftButton);
+        });
+        EXPECT_EQ(listed, 3);
+        EXPECT_EQ(selected, 0);
+        EXPECT_TRUE(listFocused);
+        EXPECT_EQ(shownLine, "a");
+        EXPECT_EQ(st().FileLines, c.expected);
+        EXPECT_EQ(st().CurrentRow, c.current);
+        EXPECT_EQ(st().Changed, 1);
+        EXPECT_EQ(st().FileName, "/d/doc.csv");
+        // The main window shows the merged document on the line that was current.
+        EXPECT_EQ(w->ListBox1->model()->rowCount(), 13);
+        EXPECT_EQ(w->selectedLine(), c.current);
+        EXPECT_TRUE(fp.messages.shown.empty());
+    }
+}
+
+TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
+{
+    open({"a,b", "1,2"});
+    // Its own first line has three items; line 2 has four: the question names them.
+    fp.files.files["/d/three.csv"] = fileOf({"x,y,z", "1,2,3", "1,2,3,4"});
+    // A last item of 129 bytes loads here; a first item of 129 bytes does not.
+    const std::string long129(129, 'q');
+    fp.files.files["/d/lastlong.csv"] = fileOf({"p," + long129, "r," + long129});
+    fp.files.files["/d/onlylong.csv"] = fileOf({long129});
+    fp.files.files["/d/firstlong.csv"] = fileOf({long129 + ",p"});
+    int afterQuestion = 0, afterLastLong = 0, afterOnlyLong = 0, afterFirstLong = -1;
+    merge(1, [&](TForm9 &d) {
+        fp.messages.expect({MsgAnswer::Yes});
+        load(d, "/d/three.csv");
+        afterQuestion = rows(d);
+        load(d, "/d/lastlong.csv");
+        afterLastLong = rows(d);
+        load(d, "/d/onlylong.csv");
+        afterOnlyLong = rows(d);
+        fp.messages.expect({MsgAnswer::Abort});
+        load(d, "/d/firstlong.csv");
+        afterFirstLong = rows(d);
+        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(afterQuestion, 3);
+    EXPECT_EQ(afterLastLong, 2);
+    EXPECT_EQ(afterOnlyLong, 1);
+    EXPECT_EQ(afterFirstLong, 0);
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の個数が違います。", 0), 0u);
+    EXPECT_NE(fp.messages.shown[0].text.find("先頭行は 3 項目です。指定行は 4 項目です。"),
+              std::string::npos);
+    EXPECT_EQ(fp.messages.shown[1].text.rfind("   0 行目の，1 項目の文字数が１２８文字以上です。", 0), 0u);
+    // The failed load left nothing to merge.
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    EXPECT_EQ(st().Changed, 1);
+}
+
+TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
+{
+    open({"a", "b"});
+    fp.files.files["/d/good.csv"] = fileOf({"x", "y"});
+    fp.files.openErrors["/d/folder"] = "Is a directory";
+    std::string binary("\x7f" "ELF\x02\x01\x01", 7);
+    binary += std::string(300, '\x01'); // no line end within 255 bytes
+    fp.files.files["/d/prog"] = binary;
+    std::string tooLong;
+    for (int i = 0; i < 10001; ++i)
+        tooLong += "x\r\n";
+    fp.files.files["/d/10001.csv"] = tooLong;
+
+    int afterMissing = -1, afterFolder = -1, afterBinary = -1, afterTooLong = -1;
+    merge(0, [&](TForm9 &d) {
+        load(d, "/d/good.csv");
+        fp.messages.expect({MsgAnswer::Abort});
+        load(d, "/d/nothing.csv");
+        afterMissing = rows(d);
+        fp.messages.expect({MsgAnswer::Abort});
+        load(d, "/d/folder");
+        afterFolder = rows(d);
+        load(d, "/d/good.csv");
+        fp.messages.expect({MsgAnswer::Abort});
+        load(d, "/d/prog");
+        afterBinary = rows(d);
+        load(d, "/d/good.csv");
+        fp.messages.expect({MsgAnswer::Abort});
+        load(d, "/d/10001.csv");
+        afterTooLong = rows(d);
+        // Cancelled dialog: nothing happens.
+        fp.dialogs.openAnswers.push_back(std::nullopt);
+        QTest::mouseClick(d.BtnFileOpen, Qt::LeftButton);
+        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(afterMissing, 2); // the list keeps what it showed
+    EXPECT_EQ(afterFolder, 0);
+    EXPECT_EQ(afterBinary, 0);
+    EXPECT_EQ(afterTooLong, 0);
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{kMissing,
+                                        "   /d/folder を読み込めません。\n\r   Is a directory           ",
+                                        "   入力ファイルの文字数は最大で２５５文字です。           ",
+                                        "   入力ファイルの行数は最大で１００００行です。           "}));
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(st().FileName, "/d/doc.csv");
+}
+
+TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
+{
+    for (bool before : {true, false}) {
+        fp.messages.clear();
+        open(numbered(9000));
+        fp.files.files["/d/1001.csv"] = fileOf(numbered(1001));
+        bool closed = false;
+        merge(17, [&](TForm9 &d) {
+            load(d, "/d/1001.csv");
+            fp.messages.expect({MsgAnswer::Abort});
+            QTest::mouseClick(before ? d.BtnPrevSave : d.BtnNextSave, Qt::LeftButton);
+            closed = !d.isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kTooMany});
+        EXPECT_EQ(st().FileLines.size(), 9000u);
+        EXPECT_EQ(st().Changed, 0);
+        EXPECT_EQ(st().CurrentRow, 17);
+        EXPECT_EQ(w->selectedLine(), 17);
+    }
+    // 1000 lines fit.
+    fp.files.files["/d/1000.csv"] = fileOf(numbered(1000));
+    merge(17, [&](TForm9 &d) {
+        load(d, "/d/1000.csv");
+        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(st().FileLines.size(), 10000u);
+}
+
+TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
+{
+    open({"a", "b", "c"});
+    fp.files.files["/d/other.csv"] = fileOf({"x"});
+    merge(1, [&](TForm9 &d) { QTest::mouseClick(d.BtnPrevSave, Qt::LeftButton); });
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(st().Changed, 1);
+    EXPECT_EQ(st().CurrentRow, 1);
+
+    // A file loaded in an earlier opening is gone at the next one.
+    merge(1, [&](TForm9 &d) {
+        load(d, "/d/other.csv");
+        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+    });
+    int listed = -1;
+    merge(1, [&](TForm9 &d) {
+        listed = rows(d);
+        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
+{
+    open({"a", "b"});
+    fp.files.files["/d/other.csv"] = fileOf({"H", "x"});
+    w->ListBox1->clearSelection();
+    fp.modal.then([&](QDialog &d) {
+        auto &m = static_cast<TForm9 &>(d);
+        load(m, "/d/other.csv");
+        QTest::mouseClick(m.BtnNextSave, Qt::LeftButton);
+    });
+    w->MenuInport->trigger();
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
+    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(w->selectedLine(), 0);
+}
+
+TEST_F(MergeTest, KeysAndPlacement)
+{
+    open({"a", "b"});
+    st().ConfirmDialogs = true;
+    bool maximised = false, afterNo = false;
+    QRect where;
+    merge(1, [&](TForm9 &d) {
+        QTest::keyClick(d.BtnFileOpen, Qt::Key_BracketLeft, Qt::ControlModifier);
+        maximised = d.isMaximized();
+        QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+        d.move(30, 40);
+        QApplication::processEvents();
+        where = QRect(d.pos(), d.size());
+        // Enter does nothing of its own.
+        QTest::keyClick(d.BtnPrevSave, Qt::Key_Return);
+        fp.messages.expect({MsgAnswer::No});
+        QTest::keyClick(d.ListBox1, Qt::Key_Escape);
+        afterNo = d.isVisible();
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(d.BtnNextSave, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(afterNo);
+    EXPECT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(st().PosLeft[kWinMerge], where.x());
+    EXPECT_EQ(st().PosTop[kWinMerge], where.y());
+    EXPECT_EQ(st().PosWidth[kWinMerge], where.width());
+    EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (並順結合)");
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The quote conversion window, launched from the main window and driven through its buttons.
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "restructure/quote_window.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+struct QuoteWindowTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm10> form10;
+
+    void open(const std::string &bytes)
+    {
+        fp.files.files["/d/doc.csv"] = bytes;
+        w = std::make_unique<TForm1>(pf, std::string());
+        form10 = std::make_unique<TForm10>(w->state(), pf);
+        w->attachWorkingWindow(kWinConvert, *form10);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        fp.dialogs.openAnswers.push_back("/d/doc.csv");
+        w->MenuFileOpen->trigger();
+    }
+    DocumentState &st() { return w->state(); }
+    void convert(int row, std::function<void(TForm10 &)> f)
+    {
+        w->selectLine(row);
+        fp.modal.then([f](QDialog &d) { f(static_cast<TForm10 &>(d)); });
+        w->MenuConvert->trigger();
+    }
+};
+
+TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
+{
+    open("A,B\r\n1,2\r\n3,4\r\n");
+    int listed = 0, selected = -1;
+    std::string firstShown;
+    convert(2, [&](TForm10 &d) {
+        listed = d.ListBox1->model()->rowCount();
+        const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
+        selected = sel.isEmpty() ? -1 : sel.first().row();
+        firstShown = d.ListBox1->model()->index(0, 0).data().toString().toStdString();
+        QTest::mouseClick(d.BtnQuatationAddSave, Qt::LeftButton);
+    });
+    EXPECT_EQ(fp.modal.shownTitles.back(), "Varno (型式変換)");
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(firstShown, "A,B");
+    EXPECT_EQ(st().FileLines,
+              (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
+    EXPECT_EQ(st().CurrentRow, 2);
+    EXPECT_EQ(st().Changed, 1);
+    EXPECT_EQ(w->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
+    EXPECT_EQ(w->selectedLine(), 2);
+
+    convert(1, [&](TForm10 &d) { QTest::mouseClick(d.BtnQuatationDelSave, Qt::LeftButton); });
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
+    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
+{
+    std::string bytes;
+    for (int i = 0; i < 10; ++i)
+        bytes += (i == 5 ? std::string("5,a\"b") : std::to_string(i) + ",v") + "\r\n";
+    open(bytes);
+    const std::vector<std::string> before = st().FileLines;
+    bool closed = false;
+    convert(3, [&](TForm10 &d) {
+        fp.messages.expect({MsgAnswer::Abort});
+        QTest::mouseClick(d.BtnQuatationAddSave, Qt::LeftButton);
+        closed = !d.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "   5 行目の，2 項目で，途中に \" があります。\n\r   （ただし先頭行は 0 行です。）\n\r");
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
+    EXPECT_EQ(st().FileLines, before);
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(st().CurrentRow, 3);
+    EXPECT_EQ(w->selectedLine(), 3);
+}
+
+TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
+{
+    open("A,B\r\n1,2\r\n");
+    st().ConfirmDialogs = true;
+    bool maximised = false, afterNo = false;
+    QRect where;
+    convert(1, [&](TForm10 &d) {
+        QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+        maximised = d.isMaximized();
+        QTest::keyClick(d.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier);
+        d.move(60, 70);
+        QApplication::processEvents();
+        where = QRect(d.pos(), d.size());
+        QTest::keyClick(d.BtnQuatationAddSave, Qt::Key_Return); // no action of its own
+        fp.messages.expect({MsgAnswer::No});
+        QTest::keyClick(d.BtnQuatationDelSave, Qt::Key_Escape);
+        afterNo = d.isVisible();
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(d.ListBox1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(afterNo);
+    EXPECT_EQ(st().PosLeft[kWinConvert], where.x());
+    EXPECT_EQ(st().PosTop[kWinConvert], where.y());
+    EXPECT_EQ(st().PosHeight[kWinConvert], where.height());
+
+    st().ConfirmDialogs = false;
+    convert(0, [&](TForm10 &d) { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(st().CurrentRow, 0);
+}
+
+} // namespace
