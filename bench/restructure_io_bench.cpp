@@ -135,7 +135,7 @@ struct StubFiles : TextFiles {
 };
 struct StubSettings : SettingsStore {
     std::string path() const override { return "/b/celdo.INI"; }
-    std::string read() override { return {}; }
+    SettingsText read() override { return {}; }
     bool write(const std::string &, std::string &) override { return true; }
 };
 struct StubHelp : HelpViewer {

@@ -5,6 +5,8 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "core/command_line.h"
+#include "navigation/ask_dialog.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_file_dialogs.h"
@@ -22,10 +24,19 @@
 #include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "settings/settings_dialogs.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The parameters are counted as the user gave them. Qt would take its own options
+    // ("-reverse", "-style" …) out of argv and act on them, so it is given the program's
+    // name alone; its settings stay reachable through its environment variables
+    // (QT_QPA_PLATFORM, QT_SCALE_FACTOR, QT_STYLE_OVERRIDE …).
+    const std::vector<std::string> params = commandLineParameters(argc, argv);
+    int qtArgc = 1;
+    static char programName[] = "celdo";
+    char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("celdo"));
     // The desktop groups the program's windows under its menu entry and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("local.celdo.Celdo"));
@@ -35,12 +46,6 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
     // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
     installJapaneseQtTranslation(app);
-
-    // Qt has taken its own options out of argv; what is left are the program's parameters,
-    // as the operating system's bytes.
-    std::vector<std::string> params;
-    for (int i = 1; i < argc; ++i)
-        params.emplace_back(argv[i]);
 
     QtMessages messages;
     PosixTextFiles files;
@@ -63,6 +68,10 @@ int main(int argc, char **argv)
     form1.attachRecordWindow(form2);
     TForm3 form3(form1.state(), pf);
     form1.attachWorkingWindow(kWinLineOrder, form3);
+    TForm4 form4(form1.state(), pf);
+    TForm5 form5(form1.state(), pf);
+    form1.attachDialog(4, form4);
+    form1.attachDialog(5, form5);
     TForm7 form7(form1.state(), pf);
     form1.attachCreateWindow(form7);
     TForm8 form8(form1.state(), pf);
@@ -75,6 +84,14 @@ int main(int argc, char **argv)
     form1.attachWorkingWindow(kWinMerge, form9);
     TForm10 form10(form1.state(), pf);
     form1.attachWorkingWindow(kWinConvert, form10);
+    TForm11 form11(form1.state(), pf);
+    TForm12 form12(form1.state(), pf);
+    TForm13 form13(form1.state(), pf);
+    TForm14 form14(form1.state(), pf);
+    form1.attachDialog(11, form11);
+    form1.attachDialog(12, form12);
+    form1.attachDialog(13, form13);
+    form1.attachDialog(14, form14);
     form1.show();
     return app.exec();
 }

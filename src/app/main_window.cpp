@@ -64,11 +64,14 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
     resize(604, 420);
     buildLayout();
     buildMenus();
+    connectDialogCommands();
 
     // FormCreate.
     setAcceptDrops(true);
     m_st.MainCaption = kCaption;
-    ReadIniFileValue(IniFile::parse(m_pf.settings.read()), m_st);
+    const std::optional<IniFile> settings = readSettingsFile(true);
+    m_settingsUnreadable = !settings;
+    ReadIniFileValue(settings.value_or(IniFile()), m_st);
     const int listWidth = 604; // the list's designed width, before placement changes it
     PlaceWindow(*this, kWinMain, m_st, m_pf.screen);
     m_listModel->setLineWidth(listWidth * 50 / 10);
@@ -88,7 +91,7 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
         m_st.FindHistory[k].clear();
 
     if (!startupFile.empty()) {
-        const LoadOutcome r = openDocument(startupFile, ReadingMode::A, false);
+        const LoadOutcome r = openDocument(startupFile, ReadingMode::A);
         if (r == LoadOutcome::ReadError)
             HistoryMenuRefresh();
         else
@@ -207,8 +210,6 @@ void TForm1::buildMenus()
     MenuGridWodthMem = add(MenuDisp, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
                            &TForm1::MenuGridWodthMemClick);
 
-    // Find, find again and jump come with their dialogs; the commands stand here already so
-    // that the menu and its states are complete.
     MenuSearch = menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
     MenuFind = MenuSearch->addAction(QString::fromUtf8("検索(&F)..."));
     MenuFind->setObjectName(QStringLiteral("MenuFind"));
@@ -360,7 +361,7 @@ LoadOutcome TForm1::loadDocument(ReadingMode mode)
     return r;
 }
 
-void TForm1::successSteps(bool focusList)
+void TForm1::successSteps()
 {
     m_st.GridLoaded = 0;
     m_st.GridWidthResumed = 0;
@@ -369,10 +370,11 @@ void TForm1::successSteps(bool focusList)
     ListBoxDisp();
     setDocumentCommands(true);
     selectLine(0);
-    if (focusList)
-        ListBox1->setFocus();
-    else
-        QWidget::setTabOrder(ListBox1, BtnFileOpen);
+    // The list takes the keyboard focus after every load, so that Down walks the lines and
+    // the commands act on the line walked to. In a window not yet shown (the start-up file)
+    // or not active (a drop from the file manager) it takes the focus when the window does.
+    QWidget::setTabOrder(ListBox1, BtnFileOpen);
+    ListBox1->setFocus();
 }
 
 void TForm1::failureSteps()
@@ -383,7 +385,7 @@ void TForm1::failureSteps()
     ListBoxDisp();
 }
 
-LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode, bool focusList)
+LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode)
 {
     const std::string before = m_st.FileName;
     m_st.FileName = path;
@@ -394,7 +396,7 @@ LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode, bool
         return r;
     }
     if (r == LoadOutcome::Success)
-        successSteps(focusList);
+        successSteps();
     else
         failureSteps();
     return r;
@@ -422,7 +424,7 @@ void TForm1::MenuFileOpenClick()
         return;
     }
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(*chosen, ReadingMode::B, true));
+    historyAfterOpen(openDocument(*chosen, ReadingMode::B));
 }
 
 void TForm1::MenuFileOpenExecute()
@@ -433,7 +435,8 @@ void TForm1::MenuFileOpenExecute()
         m_st.OpenFailed = 1;
         return;
     }
-    if (openDocument(m_st.OpenTarget, ReadingMode::B, true) == LoadOutcome::Success) {
+    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::B);
+    if (m_pathOpenOutcome == LoadOutcome::Success) {
         HistoryTrim(m_st);
         HistoryMenuRefresh();
     }
@@ -445,7 +448,7 @@ void TForm1::MenuFileOpenHistoryClick(int k)
     m_st.OpenTarget = m_st.OpenFileNames[k];
     m_st.OpenFailed = 0;
     MenuFileOpenExecute();
-    if (m_st.OpenFailed == 1)
+    if (m_st.OpenFailed == 1 || m_pathOpenOutcome == LoadOutcome::ReadError)
         return;
     HistoryPromote(m_st, k);
     HistoryTrim(m_st);
@@ -457,7 +460,7 @@ void TForm1::openDroppedFile(const std::string &path)
     if (!acceptPath(path))
         return;
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(path, ReadingMode::B, false));
+    historyAfterOpen(openDocument(path, ReadingMode::B));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
@@ -583,7 +586,7 @@ bool TForm1::GridHoldsFile() const
 
 void TForm1::readResumeSections()
 {
-    readResumeSlots(IniFile::parse(m_pf.settings.read()), m_st);
+    readResumeSlots(readSettingsFile(false).value_or(IniFile()), m_st);
 }
 
 void TForm1::applyRememberedWidths(int slot)
@@ -669,9 +672,11 @@ void TForm1::MenuGridWodthMemClick()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
-    IniFile ini = IniFile::parse(m_pf.settings.read());
-    storeWidths(ini);
-    writeSettingsFile(ini);
+    std::optional<IniFile> ini = readSettingsFile(true);
+    if (!ini)
+        return;
+    storeWidths(*ini);
+    writeSettingsFile(*ini);
 }
 
 void TForm1::storeWidths(IniFile &ini)
@@ -685,8 +690,21 @@ void TForm1::writeSettingsFile(const IniFile &ini)
 {
     std::string error;
     if (!m_pf.settings.write(ini.serialize(), error))
-        m_pf.messages.show(MsgKind::Warning, shown(m_pf.settings.path()) + " に書き込めません",
+        m_pf.messages.show(MsgKind::Warning,
+                           shown(m_pf.settings.path()) + " に書き込めません" + kLfCr + error,
                            MsgButtons::Abort);
+}
+
+std::optional<IniFile> TForm1::readSettingsFile(bool warn)
+{
+    const SettingsText text = m_pf.settings.read();
+    if (text.state != SettingsText::State::Unreadable)
+        return IniFile::parse(text.bytes);
+    if (warn)
+        m_pf.messages.show(MsgKind::Warning,
+                           shown(m_pf.settings.path()) + " を読み込めません" + kLfCr + text.error,
+                           MsgButtons::Abort);
+    return std::nullopt;
 }
 
 // ---- launches --------------------------------------------------------------------------
@@ -811,11 +829,14 @@ void TForm1::FormDestroy()
     m_destroyed = true;
     // Read anew so that every line the program does not own survives the write; the
     // remembered widths and the settings then reach the file in one write.
-    IniFile ini = IniFile::parse(m_pf.settings.read());
-    if (m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
-        storeWidths(ini);
+    // A settings file that could not be read at start is left as it is.
+    std::optional<IniFile> ini = m_settingsUnreadable ? std::nullopt : readSettingsFile(true);
+    if (ini && m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
+        storeWidths(*ini);
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    WriteIniFileValue(ini, m_st);
-    writeSettingsFile(ini);
+    if (!ini)
+        return;
+    WriteIniFileValue(*ini, m_st);
+    writeSettingsFile(*ini);
 }

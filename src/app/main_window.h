@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class LineListModel;
 class TForm2;
 class WorkingWindow;
 class CreateWindow;
+class MenuDialog;
 
 // The main window: the document's owner, its list and grid views, the command table and the
 // launch of every working window.
@@ -39,6 +41,8 @@ public:
     void attachRecordWindow(TForm2 &w) { m_form2 = &w; }
     void attachWorkingWindow(int windowNumber, WorkingWindow &w) { m_working[windowNumber] = &w; }
     void attachCreateWindow(CreateWindow &w) { m_create = &w; }
+    // The dialogs of the search and settings menus, by their form number (4, 5, 11 to 14).
+    void attachDialog(int formNumber, MenuDialog &d) { m_dialogs[formNumber] = &d; }
 
     // Controls, named as the program knows them.
     QFrame *Panel1 = nullptr;
@@ -85,6 +89,13 @@ public:
     void MenuHelpDispClick();
     void FocusMoveToApli();
     void HistoryMenuRefresh();
+    void MenuFindClick();
+    void MenuReFindClick();
+    void MenuJumpClick();
+    void MenuFormPosClick();
+    void MenuFileOpenMemClick();
+    void MenuGridSetClick();
+    void MenuOptionSetClick();
 
     // Opens a dropped file as the drop handler does.
     void openDroppedFile(const std::string &path);
@@ -114,10 +125,10 @@ private:
     LoadOutcome loadDocument(ReadingMode mode);
     // Opens path as the document: success or failure steps, or on a read error the old
     // document as it was.
-    LoadOutcome openDocument(const std::string &path, ReadingMode mode, bool focusList);
+    LoadOutcome openDocument(const std::string &path, ReadingMode mode);
     // The history after an open through the dialog, a drop or the command line.
     void historyAfterOpen(LoadOutcome r);
-    void successSteps(bool focusList);
+    void successSteps();
     void failureSteps();
     void setCaptionStatus(const char *status);
     void setCaptionCount(int count);
@@ -128,12 +139,27 @@ private:
     void readResumeSections();
     // The grid's widths for the open file into slot 1 of the remembered-width sections.
     void storeWidths(IniFile &ini);
-    // The whole settings file at once; a failed write names the file.
+    // The whole settings file at once; a failed write names the file and the reason.
     void writeSettingsFile(const IniFile &ini);
+    // The settings file as it stands; nothing when it is there but cannot be read (warned
+    // with its path and reason when warn is set), so that it is never replaced by the
+    // program's own keys.
+    std::optional<IniFile> readSettingsFile(bool warn);
     void FormDestroy();
     void followUp();
     void launchWorking(int windowNumber);
     void launchRecord(bool edit);
+    // The search and settings menus (main_window_dialogs.cpp).
+    void connectDialogCommands();
+    // The attached dialog, centred on the screen, or nothing.
+    MenuDialog *centredDialog(int formNumber);
+    // Searches FindText from line `from`, selects the hit or says there is none, and keeps
+    // the text in the find history.
+    void searchFrom(int from);
+    // The grid shows the line selected in the list when it holds the open file.
+    void gridFollows();
+    // What a saved grid display dialog changes in the grid at once.
+    void applyGridSettings();
 
     Platform &m_pf;
     DocumentState m_st;
@@ -142,5 +168,10 @@ private:
     TForm2 *m_form2 = nullptr;
     CreateWindow *m_create = nullptr;
     std::map<int, WorkingWindow *> m_working;
+    std::map<int, MenuDialog *> m_dialogs;
+    // How the last opening by path ended: a file that could not be read stops a history
+    // command before it touches the history.
+    LoadOutcome m_pathOpenOutcome = LoadOutcome::Success;
     bool m_destroyed = false;
+    bool m_settingsUnreadable = false; // at start: run on the defaults, never write it
 };

@@ -1,5 +1,13 @@
 #include "app/startup.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/command_line.h"
 #include "platform/codec.h"
 #include "platform/services.h"
 
@@ -9,8 +17,26 @@ std::string pathTooLongText(const std::string &path)
            + displayPath(path).toStdString() + "           ";
 }
 
+std::string currentFolder()
+{
+    const char *pwd = std::getenv("PWD");
+    struct stat named {};
+    struct stat here {};
+    if (pwd && pwd[0] == '/' && ::stat(pwd, &named) == 0 && ::stat(".", &here) == 0
+        && named.st_dev == here.st_dev && named.st_ino == here.st_ino)
+        return pwd;
+    std::vector<char> buf(4096);
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::string(); // unknown: a relative path stays as it was given
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
 std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
-                                            Messages &msgs, TextFiles &files)
+                                            Messages &msgs, TextFiles &files,
+                                            const std::string &folder)
 {
     if (params.size() > 1) {
         msgs.show(MsgKind::Warning, "   パラメータの設定が異常です。   ", MsgButtons::Abort);
@@ -18,7 +44,9 @@ std::optional<std::string> checkCommandLine(const std::vector<std::string> &para
     }
     if (params.empty())
         return std::string();
-    const std::string &file = params.front();
+    // FileName, the caption, the history and the remembered widths all take the full path:
+    // a relative one would name another file from any other folder.
+    const std::string file = absoluteCommandLinePath(params.front(), folder);
     if (file.empty())
         return std::string();
     if (file.size() > 255) {

@@ -12,7 +12,13 @@ class TextFiles;
 // hold it, and a cut path would name another file.
 std::string pathTooLongText(const std::string &path);
 
-// The checks on the command line before any window exists. Returns the file to open
-// (empty when none was named), or nothing when the program must end after its warning.
+// The current folder as the user's shell names it: $PWD when it is this folder (it keeps the
+// symbolic links the user went through), else the system's own name for it.
+std::string currentFolder();
+
+// The checks on the command line before any window exists. Returns the file to open as an
+// absolute path against folder (empty when none was named), or nothing when the program
+// must end after its warning.
 std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
-                                            Messages &msgs, TextFiles &files);
+                                            Messages &msgs, TextFiles &files,
+                                            const std::string &folder = currentFolder());

@@ -2,26 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool sameIgnoringAsciiCase(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x -= 32;
-        if (y >= 'a' && y <= 'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 void HistoryPromote(DocumentState &st, int k)
 {
     if (k < 1 || k > DocumentState::kHistorySlots)
@@ -34,8 +14,10 @@ void HistoryPromote(DocumentState &st, int k)
 
 void HistoryAdd(DocumentState &st, const std::string &path)
 {
+    // Paths are compared byte for byte: Linux file names differ by letter case, and an entry
+    // standing for two files would reopen the wrong one.
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
-        if (sameIgnoringAsciiCase(st.OpenFileNames[k], path)) {
+        if (st.OpenFileNames[k] == path) {
             HistoryPromote(st, k);
             return;
         }

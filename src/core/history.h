@@ -6,8 +6,7 @@
 
 // The nine-entry file history of the File menu, entry 1 newest, "none" marking a free slot.
 
-// Puts a file just opened at the top; an entry that matches (ASCII letters folded) moves up
-// and keeps its own spelling.
+// Puts a file just opened at the top; an entry holding the same bytes moves up instead.
 void HistoryAdd(DocumentState &st, const std::string &path);
 // Moves entry k to the top; the entries above it move down by one.
 void HistoryPromote(DocumentState &st, int k);

@@ -159,9 +159,15 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 void IniFile::insertLine(std::size_t at, std::string text)
 {
     // The old last line may have had no line end; it needs one before anything follows it.
-    if (at == m_lines.size() && !m_lines.empty() && m_lines.back().end != "\n" &&
-        m_lines.back().end != "\r\n")
-        m_lines.back().end = m_newline;
+    // A lone CR closing the file gets the LF behind it, never in its place: its bytes stay,
+    // and "k=v\r\r" reads as the same value before and after.
+    if (at == m_lines.size() && !m_lines.empty()) {
+        std::string &end = m_lines.back().end;
+        if (end.empty())
+            end = m_newline;
+        else if (end == "\r")
+            end = "\r\n";
+    }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), m_newline});
 }
 

@@ -7,7 +7,8 @@
 // tests record them. Texts are UTF-8 and are kept exactly (leading and trailing blanks, the
 // LF CR pairs that separate lines); only the box that draws them turns LF CR into a break.
 
-enum class MsgKind { Warning, Information };
+// Error is the standard report of a text a dialog cannot take (caption "エラー", OK).
+enum class MsgKind { Warning, Information, Error };
 
 // Button sets used by the program. Abort alone is the refusal box, YesNo the question,
 // YesAbort the item-count question of the load check, Ok the plain notice, Yes alone the

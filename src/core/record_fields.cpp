@@ -20,7 +20,26 @@ std::string slotNumber(int k)
 
 } // namespace
 
-bool fillTitleTable(DocumentState &st, Messages &msgs)
+bool cutsThroughCharacter(std::string_view text, std::size_t n)
+{
+    // CP932's lead bytes and trail bytes by their ranges: a pair is a lead byte followed by
+    // a trail byte; every other byte stands alone.
+    const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto isTrail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+    if (n == 0 || n >= text.size())
+        return false;
+    std::size_t i = 0;
+    while (i < n - 1) {
+        if (isLead(static_cast<unsigned char>(text[i])) && isTrail(static_cast<unsigned char>(text[i + 1])))
+            i += 2;
+        else
+            ++i;
+    }
+    return i == n - 1 && isLead(static_cast<unsigned char>(text[i]))
+           && isTrail(static_cast<unsigned char>(text[i + 1]));
+}
+
+bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
         st.TitleKoumoku[k] = slotNumber(k);
@@ -39,6 +58,14 @@ bool fillTitleTable(DocumentState &st, Messages &msgs)
     // Titles are cut by bytes; a cut through a double-byte character leaves its lead byte.
     for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
         st.TitleKoumoku[j + 1] += items[j].substr(0, kTitleBytes);
+    if (shownBytes) {
+        for (std::size_t k = 0; k < shownBytes->size(); ++k)
+            (*shownBytes)[k] = st.TitleKoumoku[k].size();
+        for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j) {
+            if (cutsThroughCharacter(items[j], kTitleBytes))
+                --(*shownBytes)[j + 1];
+        }
+    }
     return true;
 }
 

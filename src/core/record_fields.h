@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "core/document_state.h"
 #include "core/messages.h"
 
@@ -9,8 +13,15 @@
 
 // Titles: the number followed by the first 16 bytes of the header's item. False, with
 // LoadError set, when there is no header or it fails the line check (the check shows its
-// warning naming line 0).
-bool fillTitleTable(DocumentState &st, Messages &msgs);
+// warning naming line 0). shownBytes, when given, receives for each slot how many bytes of
+// its title are to be shown: all, but for the lead byte of a double-byte character that the
+// 16-byte cut went through, which alone would show as a stray glyph.
+using TitleLengths = std::array<std::size_t, DocumentState::kRecordSlots + 1>;
+bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes = nullptr);
+
+// True when the cut of text after n bytes goes through a double-byte character: byte n-1
+// is the lead byte of a pair, counted from the text's start.
+bool cutsThroughCharacter(std::string_view text, std::size_t n);
 
 // Items: the full texts of line CurrentRow. False, with LoadError set and KoumokuCount kept,
 // when that line does not exist or fails the line check.

@@ -142,7 +142,10 @@ void ReadIniFileValue(const IniFile &ini, DocumentState &st)
     st.GridDisp = readFlag(ini, "GridSet", "Disp", true);
     st.GridResum = readFlag(ini, "GridSet", "Resum", true);
     st.GridWidthSave = readFlag(ini, "GridSet", "WidthSave", false);
-    st.GridColWidth = readInt(ini, "GridSet", "ColWidth", 84);
+    // The dialog allows 16 to 256 only; a width outside them (0 hides every column, 5000
+    // makes each wider than the screen) would spoil every start.
+    const std::int16_t width = readInt(ini, "GridSet", "ColWidth", 84);
+    st.GridColWidth = (width >= 16 && width <= 256) ? width : 84;
     st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
 }
 

@@ -1,51 +1,117 @@
 #include "platform/byte_line_edit.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QToolTip>
 #include <QValidator>
 
 #include "platform/codec.h"
 
 namespace {
 
-// Refuses an edit that would put a character CP932 cannot hold into the text, or make the
-// text longer than the maximum in CP932 bytes. QLineEdit then drops the keystroke or the
-// paste. A text that is already too long (given by the program) may still be shortened.
-class Cp932Validator : public QValidator {
+// QLineEdit asks this before it takes any change, typed, pasted, dropped or committed by an
+// input method, and drops the whole change when it is refused.
+class ByteValidator : public QValidator {
 public:
-    Cp932Validator(const ByteLineEdit &edit, QObject *parent) : QValidator(parent), m_edit(edit) {}
-
-    void accepted(const QString &text) { m_acceptedLength = cp932::byteLength(text); }
+    ByteValidator(const ByteLineEdit &edit, QObject *parent) : QValidator(parent), m_edit(edit) {}
 
     State validate(QString &input, int &) const override
     {
-        const int length = cp932::byteLength(input);
-        if (length < 0)
-            return Invalid;
-        const int max = m_edit.maxBytes();
-        if (max > 0 && length > max && length > m_acceptedLength)
-            return Invalid;
-        return Acceptable;
+        return m_edit.judge(input) == ByteLineEdit::Refusal::None ? Acceptable : Invalid;
     }
 
 private:
     const ByteLineEdit &m_edit;
-    int m_acceptedLength = 0;
 };
+
+bool isRefusedControl(QChar c)
+{
+    return c.unicode() < 0x20 && c.unicode() != '\t';
+}
 
 } // namespace
 
 ByteLineEdit::ByteLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    auto *validator = new Cp932Validator(*this, this);
-    setValidator(validator);
-    connect(this, &QLineEdit::textChanged, validator,
-            [validator](const QString &text) { validator->accepted(text); });
+    setValidator(new ByteValidator(*this, this));
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_acceptedLength = static_cast<int>(bytes().size());
+        // The word about a refusal is gone once the field takes input again.
+        if (m_refusalShown) {
+            m_refusalShown = false;
+            QToolTip::hideText();
+        }
+    });
+    connect(this, &QLineEdit::inputRejected, this, &ByteLineEdit::showRefusal);
+}
+
+ByteLineEdit::Refusal ByteLineEdit::judge(QString &text) const
+{
+    Refusal why = Refusal::None;
+    text = cp932::storedForm(text);
+    if (text != m_originalText) {
+        // The part that differs from what the program gave: a text given with a bare LF (the
+        // reading rules keep it) may be edited elsewhere, but no new one comes in.
+        const qsizetype shorter = std::min(text.size(), m_originalText.size());
+        qsizetype front = 0;
+        while (front < shorter && text.at(front) == m_originalText.at(front))
+            ++front;
+        qsizetype back = 0;
+        while (back < shorter - front
+               && text.at(text.size() - 1 - back)
+                      == m_originalText.at(m_originalText.size() - 1 - back))
+            ++back;
+        const QString added = text.mid(front, text.size() - front - back);
+        std::string out;
+        if (std::any_of(added.begin(), added.end(), isRefusedControl))
+            why = Refusal::ControlCharacter;
+        else if (!cp932::encodeEdit(m_original, m_originalText, text, out))
+            why = cp932::canEncode(added) ? Refusal::ReadsBackOtherwise : Refusal::NotCp932;
+        else if (m_maxBytes > 0 && static_cast<int>(out.size()) > m_maxBytes
+                 && static_cast<int>(out.size()) > m_acceptedLength)
+            // A text that is already too long (given by the program) may still be shortened.
+            why = Refusal::TooLong;
+    }
+    m_pendingRefusal = why;
+    return why;
+}
+
+QString ByteLineEdit::refusalText(Refusal why, int maxBytes)
+{
+    switch (why) {
+    case Refusal::None:
+        break;
+    case Refusal::ControlCharacter:
+        return QString::fromUtf8("改行やタブ以外の制御文字は入力できません");
+    case Refusal::NotCp932:
+        return QString::fromUtf8("Shift-JIS にない文字は入力できません");
+    case Refusal::ReadsBackOtherwise:
+        return QString::fromUtf8("前後の文字とつながって別の文字になるため入力できません");
+    case Refusal::TooLong:
+        return QString::fromUtf8("%1 バイトを超えて入力できません").arg(maxBytes);
+    }
+    return QString();
+}
+
+void ByteLineEdit::showRefusal()
+{
+    const Refusal why = m_pendingRefusal;
+    m_pendingRefusal = Refusal::None;
+    if (why == Refusal::None)
+        return;
+    m_lastRefusalText = refusalText(why, m_maxBytes);
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(cursorRect().bottomLeft()), m_lastRefusalText, this, QRect(),
+                       4000);
+    m_refusalShown = true;
 }
 
 void ByteLineEdit::setBytes(const std::string &bytes)
 {
     m_original = bytes;
     m_originalText = cp932::decode(bytes);
-    static_cast<Cp932Validator *>(const_cast<QValidator *>(validator()))->accepted(m_originalText);
+    m_acceptedLength = static_cast<int>(bytes.size());
     setText(m_originalText);
 }
 
@@ -55,10 +121,10 @@ std::string ByteLineEdit::bytes() const
     if (shown == m_originalText)
         return m_original;
     std::string out;
-    if (cp932::encode(shown, out))
+    if (cp932::encodeEdit(m_original, m_originalText, shown, out))
         return out;
-    // Only the program's own setText can get here (the validator refuses such typing):
-    // encode what CP932 holds and mark every other character with "?".
+    // Only the program's own setText can get here (the field refuses such input): encode
+    // what CP932 holds and mark every other character with "?".
     out.clear();
     std::string piece;
     for (qsizetype i = 0; i < shown.size();) {

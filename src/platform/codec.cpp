@@ -155,17 +155,72 @@ bool encodeRun(const char16_t *text, std::size_t n, std::string &out)
     return true;
 }
 
-// glibc encodes some characters that CP932 does not hold as a look-alike (U+00A2 as the
-// full-width cent sign 8191): the bytes must give the same text again, else the character
-// is refused like any other that CP932 cannot hold.
-bool encodeRunExactly(const char16_t *text, std::size_t n, std::string &out)
+// The JIS X 0208 forms that input methods on Linux type for characters CP932 holds at one
+// code, and the form that code decodes to. The field stores that code and shows its form.
+struct JisForm {
+    char16_t typed;
+    char16_t stored;
+};
+constexpr JisForm kJisForms[] = {
+    {0x301C, 0xFF5E}, // wave dash, 8160
+    {0x2212, 0xFF0D}, // minus sign, 817C
+    {0x2016, 0x2225}, // double vertical line, 8161
+    {0x2014, 0x2015}, // em dash, 815C
+    {0x00A2, 0xFFE0}, // cent sign, 8191
+    {0x00A3, 0xFFE1}, // pound sign, 8192
+    {0x00AC, 0xFFE2}, // not sign, 81CA
+};
+
+// Byte offset where each decoded character starts, plus the end: the same walk as decode.
+std::vector<std::size_t> characterStarts(std::string_view bytes)
 {
-    const std::size_t from = out.size();
-    if (!encodeRun(text, n, out))
+    const DecodeTables &t = tables();
+    std::vector<std::size_t> starts;
+    starts.reserve(bytes.size() + 1);
+    const std::size_t len = bytes.size();
+    for (std::size_t i = 0; i < len; ++i) {
+        starts.push_back(i);
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int lead = t.leadIndex[b];
+        if (lead >= 0 && i + 1 < len
+            && t.pairs[static_cast<std::size_t>(lead) * 256
+                       + static_cast<unsigned char>(bytes[i + 1])] != 0)
+            ++i;
+    }
+    starts.push_back(len);
+    return starts;
+}
+
+// Encodes text that holds no JIS forms; raw-byte characters become their byte again.
+bool encodePlain(const char16_t *units, std::size_t len, std::string &out)
+{
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < len; ++i) {
+        const char16_t u = units[i];
+        if (u >= kRawBase && u <= kRawBase + 0xFF && isRawByte(u - kRawBase)) {
+            if (!encodeRun(units + runStart, i - runStart, out))
+                return false;
+            out.push_back(static_cast<char>(u - kRawBase));
+            runStart = i + 1;
+        }
+    }
+    return encodeRun(units + runStart, len - runStart, out);
+}
+
+// glibc writes some characters that CP932 does not hold as a look-alike (U+00A5 as 5C), and
+// a raw byte can join the byte after it into another character (81 and "A" make 8141, "、").
+// Whatever the reason, bytes that would read back as other text are no encoding of it.
+bool encodeFaithfully(const QString &text, std::string_view keepFront, const QString &middle,
+                      std::string_view keepBack, std::string &out)
+{
+    out.clear();
+    out.reserve(keepFront.size() + static_cast<std::size_t>(middle.size()) * 2 + keepBack.size());
+    out.append(keepFront);
+    if (!encodePlain(reinterpret_cast<const char16_t *>(middle.utf16()),
+                     static_cast<std::size_t>(middle.size()), out))
         return false;
-    const QString back = cp932::decode(std::string_view(out).substr(from));
-    return back.size() == static_cast<qsizetype>(n) &&
-           std::equal(text, text + n, reinterpret_cast<const char16_t *>(back.utf16()));
+    out.append(keepBack);
+    return cp932::readsBackAs(out, text);
 }
 
 } // namespace
@@ -204,23 +259,58 @@ QString decode(std::string_view bytes)
     return result;
 }
 
-bool encode(const QString &text, std::string &out)
+QString storedForm(const QString &text)
 {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(text.size()) * 2);
-    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
-    const std::size_t len = static_cast<std::size_t>(text.size());
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < len; ++i) {
-        const char16_t u = units[i];
-        if (u >= kRawBase && u <= kRawBase + 0xFF && isRawByte(u - kRawBase)) {
-            if (!encodeRunExactly(units + runStart, i - runStart, out))
-                return false;
-            out.push_back(static_cast<char>(u - kRawBase));
-            runStart = i + 1;
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char16_t u = result.at(i).unicode();
+        for (const JisForm &f : kJisForms) {
+            if (u == f.typed) {
+                result[i] = QChar(f.stored);
+                break;
+            }
         }
     }
-    return encodeRunExactly(units + runStart, len - runStart, out);
+    return result;
+}
+
+bool readsBackAs(std::string_view bytes, const QString &text)
+{
+    return decode(bytes) == text;
+}
+
+bool encode(const QString &text, std::string &out)
+{
+    const QString stored = storedForm(text);
+    return encodeFaithfully(stored, {}, stored, {}, out);
+}
+
+bool encodeEdit(std::string_view originalBytes, const QString &originalText, const QString &text,
+                std::string &out)
+{
+    const QString stored = storedForm(text);
+    const std::vector<std::size_t> starts = characterStarts(originalBytes);
+    // Only when originalText is what originalBytes show can their bytes be kept.
+    const qsizetype originalChars = static_cast<qsizetype>(starts.size()) - 1;
+    if (originalChars != originalText.size() || decode(originalBytes) != originalText)
+        return encodeFaithfully(stored, {}, stored, {}, out);
+    const qsizetype shorter = std::min(originalChars, stored.size());
+    qsizetype front = 0;
+    while (front < shorter && originalText.at(front) == stored.at(front))
+        ++front;
+    qsizetype back = 0;
+    while (back < shorter - front
+           && originalText.at(originalChars - 1 - back) == stored.at(stored.size() - 1 - back))
+        ++back;
+    const std::size_t frontBytes = starts[static_cast<std::size_t>(front)];
+    const std::size_t backFrom = starts[static_cast<std::size_t>(originalChars - back)];
+    if (encodeFaithfully(stored, originalBytes.substr(0, frontBytes),
+                         stored.mid(front, stored.size() - front - back),
+                         originalBytes.substr(backFrom), out))
+        return true;
+    // Kept bytes next to the new text can pair up differently than a fresh encoding would;
+    // the whole text encoded anew may still read back as itself.
+    return encodeFaithfully(stored, {}, stored, {}, out);
 }
 
 bool canEncode(const QString &text)

@@ -14,8 +14,22 @@
 namespace cp932 {
 
 QString decode(std::string_view bytes);
-// False when the text holds a character CP932 cannot hold; out is then unspecified.
+// The text as CP932 gives it back: the JIS forms that input methods type for characters
+// CP932 holds at one code (U+301C wave dash, U+2212 minus, U+2016, U+2014, U+00A2, U+00A3,
+// U+00AC) become the form that code decodes to (U+FF5E, U+FF0D, U+2225, U+2015, U+FFE0,
+// U+FFE1, U+FFE2). Everything else stays.
+QString storedForm(const QString &text);
+// True when the bytes decode to exactly the text.
+bool readsBackAs(std::string_view bytes, const QString &text);
+// The text's stored form in CP932. False when CP932 cannot hold a character, or when the
+// bytes would read back as other text; out is then unspecified. On true,
+// readsBackAs(out, storedForm(text)) holds.
 bool encode(const QString &text, std::string &out);
+// The same for an edit of originalText, which originalBytes show: the bytes in front of and
+// behind the changed part are kept as they were (a twin such as ED40 stays ED40), only the
+// changed part is encoded. The same guarantee as encode.
+bool encodeEdit(std::string_view originalBytes, const QString &originalText, const QString &text,
+                std::string &out);
 bool canEncode(const QString &text);
 // Number of CP932 bytes the text takes, or -1 when it cannot be encoded.
 int byteLength(const QString &text);

@@ -1,8 +1,12 @@
 #include "platform/posix_text_files.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -10,12 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system_reason.h"
+
 namespace {
 
-std::string reason(int err)
-{
-    return std::strerror(err);
-}
+std::atomic<bool> g_forceNamedTemporary{false};
 
 class PosixReadableFile : public ReadableFile {
 public:
@@ -32,7 +35,7 @@ public:
                 return r;
             if (errno == EINTR)
                 continue;
-            m_error = reason(errno);
+            m_error = systemReason(errno);
             return -1;
         }
     }
@@ -88,10 +91,10 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const char *data, std::size_t n, int &err)
+bool writeAllAt(int fd, const char *data, std::size_t n, off_t at, int &err)
 {
     while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
+        const ssize_t w = ::pwrite(fd, data, n, at);
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -103,9 +106,59 @@ bool writeAll(int fd, const char *data, std::size_t n, int &err)
             return false;
         }
         data += w;
+        at += w;
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+bool readAll(int fd, std::string &out, int &err)
+{
+    out.clear();
+    char buf[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t r = ::pread(fd, buf, sizeof buf, at);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        if (r == 0)
+            return true;
+        out.append(buf, static_cast<std::size_t>(r));
+        at += r;
+    }
+}
+
+// fsync, where a file system that cannot sync (EINVAL) is taken as synced.
+bool syncFd(int fd, int &err)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL)
+        return true;
+    err = errno;
+    return false;
+}
+
+// The folder's entries reach the disk. A folder the user may write but not read cannot be
+// opened for it; that is left as it is rather than failing a save that is otherwise done.
+bool syncFolder(const std::string &folder, int &err)
+{
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return errno == EACCES ? true : (err = errno, false);
+    const bool ok = syncFd(dir, err);
+    ::close(dir);
+    return ok;
+}
+
+bool closeFd(int fd, int &err)
+{
+    if (::close(fd) == 0 || errno == EINTR)
+        return true;
+    err = errno;
+    return false;
 }
 
 void ignoreFileSizeSignal()
@@ -114,7 +167,217 @@ void ignoreFileSizeSignal()
     std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
+std::string temporaryFolder()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+// A fresh name for a file in folder that nothing else uses yet (checked by the link itself).
+std::string freshName(const std::string &folder, unsigned attempt)
+{
+    static unsigned counter = 0;
+    const auto now = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ".celdo-%06llx",
+                  (now ^ (static_cast<unsigned long long>(::getpid()) << 20) ^ (++counter * 7919ULL)
+                   ^ attempt) & 0xFFFFFFULL);
+    return folder + "/" + buf;
+}
+
+// Gives the unnamed file fd a name in folder, so that rename can put it in place.
+bool linkUnnamed(int fd, const std::string &folder, std::string &name, int &err)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        name = freshName(folder, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == ENOENT) {
+            // No /proc: the direct form, which needs the right to look up files by handle.
+            if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+        }
+        if (errno != EEXIST) {
+            err = errno;
+            return false;
+        }
+    }
+    err = EEXIST;
+    return false;
+}
+
+enum class Replace { Done, Failed, InPlace };
+
+// The new content in a new file, renamed over the target. InPlace when the old file's owner,
+// group or mode cannot be given to the new one, or its folder cannot take a new file.
+Replace replaceByRename(const std::string &target, const struct stat *old, mode_t mode,
+                        const std::string &bytes, int &err)
+{
+    const std::string folder = folderOf(target);
+    std::string named;
+    int fd = -1;
+    if (!g_forceNamedTemporary) {
+        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            err = errno;
+            return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
+        }
+    }
+    if (fd < 0) {
+        named = folder + "/.celdo-XXXXXX";
+        fd = ::mkostemp(named.data(), O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
+        }
+    }
+    const auto discard = [&](Replace r) {
+        ::close(fd);
+        if (!named.empty())
+            ::unlink(named.c_str());
+        return r;
+    };
+
+    if (!writeAllAt(fd, bytes.data(), bytes.size(), 0, err))
+        return discard(Replace::Failed);
+
+    // Owner and group before the mode: a change of owner drops the set-user-ID bits.
+    struct stat now;
+    if (::fstat(fd, &now) != 0) {
+        err = errno;
+        return discard(Replace::Failed);
+    }
+    if (old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+        && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        return discard(Replace::InPlace);
+    if (::fchmod(fd, mode) != 0) {
+        // A file system without permissions (a FAT stick) refuses fchmod; what matters is
+        // whether the new file comes out as the old one was.
+        if (old && (::fstat(fd, &now) != 0 || (now.st_mode & 07777) != mode))
+            return discard(Replace::InPlace);
+    }
+    if (!syncFd(fd, err))
+        return discard(Replace::Failed);
+
+    if (named.empty()) {
+        if (!linkUnnamed(fd, folder, named, err)) {
+            named.clear();
+            return discard(Replace::Failed);
+        }
+    }
+    const int closing = fd;
+    fd = -1;
+    if (!closeFd(closing, err)) {
+        ::unlink(named.c_str());
+        return Replace::Failed;
+    }
+    if (::rename(named.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ::unlink(named.c_str());
+        return Replace::Failed;
+    }
+    return syncFolder(folder, err) ? Replace::Done : Replace::Failed;
+}
+
+// Writes the new content into the old file itself, after a synced copy of its old content,
+// from which the file is restored when the write fails.
+bool writeInPlace(const std::string &target, const struct stat &old, const std::string &bytes,
+                  std::string &error)
+{
+    int err = 0;
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = systemReason(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = systemReason(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kNotRegularFileReason;
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::string oldBytes;
+    if (!readAll(fd, oldBytes, err)) {
+        error = systemReason(err);
+        ::close(fd);
+        return false;
+    }
+
+    // The copy lies beside the file, where the user finds it after a crash; a folder the
+    // user cannot write takes it in the temporary folder.
+    const std::string folder = folderOf(target);
+    const std::string copyFolder
+        = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
+    std::string copy = copyFolder + "/.celdo-XXXXXX";
+    const int cfd = ::mkostemp(copy.data(), O_CLOEXEC);
+    if (cfd < 0) {
+        error = systemReason(errno);
+        ::close(fd);
+        return false;
+    }
+    bool ok = writeAllAt(cfd, oldBytes.data(), oldBytes.size(), 0, err) && syncFd(cfd, err);
+    ok = closeFd(cfd, err) && ok;
+    ok = ok && syncFolder(copyFolder, err);
+    // A full disk must stop the save before a byte of the file changes.
+    if (ok && bytes.size() > oldBytes.size()
+        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINTR) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(copy.c_str());
+        ::close(fd);
+        error = systemReason(err);
+        return false;
+    }
+
+    bool written = writeAllAt(fd, bytes.data(), bytes.size(), 0, err);
+    if (written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        err = errno;
+        written = false;
+    }
+    written = written && syncFd(fd, err);
+    if (!written) {
+        int ignored = 0;
+        const bool restored = writeAllAt(fd, oldBytes.data(), oldBytes.size(), 0, ignored)
+                              && ::ftruncate(fd, static_cast<off_t>(oldBytes.size())) == 0
+                              && syncFd(fd, ignored);
+        ::close(fd);
+        error = systemReason(err);
+        if (restored)
+            ::unlink(copy.c_str());
+        else
+            error += "（元の内容は " + copy + " にあります）";
+        return false;
+    }
+    // A write by anyone but root drops the set-user-ID and set-group-ID bits; they come back
+    // where the user may set them.
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != (old.st_mode & 07777))
+        ::fchmod(fd, old.st_mode & 07777);
+    if (!closeFd(fd, err)) {
+        error = systemReason(err) + "（元の内容は " + copy + " にあります）";
+        return false;
+    }
+    ::unlink(copy.c_str());
+    return true;
+}
+
 } // namespace
+
+void forceNamedTemporaryFiles(bool on)
+{
+    g_forceNamedTemporary = on;
+}
 
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error)
 {
@@ -122,58 +385,51 @@ bool writeFileAtomically(const std::string &path, const std::string &bytes, std:
     int err = 0;
     std::string target;
     if (!resolveLinks(path, target, err)) {
-        error = reason(err);
+        error = systemReason(err);
         return false;
     }
 
-    mode_t mode = newFileMode();
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0) {
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) {
+        error = systemReason(errno);
+        return false;
+    }
+    if (exists) {
         if (S_ISDIR(old.st_mode)) {
-            error = reason(EISDIR);
+            error = systemReason(EISDIR);
             return false;
         }
-        mode = old.st_mode & 07777;
+        if (!S_ISREG(old.st_mode)) {
+            error = kNotRegularFileReason;
+            return false;
+        }
+        // No write bit at all is the owner's word that the file is not to change, which
+        // root too respects; otherwise the user must be allowed to write it.
+        if ((old.st_mode & 0222) == 0) {
+            error = systemReason(EACCES);
+            return false;
+        }
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            error = systemReason(errno);
+            return false;
+        }
+        // Replacing one name of a file with several would part it from the others.
+        if (old.st_nlink > 1)
+            return writeInPlace(target, old, bytes, error);
     }
 
-    const std::string folder = folderOf(target);
-    std::string temp = folder + "/.celdo-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = reason(errno);
-        return false;
+    const mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
+    switch (replaceByRename(target, exists ? &old : nullptr, mode, bytes, err)) {
+    case Replace::Done:
+        return true;
+    case Replace::InPlace:
+        return writeInPlace(target, old, bytes, error);
+    case Replace::Failed:
+        break;
     }
-    const auto fail = [&](int e) {
-        ::unlink(temp.c_str());
-        error = reason(e);
-        return false;
-    };
-
-    if (!writeAll(fd, bytes.data(), bytes.size(), err)) {
-        ::close(fd);
-        return fail(err);
-    }
-    // Permissions are kept where the file system has them; a folder without them (a FAT
-    // stick) refuses fchmod, which must not stop the save.
-    ::fchmod(fd, mode);
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        err = errno;
-        ::close(fd);
-        return fail(err);
-    }
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errno);
-
-    // The new name reaches the disk with the folder. The file is in place by now, so a
-    // folder that cannot be synced (some network file systems) does not fail the save.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    error = systemReason(err);
+    return false;
 }
 
 bool PosixTextFiles::exists(const std::string &path)
@@ -184,24 +440,26 @@ bool PosixTextFiles::exists(const std::string &path)
 
 std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, std::string &error)
 {
-    // O_NONBLOCK only for the open itself: a named pipe without a writer must not hang
-    // the program before it can be looked at.
+    // O_NONBLOCK for the open itself: a named pipe without a writer must not hang the
+    // program before it can be looked at. It is cleared once the file is known to be a
+    // regular one.
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = reason(errno);
+        error = systemReason(errno);
         return nullptr;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        error = reason(errno);
+        error = systemReason(errno);
         ::close(fd);
         return nullptr;
     }
-    if (S_ISDIR(st.st_mode)) {
-        error = reason(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe blocks, a device like /dev/zero never ends, a folder cannot be read.
+        error = S_ISDIR(st.st_mode) ? systemReason(EISDIR) : std::string(kNotRegularFileReason);
         ::close(fd);
         return nullptr;
     }

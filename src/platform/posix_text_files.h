@@ -6,18 +6,35 @@
 
 #include "platform/services.h"
 
-// Replaces the file at path by bytes so that a failed write leaves the old file whole: the
-// bytes go to a temporary file in the same folder, which is synced and renamed over the
-// target. The old file's permissions are kept (a new file gets 0666 less the umask), and a
-// symbolic link is written through to the file it names, the link itself staying. On failure
-// the temporary file is removed and error holds the system's reason.
+// Replaces the file at path by bytes so that a failed write leaves the old file whole and a
+// crash leaves nothing behind, keeping what the file is:
+// - A symbolic link is written through to the file it names, the link itself staying.
+// - A file without any write bit (also for root), or one the user may not write, is refused
+//   ("permission denied"); so is anything that is not a regular file (a named pipe, a device,
+//   a socket, a folder).
+// - Normally the bytes go to an unnamed file in the same folder (O_TMPFILE), which is synced,
+//   given the old file's owner, group and mode, linked under a temporary name and renamed over
+//   the target; a named temporary file is used only where the file system has no O_TMPFILE.
+//   A new file gets 0666 less the umask.
+// - A file with more than one name (hard links), one whose owner or group the user cannot
+//   give, one whose mode cannot be set, or one in a folder the user cannot write is written
+//   in place instead: a full copy of its old content is written and synced beside it first
+//   (in the temporary folder when its own folder is not writable), the old file is restored
+//   from it when writing in place fails, and the copy is removed afterwards.
+// On failure error holds the system's reason.
 // Its first use sets SIGXFSZ to be ignored, so that a write past the file size limit fails
 // with EFBIG instead of ending the program.
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error);
 
+// For the tests: take the named temporary file as if the file system refused O_TMPFILE.
+void forceNamedTemporaryFiles(bool on);
+
 class PosixTextFiles : public TextFiles {
 public:
     bool exists(const std::string &path) override;
+    // Opens a regular file (after following links) for reading. Anything else is refused
+    // before a byte is read, so that a named pipe or a device cannot block or feed the
+    // program for ever.
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
     bool writeLines(const std::string &path, const std::vector<std::string> &lines,
                     std::string &error) override;

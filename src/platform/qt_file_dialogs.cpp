@@ -1,5 +1,6 @@
 #include "platform/qt_file_dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 
@@ -16,8 +17,15 @@ void prepareCsvDialog(QFileDialog &dialog)
     // The widget dialog's file model matches its name patterns without regard to letter
     // case unless QDir::CaseSensitive is in its filter; make sure it is not.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setNameFilters(csvDialogFilters());
-    dialog.selectNameFilter(csvDialogFilters().front());
+    // "*.*" would hide every name without a point, among them the files the program writes
+    // when the user declines the extension. The dialog matches "*" and keeps the caption.
+    const QStringList captions = csvDialogFilters();
+    dialog.setNameFilters({captions.at(0), QString::fromUtf8("全ﾌｧｲﾙ(*)")});
+    if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        if (types->count() == captions.size())
+            types->setItemText(1, captions.at(1));
+    }
+    dialog.selectNameFilter(captions.front());
 }
 
 namespace {

@@ -28,9 +28,14 @@ QString messageBoxText(const std::string &utf8)
 
 MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
 {
-    const bool warning = kind == MsgKind::Warning;
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information,
-                    QString::fromUtf8(warning ? "警告" : "情報"), QString(), QMessageBox::NoButton,
+    QMessageBox::Icon icon = QMessageBox::Information;
+    const char *caption = "情報";
+    switch (kind) {
+    case MsgKind::Warning: icon = QMessageBox::Warning; caption = "警告"; break;
+    case MsgKind::Information: break;
+    case MsgKind::Error: icon = QMessageBox::Critical; caption = "エラー"; break;
+    }
+    QMessageBox box(icon, QString::fromUtf8(caption), QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
     // Plain text: the blanks around a message widen the box and are drawn as blanks.
     box.setTextFormat(Qt::PlainText);

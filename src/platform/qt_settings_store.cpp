@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "platform/posix_text_files.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool makeFolders(const std::string &path, std::string &error)
             continue;
         const std::string part = path.substr(0, pos);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = std::strerror(errno);
+            error = systemReason(errno);
             return false;
         }
     }
@@ -54,31 +55,51 @@ QtSettingsStore::QtSettingsStore(const std::string &programPath)
     m_path = m_createFolder + "/" + name;
 }
 
-std::string QtSettingsStore::read()
+SettingsText QtSettingsStore::read()
 {
+    SettingsText r;
+    const auto unreadable = [&r](int err) {
+        r.state = SettingsText::State::Unreadable;
+        r.bytes.clear();
+        r.error = systemReason(err);
+        return r;
+    };
+    // Not blocking on a named pipe put in the settings file's place.
     const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    std::string bytes;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return r; // Missing: the first start, or the folder is not made yet
+        return unreadable(errno);
+    }
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                // Unreadable: the settings take their defaults, as for a missing file.
-                bytes.clear();
-                break;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buf, static_cast<std::size_t>(n));
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return unreadable(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.state = SettingsText::State::Unreadable;
+        r.error = S_ISDIR(st.st_mode) ? systemReason(EISDIR) : std::string(kNotRegularFileReason);
+        return r;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return unreadable(err);
         }
+        if (n == 0)
+            break;
+        r.bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return bytes;
+    r.state = SettingsText::State::Read;
+    return r;
 }
 
 bool QtSettingsStore::write(const std::string &bytes, std::string &error)

@@ -14,7 +14,7 @@ public:
     explicit QtSettingsStore(const std::string &programPath);
 
     std::string path() const override { return m_path; }
-    std::string read() override;
+    SettingsText read() override;
     bool write(const std::string &bytes, std::string &error) override;
 
 private:

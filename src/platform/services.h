@@ -62,13 +62,21 @@ public:
                             std::string &error) = 0;
 };
 
+// What reading the settings file found. A file that is there but cannot be read is not a
+// missing one: the program must then run on its defaults without replacing the file.
+struct SettingsText {
+    enum class State { Read, Missing, Unreadable };
+    State state = State::Missing;
+    std::string bytes; // the file's bytes (Read)
+    std::string error; // the system's reason (Unreadable)
+};
+
 // The settings file: where it lies, its whole text, and an atomic write of its whole text.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual std::string path() const = 0;
-    // The file's bytes, or an empty text when it is missing or unreadable.
-    virtual std::string read() = 0;
+    virtual SettingsText read() = 0;
     virtual bool write(const std::string &bytes, std::string &error) = 0;
 };
 

@@ -119,10 +119,11 @@ QLabel *TForm2::label(int k) const
 
 bool TForm2::fillTitles()
 {
-    if (!fillTitleTable(m_st, m_pf.messages))
+    TitleLengths shown{};
+    if (!fillTitleTable(m_st, m_pf.messages, &shown))
         return false;
     for (int k = 1; k <= kSlots; ++k) {
-        const QString title = cp932::decode(m_st.TitleKoumoku[k]);
+        const QString title = cp932::decode(std::string_view(m_st.TitleKoumoku[k]).substr(0, shown[k]));
         m_labels[k]->setText(title);
         // A screen reader names each field by its title.
         m_edits[k]->setAccessibleName(title);

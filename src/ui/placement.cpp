@@ -1,5 +1,6 @@
 #include "ui/placement.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <QWidget>
@@ -12,11 +13,27 @@ void CentreWindow(QWidget &w, const ScreenInfo &screen)
     w.move(left, top);
 }
 
+bool titleBarOffScreen(int left, int top, int width, const QSize &screen)
+{
+    // The strip the window is grabbed by: its top, as wide as the window.
+    constexpr int kTitleBarHeight = 24;
+    return left + width <= 0 || left >= screen.width() || top + kTitleBarHeight <= 0
+           || top >= screen.height();
+}
+
 void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
 {
     if (st.PosMem[n] && st.PosLeft[n] != -1 && st.PosTop[n] != -1 && st.PosWidth[n] != -1
         && st.PosHeight[n] != -1) {
-        // Used as stored: the user put it there.
+        // Used as stored: the user put it there. Only a window the user could not reach
+        // with the mouse (a hand-edited or stale file: Left=-32768) is brought back to the
+        // middle, with its size, as far as the screen holds it.
+        if (titleBarOffScreen(st.PosLeft[n], st.PosTop[n], st.PosWidth[n], screen.size())) {
+            const QSize s = screen.size();
+            w.resize(std::min<int>(st.PosWidth[n], s.width()), std::min<int>(st.PosHeight[n], s.height()));
+            CentreWindow(w, screen);
+            return;
+        }
         w.resize(st.PosWidth[n], st.PosHeight[n]);
         w.move(st.PosLeft[n], st.PosTop[n]);
         return;

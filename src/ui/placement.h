@@ -3,12 +3,17 @@
 #include "core/document_state.h"
 #include "platform/services.h"
 
+class QSize;
 class QWidget;
 
 // Places a window as window number n: its remembered place when that is kept and complete,
 // otherwise centred on the screen with its own size (signed 16-bit arithmetic, so a window
 // wider than the screen gets a negative left).
+// A remembered place whose title bar lies wholly outside the screen is centred instead,
+// keeping its size (at most the screen's).
 void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen);
+// True when a window at left, top and width wide has no part of its title bar on the screen.
+bool titleBarOffScreen(int left, int top, int width, const QSize &screen);
 // Centres a window on the screen with its own size.
 void CentreWindow(QWidget &w, const ScreenInfo &screen);
 // Stores where a window stands into the placement record of window n, but only while the

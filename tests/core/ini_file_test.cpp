@@ -103,6 +103,29 @@ TEST(IniFile, AddedLinesFollowTheFileLineEnds)
     EXPECT_EQ(empty.serialize(), "[S]\nk=v\n");
 }
 
+TEST(IniFile, ALastLineClosedByALoneCrKeepsItsBytesWhenKeysFollow)
+{
+    const struct {
+        const char *file;
+        const char *value; // of A/k, before and after
+        const char *written;
+    } cases[] = {
+        {"[A]\r\nk=v\r", "v", "[A]\r\nk=v\r\nm=2\r\n"},
+        {"[A]\r\nk=v\r\r", "v\r", "[A]\r\nk=v\r\r\nm=2\r\n"},
+        {"[A]\nk=v\r", "v", "[A]\nk=v\r\nm=2\n"},
+        {"[A]\rk=v\r", nullptr, "[A]\rk=v\r\nm=2\n"}, // a CR inside ends no line
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        IniFile ini = IniFile::parse(c.file);
+        const std::optional<std::string> before = ini.value("A", "k");
+        EXPECT_EQ(before, c.value ? std::optional<std::string>(c.value) : std::nullopt);
+        ini.setValue("A", "m", "2");
+        EXPECT_EQ(ini.serialize(), c.written);
+        EXPECT_EQ(IniFile::parse(ini.serialize()).value("A", "k"), before);
+    }
+}
+
 TEST(IniFile, ValueWithLineBreakIsRefused)
 {
     const std::string bytes = "[OpenFileName]\n1=/old\n";

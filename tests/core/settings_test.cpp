@@ -114,6 +114,20 @@ TEST(Settings, ReadingRules)
     }
 }
 
+TEST(Settings, ColumnWidthOutsideTheDialogsRangeReadsAsTheDefault)
+{
+    const struct {
+        const char *text;
+        int width;
+    } cases[] = {{"16", 16}, {"256", 256}, {"100", 100}, {"15", 84}, {"257", 84},
+                 {"0", 84},  {"5000", 84}, {"-20", 84},  {"$40", 64}, {"x", 84}};
+    for (const auto &c : cases) {
+        DocumentState st;
+        ReadIniFileValue(IniFile::parse(std::string("[GridSet]\nColWidth=") + c.text + "\n"), st);
+        EXPECT_EQ(st.GridColWidth, c.width) << c.text;
+    }
+}
+
 TEST(Settings, HistoryTexts)
 {
     const std::string longPath = "/" + std::string(300, 'p');

@@ -1,11 +1,16 @@
 #include <string>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include "platform/byte_line_edit.h"
+#include "platform/codec.h"
 
 namespace {
 
@@ -22,6 +27,25 @@ void type(QWidget &w, const QString &text)
         QApplication::sendEvent(&w, &release);
         i += n - 1;
     }
+}
+
+// An input method hands over its finished text as a commit string.
+void commit(QWidget &w, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(&w, &e);
+}
+
+std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
 }
 
 void key(QWidget &w, Qt::Key k)
@@ -58,7 +82,7 @@ TEST(ByteLineEdit, RefusesCharactersCp932CannotHold)
 {
     ByteLineEdit edit;
     edit.setFocus();
-    type(edit, QString::fromUtf8("aé😀𠮷¢漢"));
+    type(edit, QString::fromUtf8("aé😀𠮷漢"));
     EXPECT_EQ(edit.text(), QString::fromUtf8("a漢"));
     edit.insert(QString::fromUtf8("b😀")); // as a paste: the whole insertion is refused
     EXPECT_EQ(edit.text(), QString::fromUtf8("a漢"));
@@ -84,4 +108,73 @@ TEST(ByteLineEdit, CountsTheMaximumInCp932Bytes)
     EXPECT_EQ(edit.bytes(), "abcdef");
     key(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.bytes(), "abcde");
+}
+
+// What a field takes and refuses, by hand and through the clipboard, and why it says it
+// refused. A paste is taken whole or not at all.
+TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
+{
+    using R = ByteLineEdit::Refusal;
+    enum How { Typed, Pasted, Committed };
+    const struct {
+        const char *what;
+        std::string given; // the field's bytes before the input, cursor at the end
+        How how;
+        QString input;
+        std::string expectBytes;
+        R why;
+    } cases[] = {
+        {"CR LF pasted", "a", Pasted, QStringLiteral("P\r\nQ,Z"), "a", R::ControlCharacter},
+        {"bare LF pasted", "", Pasted, QStringLiteral("x\ny"), "", R::ControlCharacter},
+        {"NUL pasted", "", Pasted, QString(QChar(0)) + QStringLiteral("x"), "", R::ControlCharacter},
+        {"Ctrl+Z pasted", "", Pasted, QString(QChar(26)), "", R::ControlCharacter},
+        {"0x1F pasted", "", Pasted, QStringLiteral("a\x1f"), "", R::ControlCharacter},
+        {"LF committed", "", Committed, QStringLiteral("\n"), "", R::ControlCharacter},
+        {"CR typed", "a", Typed, QStringLiteral("\r"), "a", R::None},
+        {"TAB pasted", "", Pasted, QStringLiteral("a\tb"), "a\tb", R::None},
+        {"LF held from the file", "a\nb", Typed, QStringLiteral("c"), "a\nbc", R::None},
+        {"wave dash typed", "", Typed, QString(QChar(0x301C)), "\x81\x60", R::None},
+        {"minus committed", "1", Committed, QString(QChar(0x2212)) + QStringLiteral("2"),
+         "1\x81\x7c" "2", R::None},
+        {"dashes, bars, money pasted", "",  Pasted,
+         QString::fromUtf8("\u2016\u2014\u00a2\u00a3\u00ac"),
+         "\x81\x61\x81\x5c\x81\x91\x81\x92\x81\xca", R::None},
+        {"e acute typed", "", Typed, QString::fromUtf8("é"), "", R::NotCp932},
+        {"emoji in a paste", "a", Pasted, QString::fromUtf8("b😀c"), "a", R::NotCp932},
+        {"A after a raw lead byte", "\x81", Typed, QStringLiteral("A"), "\x81", R::ReadsBackOtherwise},
+        {"x after a raw lead byte", "\x81", Typed, QStringLiteral(" "), "\x81 ", R::None},
+        {"past the maximum", "abcdefghijklmno", Pasted, QString::fromUtf8("漢"), "abcdefghijklmno", R::TooLong},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteLineEdit edit;
+        edit.setMaxBytes(16);
+        edit.setBytes(c.given);
+        edit.show();
+        edit.setFocus();
+        edit.end(false);
+        switch (c.how) {
+        case Typed:
+            type(edit, c.input);
+            break;
+        case Pasted:
+            QGuiApplication::clipboard()->setText(c.input);
+            ASSERT_EQ(QGuiApplication::clipboard()->text(), c.input);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Committed:
+            commit(edit, c.input);
+            break;
+        }
+        EXPECT_EQ(hex(edit.bytes()), hex(c.expectBytes));
+        // What the field shows is what its bytes read back as.
+        EXPECT_EQ(edit.text(), cp932::decode(edit.bytes()));
+        EXPECT_EQ(edit.lastRefusalText(), ByteLineEdit::refusalText(c.why, 16));
+        if (c.why != R::None) {
+            EXPECT_FALSE(edit.lastRefusalText().isEmpty());
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), edit.lastRefusalText());
+        }
+        QToolTip::hideText();
+    }
 }

@@ -124,7 +124,7 @@ TEST(Codec, NothingEncodesToAnotherCharacter)
         if (!cp932::encode(text, out))
             continue;
         ++encodable;
-        ASSERT_EQ(cp932::decode(out), text) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(cp932::decode(out), cp932::storedForm(text)) << std::hex << static_cast<unsigned>(u);
     }
     EXPECT_GT(encodable, 7000);
 }
@@ -134,7 +134,7 @@ TEST(Codec, RefusesWhatCp932CannotHold)
     const char16_t lone[] = {0xD842, 0};
     for (const QString &text : {QString::fromUtf8("é"), QString::fromUtf8("😀"),
                                 QString::fromUtf8("𠮷"), QString::fromStdU16String(lone),
-                                QString::fromUtf8("abc¥"), QString::fromUtf8("¢"),
+                                QString::fromUtf8("abc¥"), QChar(0xF781) + QStringLiteral("@"),
                                 QString(QChar(0xF741))}) {
         std::string out;
         EXPECT_FALSE(cp932::encode(text, out)) << text.toStdString();
@@ -146,6 +146,110 @@ TEST(Codec, RefusesWhatCp932CannotHold)
     std::string out;
     ASSERT_TRUE(cp932::encode(QString::fromUtf8("a漢\uF780b"), out));
     EXPECT_EQ(hex(out), "618ABF8062");
+}
+
+TEST(Codec, JisFormsAreStoredAsTheirOneCode)
+{
+    const struct {
+        char16_t typed;
+        const char *code;
+        char16_t readBack;
+    } cases[] = {
+        {0x301C, "8160", 0xFF5E}, {0x2212, "817C", 0xFF0D}, {0x2016, "8161", 0x2225},
+        {0x2014, "815C", 0x2015}, {0x00A2, "8191", 0xFFE0}, {0x00A3, "8192", 0xFFE1},
+        {0x00AC, "81CA", 0xFFE2},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QStringLiteral("a") + QChar(c.typed);
+        std::string out;
+        ASSERT_TRUE(cp932::encode(typed, out)) << std::hex << unsigned(c.typed);
+        EXPECT_EQ(hex(out), std::string("61") + c.code);
+        EXPECT_EQ(cp932::decode(out), QStringLiteral("a") + QChar(c.readBack));
+        EXPECT_EQ(cp932::storedForm(typed), cp932::decode(out));
+        // The code's own character encodes to the same code.
+        ASSERT_TRUE(cp932::encode(QString(QChar(c.readBack)), out));
+        EXPECT_EQ(hex(out), c.code);
+    }
+    // No text read from a file holds a JIS form: its stored form is itself.
+    for (int lead = 0x81; lead < 256; ++lead) {
+        for (int trail = 0x40; trail < 256; ++trail) {
+            const QString t = cp932::decode(bytesOf({lead, trail}));
+            ASSERT_EQ(cp932::storedForm(t), t) << hex(bytesOf({lead, trail}));
+        }
+    }
+    // Look-alikes that glibc would write as another character stay refused: the yen sign and
+    // the overline (5C and 7E are the backslash and the tilde here), the broken bar.
+    for (char16_t u : {char16_t(0x00A5), char16_t(0x203E), char16_t(0x00A6)}) {
+        std::string out;
+        EXPECT_FALSE(cp932::encode(QString(QChar(u)), out)) << std::hex << unsigned(u) << " " << hex(out);
+    }
+}
+
+// Next to a byte that is no CP932 character, the bytes of an edit could join into another
+// character. Every lead byte left raw, followed by every valid double-byte character, either
+// reads back as itself or is refused, whether encoded whole or as an edit of the raw byte.
+TEST(Codec, NoEditReadsBackAsOtherText)
+{
+    std::vector<QString> characters;
+    for (int lead = 0x81; lead < 256; ++lead) {
+        for (int trail = 0x40; trail < 256; ++trail) {
+            const QString t = cp932::decode(bytesOf({lead, trail}));
+            if (t.size() == 1)
+                characters.push_back(t);
+        }
+    }
+    ASSERT_GT(characters.size(), 7000u);
+    int leads = 0;
+    int refused = 0;
+    for (int lead = 0x80; lead < 256; ++lead) {
+        const std::string raw = bytesOf({lead});
+        const QString rawText = cp932::decode(raw);
+        if (cp932::decode(bytesOf({lead, 0x40})).size() != 2 && cp932::decode(bytesOf({lead, 0x81})).size() != 2)
+            continue; // no lead byte
+        ++leads;
+        for (const QString &c : characters) {
+            for (const QString &text : {rawText + c, c + rawText}) {
+                std::string out;
+                if (cp932::encode(text, out)) {
+                    ASSERT_TRUE(cp932::readsBackAs(out, text)) << lead << " " << hex(out);
+                } else {
+                    ++refused;
+                }
+                if (cp932::encodeEdit(raw, rawText, text, out)) {
+                    ASSERT_TRUE(cp932::readsBackAs(out, text)) << lead << " " << hex(out);
+                }
+            }
+        }
+    }
+    EXPECT_GT(leads, 50);
+    EXPECT_GT(refused, 0);
+
+    // The two faults seen: 81 with a typed "A" made 8141 "、"; EE EE DD gave EE FB F9.
+    std::string out;
+    EXPECT_FALSE(cp932::encodeEdit(bytesOf({0x81}), cp932::decode(bytesOf({0x81})),
+                                   cp932::decode(bytesOf({0x81})) + QStringLiteral("A"), out));
+    const std::string eeeedd = bytesOf({0xEE, 0xEE, 0xDD});
+    const QString shown = cp932::decode(eeeedd);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_FALSE(cp932::encode(shown, out) && !cp932::readsBackAs(out, shown));
+    // As an edit, the untouched bytes stay as they were.
+    ASSERT_TRUE(cp932::encodeEdit(eeeedd, shown, shown + QStringLiteral("x"), out));
+    EXPECT_EQ(hex(out), "EEEEDD78");
+}
+
+TEST(Codec, EditsKeepTheBytesAroundTheChange)
+{
+    // ED40 and FA5C show alike; an edit beside them keeps whichever the file held.
+    const std::string original = bytesOf({0xED, 0x40, 'a', 0xFA, 0x5C});
+    const QString text = cp932::decode(original);
+    std::string out;
+    ASSERT_TRUE(cp932::encodeEdit(original, text, text.left(1) + QStringLiteral("bc") + text.mid(2), out));
+    EXPECT_EQ(hex(out), "ED406263FA5C");
+    ASSERT_TRUE(cp932::encodeEdit(original, text, QString(), out));
+    EXPECT_EQ(out, "");
+    ASSERT_TRUE(cp932::encodeEdit(original, text, text + QChar(0x301C), out));
+    EXPECT_EQ(hex(out), "ED4061FA5C8160");
+    EXPECT_FALSE(cp932::encodeEdit(original, text, text + QString::fromUtf8("é"), out));
 }
 
 TEST(Codec, LongTextsRoundTrip)

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char *name : {"a.csv", "b.Csv", "c.CSV", "d.txt", "e.csv.bak"}) {
+    for (const char *name : {"a.csv", "b.Csv", "c.CSV", "d.txt", "e.csv.bak", "f"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -24,7 +25,14 @@ TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
     QFileDialog dialog;
     prepareCsvDialog(dialog);
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(dialog.nameFilters(), csvDialogFilters());
+    // The choices as the user sees them.
+    auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    QStringList captions;
+    for (int i = 0; i < types->count(); ++i)
+        captions << types->itemText(i);
+    EXPECT_EQ(captions, csvDialogFilters());
+    EXPECT_EQ(captions.at(1), QString::fromUtf8("全ﾌｧｲﾙ(*.*)"));
     EXPECT_EQ(dialog.selectedNameFilter(), QString::fromUtf8("CSVﾌｧｲﾙ(*.CSV)"));
 
     auto *model = dialog.findChild<QFileSystemModel *>();
@@ -43,10 +51,16 @@ TEST(FileDialogs, CsvFilterShowsCsvFilesInAnyLetterCase)
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"a.csv", "b.Csv", "c.CSV"}));
 
+    // All files, also "f" without a point in its name.
     dialog.selectNameFilter(csvDialogFilters().at(1));
-    for (int tries = 0; tries < 50 && model->rowCount(root) < 5; ++tries)
+    EXPECT_EQ(dialog.selectedNameFilter(), QString::fromUtf8("全ﾌｧｲﾙ(*.*)"));
+    for (int tries = 0; tries < 50 && model->rowCount(root) < 6; ++tries)
         loaded.wait(200);
-    EXPECT_EQ(model->rowCount(root), 5);
+    shown.clear();
+    for (int r = 0; r < model->rowCount(root); ++r)
+        shown << model->index(r, 0, root).data().toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a.csv", "b.Csv", "c.CSV", "d.txt", "e.csv.bak", "f"}));
 }
 
 TEST(FileDialogs, QtsOwnTextsSpeakJapanese)

@@ -1,6 +1,12 @@
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -11,6 +17,7 @@
 #include "platform/codec.h"
 #include "platform/qt_help_viewer.h"
 #include "platform/qt_settings_store.h"
+#include "platform/system_reason.h"
 #include "platform/x11_window_switcher.h"
 #include "support/fake_platform.h"
 
@@ -94,10 +101,44 @@ TEST(SettingsStore, LiesBesideTheProgramWhenItsFolderIsWritable)
     QTemporaryDir dir;
     QtSettingsStore store(tempPath(dir) + "/celdo");
     EXPECT_EQ(store.path(), tempPath(dir) + "/celdo.INI");
-    EXPECT_EQ(store.read(), "");
+    EXPECT_EQ(store.read().state, SettingsText::State::Missing);
     std::string error;
     ASSERT_TRUE(store.write("[a]\r\nb=1\r\n", error)) << error;
-    EXPECT_EQ(store.read(), "[a]\r\nb=1\r\n");
+    const SettingsText text = store.read();
+    EXPECT_EQ(text.state, SettingsText::State::Read);
+    EXPECT_EQ(text.bytes, "[a]\r\nb=1\r\n");
+}
+
+TEST(SettingsStore, AFileThatIsThereButCannotBeReadIsNotAMissingOne)
+{
+    QTemporaryDir dir;
+    const std::string path = tempPath(dir) + "/celdo.INI";
+    const struct {
+        const char *what;
+        std::function<bool()> make;
+        std::string reason;
+    } cases[] = {
+        {"a folder", [&] { return ::mkdir(path.c_str(), 0700) == 0; }, systemReason(EISDIR)},
+        {"a named pipe", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }, kNotRegularFileReason},
+        {"no read permission",
+         [&] {
+             // Root reads every file: the case needs an ordinary user.
+             return ::geteuid() != 0 && ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0000)) == 0;
+         },
+         systemReason(EACCES)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.make())
+            continue;
+        QtSettingsStore store(tempPath(dir) + "/celdo");
+        const SettingsText text = store.read();
+        EXPECT_EQ(text.state, SettingsText::State::Unreadable);
+        EXPECT_EQ(text.error, c.reason);
+        EXPECT_EQ(text.bytes, "");
+        ::rmdir(path.c_str());
+        ::unlink(path.c_str());
+    }
 }
 
 TEST(SettingsStore, MovesToTheUsersConfigFolderWhenTheProgramsFolderIsNotWritable)
@@ -116,7 +157,7 @@ TEST(SettingsStore, MovesToTheUsersConfigFolderWhenTheProgramsFolderIsNotWritabl
     EXPECT_EQ(store.path(), tempPath(config) + "/celdo/celdo.INI");
     std::string error;
     ASSERT_TRUE(store.write("x=1\r\n", error)) << error;
-    EXPECT_EQ(store.read(), "x=1\r\n");
+    EXPECT_EQ(store.read().bytes, "x=1\r\n");
 }
 
 TEST(WindowSwitcher, LooksForTheOldClassesFirstAndDoesNothingWithoutX11)

@@ -93,6 +93,7 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         {MsgKind::Information, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok},
         {MsgKind::Information, MsgButtons::YesNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No},
         {MsgKind::Warning, MsgButtons::YesAbort, {"はい(&Y)", "中止(&A)"}, MsgAnswer::Abort},
+        {MsgKind::Error, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok},
         // A refusal whose one button reads Yes: Esc can only answer that.
         {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes},
     };
@@ -100,8 +101,11 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         Seen seen;
         EXPECT_EQ(showAndClose(c.kind, "   1行目\n\r2行目           ", c.set, seen), c.onEscape);
         const bool warning = c.kind == MsgKind::Warning;
-        EXPECT_EQ(seen.title, QString::fromUtf8(warning ? "警告" : "情報"));
-        EXPECT_EQ(seen.icon, warning ? QMessageBox::Warning : QMessageBox::Information);
+        const bool error = c.kind == MsgKind::Error;
+        EXPECT_EQ(seen.title, QString::fromUtf8(warning ? "警告" : error ? "エラー" : "情報"));
+        EXPECT_EQ(seen.icon, warning ? QMessageBox::Warning
+                             : error ? QMessageBox::Critical
+                                     : QMessageBox::Information);
         EXPECT_EQ(seen.text, QString::fromUtf8("   1行目\n2行目           "));
         std::vector<QString> expected = c.buttons;
         std::sort(expected.begin(), expected.end());

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -7,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix_text_files.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -121,26 +126,23 @@ TEST_F(TextFilesTest, WritesThroughASymbolicLink)
     ::unlink(file("sub/real.csv").c_str());
 }
 
-TEST_F(TextFilesTest, AWriteThatFailsLeavesTheOldFileWhole)
-{
-    std::string old;
-    for (int i = 0; i < 1000; ++i)
-        old += "old line " + std::to_string(i) + "\r\n";
-    put(file("a.csv"), old);
+namespace {
 
+// Runs job in a child process, as the user uid when one is given, and returns what it
+// reported; a child ended by a signal reports that instead.
+std::string inChild(const std::function<std::string()> &job, std::optional<uid_t> uid = {})
+{
     int pipeFd[2];
-    ASSERT_EQ(::pipe(pipeFd), 0);
+    if (::pipe(pipeFd) != 0)
+        return "no pipe";
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return "no fork";
     if (child == 0) {
-        // The file size limit makes the write fail half way; SIGXFSZ must not end the program.
         ::close(pipeFd[0]);
-        rlimit limit{8192, 8192};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error;
-        const std::vector<std::string> lines(5000, std::string(100, 'x'));
-        const bool ok = files.writeLines(file("a.csv"), lines, error);
-        const std::string report = (ok ? "ok:" : "failed:") + error;
+        if (uid && (::setgroups(0, nullptr) != 0 || ::setgid(*uid) != 0 || ::setuid(*uid) != 0))
+            ::_exit(3);
+        const std::string report = job();
         [[maybe_unused]] ssize_t w = ::write(pipeFd[1], report.data(), report.size());
         ::_exit(0);
     }
@@ -151,36 +153,229 @@ TEST_F(TextFilesTest, AWriteThatFailsLeavesTheOldFileWhole)
         report.append(buf, static_cast<std::size_t>(n));
     ::close(pipeFd[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the writer was ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(report, std::string("failed:") + std::strerror(EFBIG));
-    EXPECT_EQ(contents(file("a.csv")), old);
-    EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return "ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0)
+        return "exit " + std::to_string(WEXITSTATUS(status));
+    return report;
+}
+
+std::string saveReport(PosixTextFiles &files, const std::string &path,
+                       const std::vector<std::string> &lines)
+{
+    std::string error;
+    return files.writeLines(path, lines, error) ? "ok" : "failed:" + error;
+}
+
+constexpr uid_t kNobody = 65534;
+
+} // namespace
+
+TEST_F(TextFilesTest, AWriteThatFailsInTheMiddleLeavesTheOldFileWholeAndNothingBeside)
+{
+    // The file size limit makes the write fail half way; SIGXFSZ must not end the program.
+    // The old file is below the limit, so that its restoring in place is not hit by it too.
+    const std::string old(4000, 'o');
+    enum Way { Unnamed, Named, InPlace };
+    for (const Way way : {Unnamed, Named, InPlace}) {
+        SCOPED_TRACE(way);
+        put(file("a.csv"), old);
+        if (way == InPlace) {
+            ASSERT_EQ(::link(file("a.csv").c_str(), file("b.csv").c_str()), 0);
+        }
+        const std::string report = inChild([&] {
+            forceNamedTemporaryFiles(way == Named);
+            rlimit limit{8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return saveReport(files, file("a.csv"), std::vector<std::string>(5000, std::string(100, 'x')));
+        });
+        EXPECT_EQ(report, "failed:" + systemReason(EFBIG));
+        EXPECT_EQ(contents(file("a.csv")), old);
+        std::vector<std::string> expected{"a.csv"};
+        if (way == InPlace)
+            expected.push_back("b.csv");
+        std::vector<std::string> left = entries();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expected);
+        ::unlink(file("b.csv").c_str());
+    }
+}
+
+TEST_F(TextFilesTest, SavingKeepsWhatTheFileIsOrRefusesIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &)> make; // makes the target
+        std::string error;                             // empty: the save succeeds
+        std::function<void(const std::string &)> check;
+    };
+    const std::string target = file("a.csv");
+    const std::vector<Case> cases = {
+        {"a hard link stays one file with two names",
+         [&](const std::string &p) {
+             put(p, "old\r\n");
+             ::link(p.c_str(), file("other.csv").c_str());
+         },
+         "",
+         [&](const std::string &p) {
+             struct stat a {}, b {};
+             ::stat(p.c_str(), &a);
+             ::stat(file("other.csv").c_str(), &b);
+             EXPECT_EQ(a.st_ino, b.st_ino);
+             EXPECT_EQ(a.st_nlink, 2u);
+             EXPECT_EQ(contents(file("other.csv")), "new\r\n");
+         }},
+        {"mode 0640 is kept",
+         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 0640); },
+         "",
+         [&](const std::string &p) { EXPECT_EQ(modeOf(p), 0640u); }},
+        {"set-group-ID and sticky bits are kept",
+         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 03660); },
+         "",
+         [&](const std::string &p) { EXPECT_EQ(modeOf(p), 03660u); }},
+        {"the named temporary file keeps the mode too",
+         [&](const std::string &p) {
+             put(p, "old\r\n");
+             ::chmod(p.c_str(), 0604);
+             forceNamedTemporaryFiles(true);
+         },
+         "",
+         [&](const std::string &p) {
+             forceNamedTemporaryFiles(false);
+             EXPECT_EQ(modeOf(p), 0604u);
+         }},
+        {"a file without any write bit is refused, also for root",
+         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 0444); },
+         systemReason(EACCES),
+         [&](const std::string &p) {
+             EXPECT_EQ(contents(p), "old\r\n");
+             EXPECT_EQ(modeOf(p), 0444u);
+         }},
+        {"a named pipe is refused and stays a pipe",
+         [&](const std::string &p) { ::mkfifo(p.c_str(), 0644); },
+         kNotRegularFileReason,
+         [&](const std::string &p) {
+             struct stat st {};
+             ::lstat(p.c_str(), &st);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        {"a link to a named pipe is refused too",
+         [&](const std::string &p) {
+             ::mkfifo(file("pipe").c_str(), 0644);
+             ::symlink("pipe", p.c_str());
+         },
+         kNotRegularFileReason,
+         [&](const std::string &) {
+             struct stat st {};
+             ::lstat(file("pipe").c_str(), &st);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(target);
+        std::string error;
+        const bool ok = files.writeLines(target, {"new"}, error);
+        EXPECT_EQ(ok, c.error.empty());
+        EXPECT_EQ(error, c.error);
+        if (ok) {
+            EXPECT_EQ(contents(target), "new\r\n");
+        }
+        c.check(target);
+        for (const std::string &name : entries())
+            EXPECT_EQ(name.rfind(".celdo-", 0), std::string::npos) << name;
+        for (const std::string &name : entries())
+            ::unlink(file(name).c_str());
+    }
+}
+
+TEST_F(TextFilesTest, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace)
+{
+    // A shared folder: the user may write the file but not make files beside it. The copy
+    // of the old content goes to the temporary folder and is gone after the save.
+    ::mkdir(file("sub").c_str(), 0777);
+    ::chmod(file("sub").c_str(), 0777);
+    put(file("a.csv"), "old\r\n");
+    ::chmod(file("a.csv").c_str(), 0666);
+    ::chmod(dir.c_str(), 0755);
+    const std::optional<uid_t> user = ::geteuid() == 0 ? std::optional<uid_t>(kNobody) : std::nullopt;
+    const std::string report = inChild([&] {
+        ::setenv("TMPDIR", file("sub").c_str(), 1);
+        if (!user)
+            ::chmod(dir.c_str(), 0555);
+        return saveReport(files, file("a.csv"), {"new"});
+    }, user);
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(report, "ok");
+    EXPECT_EQ(contents(file("a.csv")), "new\r\n");
+    EXPECT_EQ(modeOf(file("a.csv")), 0666u);
+    struct stat st {};
+    ::stat(file("a.csv").c_str(), &st);
+    EXPECT_EQ(st.st_uid, ::geteuid()); // the owner is kept, not the writer
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.csv", "sub"}));
+    int inSub = 0;
+    if (DIR *d = ::opendir(file("sub").c_str())) {
+        while (const dirent *e = ::readdir(d))
+            inSub += std::string(e->d_name) != "." && std::string(e->d_name) != "..";
+        ::closedir(d);
+    }
+    EXPECT_EQ(inSub, 0);
+}
+
+TEST_F(TextFilesTest, AnOwnerTheUserCannotGiveIsKeptByWritingInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another user";
+    ::chmod(dir.c_str(), 0777);
+    put(file("theirs.csv"), "old\r\n");
+    ::chmod(file("theirs.csv").c_str(), 0666);
+    put(file("mine.csv"), "old\r\n");
+    ::chmod(file("mine.csv").c_str(), 0644);
+    const std::string report = inChild([&] {
+        return saveReport(files, file("theirs.csv"), {"new"}) + " "
+               + saveReport(files, file("mine.csv"), {"new"});
+    }, kNobody);
+    ::chmod(dir.c_str(), 0700);
+    // The second file is root's and not writable for the user: refused, not replaced.
+    EXPECT_EQ(report, "ok failed:" + systemReason(EACCES));
+    struct stat st {};
+    ::stat(file("theirs.csv").c_str(), &st);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(contents(file("theirs.csv")), "new\r\n");
+    EXPECT_EQ(contents(file("mine.csv")), "old\r\n");
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+TEST_F(TextFilesTest, RootSavingAnotherUsersFileKeepsItsOwnerAndSetUserIdBit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    put(file("a.csv"), "old\r\n");
+    ASSERT_EQ(::chown(file("a.csv").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(file("a.csv").c_str(), 04755), 0);
+    std::string error;
+    ASSERT_TRUE(files.writeLines(file("a.csv"), {"new"}, error)) << error;
+    struct stat st {};
+    ::stat(file("a.csv").c_str(), &st);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
 }
 
 TEST_F(TextFilesTest, FailuresGiveTheSystemsReason)
 {
     std::string error;
     EXPECT_FALSE(files.writeLines(file("missing/a.csv"), {"x"}, error));
-    EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_EQ(error, systemReason(ENOENT));
 
     ::mkdir(file("sub").c_str(), 0700);
     EXPECT_FALSE(files.writeLines(file("sub"), {"x"}, error));
-    EXPECT_EQ(error, std::strerror(EISDIR));
+    EXPECT_EQ(error, systemReason(EISDIR));
     EXPECT_EQ(entries(), std::vector<std::string>{"sub"});
-}
-
-TEST_F(TextFilesTest, AReadOnlyFolderRefusesTheWrite)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    put(file("a.csv"), "old\r\n");
-    ::chmod(dir.c_str(), 0500);
-    std::string error;
-    EXPECT_FALSE(files.writeLines(file("a.csv"), {"new"}, error));
-    EXPECT_EQ(error, std::strerror(EACCES));
-    ::chmod(dir.c_str(), 0700);
-    EXPECT_EQ(contents(file("a.csv")), "old\r\n");
 }
 
 TEST_F(TextFilesTest, OpensFilesButNotFolders)
@@ -193,9 +388,9 @@ TEST_F(TextFilesTest, OpensFilesButNotFolders)
 
     std::string error;
     EXPECT_EQ(files.openRead(file("sub"), error), nullptr);
-    EXPECT_EQ(error, std::strerror(EISDIR));
+    EXPECT_EQ(error, systemReason(EISDIR));
     EXPECT_EQ(files.openRead(file("none.csv"), error), nullptr);
-    EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_EQ(error, systemReason(ENOENT));
 
     auto f = files.openRead(file("a.csv"), error);
     ASSERT_NE(f, nullptr);
@@ -214,5 +409,36 @@ TEST_F(TextFilesTest, AReadErrorKeepsItsReason)
     ASSERT_NE(f, nullptr) << error;
     char buf[16];
     EXPECT_LT(f->read(buf, sizeof buf), 0);
-    EXPECT_EQ(f->errorText(), std::strerror(EIO));
+    EXPECT_EQ(f->errorText(), systemReason(EIO));
+}
+
+TEST_F(TextFilesTest, OnlyRegularFilesAreOpened)
+{
+    // A named pipe whose writer holds it open would block a read for ever; the zero device
+    // never ends. Both are refused before a byte is read, and the test does not hang.
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    const int writer = ::open(file("pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::symlink("pipe", file("to-pipe").c_str()), 0);
+    put(file("real.csv"), "a\r\n");
+    ASSERT_EQ(::symlink("real.csv", file("to-real").c_str()), 0);
+
+    const struct {
+        std::string path;
+        std::string error; // empty: opened
+    } cases[] = {
+        {file("pipe"), kNotRegularFileReason},
+        {file("to-pipe"), kNotRegularFileReason},
+        {"/dev/zero", kNotRegularFileReason},
+        {"/dev/null", kNotRegularFileReason},
+        {file("to-real"), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const auto f = files.openRead(c.path, error);
+        EXPECT_EQ(f == nullptr, !c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+    ::close(writer);
 }

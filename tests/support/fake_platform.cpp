@@ -6,7 +6,15 @@
 #include <cstring>
 
 namespace {
-const char *kindName(MsgKind k) { return k == MsgKind::Warning ? "warning" : "information"; }
+const char *kindName(MsgKind k)
+{
+    switch (k) {
+    case MsgKind::Warning: return "warning";
+    case MsgKind::Information: return "information";
+    case MsgKind::Error: return "error";
+    }
+    return "?";
+}
 } // namespace
 
 MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
@@ -150,6 +158,15 @@ bool FakeTextFiles::writeLines(const std::string &path, const std::vector<std::s
     }
     files[path] = bytes;
     return true;
+}
+
+SettingsText FakeSettingsStore::read()
+{
+    if (readError)
+        return {SettingsText::State::Unreadable, {}, *readError};
+    if (contents.empty())
+        return {SettingsText::State::Missing, {}, {}};
+    return {SettingsText::State::Read, contents, {}};
 }
 
 bool FakeSettingsStore::write(const std::string &bytes, std::string &error)

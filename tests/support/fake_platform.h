@@ -94,12 +94,13 @@ public:
 class FakeSettingsStore : public SettingsStore {
 public:
     std::string filePath = "/opt/celdo/celdo.INI";
-    std::string contents;
+    std::string contents;                // empty: no settings file yet
+    std::optional<std::string> readError; // the file is there but cannot be read
     std::optional<std::string> writeError;
     int writes = 0;
 
     std::string path() const override { return filePath; }
-    std::string read() override { return contents; }
+    SettingsText read() override;
     bool write(const std::string &bytes, std::string &error) override;
 };
 

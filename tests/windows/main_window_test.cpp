@@ -103,6 +103,24 @@ TEST(StartUp, RefusesBadCommandLinesBeforeAnyWindow)
     EXPECT_EQ(checkCommandLine({"/d/a.csv"}, msgs, files), std::optional<std::string>("/d/a.csv"));
 }
 
+TEST(StartUp, ARelativePathIsTakenAgainstTheCurrentFolder)
+{
+    FakeMessages msgs;
+    FakeTextFiles files;
+    files.files["/d/a.csv"] = "a\r\n";
+    EXPECT_EQ(checkCommandLine({"a.csv"}, msgs, files, "/d"), std::optional<std::string>("/d/a.csv"));
+    EXPECT_EQ(checkCommandLine({"./a.csv"}, msgs, files, "/d/"), std::optional<std::string>("/d/a.csv"));
+    msgs.expect({MsgAnswer::Abort});
+    EXPECT_FALSE(checkCommandLine({"a.csv"}, msgs, files, "/e"));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text, "   /e/a.csvの指定されたファイルが存在しません。   ");
+
+    // The real current folder: whatever the shell calls it, it is absolute and this folder.
+    const std::string here = currentFolder();
+    ASSERT_FALSE(here.empty());
+    EXPECT_EQ(here.front(), '/');
+}
+
 TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
 {
     start();
@@ -302,6 +320,39 @@ TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
     EXPECT_EQ(w->state().OpenFileNames[2], "/d/a.csv");
 }
 
+// After every kind of load the list has the keyboard focus: Down walks its lines.
+TEST_F(MainWindowTest, EveryLoadGivesTheListTheFocus)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a", "1", "2"});
+    const auto listHasTheFocus = [this](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(w->focusWidget(), w->ListBox1);
+        EXPECT_EQ(QApplication::focusWidget(), w->ListBox1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(w->ListBox1->currentIndex().row(), 1);
+    };
+    start("/d/a.csv");
+    listHasTheFocus("command line");
+
+    w->BtnView->setFocus();
+    openViaDialog("/d/a.csv");
+    listHasTheFocus("dialog");
+
+    w->BtnView->setFocus();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/d/a.csv")});
+    QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &drop);
+    listHasTheFocus("drop");
+
+    w->BtnView->setFocus();
+    ASSERT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
+    w->MenuFileOpenN[1]->trigger();
+    listHasTheFocus("history");
+}
+
 TEST_F(MainWindowTest, OverwriteSaveAlwaysWritesToTheOpenFile)
 {
     fp.files.files["/d/a.csv"] = "a,\"b,c\"\r\n1,2";
@@ -399,14 +450,14 @@ TEST_F(MainWindowTest, MaximisedAtTheEndKeepsTheStoredPlacement)
     EXPECT_EQ(ini.value("FormMain", "Width"), "700");
 }
 
-TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFile)
+TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFileAndTheReason)
 {
     fp.settings.writeError = "Read-only file system";
     start();
     fp.messages.expect({MsgAnswer::Abort});
     w->close();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません");
+    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません\n\rRead-only file system");
 }
 
 TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)

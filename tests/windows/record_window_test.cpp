@@ -86,17 +86,22 @@ protected:
 
 TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
 {
-    // Item 4 is cut through its last character: 15 bytes and the lead byte of "あ".
-    st.FileLines = {"x,ABCDEFGHIJKLMNOPQRS,\"ab\",ABCDEFGHIJKLMNO\x82\xa0,ABCDEFGHIJKLMNOP",
-                    "1,2,3,4,5"};
+    // Item 4 is cut through its last character: 15 bytes and the lead byte of "あ". Item 6
+    // is cut after whole characters, item 7 ends in a byte that is no character, which shows.
+    st.FileLines = {"x,ABCDEFGHIJKLMNOPQRS,\"ab\",ABCDEFGHIJKLMNO\x82\xa0,ABCDEFGHIJKLMNOP,"
+                    "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0,"
+                    "ABCDEFGHIJKLMNO\x80",
+                    "1,2,3,4,5,6,7"};
     open(false, 1);
 
     EXPECT_EQ(w.label(1)->text(), u("01 : x"));
     EXPECT_EQ(w.label(2)->text(), u("02 : ABCDEFGHIJKLMNOP"));
     EXPECT_EQ(w.label(3)->text(), u("03 : \"ab\""));
     EXPECT_EQ(st.TitleKoumoku[4], "04 : ABCDEFGHIJKLMNO\x82");
-    EXPECT_TRUE(w.label(4)->text().startsWith(u("04 : ABCDEFGHIJKLMNO")));
-    EXPECT_EQ(w.label(4)->text().size(), 21);
+    // The dangling lead byte stays in the table but is not shown.
+    EXPECT_EQ(w.label(4)->text(), u("04 : ABCDEFGHIJKLMNO"));
+    EXPECT_EQ(w.label(6)->text(), u("06 : ああああああああ"));
+    EXPECT_EQ(w.label(7)->text(), u("07 : ABCDEFGHIJKLMNO") + QChar(0xF780));
     EXPECT_EQ(w.label(5)->text(), u("05 : ABCDEFGHIJKLMNOP"));
     EXPECT_EQ(w.label(33)->text(), QString());
     EXPECT_TRUE(w.windowTitle().endsWith(u("    /home/user/data/a.csv    現在位置 :     1")))

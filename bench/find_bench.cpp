@@ -1,0 +1,65 @@
+// Find over the largest document, 10000 lines of 255 bytes, with a text that no line holds,
+// so every line is searched to its end: once with CSV-like lines of Japanese and ASCII, once
+// with lines that repeat the text's first byte everywhere (the hard case for a naive search).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "core/find.h"
+
+namespace {
+
+std::vector<std::string> csvDocument()
+{
+    std::vector<std::string> lines;
+    lines.reserve(10000);
+    for (int n = 0; n < 10000; ++n) {
+        std::string line;
+        for (int k = 0; k < 32; ++k) {
+            if (k)
+                line += ',';
+            line += (k % 2) ? "\x93\xfa\x96\x7b" : "ab"; // 日本
+            line += static_cast<char>('0' + (n + k) % 10);
+        }
+        line.resize(255, 'x');
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void BM_FindAbsentInCsvLines(benchmark::State &state)
+{
+    const std::vector<std::string> lines = csvDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLine(lines, 0, "\x8c\x9f\x8d\xf5")); // 検索
+}
+BENCHMARK(BM_FindAbsentInCsvLines)->Unit(benchmark::kMicrosecond);
+
+void BM_FindAbsentInRepetitiveLines(benchmark::State &state)
+{
+    const std::vector<std::string> lines(10000, std::string(255, 'a'));
+    const std::string text = std::string(63, 'a') + "b";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLine(lines, 0, text));
+}
+BENCHMARK(BM_FindAbsentInRepetitiveLines)->Unit(benchmark::kMicrosecond);
+
+// Every byte of the text is frequent in every line: the slowest case for the search.
+void BM_FindAbsentInAlternatingLines(benchmark::State &state)
+{
+    std::string line;
+    while (line.size() < 255)
+        line += "ab";
+    line.resize(255);
+    const std::vector<std::string> lines(10000, line);
+    std::string text;
+    while (text.size() < 62)
+        text += "ab";
+    text += "ba";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLine(lines, 0, text));
+}
+BENCHMARK(BM_FindAbsentInAlternatingLines)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,49 @@
+// The line check and the item split over any bytes: the items put back together with commas
+// are the line, every separator has an even number of double quotes before it, and no comma
+// inside an item does.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/line_check.h"
+#include "fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view line(reinterpret_cast<const char *>(data), size);
+    SilentMessages msgs;
+    const LineScan scan = lineCheck(line, 0, msgs);
+    FUZZ_CHECK(scan.ok == (msgs.shown == 0));
+    const std::vector<std::string> items = splitItems(line, scan);
+    FUZZ_CHECK(!items.empty());
+    if (!scan.ok)
+        return 0;
+
+    FUZZ_CHECK(items.size() == scan.widths.size() + 1);
+    FUZZ_CHECK(items.size() <= static_cast<std::size_t>(kMaxItems));
+    std::string joined;
+    std::size_t quotes = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) {
+            FUZZ_CHECK(quotes % 2 == 0); // a separator
+            joined += ',';
+        }
+        if (k + 1 < items.size())
+            FUZZ_CHECK(static_cast<std::size_t>(scan.widths[k]) == items[k].size() + 1);
+        for (const char c : items[k]) {
+            if (c == ',')
+                FUZZ_CHECK(quotes % 2 == 1); // a comma that stays in its item
+            if (c == '"')
+                ++quotes;
+        }
+        joined += items[k];
+    }
+    FUZZ_CHECK(joined == line);
+
+    // Splitting by the widths of another line's scan never reads past the end.
+    const LineScan other = lineCheck(",,,,,,,,", 0, msgs);
+    for (const std::string &item : splitItems(line.substr(0, line.size() / 2), other))
+        FUZZ_CHECK(item.size() <= line.size());
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/find.h"
+#include "core/whole_number.h"
+#include "recording_messages.h"
+
+namespace {
+
+TEST(Find, SearchesBytesExactlyFromTheStartLineWithoutWrapping)
+{
+    // 表 is 0x95 0x5C in CP932: its second byte is the backslash.
+    const std::vector<std::string> lines{
+        "name,\"a,b\"", // 0
+        "xABCx",        // 1
+        "1,abc",        // 2
+        "\x95\x5C",     // 3
+        "2,abc,x",      // 4
+        "last",         // 5
+    };
+    const struct {
+        int from;
+        const char *text;
+        int hit;
+    } cases[] = {
+        {2, "abc", 2},    // the start line itself is searched
+        {3, "abc", 4},
+        {5, "abc", -1},   // no wrap back to line 2
+        {0, "ABC", 1},    // letter case counts
+        {1, "abc", 2},    // 'xABCx' does not hold 'abc'
+        {1, ",", 2},      // commas are searched like any byte
+        {0, "a,b", 0},    // a text may span items and quotes
+        {0, "\\", 3},     // the trail byte of a double-byte character
+        {0, "", -1},      // the empty text never hits
+        {-1, "name", 0},  // no selected line: from the first line
+        {6, "last", -1},  // past the end
+        {0, "last!", -1}, // longer than the line
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(findLine(lines, c.from, c.text), c.hit) << c.from << " '" << c.text << "'";
+    EXPECT_EQ(findLine({}, 0, "a"), -1);
+}
+
+TEST(Find, MatchesAtEveryPlaceOfTheLine)
+{
+    // The search looks for one byte of the text first (the one rarest in the document) and
+    // compares the whole text around it: a match at either end, or after a near miss, counts.
+    const struct {
+        std::vector<std::string> lines;
+        const char *text;
+        int hit;
+    } cases[] = {
+        {{"zzzz", "qab"}, "ab", 1},          // at the end
+        {{"zzzz", "abq"}, "ab", 1},          // at the start
+        {{"zzzz", "ab"}, "ab", 1},           // the whole line
+        {{"aaaa", "aaab"}, "aab", 1},        // after a near miss that overlaps it
+        {{"abababab", "ababba"}, "abba", 1}, // every byte of the text is frequent
+        {{"bbbbbbba"}, "ab", -1},
+        {{"a\\b", "\x95\x5C"}, "\\", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(findLine(c.lines, 0, c.text), c.hit) << c.text;
+}
+
+TEST(Find, RecentEntriesMoveDownEvenWhenEqual)
+{
+    std::array<std::string, 4> h{"", "", "", ""};
+    pushRecent(h, "abc");
+    EXPECT_EQ(h, (std::array<std::string, 4>{"", "abc", "", ""}));
+    pushRecent(h, "abc");
+    pushRecent(h, "x");
+    EXPECT_EQ(h, (std::array<std::string, 4>{"", "x", "abc", "abc"}));
+    pushRecent(h, "");
+    EXPECT_EQ(h, (std::array<std::string, 4>{"", "", "x", "abc"}));
+}
+
+TEST(Find, JumpLineStopsAtTheLastLine)
+{
+    EXPECT_EQ(jumpLine(0, 20), 0);
+    EXPECT_EQ(jumpLine(19, 20), 19);
+    EXPECT_EQ(jumpLine(50, 20), 19);
+    EXPECT_EQ(jumpLine(9999, 1), 0);
+    EXPECT_EQ(jumpLine(-1, 20), std::nullopt);
+    EXPECT_EQ(jumpLine(0, 0), std::nullopt); // a document of no lines has none to select
+}
+
+TEST(WholeNumber, BlanksSignDecimalOrHexAfterDollar)
+{
+    const std::vector<std::pair<std::string, std::optional<std::int32_t>>> cases{
+        {"0", 0},           {"+0", 0},           {"-0", 0},          {"  12", 12},
+        {"-1", -1},         {"00042", 42},       {"$FFFF", 65535},   {"$ff", 255},
+        {"-$10", -16},      {" +$a", 10},        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"", std::nullopt},       {"     ", std::nullopt},   {"abc", std::nullopt},
+        {"12 ", std::nullopt},    {"1 2", std::nullopt},     {"$", std::nullopt},
+        {"+", std::nullopt},      {"-", std::nullopt},       {"+-1", std::nullopt},
+        {"$-1", std::nullopt},    {"0x10", std::nullopt},    {"$G", std::nullopt},
+        {"\t5", std::nullopt},    {"1.0", std::nullopt},     {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt}, {"$100000000", std::nullopt},
+        {"\x82\x4F", std::nullopt}, // a full-width digit is no digit
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(parseWholeNumber(text), value) << "'" << text << "'";
+}
+
+TEST(WholeNumber, RefusalIsOneErrorBoxNamingTheText)
+{
+    RecordingMessages msgs;
+    EXPECT_EQ(convertWholeNumber("$1F", "$1F", msgs), 31);
+    EXPECT_TRUE(msgs.boxes.empty());
+    EXPECT_EQ(convertWholeNumber("1a", "1a", msgs), std::nullopt);
+    EXPECT_EQ(convertWholeNumber("", "", msgs), std::nullopt);
+    ASSERT_EQ(msgs.boxes.size(), 2u);
+    EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Error);
+    EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(msgs.boxes[0].text, "'1a' は整数ではありません");
+    EXPECT_EQ(msgs.boxes[1].text, "'' は整数ではありません");
+}
+
+} // namespace

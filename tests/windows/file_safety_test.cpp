@@ -1,0 +1,155 @@
+// The main window over the real text files where a file is not what a CSV file is (a named
+// pipe, a device), and over a settings file that cannot be read or holds a place off screen.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "core/ini_file.h"
+#include "platform/posix_text_files.h"
+#include "platform/system_reason.h"
+#include "support/fake_platform.h"
+#include "ui/placement.h"
+
+namespace {
+
+std::string readWarning(const std::string &path, const std::string &reason)
+{
+    return "   " + path + " を読み込めません。\n\r   " + reason + "           ";
+}
+
+TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
+{
+    // A pipe whose writer holds it open would block a read for ever, the zero device never
+    // ends: each is refused before a byte is read, and the test does not hang.
+    QTemporaryDir dir;
+    const std::string pipe = QFile::encodeName(dir.path()).toStdString() + "/pipe.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+
+    FakePlatform fp;
+    PosixTextFiles files;
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files, fp.settings, fp.help,
+                fp.switcher, fp.screen};
+    for (const std::string &path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        // Start-up: the parameter check lets it through (it exists), the load refuses it.
+        fp.messages.clear();
+        ASSERT_EQ(checkCommandLine({path}, fp.messages, files), path);
+        fp.messages.expect({MsgAnswer::Abort});
+        auto w = std::make_unique<TForm1>(pf, path);
+        ASSERT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+        EXPECT_TRUE(w->state().FileLines.empty());
+        w->show();
+
+        // The open dialog.
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::Abort});
+        fp.dialogs.openAnswers.push_back(path);
+        QTest::mouseClick(w->BtnFileOpen, Qt::LeftButton);
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+
+        // A drop.
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::Abort});
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
+        QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &enter);
+        QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.get(), &drop);
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+        EXPECT_TRUE(w->state().FileLines.empty());
+        fp.messages.clear();
+        w.reset();
+    }
+    ::close(writer);
+}
+
+TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
+{
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    fp.settings.contents = "[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n[Mine]\nx=y\n";
+    fp.settings.readError = "アクセスが拒否されました";
+    fp.messages.expect({MsgAnswer::Abort});
+    auto w = std::make_unique<TForm1>(pf, std::string());
+    ASSERT_EQ(fp.messages.texts(),
+              std::vector<std::string>{"/opt/celdo/celdo.INI を読み込めません\n\rアクセスが拒否されました"});
+    // The defaults: centred, the default column width.
+    EXPECT_EQ(w->state().PosLeft[0], -1);
+    EXPECT_EQ(w->state().GridColWidth, 84);
+    w->show();
+    w->close();
+    EXPECT_EQ(fp.settings.writes, 0);
+    EXPECT_EQ(fp.messages.texts().size(), 1u); // once, at start
+
+    // A file that can be read again at the next start is found as the user left it.
+    fp.settings.readError.reset();
+    fp.messages.clear();
+    w = std::make_unique<TForm1>(pf, std::string());
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(w->state().PosLeft[0], 10);
+    w.reset();
+    EXPECT_EQ(IniFile::parse(fp.settings.contents).value("Mine", "x"), "y");
+}
+
+TEST(FileSafety, AMainWindowPlacedOffEveryScreenComesBackCentred)
+{
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    fp.settings.contents = "[FormMain]\nMem=1\nLeft=-32768\nTop=32767\nWidth=700\nHeight=500\n";
+    auto w = std::make_unique<TForm1>(pf, std::string());
+    EXPECT_EQ(w->size(), QSize(700, 500));
+    EXPECT_EQ(w->pos(), QPoint((1024 - 700) / 2, (768 - 500) / 2));
+    w->show();
+    w->close();
+    const IniFile ini = IniFile::parse(fp.settings.contents);
+    EXPECT_EQ(ini.value("FormMain", "Left"), std::to_string((1024 - 700) / 2));
+    EXPECT_EQ(ini.value("FormMain", "Top"), std::to_string((768 - 500) / 2));
+}
+
+TEST(FileSafety, ARememberedPlaceIsUsedAsStoredWhileItsTitleBarIsOnTheScreen)
+{
+    FakeScreen screen; // 1024 x 768
+    const struct {
+        int left, top, width, height;
+        QPoint pos;
+        QSize size;
+    } cases[] = {
+        {10, 20, 500, 300, {10, 20}, {500, 300}},
+        {-490, 20, 500, 300, {-490, 20}, {500, 300}},   // 10 pixels of the title bar still in reach
+        {1000, -20, 500, 300, {1000, -20}, {500, 300}}, // partly above the top: still grabbable
+        {-500, 20, 500, 300, {262, 234}, {500, 300}},   // wholly left of the screen
+        {1024, 20, 500, 300, {262, 234}, {500, 300}},   // wholly right
+        {10, -24, 500, 300, {262, 234}, {500, 300}},    // the title bar just above the screen
+        {10, 768, 500, 300, {262, 234}, {500, 300}},    // below
+        {-32768, 32767, 2000, 1000, {0, 0}, {1024, 768}}, // centred, at most the screen's size
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
+        DocumentState st;
+        st.PosMem[1] = true;
+        st.PosLeft[1] = static_cast<std::int16_t>(c.left);
+        st.PosTop[1] = static_cast<std::int16_t>(c.top);
+        st.PosWidth[1] = static_cast<std::int16_t>(c.width);
+        st.PosHeight[1] = static_cast<std::int16_t>(c.height);
+        QWidget win;
+        PlaceWindow(win, 1, st, screen);
+        EXPECT_EQ(win.pos(), c.pos);
+        EXPECT_EQ(win.size(), c.size);
+    }
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+// Find, find again and jump, driven through the main window's menus and the dialogs' own
+// controls.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "grid/grid_view.h"
+#include "navigation/ask_dialog.h"
+#include "navigation/recent_combo.h"
+#include "platform/byte_line_edit.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+const char *kNotFound = "    検索文字はありませんでした。           ";
+const char *kJumpRange = "   ジャンプの設定が範囲外です。           ";
+
+struct NavigationTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> w;
+    std::unique_ptr<TForm4> jump;
+    std::unique_ptr<TForm5> find;
+
+    void open(std::initializer_list<const char *> lines)
+    {
+        std::string bytes;
+        for (const char *l : lines)
+            bytes += std::string(l) + "\r\n";
+        fp.files.files["/d/a.csv"] = bytes;
+        w = std::make_unique<TForm1>(pf, std::string());
+        jump = std::make_unique<TForm4>(w->state(), pf);
+        find = std::make_unique<TForm5>(w->state(), pf);
+        w->attachDialog(4, *jump);
+        w->attachDialog(5, *find);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        fp.dialogs.openAnswers.push_back("/d/a.csv");
+        w->MenuFileOpen->trigger();
+    }
+    void openNumbered(int count)
+    {
+        std::string bytes = "no\r\n";
+        for (int i = 1; i < count; ++i)
+            bytes += std::to_string(i) + "\r\n";
+        fp.files.files["/d/a.csv"] = bytes;
+        open({});
+        fp.files.files["/d/a.csv"] = bytes;
+        fp.dialogs.openAnswers.push_back("/d/a.csv");
+        w->MenuFileOpen->trigger();
+    }
+    // Types text into the dialog's combo box, replacing what it held, one key at a time as
+    // the keyboard gives it (any character, not only ASCII).
+    static void type(AskDialog &d, const QString &text)
+    {
+        d.ComboBox1->edit()->clear();
+        typeMore(d, text);
+    }
+    static void typeMore(AskDialog &d, const QString &text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(d.ComboBox1->edit(), &press);
+        }
+    }
+    static void enter(AskDialog &d) { QTest::keyClick(d.ComboBox1->edit(), Qt::Key_Return); }
+    // The next find dialog: types text and presses Enter.
+    void findWith(const char *text)
+    {
+        fp.modal.then([text](QDialog &d) {
+            auto &f = static_cast<AskDialog &>(d);
+            type(f, QString::fromUtf8(text));
+            enter(f);
+        });
+        w->MenuFind->trigger();
+    }
+    void jumpWith(const char *text)
+    {
+        fp.modal.then([text](QDialog &d) {
+            auto &j = static_cast<AskDialog &>(d);
+            type(j, QString::fromUtf8(text));
+            enter(j);
+        });
+        w->MenuJump->trigger();
+    }
+    // Ctrl+L as the user presses it in the main window.
+    void findAgainKey()
+    {
+        QApplication::setActiveWindow(w.get());
+        QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    }
+    static std::vector<std::string> listOf(const AskDialog &d)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < d.ComboBox1->count(); ++i)
+            out.push_back(d.ComboBox1->itemText(i).toStdString());
+        return out;
+    }
+    std::vector<std::string> findHistory() const
+    {
+        const auto &h = w->state().FindHistory;
+        return {h[1], h[2], h[3]};
+    }
+    std::vector<std::string> jumpHistory() const
+    {
+        const auto &h = w->state().JumpHistory;
+        return {h[1], h[2], h[3]};
+    }
+};
+
+TEST_F(NavigationTest, DialogsLookAsDesignedAndAreCentred)
+{
+    open({"a"});
+    EXPECT_EQ(find->windowTitle().toStdString(), "Celdo (検索)");
+    EXPECT_EQ(find->size(), QSize(442, 103));
+    EXPECT_EQ(find->Label1->text().toStdString(), "検索文字");
+    EXPECT_EQ(find->Label2->text().toStdString(), "(半角64文字)");
+    EXPECT_EQ(find->ComboBox1->geometry(), QRect(105, 10, 200, 26));
+    EXPECT_EQ(find->ComboBox1->edit()->maxBytes(), 64);
+    EXPECT_EQ(find->BtnOk->text().toStdString(), "OK(&O)");
+    EXPECT_EQ(find->BtnCancel->text().toStdString(), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(jump->windowTitle().toStdString(), "Celdo (ｼﾞｬﾝﾌﾟ)");
+    EXPECT_EQ(jump->size(), QSize(342, 103));
+    EXPECT_EQ(jump->Label1->text().toStdString(), "行番号");
+    EXPECT_EQ(jump->ComboBox1->edit()->maxBytes(), 5);
+    EXPECT_EQ(jump->BtnOk->geometry(), QRect(220, 11, 100, 25));
+
+    fp.modal.then([](QDialog &d) {
+        // The first jump after start-up offers line 0.
+        auto &j = static_cast<AskDialog &>(d);
+        EXPECT_EQ(j.ComboBox1->currentText().toStdString(), "0");
+        EXPECT_EQ(listOf(j), (std::vector<std::string>{"0", "", ""}));
+        EXPECT_EQ(j.Label2->text().toStdString(), "(0-9999)");
+        EXPECT_EQ(d.pos(), QPoint((1024 - 342) / 2, (768 - 103) / 2));
+        QTest::keyClick(j.BtnCancel, Qt::Key_Escape);
+    });
+    w->MenuJump->trigger();
+    EXPECT_EQ(fp.modal.shownTitles, (std::vector<std::string>{"Celdo (ｼﾞｬﾝﾌﾟ)"}));
+}
+
+TEST_F(NavigationTest, FindHitsTheSelectedLineFindAgainMovesOnAndNeitherWraps)
+{
+    open({"no,name", "1,abc", "2,xyz", "3,abc"});
+    EXPECT_FALSE(w->MenuReFind->isEnabled());
+    w->selectLine(1);
+    fp.modal.then([](QDialog &d) {
+        auto &f = static_cast<AskDialog &>(d);
+        EXPECT_EQ(listOf(f), (std::vector<std::string>{"", "", ""}));
+        type(f, QStringLiteral("abc"));
+        enter(f);
+        EXPECT_FALSE(d.isVisible());
+    });
+    w->MenuFind->trigger();
+    EXPECT_EQ(w->selectedLine(), 1);
+    EXPECT_TRUE(w->MenuReFind->isEnabled());
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "", ""}));
+
+    findAgainKey();
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", ""}));
+
+    fp.messages.expect({MsgAnswer::Ok});
+    w->MenuReFind->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, kNotFound);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", "abc"}));
+
+    // Only a line above holds the text: no hit, the selection stays.
+    fp.messages.expect({MsgAnswer::Ok});
+    findWith("xyz");
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"xyz", "abc", "abc"}));
+
+    // Letter case counts.
+    w->selectLine(0);
+    fp.messages.expect({MsgAnswer::Ok});
+    findWith("ABC");
+    EXPECT_EQ(w->selectedLine(), 0);
+}
+
+TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
+{
+    open({"no,name", "1,abc", "2,abc"});
+    findWith("abc");
+    findAgainKey();
+    fp.modal.then([](QDialog &d) {
+        auto &f = static_cast<AskDialog &>(d);
+        EXPECT_EQ(f.ComboBox1->currentText().toStdString(), "abc");
+        EXPECT_EQ(listOf(f), (std::vector<std::string>{"abc", "abc", ""}));
+        type(f, QStringLiteral("zzz"));
+        QTest::keyClick(f.ComboBox1->edit(), Qt::Key_Escape); // no question, whatever is set
+    });
+    w->state().ConfirmDialogs = true;
+    w->selectLine(0);
+    w->MenuFind->trigger();
+    EXPECT_TRUE(w->state().FindText.empty());
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", ""}));
+    EXPECT_EQ(w->selectedLine(), 0);
+
+    // After the cancel, find again searches the empty text: never a hit, and the empty text
+    // goes into the history.
+    fp.messages.expect({MsgAnswer::Ok});
+    w->MenuReFind->trigger();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kNotFound}));
+    EXPECT_EQ(findHistory(), (std::vector<std::string>{"", "abc", "abc"}));
+}
+
+TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFindAgain)
+{
+    open({"no,name", "1,abc", "2,abc"});
+    fp.modal.then([](QDialog &d) { QTest::mouseClick(static_cast<AskDialog &>(d).BtnCancel, Qt::LeftButton); });
+    w->MenuFind->trigger();
+    EXPECT_FALSE(w->MenuReFind->isEnabled());
+
+    findWith("abc");
+    w->selectLine(0);
+    fp.modal.then([](QDialog &d) {
+        type(static_cast<AskDialog &>(d), QStringLiteral("typed"));
+        d.close(); // the window's close box
+    });
+    w->MenuFind->trigger();
+    EXPECT_EQ(w->state().FindText, "abc");
+    EXPECT_EQ(w->selectedLine(), 1);
+
+    // A failed opening disables find again.
+    fp.files.files["/d/bad.csv"] = "a,b\r\n1\r\n";
+    fp.messages.expect({MsgAnswer::Abort});
+    fp.dialogs.openAnswers.push_back("/d/bad.csv");
+    w->MenuFileOpen->trigger();
+    EXPECT_FALSE(w->MenuReFind->isEnabled());
+}
+
+TEST_F(NavigationTest, FindGivesBytesAndTheGridFollows)
+{
+    // 表 is 0x95 0x5C: a search for "\" hits it.
+    open({"no,name", "1,\x95\x5C", "2,\"x,y\""});
+    find->ComboBox1->edit()->setBytes("\x95\x5C");
+    fp.modal.then([](QDialog &d) {
+        auto &f = static_cast<AskDialog &>(d);
+        type(f, QStringLiteral("\\"));
+        enter(f);
+    });
+    w->MenuFind->trigger();
+    EXPECT_EQ(w->selectedLine(), 1);
+
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    ASSERT_TRUE(w->GridHoldsFile());
+    findWith(",");
+    EXPECT_EQ(w->selectedLine(), 1);
+    w->MenuReFind->trigger();
+    EXPECT_EQ(w->selectedLine(), 2);
+    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
+
+    // Double-byte text up to the byte limit comes back as its bytes; past it nothing is added.
+    fp.modal.then([](QDialog &d) {
+        auto &f = static_cast<AskDialog &>(d);
+        type(f, QString(40, QChar(0x8868))); // 表 40 times: 80 bytes typed
+        EXPECT_EQ(f.ComboBox1->bytes().size(), 64u);
+        typeMore(f, QStringLiteral("\u00e9")); // é: CP932 has no place for it
+        EXPECT_EQ(f.ComboBox1->currentText().size(), 32);
+        enter(f);
+    });
+    fp.messages.expect({MsgAnswer::Ok});
+    w->MenuFind->trigger();
+    std::string expected;
+    for (int i = 0; i < 32; ++i)
+        expected += "\x95\x5C";
+    EXPECT_EQ(w->state().FindText, expected);
+    EXPECT_EQ(w->selectedLine(), 2);
+}
+
+TEST_F(NavigationTest, JumpSelectsTheLineOrTheLastAndKeepsItsHistory)
+{
+    openNumbered(20);
+    w->selectLine(5);
+    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    jumpWith("50");
+    EXPECT_EQ(w->selectedLine(), 19);
+    EXPECT_EQ(w->StringGrid1->currentGridRow(), 20);
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"50", "0", ""}));
+
+    jumpWith("+0");
+    EXPECT_EQ(w->selectedLine(), 0);
+    jumpWith("$A");
+    EXPECT_EQ(w->selectedLine(), 10);
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"$A", "+0", "50"}));
+
+    // Cancel: no jump and no history entry.
+    fp.modal.then([](QDialog &d) {
+        auto &j = static_cast<AskDialog &>(d);
+        EXPECT_EQ(listOf(j), (std::vector<std::string>{"$A", "+0", "50"}));
+        type(j, QStringLiteral("3"));
+        QTest::mouseClick(j.BtnCancel, Qt::LeftButton);
+    });
+    w->MenuJump->trigger();
+    EXPECT_EQ(w->selectedLine(), 10);
+    EXPECT_TRUE(w->state().JumpText.empty());
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"$A", "+0", "50"}));
+}
+
+TEST_F(NavigationTest, JumpRefusesTextsThatAreNoLineNumberAndStaysOpen)
+{
+    openNumbered(20);
+    w->selectLine(4);
+    const struct {
+        const char *text;
+        MsgKind kind;
+        const char *message;
+    } cases[] = {
+        {"10000", MsgKind::Warning, kJumpRange},
+        {"-1", MsgKind::Warning, kJumpRange},
+        {"$FFFF", MsgKind::Warning, kJumpRange},
+        {"abc", MsgKind::Error, "'abc' は整数ではありません"},
+        {"     ", MsgKind::Error, "'     ' は整数ではありません"},
+        {"", MsgKind::Error, "'' は整数ではありません"},
+    };
+    fp.modal.then([&cases, this](QDialog &d) {
+        auto &j = static_cast<AskDialog &>(d);
+        for (const auto &c : cases) {
+            fp.messages.clear();
+            fp.messages.expect({c.kind == MsgKind::Warning ? MsgAnswer::Abort : MsgAnswer::Ok});
+            type(j, QString::fromUtf8(c.text));
+            QTest::mouseClick(j.BtnOk, Qt::LeftButton);
+            ASSERT_EQ(fp.messages.shown.size(), 1u) << c.text;
+            EXPECT_EQ(fp.messages.shown[0].text, c.message);
+            EXPECT_EQ(fp.messages.shown[0].kind, c.kind);
+            EXPECT_EQ(fp.messages.shown[0].buttons,
+                      c.kind == MsgKind::Warning ? MsgButtons::Abort : MsgButtons::Ok);
+            EXPECT_TRUE(d.isVisible()) << c.text;
+            EXPECT_EQ(j.ComboBox1->currentText().toStdString(), c.text);
+        }
+        QTest::keyClick(j.BtnOk, Qt::Key_Escape);
+    });
+    w->MenuJump->trigger();
+    EXPECT_EQ(w->selectedLine(), 4);
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"0", "", ""}));
+
+    // The close box jumps to the most recent entry; the history takes the text typed.
+    fp.modal.then([](QDialog &d) {
+        type(static_cast<AskDialog &>(d), QStringLiteral("7"));
+        d.close();
+    });
+    w->MenuJump->trigger();
+    EXPECT_EQ(w->selectedLine(), 0);
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"7", "0", ""}));
+}
+
+TEST_F(NavigationTest, EmptyDocumentHasNothingToFindOrJumpTo)
+{
+    fp.files.files["/d/e.csv"] = "";
+    open({"x"});
+    fp.dialogs.openAnswers.push_back("/d/e.csv");
+    w->MenuFileOpen->trigger();
+    ASSERT_TRUE(w->MenuFind->isEnabled());
+    fp.messages.expect({MsgAnswer::Ok});
+    findWith("x");
+    jumpWith("3");
+    EXPECT_EQ(w->selectedLine(), -1);
+    EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"0", "", ""}));
+}
+
+} // namespace
