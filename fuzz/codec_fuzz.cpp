@@ -37,9 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const QString text = cp932::decode(bytes);
 
+    // Untouched, the text gives back exactly its bytes.
+    std::string same;
+    FUZZ_CHECK(cp932::encodeEdit(bytes, text, text, same));
+    FUZZ_CHECK(same == bytes);
+
+    // Encoded afresh, it may be refused (a stray byte next to a character would join it),
+    // but what is accepted reads back as the text.
     std::string whole;
-    FUZZ_CHECK(cp932::encode(text, whole));
-    FUZZ_CHECK(cp932::byteLength(text) == static_cast<int>(whole.size()));
+    if (cp932::encode(text, whole)) {
+        FUZZ_CHECK(cp932::byteLength(text) == static_cast<int>(whole.size()));
+        FUZZ_CHECK(cp932::readsBackAs(whole, cp932::storedForm(text)));
+    }
 
     QString pieces;
     std::string encodedPieces;
@@ -61,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         at += n;
     }
     FUZZ_CHECK(pieces == text);
-    FUZZ_CHECK(encodedPieces == whole);
     if (!twins)
-        FUZZ_CHECK(whole == bytes);
+        FUZZ_CHECK(encodedPieces == bytes);
 
     // An edit: the first half of the input is what a field holds, the second half decoded is
     // what the user types into it at a place the first byte chooses. Whatever the field

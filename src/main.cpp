@@ -20,6 +20,8 @@
 #include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "settings/settings_dialogs.h"
@@ -64,12 +66,16 @@ int main(int argc, char **argv)
     TForm6 form6(form1.state(), pf);
     TForm2 form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
+    TForm3 form3(form1.state(), pf);
+    form1.attachWorkingWindow(kWinLineOrder, form3);
     TForm4 form4(form1.state(), pf);
     TForm5 form5(form1.state(), pf);
     form1.attachDialog(4, form4);
     form1.attachDialog(5, form5);
     TForm7 form7(form1.state(), pf);
     form1.attachCreateWindow(form7);
+    TForm8 form8(form1.state(), pf);
+    form1.attachWorkingWindow(kWinItemSet, form8);
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;

@@ -11,9 +11,10 @@
 enum class MsgKind { Warning, Information, Error };
 
 // Button sets used by the program. Abort alone is the refusal box, YesNo the question,
-// YesAbort the item-count question of the load check, Ok the plain notice; YesNoDefaultNo
-// the question whose はい loses something, where Enter answers いいえ.
-enum class MsgButtons { Abort, Ok, YesNo, YesAbort, YesNoDefaultNo };
+// YesAbort the item-count question of the load check, Ok the plain notice, Yes alone the
+// item settings window's 32-item refusal; YesNoDefaultNo the question whose はい loses
+// something, where Enter answers いいえ.
+enum class MsgButtons { Abort, Ok, YesNo, YesAbort, Yes, YesNoDefaultNo };
 
 enum class MsgAnswer { Yes, No, Ok, Abort };
 

@@ -36,13 +36,13 @@ bool readFlag(const IniFile &ini, const char *section, const char *key, bool def
     return readInt(ini, section, key, def ? 1 : 0) != 0;
 }
 
-std::string readText(const IniFile &ini, const char *section, const char *key, const char *def)
+// A path of the file history. One longer than any path the program takes would name another
+// file once cut, so it reads as no entry at all.
+std::string readPath(const IniFile &ini, const char *section, const char *key, const char *def)
 {
     std::optional<std::string> text = ini.value(section, key);
-    if (!text)
+    if (!text || text->size() > kMaxTextBytes)
         return def;
-    if (text->size() > kMaxTextBytes)
-        text->resize(kMaxTextBytes);
     return *text;
 }
 
@@ -133,7 +133,7 @@ void ReadIniFileValue(const IniFile &ini, DocumentState &st)
         st.PosHeight[p.window] = readInt(ini, p.name, "Height", -1);
     }
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
-        st.OpenFileNames[k] = readText(ini, "OpenFileName", std::to_string(k).c_str(), "none");
+        st.OpenFileNames[k] = readPath(ini, "OpenFileName", std::to_string(k).c_str(), "none");
 
     // The history keeps at most its nine slots; any other count would trim outside them.
     const std::int16_t max = readInt(ini, "OpenFileNum", "Max", 9);

@@ -60,6 +60,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     case MsgButtons::YesNo: set = {yes, no}; break;
     case MsgButtons::YesNoDefaultNo: set = {yes, no}; break;
     case MsgButtons::YesAbort: set = {yes, abort}; break;
+    case MsgButtons::Yes: set = {yes}; break;
     }
 
     std::vector<std::pair<QAbstractButton *, MsgAnswer>> made;

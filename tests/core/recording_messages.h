@@ -32,6 +32,8 @@ public:
             return MsgAnswer::Abort;
         case MsgButtons::Ok:
             return MsgAnswer::Ok;
+        case MsgButtons::Yes:
+            return MsgAnswer::Yes;
         case MsgButtons::YesNo:
         case MsgButtons::YesNoDefaultNo:
         case MsgButtons::YesAbort:

@@ -136,7 +136,8 @@ TEST(Settings, HistoryTexts)
     ReadIniFileValue(ini, st);
     EXPECT_EQ(st.OpenFileNames[1], "");
     EXPECT_EQ(st.OpenFileNames[2], " /a b.csv ");
-    EXPECT_EQ(st.OpenFileNames[3], longPath.substr(0, 255));
+    // Cut, it would name another file.
+    EXPECT_EQ(st.OpenFileNames[3], "none");
     EXPECT_EQ(st.OpenFileNames[4], "none");
 
     IniFile out = IniFile::parse("[OpenFileName]\n1=\n");

@@ -97,6 +97,8 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         {MsgKind::Information, MsgButtons::YesNoDefaultNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No,
          "いいえ(&N)"},
         {MsgKind::Error, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok, "OK"},
+        // A refusal whose one button reads Yes: Esc can only answer that.
+        {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes, "はい(&Y)"},
     };
     for (const auto &c : cases) {
         Seen seen;

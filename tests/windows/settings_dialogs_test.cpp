@@ -390,13 +390,13 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
 
 TEST_F(SettingsTest, OverlongHistoryEntriesFromTheSettingsFileDoNoHarm)
 {
+    // Cut to 255 bytes the entry would name another file: it is no entry at all, and the
+    // entry that fits keeps its place.
     const std::string longPath = "/" + std::string(299, 'p');
-    fp.settings.contents = "[OpenFileName]\n1=" + longPath + "\n2=" + longPath + "\n";
+    fp.settings.contents = "[OpenFileName]\n1=" + longPath + "\n2=/d/one.csv\n3=" + longPath + "\n";
     start();
-    EXPECT_EQ(menuHistory().size(), 2u);
-    fp.messages.expect({MsgAnswer::Abort});
-    w->MenuFileOpenN[1]->trigger();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kNotFound}));
+    EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/one.csv"}));
+    EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(w->state().FileLines.size(), 0u);
 }
 

@@ -1,0 +1,211 @@
+// The restructuring windows on the largest document: a paste in the middle of 10000 lines
+// with the editor's list following it, the editor's opening and save, and the item order
+// save of 10000 lines of 32 items.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListView>
+
+#include "core/item_order.h"
+#include "core/line_order.h"
+#include "ui/window_common.h"
+#include "restructure/line_delegate.h"
+#include "restructure/work_list_model.h"
+
+namespace {
+
+class Silent : public Messages {
+public:
+    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Yes; }
+};
+
+// 32 items, double-byte text mixed with ASCII, exactly 255 bytes.
+std::string makeLine(int n)
+{
+    std::string line;
+    for (int k = 0; k < 32; ++k) {
+        if (k)
+            line += ',';
+        line += (k % 2) ? "\x93\xfa\x96\x7b" : "ab"; // 日本
+        line += static_cast<char>('0' + (n + k) % 10);
+    }
+    while (line.size() < 255)
+        line += 'x';
+    return line;
+}
+
+std::vector<std::string> documentLines(int n)
+{
+    std::vector<std::string> v;
+    v.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v.push_back(makeLine(i));
+    return v;
+}
+
+// The list view needs an application; the benchmarks draw nothing on a screen.
+void needApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "celdo_bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+// A view over the editor's list as the window holds it, shown so that it lays out its rows.
+struct EditorList {
+    std::vector<std::string> work;
+    WorkListModel model{work};
+    QListView view;
+
+    explicit EditorList(std::vector<std::string> lines) : work(std::move(lines))
+    {
+        model.setLineWidth(3020);
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.setItemDelegate(new LineDelegate(&view));
+        view.setFont(uiFont(13));
+        view.resize(604, 370);
+        if (qEnvironmentVariableIsSet("BENCH_FONT")) {
+            QFont f = view.font();
+            f.setFamilies({QString::fromLocal8Bit(qgetenv("BENCH_FONT"))});
+            f.setPixelSize(13);
+            view.setFont(f);
+        }
+        view.show();
+        QApplication::processEvents();
+    }
+    void select(int row)
+    {
+        const QModelIndex i = model.index(row);
+        view.setCurrentIndex(i);
+        view.scrollTo(i);
+    }
+};
+
+// The paste as the editor makes it: the line into the list, the view told about one row, the
+// selection moved. With frame = 1 the view's next frame (its layout and the repaint of the
+// rows in sight) is counted too.
+void BM_LinePasteInTheMiddle(benchmark::State &state)
+{
+    needApplication();
+    const bool frame = state.range(0) != 0;
+    Silent msgs;
+    EditorList list(documentLines(9999));
+    const std::string buffer = makeLine(42);
+    for (auto _ : state) {
+        int s = 5000;
+        if (!linePaste(list.work, s, Side::Before, buffer, msgs, list.model))
+            state.SkipWithError("the paste was refused");
+        list.select(s);
+        if (frame)
+            QApplication::processEvents();
+        state.PauseTiming();
+        int back = 5000;
+        entryDelete(list.work, back, list.model);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LinePasteInTheMiddle)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_LineMoveUpInTheMiddle(benchmark::State &state)
+{
+    needApplication();
+    const bool frame = state.range(0) != 0;
+    EditorList list(documentLines(10000));
+    int s = 5000;
+    for (auto _ : state) {
+        if (!entryUp(list.work, s, list.model))
+            s = 5000;
+        list.select(s);
+        if (frame)
+            QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LineMoveUpInTheMiddle)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// For comparison: a repaint of the rows in sight with nothing changed, what any frame of this
+// list costs (scrolling included).
+void BM_ListRepaintOnly(benchmark::State &state)
+{
+    needApplication();
+    EditorList list(documentLines(10000));
+    list.select(5000);
+    for (auto _ : state) {
+        list.view.viewport()->update();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ListRepaintOnly)->Unit(benchmark::kMicrosecond);
+
+// The editor's opening (a copy of the document into its list) and its save (the list back).
+void BM_LineOrderOpenAndSave(benchmark::State &state)
+{
+    needApplication();
+    Silent msgs;
+    DocumentState st;
+    st.FileLines = documentLines(10000);
+    EditorList list({});
+    for (auto _ : state) {
+        list.work = st.FileLines;
+        list.model.reload();
+        list.select(5000);
+        QApplication::processEvents();
+        if (!lineOrderSave(list.work, 5000, st, msgs))
+            state.SkipWithError("the save was refused");
+    }
+}
+BENCHMARK(BM_LineOrderOpenAndSave)->Unit(benchmark::kMillisecond);
+
+void BM_ItemOrderSave(benchmark::State &state)
+{
+    Silent msgs;
+    const std::vector<std::string> lines = documentLines(10000);
+    std::vector<std::string> entries;
+    itemEntriesOf(lines[0], 0, msgs, entries);
+    // The last item first, the rest in their order: every line is rebuilt.
+    std::rotate(entries.rbegin(), entries.rbegin() + 1, entries.rend());
+    DocumentState st;
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.FileLines = lines;
+        st.Changed = 0;
+        state.ResumeTiming();
+        if (!itemOrderSave(entries, st, msgs) || st.FileLines.size() != 10000)
+            state.SkipWithError("the save was refused");
+    }
+}
+BENCHMARK(BM_ItemOrderSave)->Unit(benchmark::kMillisecond);
+
+void BM_FirstItemSave(benchmark::State &state)
+{
+    Silent msgs;
+    // Lines of 31 items that can take one more, 200 bytes each.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10000; ++i) {
+        std::string line = makeLine(i).substr(0, 200);
+        while (std::count(line.begin(), line.end(), ',') > 30)
+            line.erase(line.rfind(','), 1);
+        lines.push_back(line);
+    }
+    DocumentState st;
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.FileLines = lines;
+        state.ResumeTiming();
+        if (!firstItemSave(31, FirstItem::QuotedOne, st, msgs))
+            state.SkipWithError("the add was refused");
+    }
+}
+BENCHMARK(BM_FirstItemSave)->Unit(benchmark::kMillisecond);
+
+} // namespace

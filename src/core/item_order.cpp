@@ -1,0 +1,161 @@
+#include "core/item_order.h"
+
+#include <cstdio>
+
+namespace {
+
+const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
+const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
+const char *const kAddQuestion =
+    "    保存しますか（追加項目は先頭に追加されます）。           ";
+const char *const kSpecialQuestion =
+    "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
+
+class Silent : public Messages {
+public:
+    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Abort; }
+};
+
+// Where each item of a scanned line starts and how long it is, by the widths of its scan:
+// the same cut as splitItems, without making a string of every item.
+struct ItemSpans {
+    std::array<std::string_view, kMaxItems + 1> item{};
+    int count = 0;
+};
+
+ItemSpans spansOf(std::string_view line, const LineScan &scan)
+{
+    ItemSpans spans;
+    std::string_view rest = line;
+    for (int width : scan.widths) {
+        const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+        if (w == 0 || w > rest.size() || spans.count >= kMaxItems)
+            break;
+        spans.item[static_cast<std::size_t>(spans.count++)] = rest.substr(0, w - 1);
+        rest.remove_prefix(w);
+    }
+    spans.item[static_cast<std::size_t>(spans.count++)] = rest;
+    return spans;
+}
+
+} // namespace
+
+std::string itemEntry(int number, std::string_view item)
+{
+    char head[8];
+    std::snprintf(head, sizeof head, "%02d : ", number);
+    std::string entry = head;
+    entry += item;
+    return entry;
+}
+
+int entryNumber(std::string_view entry)
+{
+    if (entry.size() < 2 || entry[0] < '0' || entry[0] > '9' || entry[1] < '0' || entry[1] > '9')
+        return -1;
+    const int n = (entry[0] - '0') * 10 + (entry[1] - '0');
+    return n >= 1 && n <= kMaxItems ? n : -1;
+}
+
+bool itemEntriesOf(std::string_view line, long lineNo, Messages &msgs,
+                   std::vector<std::string> &entries)
+{
+    entries.clear();
+    const LineScan scan = lineCheck(line, lineNo, msgs);
+    if (!scan.ok)
+        return false;
+    const ItemSpans spans = spansOf(line, scan);
+    for (int k = 0; k < spans.count; ++k)
+        entries.push_back(itemEntry(k + 1, spans.item[static_cast<std::size_t>(k)]));
+    return true;
+}
+
+ItemOrder itemOrderOf(const std::vector<std::string> &entries)
+{
+    ItemOrder order;
+    order.fill(-1);
+    for (std::size_t s = 0; s < entries.size() && s < static_cast<std::size_t>(kMaxItems); ++s)
+        order[s + 1] = static_cast<std::int16_t>(entryNumber(entries[s]));
+    return order;
+}
+
+std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order)
+{
+    const ItemSpans spans = spansOf(line, scan);
+    std::string out;
+    out.reserve(line.size() + kMaxItems);
+    bool first = true;
+    for (int s = 1; s <= kMaxItems; ++s) {
+        const int m = order[static_cast<std::size_t>(s)];
+        if (m < 1 || m > kMaxItems)
+            continue;
+        if (!first)
+            out += ',';
+        first = false;
+        if (m <= spans.count)
+            out += spans.item[static_cast<std::size_t>(m - 1)];
+    }
+    return out;
+}
+
+bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs)
+{
+    const ItemOrder order = itemOrderOf(entries);
+    std::vector<std::string> rebuilt;
+    rebuilt.reserve(st.FileLines.size());
+    for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
+        const std::string &line = st.FileLines[i];
+        const LineScan scan = lineCheck(line, static_cast<long>(i), msgs);
+        if (!scan.ok)
+            return false;
+        std::string next = reorderedLine(line, scan, order);
+        // Empty items given to a short line can make it longer than a line may be.
+        if (next.size() > kMaxLineBytes) {
+            msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+            return false;
+        }
+        rebuilt.push_back(std::move(next));
+    }
+    const std::int16_t row = st.CurrentRow;
+    st.FileLines = std::move(rebuilt);
+    st.CurrentRow = row;
+    st.Changed = 1;
+    return true;
+}
+
+bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs)
+{
+    bool full = entryCount >= kMaxItems;
+    Silent silent;
+    for (std::size_t i = 0; !full && i < st.FileLines.size(); ++i)
+        full = lineCheck(st.FileLines[i], static_cast<long>(i), silent).widths.size() + 1 >=
+               static_cast<std::size_t>(kMaxItems);
+    if (full) {
+        msgs.show(MsgKind::Warning, kTooManyItems, MsgButtons::Yes);
+        return false;
+    }
+    const bool special = kind == FirstItem::QuotedOne;
+    if (msgs.show(MsgKind::Information, special ? kSpecialQuestion : kAddQuestion,
+                  MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+
+    const std::string_view prefix = special ? "\"1\"," : ",";
+    std::vector<std::string> rebuilt;
+    rebuilt.reserve(st.FileLines.size());
+    for (const std::string &line : st.FileLines) {
+        if (prefix.size() + line.size() > kMaxLineBytes) {
+            msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+            return false;
+        }
+        std::string next;
+        next.reserve(prefix.size() + line.size());
+        next += prefix;
+        next += line;
+        rebuilt.push_back(std::move(next));
+    }
+    const std::int16_t row = st.CurrentRow;
+    st.FileLines = std::move(rebuilt);
+    st.CurrentRow = row;
+    st.Changed = 1;
+    return true;
+}

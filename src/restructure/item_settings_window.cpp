@@ -1,0 +1,192 @@
+#include "restructure/item_settings_window.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPushButton>
+
+#include "core/item_order.h"
+#include "core/list_edit.h"
+#include "restructure/work_list_model.h"
+#include "restructure/work_window.h"
+#include "ui/placement.h"
+#include "ui/window_common.h"
+
+namespace {
+
+const char *const kCaption = "Celdo (項目設定)";
+const char *const kSaveQuestion = "    保存しますか。           ";
+const char *const kSelectLine = "    項目を選択して下さい。           ";
+
+} // namespace
+
+TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
+    : QDialog(parent), m_st(st), m_pf(pf)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFont(uiFont(13));
+    resize(604, 420);
+
+    m_model = new WorkListModel(WorkList, this);
+    Panel1 = buttonPanel(*this);
+    ListBox1 = workList(*this, m_model);
+    BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
+    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
+    BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
+    BtnDown = panelButton(Panel1, "BtnDown", "一つ下へ", 100, 24);
+    BtnAdd = panelButton(Panel1, "BtnAdd", "追加保存(&N)", 200, 0);
+    BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 200, 24);
+    BtnSpecial = panelButton(Panel1, "BtnSpecial", "特殊保存(&A)", 300, 0);
+
+    ListBox1->installEventFilter(this);
+    const struct {
+        QPushButton *button;
+        void (TForm8::*handler)();
+    } wiring[] = {
+        {BtnSave, &TForm8::BtnSaveClick},     {BtnCancel, &TForm8::BtnCancelClick},
+        {BtnUp, &TForm8::BtnUpClick},         {BtnDown, &TForm8::BtnDownClick},
+        {BtnAdd, &TForm8::BtnAddClick},       {BtnDelete, &TForm8::BtnDeleteClick},
+        {BtnSpecial, &TForm8::BtnSpecialClick},
+    };
+    for (const auto &w : wiring) {
+        w.button->installEventFilter(this);
+        connect(w.button, &QPushButton::clicked, this, w.handler);
+    }
+}
+
+TForm8::~TForm8() = default;
+
+int TForm8::selected() const
+{
+    return selectedRow(ListBox1);
+}
+
+void TForm8::select(int row)
+{
+    selectRow(ListBox1, row);
+}
+
+void TForm8::ListBoxDisp()
+{
+    m_model->reload();
+    select(0);
+}
+
+void TForm8::FormDisp()
+{
+    WorkList.clear();
+    const int row = m_st.CurrentRow;
+    // With no line selected (a document of no lines) there are no items to list.
+    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
+        m_model->reload();
+        m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
+        return;
+    }
+    if (!itemEntriesOf(m_st.FileLines[static_cast<std::size_t>(row)], row, m_pf.messages,
+                       WorkList)) {
+        m_model->reload();
+        return;
+    }
+    ListBoxDisp();
+    ListBox1->setFocus(Qt::OtherFocusReason);
+    m_pf.modal.exec(*this);
+}
+
+void TForm8::BtnSaveClick()
+{
+    // Saved or refused, the window closes; a refusal leaves every line as it was.
+    if (itemOrderSave(WorkList, m_st, m_pf.messages))
+        accept();
+    else
+        reject();
+}
+
+void TForm8::BtnCancelClick()
+{
+    reject();
+}
+
+void TForm8::BtnUpClick()
+{
+    int s = selected();
+    if (entryUp(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm8::BtnDownClick()
+{
+    int s = selected();
+    if (entryDown(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm8::BtnDeleteClick()
+{
+    int s = selected();
+    if (entryDelete(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm8::BtnAddClick()
+{
+    if (firstItemSave(EntryCount(), FirstItem::Empty, m_st, m_pf.messages))
+        accept();
+    else
+        reject();
+}
+
+void TForm8::BtnSpecialClick()
+{
+    if (firstItemSave(EntryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
+        accept();
+    else
+        reject();
+}
+
+bool TForm8::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (mayReturnToList(m_st, m_pf.messages))
+            reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Wherever the focus stands, Enter asks to save; Space presses a focused button.
+        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
+            MsgAnswer::Yes)
+            BtnSaveClick();
+        return true;
+    default:
+        break;
+    }
+    if (isMaximiseKey(event)) {
+        toggleMaximised(*this);
+        return true;
+    }
+    return false;
+}
+
+bool TForm8::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this &&
+        FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm8::keyPressEvent(QKeyEvent *event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm8::done(int result)
+{
+    if (isVisible())
+        recordPlacement(m_st, kWinItemSet, *this);
+    QDialog::done(result);
+}

@@ -1,0 +1,241 @@
+#include "restructure/line_order_window.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPushButton>
+
+#include "core/line_order.h"
+#include "restructure/work_list_model.h"
+#include "restructure/work_window.h"
+#include "ui/placement.h"
+#include "ui/window_common.h"
+
+namespace {
+
+const char *const kCaption = "Celdo (並順設定)";
+const char *const kSaveQuestion = "    保存しますか。           ";
+
+} // namespace
+
+TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
+    : QDialog(parent), m_st(st), m_pf(pf)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFont(uiFont(13));
+    resize(604, 420);
+
+    m_model = new WorkListModel(WorkList, this);
+    // The list comes first in the tab chain, then the buttons in the panel's order.
+    Panel1 = buttonPanel(*this);
+    ListBox1 = workList(*this, m_model);
+    BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
+    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
+    BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
+    BtnDown = panelButton(Panel1, "BtnDown", "一つ下へ", 100, 24);
+    BtnCut = panelButton(Panel1, "BtnCut", "ｶｯﾄ(&X)", 200, 0);
+    BtnCopy = panelButton(Panel1, "BtnCopy", "ｺﾋﾟｰ(&C)", 200, 24);
+    BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 300, 24);
+    BtnPrevPaste = panelButton(Panel1, "BtnPrevPaste", "前に貼付(&V)", 400, 0);
+    BtnNextPaste = panelButton(Panel1, "BtnNextPaste", "後に貼付(&W)", 400, 25);
+    BtnPrevAdd = panelButton(Panel1, "BtnPrevAdd", "前に追加(&Y)", 500, 0);
+    BtnNextAdd = panelButton(Panel1, "BtnNextAdd", "後に追加(&Z)", 500, 25);
+
+    ListBox1->installEventFilter(this);
+    const struct {
+        QPushButton *button;
+        void (TForm3::*handler)();
+    } wiring[] = {
+        {BtnSave, &TForm3::BtnSaveClick},         {BtnCancel, &TForm3::BtnCancelClick},
+        {BtnUp, &TForm3::BtnUpClick},             {BtnDown, &TForm3::BtnDownClick},
+        {BtnCut, &TForm3::BtnCutClick},           {BtnCopy, &TForm3::BtnCopyClick},
+        {BtnDelete, &TForm3::BtnDeleteClick},     {BtnPrevPaste, &TForm3::BtnPrevPasteClick},
+        {BtnNextPaste, &TForm3::BtnNextPasteClick}, {BtnPrevAdd, &TForm3::BtnPrevAddClick},
+        {BtnNextAdd, &TForm3::BtnNextAddClick},
+    };
+    for (const auto &w : wiring) {
+        // Every button takes the window's keys, so that Esc and Ctrl+[ work wherever the
+        // focus stands.
+        w.button->installEventFilter(this);
+        connect(w.button, &QPushButton::clicked, this, w.handler);
+    }
+    enablePaste(false);
+}
+
+TForm3::~TForm3() = default;
+
+int TForm3::selected() const
+{
+    return selectedRow(ListBox1);
+}
+
+void TForm3::select(int row)
+{
+    selectRow(ListBox1, row);
+}
+
+void TForm3::enablePaste(bool on)
+{
+    BtnPrevPaste->setEnabled(on);
+    BtnNextPaste->setEnabled(on);
+}
+
+void TForm3::ListBoxDisp()
+{
+    m_model->reload();
+    select(m_st.CurrentRow);
+}
+
+void TForm3::FormDisp()
+{
+    enablePaste(false);
+    WorkList = m_st.FileLines;
+    ListBoxDisp();
+    // A document of no lines (no line selected in the main window) gives an empty list: there
+    // is no line to act on, so only the ways out stay usable.
+    const bool lines = !WorkList.empty();
+    for (QPushButton *b : {BtnSave, BtnUp, BtnDown, BtnCut, BtnCopy, BtnDelete, BtnPrevAdd,
+                           BtnNextAdd})
+        b->setEnabled(lines);
+    ListBox1->setFocus(Qt::OtherFocusReason);
+    m_pf.modal.exec(*this);
+}
+
+void TForm3::BtnSaveClick()
+{
+    if (WorkList.empty())
+        return;
+    // Refused or saved, the window closes; only a save touches the document.
+    if (lineOrderSave(WorkList, selected(), m_st, m_pf.messages))
+        accept();
+    else
+        reject();
+}
+
+void TForm3::BtnCancelClick()
+{
+    lineOrderCancel(selected(), m_st);
+    reject();
+}
+
+void TForm3::BtnUpClick()
+{
+    int s = selected();
+    if (entryUp(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm3::BtnDownClick()
+{
+    int s = selected();
+    if (entryDown(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm3::BtnCutClick()
+{
+    int s = selected();
+    if (!lineCut(WorkList, s, LineBuffer, *m_model))
+        return;
+    enablePaste(true);
+    select(s);
+}
+
+void TForm3::BtnCopyClick()
+{
+    if (lineCopy(WorkList, selected(), LineBuffer))
+        enablePaste(true);
+}
+
+void TForm3::BtnDeleteClick()
+{
+    int s = selected();
+    if (entryDelete(WorkList, s, *m_model))
+        select(s);
+}
+
+void TForm3::BtnPrevPasteClick()
+{
+    int s = selected();
+    if (linePaste(WorkList, s, Side::Before, LineBuffer, m_pf.messages, *m_model))
+        select(s);
+}
+
+void TForm3::BtnNextPasteClick()
+{
+    int s = selected();
+    if (linePaste(WorkList, s, Side::After, LineBuffer, m_pf.messages, *m_model))
+        select(s);
+}
+
+void TForm3::BtnPrevAddClick()
+{
+    int s = selected();
+    if (lineAdd(WorkList, s, Side::Before, m_pf.messages, *m_model))
+        select(s);
+}
+
+void TForm3::BtnNextAddClick()
+{
+    int s = selected();
+    if (lineAdd(WorkList, s, Side::After, m_pf.messages, *m_model))
+        select(s);
+}
+
+bool TForm3::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // The document and CurrentRow stay as they are.
+        if (mayReturnToList(m_st, m_pf.messages))
+            reject();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget *focused = focusWidget();
+        if (auto *button = qobject_cast<QPushButton *>(focused)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        // On the list the question comes whatever the confirmation setting holds; with no
+        // line there is nothing to save.
+        if (focused == ListBox1 && !WorkList.empty() &&
+            m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
+                MsgAnswer::Yes)
+            BtnSaveClick();
+        return true;
+    }
+    default:
+        break;
+    }
+    if (isMaximiseKey(event)) {
+        toggleMaximised(*this);
+        return true;
+    }
+    return false;
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this &&
+        FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm3::done(int result)
+{
+    if (isVisible())
+        recordPlacement(m_st, kWinLineOrder, *this);
+    QDialog::done(result);
+}

@@ -1,0 +1,63 @@
+#include "restructure/work_list_model.h"
+
+#include <QSize>
+
+#include "platform/codec.h"
+
+WorkListModel::WorkListModel(std::vector<std::string> &work, QObject *parent)
+    : QAbstractListModel(parent), m_work(work)
+{
+}
+
+void WorkListModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int WorkListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_work.size());
+}
+
+QVariant WorkListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(m_work.size()))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return cp932::decode(m_work[static_cast<std::size_t>(index.row())]);
+    case Qt::SizeHintRole:
+        return QSize(m_lineWidth, 18);
+    default:
+        return {};
+    }
+}
+
+void WorkListModel::beginInsert(int row)
+{
+    beginInsertRows(QModelIndex(), row, row);
+}
+
+void WorkListModel::endInsert()
+{
+    endInsertRows();
+}
+
+void WorkListModel::beginRemove(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+}
+
+void WorkListModel::endRemove()
+{
+    endRemoveRows();
+}
+
+void WorkListModel::exchanged(int a, int b)
+{
+    const QModelIndex ia = index(a), ib = index(b);
+    emit dataChanged(ia, ia, {Qt::DisplayRole, Qt::AccessibleTextRole});
+    emit dataChanged(ib, ib, {Qt::DisplayRole, Qt::AccessibleTextRole});
+}

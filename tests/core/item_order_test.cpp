@@ -1,0 +1,227 @@
+// The item settings window's work: the numbered entries of a line, the rebuild of every line
+// in the entries' order, and the new first item.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/item_order.h"
+#include "core/list_edit.h"
+#include "recording_messages.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
+const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
+const char *const kAddQuestion = "    保存しますか（追加項目は先頭に追加されます）。           ";
+const char *const kSpecialQuestion =
+    "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
+
+std::string joined(int n, const std::string &item)
+{
+    std::string line;
+    for (int k = 0; k < n; ++k)
+        line += (k ? "," : "") + item;
+    return line;
+}
+
+Lines entriesOf(const std::string &line)
+{
+    RecordingMessages msgs;
+    Lines entries;
+    EXPECT_TRUE(itemEntriesOf(line, 0, msgs, entries));
+    return entries;
+}
+
+TEST(ItemOrder, EntriesNumberEveryItemAndKeepItsWholeText)
+{
+    EXPECT_EQ(entriesOf("A,\"x,y\",\"Tokyo\""),
+              (Lines{"01 : A", "02 : \"x,y\"", "03 : \"Tokyo\""}));
+    EXPECT_EQ(entriesOf(""), (Lines{"01 : "}));
+    const Lines many = entriesOf(joined(32, "v"));
+    ASSERT_EQ(many.size(), 32u);
+    EXPECT_EQ(many[9], "10 : v");
+    EXPECT_EQ(many[31], "32 : v");
+
+    const struct {
+        const char *entry;
+        int number;
+    } numbers[] = {{"03 : C", 3}, {"32 : x", 32}, {"01 : ", 1}, {"33 : x", -1},
+                   {"00 : x", -1}, {"3 : x", -1}, {"", -1}, {"x1", -1}};
+    for (const auto &n : numbers)
+        EXPECT_EQ(entryNumber(n.entry), n.number) << n.entry;
+}
+
+TEST(ItemOrder, ARefusedLineGivesNoEntriesAndNamesItsNumber)
+{
+    RecordingMessages msgs;
+    Lines entries = {"stale"};
+    EXPECT_FALSE(itemEntriesOf(joined(33, "a"), 12, msgs, entries));
+    EXPECT_TRUE(entries.empty());
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text.rfind("   12 行目の項目の数が，33 以上です。", 0), 0u);
+}
+
+// The entries of the first line, rearranged by moving and deleting as the window does, then
+// saved over the whole document.
+struct RebuildCase {
+    const char *name;
+    Lines lines;
+    // Entries to keep, by item number, in their new order.
+    std::vector<int> order;
+    Lines after;
+};
+
+void PrintTo(const RebuildCase &c, std::ostream *os) { *os << c.name; }
+
+class ItemRebuild : public testing::TestWithParam<RebuildCase> {};
+
+TEST_P(ItemRebuild, EveryLineInTheListedOrder)
+{
+    const RebuildCase &c = GetParam();
+    const Lines all = entriesOf(c.lines[0]);
+    Lines entries;
+    for (int n : c.order)
+        entries.push_back(all[static_cast<std::size_t>(n - 1)]);
+
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = c.lines;
+    st.CurrentRow = 1;
+    EXPECT_TRUE(itemOrderSave(entries, st, msgs));
+    EXPECT_EQ(st.FileLines, c.after);
+    EXPECT_EQ(st.CurrentRow, 1);
+    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(msgs.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ItemRebuild,
+    testing::Values(
+        RebuildCase{"LastItemToTheTop", {"A,B,C", "1,2,3", "4,5,6"}, {3, 1, 2},
+                    {"C,A,B", "3,1,2", "6,4,5"}},
+        RebuildCase{"DeletedItemIsGoneEverywhere", {"A,B,C", "1,2,3", "4,5,6"}, {1, 3},
+                    {"A,C", "1,3", "4,6"}},
+        RebuildCase{"QuotedItemsMoveWhole", {"\"x,y\",z", "\"a,b\",\"c\""}, {2, 1},
+                    {"z,\"x,y\"", "\"c\",\"a,b\""}},
+        RebuildCase{"ALongerLineLosesItsExtraItems", {"A,B", "1,2,3,4"}, {2, 1}, {"B,A", "2,1"}},
+        RebuildCase{"AShorterLineGetsEmptyItemsInTheirPlaces", {"A,B,C", "1", "1,2"}, {3, 1, 2},
+                    {"C,A,B", ",1,", ",1,2"}},
+        RebuildCase{"EmptyItemsAndBlanksStayAsTheyWere", {"A, B ,", " 1,,x"}, {3, 2, 1},
+                    {", B ,A", "x,, 1"}},
+        RebuildCase{"DoubleByteItemsKeepTheirBytes", {"\x96\xbc\x91\x4f,ID", "\x82\xa0,7"}, {2, 1},
+                    {"ID,\x96\xbc\x91\x4f", "7,\x82\xa0"}}),
+    [](const testing::TestParamInfo<RebuildCase> &info) { return std::string(info.param.name); });
+
+TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
+{
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
+    st.CurrentRow = 1;
+    const Lines before = st.FileLines;
+    EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, st, msgs));
+    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_EQ(st.Changed, 0);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
+}
+
+TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
+{
+    // The header lists 32 items; a data line of one long item would get 31 commas.
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = {joined(32, "h"), std::string(240, 'x'), "1"};
+    const Lines before = st.FileLines;
+    Lines entries = entriesOf(st.FileLines[0]);
+    int s = 0;
+    ASSERT_TRUE(entryDown(entries, s, noListEdits()));
+    EXPECT_FALSE(itemOrderSave(entries, st, msgs));
+    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_EQ(st.Changed, 0);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, kLineTooLong);
+    EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
+    EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
+
+    // 224 bytes and 31 commas make exactly 255: taken.
+    st.FileLines[1] = std::string(224, 'x');
+    EXPECT_TRUE(itemOrderSave(entries, st, msgs));
+    EXPECT_EQ(st.FileLines[1], "," + std::string(224, 'x') + std::string(30, ','));
+    EXPECT_EQ(st.FileLines[1].size(), 255u);
+}
+
+TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
+{
+    for (const FirstItem kind : {FirstItem::Empty, FirstItem::QuotedOne}) {
+        RecordingMessages msgs;
+        DocumentState st;
+        st.FileLines = {"A,B", "1,2"};
+        st.CurrentRow = 1;
+        msgs.answers = {MsgAnswer::Yes};
+        EXPECT_TRUE(firstItemSave(2, kind, st, msgs));
+        const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
+        EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
+        EXPECT_EQ(st.CurrentRow, 1);
+        EXPECT_EQ(st.Changed, 1);
+        ASSERT_EQ(msgs.boxes.size(), 1u);
+        EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? kAddQuestion : kSpecialQuestion);
+        EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Information);
+        EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::YesNo);
+    }
+}
+
+TEST(ItemOrder, FirstItemRefusals)
+{
+    const std::string full255 = joined(32, "abcdefg");
+    ASSERT_EQ(full255.size(), 255u);
+    const struct {
+        const char *name;
+        Lines lines;
+        int entryCount;
+        std::vector<MsgAnswer> answers;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"NoAnswersNo", {"A,B", "1,2"}, 2, {MsgAnswer::No}, {kAddQuestion}},
+        {"ThirtyTwoEntriesWarnWithoutAsking", {joined(32, "a")}, 32, {}, {kTooManyItems}},
+        // The list was shortened in the window, but the lines still hold 32 items: a 33rd
+        // would make lines the program cannot read back.
+        {"ALineOfThirtyTwoItemsAnywhereWarns", {"A,B", joined(32, "a")}, 2, {}, {kTooManyItems}},
+        {"ThirtyTwoItemsOfSevenBytes", {full255}, 32, {}, {kTooManyItems}},
+        {"ALineOf255BytesCannotGrow", {"A,B", "1," + std::string(253, 'x')}, 2, {MsgAnswer::Yes},
+         {kAddQuestion, kLineTooLong}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages msgs;
+        msgs.answers.assign(c.answers.begin(), c.answers.end());
+        DocumentState st;
+        st.FileLines = c.lines;
+        st.CurrentRow = 0;
+        EXPECT_FALSE(firstItemSave(c.entryCount, FirstItem::Empty, st, msgs));
+        EXPECT_TRUE(st.FileLines == c.lines);
+        EXPECT_EQ(st.Changed, 0);
+        EXPECT_EQ(msgs.texts(), c.boxes);
+        if (!msgs.boxes.empty() && msgs.boxes[0].text == kTooManyItems) {
+            EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
+            EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Yes);
+        }
+    }
+
+    // The quoted prefix takes four bytes: a line of 251 bytes takes it, 252 not.
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = {std::string(250, 'x') + ",y"};
+    msgs.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(firstItemSave(2, FirstItem::QuotedOne, st, msgs));
+    EXPECT_EQ(st.FileLines[0].size(), 252u);
+    st.FileLines = {std::string(249, 'x') + ",y"};
+    msgs.answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(firstItemSave(2, FirstItem::QuotedOne, st, msgs));
+    EXPECT_EQ(st.FileLines[0].size(), 255u);
+}
+
+} // namespace

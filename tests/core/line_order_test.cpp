@@ -1,0 +1,278 @@
+// The line order editor's work on its copy of the lines: moves, cut, copy, delete, paste,
+// empty lines, the 10000-line limit, and what save and cancel do to the document.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/line_order.h"
+#include "recording_messages.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char *const kLineCountFull = "   ファイルの行数は最大で１００００行です。           ";
+
+std::string items(int n)
+{
+    std::string line = "i";
+    for (int k = 2; k <= n; ++k)
+        line += ",i";
+    return line;
+}
+
+// Remembers what a view over the list was told, in order.
+struct RecordingEdits : ListEdits {
+    std::vector<std::string> calls;
+    void beginInsert(int row) override { calls.push_back("insert " + std::to_string(row)); }
+    void endInsert() override { calls.push_back("inserted"); }
+    void beginRemove(int row) override { calls.push_back("remove " + std::to_string(row)); }
+    void endRemove() override { calls.push_back("removed"); }
+    void exchanged(int a, int b) override
+    {
+        calls.push_back("exchange " + std::to_string(a) + " " + std::to_string(b));
+    }
+};
+
+// One operation of the editor on a list with a selection; the buffer is what a paste uses.
+using Op = std::function<bool(Lines &, int &, std::string &, Messages &)>;
+
+struct OpCase {
+    const char *name;
+    Lines before;
+    int s;
+    Op op;
+    Lines after;
+    int selectedAfter;
+    bool done;
+    std::string bufferAfter;
+};
+
+void PrintTo(const OpCase &c, std::ostream *os) { *os << c.name; }
+
+const Op up = [](Lines &l, int &s, std::string &, Messages &) {
+    return entryUp(l, s, noListEdits());
+};
+const Op down = [](Lines &l, int &s, std::string &, Messages &) {
+    return entryDown(l, s, noListEdits());
+};
+const Op cut = [](Lines &l, int &s, std::string &b, Messages &) {
+    return lineCut(l, s, b, noListEdits());
+};
+const Op copy = [](Lines &l, int &s, std::string &b, Messages &) { return lineCopy(l, s, b); };
+const Op del = [](Lines &l, int &s, std::string &, Messages &) {
+    return entryDelete(l, s, noListEdits());
+};
+Op paste(Side side)
+{
+    return [side](Lines &l, int &s, std::string &b, Messages &m) {
+        return linePaste(l, s, side, b, m, noListEdits());
+    };
+}
+Op add(Side side)
+{
+    return [side](Lines &l, int &s, std::string &, Messages &m) {
+        return lineAdd(l, s, side, m, noListEdits());
+    };
+}
+
+const Lines abc = {"A,B,C", "1,2,3", "4,5,6"};
+
+class LineOrderOps : public testing::TestWithParam<OpCase> {};
+
+TEST_P(LineOrderOps, ListSelectionAndBuffer)
+{
+    const OpCase &c = GetParam();
+    RecordingMessages msgs;
+    Lines lines = c.before;
+    int s = c.s;
+    std::string buffer = "held";
+    EXPECT_EQ(c.op(lines, s, buffer, msgs), c.done);
+    EXPECT_EQ(lines, c.after);
+    EXPECT_EQ(s, c.selectedAfter);
+    EXPECT_EQ(buffer, c.bufferAfter);
+    EXPECT_TRUE(msgs.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineOrderOps,
+    testing::Values(
+        OpCase{"UpKeepsTheMovedLineSelected", abc, 2, up, {"A,B,C", "4,5,6", "1,2,3"}, 1, true, "held"},
+        OpCase{"UpAgainGoesAboveTheHeader", {"A,B,C", "4,5,6", "1,2,3"}, 1, up,
+               {"4,5,6", "A,B,C", "1,2,3"}, 0, true, "held"},
+        OpCase{"UpOnTheFirstLineDoesNothing", abc, 0, up, abc, 0, false, "held"},
+        OpCase{"DownOnTheLastLineDoesNothing", abc, 2, down, abc, 2, false, "held"},
+        OpCase{"DownKeepsTheMovedLineSelected", abc, 0, down, {"1,2,3", "A,B,C", "4,5,6"}, 1, true, "held"},
+        OpCase{"NoMoveOnASingleLine", {"only"}, 0, down, {"only"}, 0, false, "held"},
+        OpCase{"CutTheLastLineSelectsTheOneAbove", abc, 2, cut, {"A,B,C", "1,2,3"}, 1, true, "4,5,6"},
+        OpCase{"CutAMiddleLineSelectsTheOneThatMovedUp", abc, 1, cut, {"A,B,C", "4,5,6"}, 1, true, "1,2,3"},
+        OpCase{"CutTheFirstOfTwoSelectsTheOneLeft", {"a", "b"}, 0, cut, {"b"}, 0, true, "a"},
+        OpCase{"CutTheLastOfTwoSelectsTheOneLeft", {"a", "b"}, 1, cut, {"a"}, 0, true, "b"},
+        OpCase{"CutOfTheOnlyLineDoesNothing", {"only"}, 0, cut, {"only"}, 0, false, "held"},
+        OpCase{"DeleteLeavesTheBufferAlone", abc, 2, del, {"A,B,C", "1,2,3"}, 1, true, "held"},
+        OpCase{"DeleteOfTheOnlyLineDoesNothing", {"only"}, 0, del, {"only"}, 0, false, "held"},
+        OpCase{"CopyKeepsTheSelection", abc, 1, copy, abc, 1, true, "1,2,3"},
+        OpCase{"CopyOfTheOnlyLineWorks", {"only"}, 0, copy, {"only"}, 0, true, "only"},
+        OpCase{"PasteBeforeKeepsTheSelectedLine", abc, 1, paste(Side::Before),
+               {"A,B,C", "held", "1,2,3", "4,5,6"}, 2, true, "held"},
+        OpCase{"PasteAfterKeepsTheSelectedLine", abc, 2, paste(Side::After),
+               {"A,B,C", "1,2,3", "4,5,6", "held"}, 2, true, "held"},
+        OpCase{"AddAfterGivesCommasOfTheSeparators", abc, 1, add(Side::After),
+               {"A,B,C", "1,2,3", ",,", "4,5,6"}, 1, true, "held"},
+        OpCase{"AddBeforeCountsOnlySeparators", {"h", "\"x,y\",z"}, 1, add(Side::Before),
+               {"h", ",", "\"x,y\",z"}, 2, true, "held"},
+        OpCase{"AddOnASingleItemGivesAnAt", {"h", "one"}, 1, add(Side::Before), {"h", "@", "one"}, 2, true, "held"},
+        OpCase{"AddOnAnEmptyLineGivesAnAt", {""}, 0, add(Side::After), {"", "@"}, 0, true, "held"},
+        // Nothing is done to a line that does not exist.
+        OpCase{"NoSelectionNoUp", abc, -1, up, abc, -1, false, "held"},
+        OpCase{"NoSelectionNoCut", abc, -1, cut, abc, -1, false, "held"},
+        OpCase{"NoSelectionNoCopy", abc, -1, copy, abc, -1, false, "held"},
+        OpCase{"NoSelectionNoPaste", abc, -1, paste(Side::After), abc, -1, false, "held"},
+        OpCase{"NoSelectionNoAdd", abc, -1, add(Side::Before), abc, -1, false, "held"},
+        OpCase{"EmptyListNoAdd", {}, 0, add(Side::Before), {}, 0, false, "held"},
+        OpCase{"EmptyListNoDelete", {}, 0, del, {}, 0, false, "held"}),
+    [](const testing::TestParamInfo<OpCase> &info) { return std::string(info.param.name); });
+
+TEST(LineOrder, CopyThenPasteBeforeTheHeaderMakesANewFirstLine)
+{
+    RecordingMessages msgs;
+    Lines lines = abc;
+    std::string buffer;
+    int s = 1;
+    ASSERT_TRUE(lineCopy(lines, s, buffer));
+    s = 0;
+    ASSERT_TRUE(linePaste(lines, s, Side::Before, buffer, msgs, noListEdits()));
+    EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "4,5,6"}));
+    EXPECT_EQ(s, 1);
+    // The buffer keeps its line for the next paste.
+    ASSERT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "1,2,3", "4,5,6"}));
+}
+
+TEST(LineOrder, AddOfARefusedLineNamesItsIndexAndAddsNothing)
+{
+    RecordingMessages msgs;
+    Lines lines = {"h", "a", items(33)};
+    const Lines before = lines;
+    int s = 2;
+    EXPECT_FALSE(lineAdd(lines, s, Side::After, msgs, noListEdits()));
+    EXPECT_EQ(lines, before);
+    EXPECT_EQ(s, 2);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u)
+        << msgs.boxes[0].text;
+
+    // Thirty-two items of seven bytes fill the line to 255 bytes and still give a shape.
+    std::string full;
+    for (int k = 0; k < 32; ++k)
+        full += (k ? ",abcdefg" : "abcdefg");
+    ASSERT_EQ(full.size(), 255u);
+    lines = {full};
+    s = 0;
+    EXPECT_TRUE(lineAdd(lines, s, Side::Before, msgs, noListEdits()));
+    EXPECT_EQ(lines[0], std::string(31, ','));
+    EXPECT_EQ(lines[1], full);
+}
+
+TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
+{
+    Lines lines(kMaxLines, "a,b");
+    lines[5000] = "middle";
+    const Lines before = lines;
+    const std::string buffer = "x";
+    for (const Side side : {Side::Before, Side::After}) {
+        RecordingMessages msgs;
+        int s = 5000;
+        EXPECT_FALSE(linePaste(lines, s, side, buffer, msgs, noListEdits()));
+        EXPECT_FALSE(lineAdd(lines, s, side, msgs, noListEdits()));
+        EXPECT_EQ(s, 5000);
+        ASSERT_EQ(msgs.boxes.size(), 2u);
+        for (const auto &box : msgs.boxes) {
+            EXPECT_EQ(box.text, kLineCountFull);
+            EXPECT_EQ(box.kind, MsgKind::Warning);
+            EXPECT_EQ(box.buttons, MsgButtons::Abort);
+        }
+    }
+    EXPECT_TRUE(lines == before);
+
+    // One line fewer: the paste that makes 10000 is taken.
+    lines.pop_back();
+    RecordingMessages msgs;
+    int s = 0;
+    EXPECT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    EXPECT_EQ(lines.size(), kMaxLines);
+}
+
+TEST(LineOrder, AViewIsToldAboutTheRowsThatChangeOnly)
+{
+    Lines lines(9999, "l");
+    RecordingEdits edits;
+    RecordingMessages msgs;
+    int s = 4999;
+    ASSERT_TRUE(linePaste(lines, s, Side::Before, "p", msgs, edits));
+    ASSERT_TRUE(entryUp(lines, s, edits));
+    std::string buffer;
+    ASSERT_TRUE(lineCut(lines, s, buffer, edits));
+    EXPECT_EQ(edits.calls, (std::vector<std::string>{"insert 4999", "inserted",
+                                                      "exchange 5000 4999", "remove 4999",
+                                                      "removed"}));
+    EXPECT_EQ(lines[4999], "p");
+}
+
+TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
+{
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = abc;
+    st.CurrentRow = 0;
+    Lines work = abc;
+    EXPECT_TRUE(lineOrderSave(work, 2, st, msgs));
+    EXPECT_EQ(st.FileLines, abc);
+    EXPECT_EQ(st.CurrentRow, 2);
+    EXPECT_EQ(st.Changed, 1);
+
+    work = {"4,5,6", "A,B,C"};
+    EXPECT_TRUE(lineOrderSave(work, 0, st, msgs));
+    EXPECT_EQ(st.FileLines, work);
+    EXPECT_EQ(st.CurrentRow, 0);
+    EXPECT_TRUE(msgs.boxes.empty());
+}
+
+TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
+{
+    RecordingMessages msgs;
+    DocumentState st;
+    st.FileLines = Lines(kMaxLines + 1, "a");
+    st.CurrentRow = 3;
+    Lines work = st.FileLines;
+    work[0] = "changed";
+    EXPECT_FALSE(lineOrderSave(work, 7, st, msgs));
+    EXPECT_EQ(st.FileLines[0], "a");
+    EXPECT_EQ(st.CurrentRow, 3);
+    EXPECT_EQ(st.Changed, 0);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kLineCountFull});
+
+    // An empty list (the document had no line) has nothing to put back.
+    st.FileLines.clear();
+    st.CurrentRow = -1;
+    EXPECT_FALSE(lineOrderSave({}, -1, st, msgs));
+    EXPECT_EQ(st.Changed, 0);
+}
+
+TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
+{
+    const struct {
+        int currentRow, s, after;
+    } cases[] = {{5, 2, 2}, {5, 8, 5}, {5, 5, 5}, {5, -1, 5}, {-1, -1, -1}, {0, 0, 0}};
+    for (const auto &c : cases) {
+        DocumentState st;
+        st.CurrentRow = static_cast<std::int16_t>(c.currentRow);
+        lineOrderCancel(c.s, st);
+        EXPECT_EQ(st.CurrentRow, c.after) << c.currentRow << " " << c.s;
+        EXPECT_EQ(st.Changed, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// The item settings window, launched from the main window and driven through its own
+// buttons and keys.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "restructure/item_settings_window.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char *const kSaveQuestion = "    保存しますか。           ";
+const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
+const char *const kSelectLine = "    項目を選択して下さい。           ";
+const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
+const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
+const char *const kAddQuestion = "    保存しますか（追加項目は先頭に追加されます）。           ";
+const char *const kSpecialQuestion =
+    "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
+
+std::string file(const Lines &lines)
+{
+    std::string bytes;
+    for (const auto &l : lines)
+        bytes += l + "\r\n";
+    return bytes;
+}
+
+std::string joined(int n, const std::string &item)
+{
+    std::string line;
+    for (int k = 0; k < n; ++k)
+        line += (k ? "," : "") + item;
+    return line;
+}
+
+struct ItemSettingsTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<TForm1> main;
+    std::unique_ptr<TForm8> form8;
+
+    DocumentState &st() { return main->state(); }
+
+    void open(const Lines &lines)
+    {
+        fp.files.files["/d/a.csv"] = file(lines);
+        main = std::make_unique<TForm1>(pf, std::string());
+        form8 = std::make_unique<TForm8>(main->state(), pf);
+        main->attachWorkingWindow(kWinItemSet, *form8);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        fp.dialogs.openAnswers.push_back("/d/a.csv");
+        main->MenuFileOpen->trigger();
+    }
+
+    // Launches the window from the main window's button with line `row` selected; the script
+    // runs while it is shown (no script: the window must not be shown).
+    void launch(int row, std::function<void(TForm8 &)> script = nullptr)
+    {
+        main->selectLine(row);
+        if (script)
+            fp.modal.then([script](QDialog &d) { script(static_cast<TForm8 &>(d)); });
+        QTest::mouseClick(main->BtnExchange, Qt::LeftButton);
+        EXPECT_TRUE(fp.modal.scripts.empty());
+    }
+
+    static int selected(const TForm8 &w)
+    {
+        const QModelIndexList sel = w.ListBox1->selectionModel()->selectedIndexes();
+        return sel.isEmpty() ? -1 : sel.first().row();
+    }
+    static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static std::vector<QString> shown(const TForm8 &w)
+    {
+        std::vector<QString> out;
+        for (int r = 0; r < w.ListBox1->model()->rowCount(); ++r)
+            out.push_back(w.ListBox1->model()->index(r, 0).data().toString());
+        return out;
+    }
+};
+
+TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
+{
+    open({"A,B,C", "1,2,3", "4,5,6"});
+    QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // the grid is filled and shown
+    main->StringGrid1->setCurrentGridRow(1);
+    launch(0, [](TForm8 &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (項目設定)"));
+        EXPECT_EQ(shown(w), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
+        EXPECT_EQ(selected(w), 0);
+        EXPECT_EQ(w.focusWidget(), w.ListBox1);
+        EXPECT_EQ(w.BtnSpecial->geometry(), QRect(300, 0, 100, 25));
+        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(2, 0));
+        click(w.BtnUp);
+        click(w.BtnUp);
+        click(w.BtnUp); // already at the top
+        EXPECT_EQ(selected(w), 0);
+        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : C", "01 : A", "02 : B"}));
+        click(w.BtnSave);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
+    EXPECT_EQ(st().Changed, 1);
+    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(main->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
+    EXPECT_EQ(main->StringGrid1->gridModel().cell(1, 0), "C");
+    EXPECT_EQ(main->StringGrid1->gridModel().cell(3, 2), "2");
+    EXPECT_EQ(main->StringGrid1->currentGridRow(), 1);
+}
+
+TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
+{
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
+    open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3,4", "5"});
+    fp.messages.clear();
+    launch(1, [](TForm8 &w) {
+        // The items of line 1, its fourth one included; the header's names are not used.
+        EXPECT_EQ(w.EntryCount(), 4);
+        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(3, 0));
+        click(w.BtnDelete); // the last one: the entry above is selected
+        EXPECT_EQ(selected(w), 2);
+        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(0, 0));
+        click(w.BtnDelete); // the first: the one that moved into its place
+        EXPECT_EQ(selected(w), 0);
+        click(w.BtnDown);
+        click(w.BtnDown); // already the last
+        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3", "02 : 2"}));
+        click(w.BtnDelete);
+        EXPECT_EQ(selected(w), 0);
+        click(w.BtnDelete); // the last entry stays
+        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3"}));
+        click(w.BtnSave);
+    });
+    // Item 3 of every line; the one-item line gets an empty item.
+    EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
+    EXPECT_EQ(st().CurrentRow, 1);
+}
+
+TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
+{
+    open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3"});
+    launch(0, [](TForm8 &w) {
+        EXPECT_EQ(shown(w), (std::vector<QString>{"01 : 名前", "02 : \"x,y\"", "03 : z"}));
+        EXPECT_EQ(w.WorkList[0], "01 : \x96\xbc\x91\x4f");
+        click(w.BtnCancel);
+    });
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(st().CurrentRow, 0);
+}
+
+TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
+{
+    open({"a,b", "1,2"});
+    st().FileLines.push_back(joined(33, "x")); // no file brings such a line in
+    main->ListBoxDisp();
+    fp.messages.expect({MsgAnswer::Abort});
+    launch(2);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
+    EXPECT_TRUE(fp.modal.shownTitles.empty());
+    EXPECT_TRUE(form8->WorkList.empty());
+
+    // No line selected: nothing to list.
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Ok});
+    launch(-1);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text, kSelectLine);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(fp.modal.shownTitles.empty());
+    EXPECT_EQ(st().FileLines.size(), 3u);
+    EXPECT_EQ(st().Changed, 0);
+}
+
+TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
+{
+    fp.files.files["/d/empty.csv"] = "";
+    main = std::make_unique<TForm1>(pf, std::string());
+    form8 = std::make_unique<TForm8>(main->state(), pf);
+    main->attachWorkingWindow(kWinItemSet, *form8);
+    main->show();
+    fp.dialogs.openAnswers.push_back("/d/empty.csv");
+    main->MenuFileOpen->trigger();
+    ASSERT_TRUE(st().FileLines.empty());
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Ok});
+    launch(-1);
+    EXPECT_EQ(fp.messages.texts(), Lines{kSelectLine});
+    EXPECT_TRUE(fp.modal.shownTitles.empty());
+}
+
+TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
+{
+    open({"A,B", "1,2", "3,4"});
+    st().FileLines.push_back(joined(33, "x"));
+    main->ListBoxDisp();
+    const Lines before = st().FileLines;
+    launch(0, [&](TForm8 &w) {
+        click(w.BtnDown);
+        fp.messages.expect({MsgAnswer::Abort});
+        click(w.BtnSave);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(st().FileLines == before);
+    EXPECT_EQ(st().Changed, 0);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text.rfind("   3 行目の項目の数が，33 以上です。", 0), 0u);
+
+    // A short line that the listed order would make longer than 255 bytes.
+    fp.messages.expect({MsgAnswer::Yes}); // the item-count question
+    // 227 bytes in three items; thirty-two make 29 more commas.
+    open({joined(32, "h"),
+          std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')});
+    const Lines before2 = st().FileLines;
+    launch(0, [&](TForm8 &w) {
+        click(w.BtnDown);
+        fp.messages.expect({MsgAnswer::Abort});
+        click(w.BtnSave);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(st().FileLines == before2);
+    EXPECT_EQ(st().Changed, 0);
+    EXPECT_EQ(fp.messages.texts().back(), kLineTooLong);
+}
+
+TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
+{
+    open({"A,B", "1,2"});
+    launch(1, [&](TForm8 &w) {
+        click(w.BtnDelete); // not applied by an add
+        fp.messages.expect({MsgAnswer::No});
+        click(w.BtnAdd);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
+    EXPECT_EQ(st().Changed, 0);
+
+    launch(1, [&](TForm8 &w) {
+        fp.messages.expect({MsgAnswer::Yes});
+        click(w.BtnAdd);
+    });
+    EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
+    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(main->selectedLine(), 1);
+
+    launch(0, [&](TForm8 &w) {
+        fp.messages.expect({MsgAnswer::Yes});
+        click(w.BtnSpecial);
+    });
+    EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
+    EXPECT_EQ(main->ListBox1->model()->index(0, 0).data().toString(),
+              QStringLiteral("\"1\",,A,B"));
+    EXPECT_EQ(fp.messages.texts(), (Lines{kAddQuestion, kAddQuestion, kSpecialQuestion}));
+}
+
+TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
+{
+    const std::string full = joined(32, "abcdefg"); // 255 bytes
+    open({full, full});
+    for (int variant = 0; variant < 2; ++variant) {
+        launch(1, [&](TForm8 &w) {
+            EXPECT_EQ(w.EntryCount(), 32);
+            if (variant == 1)
+                click(w.BtnDelete); // fewer entries, but the lines keep their 32 items
+            fp.messages.expect({MsgAnswer::Yes});
+            click(variant == 0 ? w.BtnAdd : w.BtnSpecial);
+            EXPECT_FALSE(w.isVisible());
+        });
+    }
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    for (const auto &box : fp.messages.shown) {
+        EXPECT_EQ(box.text, kTooManyItems);
+        EXPECT_EQ(box.kind, MsgKind::Warning);
+        EXPECT_EQ(box.buttons, MsgButtons::Yes);
+    }
+    EXPECT_EQ(st().FileLines, (Lines{full, full}));
+    EXPECT_EQ(st().Changed, 0);
+}
+
+TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
+{
+    open({"A,B", "1,2"});
+    st().ConfirmDialogs = true;
+    launch(1, [&](TForm8 &w) {
+        click(w.BtnDown);
+        w.BtnDelete->setFocus();
+        fp.messages.expect({MsgAnswer::No});
+        QTest::keyClick(w.BtnDelete, Qt::Key_Return); // a button too asks, and is not pressed
+        EXPECT_EQ(w.EntryCount(), 2);
+        fp.messages.expect({MsgAnswer::No});
+        QTest::keyClick(w.BtnDelete, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        w.ListBox1->setFocus();
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(w.ListBox1, Qt::Key_Enter);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kReturnQuestion, kSaveQuestion}));
+    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
+
+    launch(1, [&](TForm8 &w) {
+        click(w.BtnDown);
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(w.ListBox1, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
+    EXPECT_EQ(st().Changed, 0);
+}
+
+TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
+{
+    open({"A,B", "1,2"});
+    QPoint where;
+    launch(0, [&](TForm8 &w) {
+        w.setGeometry(50, 60, 520, 330);
+        where = w.pos();
+        click(w.BtnCancel);
+    });
+    EXPECT_EQ(st().PosLeft[kWinItemSet], where.x());
+    EXPECT_EQ(st().PosTop[kWinItemSet], where.y());
+    EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
+    EXPECT_EQ(st().PosHeight[kWinItemSet], 330);
+    EXPECT_EQ(st().PosWidth[kWinLineOrder], -1);
+
+    launch(0, [&](TForm8 &w) {
+        EXPECT_EQ(w.size(), QSize(520, 330));
+        QTest::keyClick(w.BtnUp, Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        fp.messages.expect({MsgAnswer::Yes});
+        click(w.BtnAdd);
+    });
+    EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
+    EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
+}
+
+} // namespace
