@@ -25,7 +25,7 @@
 #include "core/history.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
-#include "document/line_delegate.h"
+#include "document/list_line_delegate.h"
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -140,7 +140,7 @@ void TForm1::buildLayout()
     ListBox1 = new QListView(central);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setModel(m_listModel);
-    ListBox1->setItemDelegate(new LineDelegate(*m_listModel, ListBox1));
+    ListBox1->setItemDelegate(new ListLineDelegate(*m_listModel, ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);

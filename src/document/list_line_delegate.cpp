@@ -1,4 +1,4 @@
-#include "document/line_delegate.h"
+#include "document/list_line_delegate.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -10,7 +10,7 @@ namespace {
 constexpr int kCachedRows = 128;
 } // namespace
 
-LineDelegate::LineDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
+ListLineDelegate::ListLineDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
 {
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { forget(); });
     connect(&model, &QAbstractItemModel::dataChanged, this,
@@ -23,12 +23,12 @@ LineDelegate::LineDelegate(QAbstractItemModel &model, QObject *parent) : QStyled
     connect(&model, &QAbstractItemModel::rowsMoved, this, [this] { forget(); });
 }
 
-void LineDelegate::forget() const
+void ListLineDelegate::forget() const
 {
     m_cache.clear();
 }
 
-const QStaticText &LineDelegate::laidOut(const QModelIndex &index, const QFont &font) const
+const QStaticText &ListLineDelegate::laidOut(const QModelIndex &index, const QFont &font) const
 {
     if (font != m_font) {
         m_cache.clear();
@@ -45,7 +45,7 @@ const QStaticText &LineDelegate::laidOut(const QModelIndex &index, const QFont &
     return *m_cache.insert(index.row(), text);
 }
 
-void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void ListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     const QWidget *widget = option.widget;
@@ -78,7 +78,7 @@ void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     }
 }
 
-QSize LineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+QSize ListLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     return index.data(Qt::SizeHintRole).toSize();
 }

@@ -7,10 +7,10 @@
 // Draws the list's lines: one row each, the whole line without eliding (the list scrolls
 // sideways instead), with the laid-out text of the rows drawn lately kept, so that a repaint
 // (a scroll, the return from the grid) does not lay out 255-byte lines again.
-class LineDelegate : public QStyledItemDelegate {
+class ListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit LineDelegate(QAbstractItemModel &model, QObject *parent = nullptr);
+    explicit ListLineDelegate(QAbstractItemModel &model, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
