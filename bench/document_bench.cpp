@@ -322,7 +322,8 @@ public:
         for (const Run &r : runs) {
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (median || (r.run_type == Run::RT_Iteration && !m_medians.count(r.run_name.function_name)))
-                m_medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                m_medians[r.run_name.function_name] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
         }
     }
     void Finalize() override
