@@ -1,6 +1,7 @@
 #include "core/item_order.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -10,11 +11,6 @@ const char *const kAddQuestion =
     "    保存しますか（追加項目は先頭に追加されます）。           ";
 const char *const kSpecialQuestion =
     "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
-
-class Silent : public Messages {
-public:
-    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Abort; }
-};
 
 // Where each item of a scanned line starts and how long it is, by the widths of its scan:
 // the same cut as splitItems, without making a string of every item.
@@ -36,6 +32,44 @@ ItemSpans spansOf(std::string_view line, const LineScan &scan)
     }
     spans.item[static_cast<std::size_t>(spans.count++)] = rest;
     return spans;
+}
+
+ItemSpans spansOf(std::string_view line, const LineBounds &bounds)
+{
+    ItemSpans spans;
+    spans.count = bounds.items();
+    for (int k = 0; k < spans.count; ++k)
+        spans.item[static_cast<std::size_t>(k)] = bounds.item(line, k);
+    return spans;
+}
+
+std::string rebuiltLine(std::string_view, const ItemSpans &spans, const ItemOrder &order)
+{
+    // The size first, then the bytes straight into place: this runs for every line.
+    std::array<std::string_view, kMaxItems> chosen{};
+    int n = 0;
+    std::size_t size = 0;
+    for (int s = 1; s <= kMaxItems; ++s) {
+        const int m = order[static_cast<std::size_t>(s)];
+        if (m < 1 || m > kMaxItems)
+            continue;
+        const std::string_view item =
+            m <= spans.count ? spans.item[static_cast<std::size_t>(m - 1)] : std::string_view();
+        chosen[static_cast<std::size_t>(n++)] = item;
+        size += item.size();
+    }
+    if (n > 1)
+        size += static_cast<std::size_t>(n - 1);
+    std::string out(size, '\0');
+    char *at = out.data();
+    for (int k = 0; k < n; ++k) {
+        if (k > 0)
+            *at++ = ',';
+        const std::string_view item = chosen[static_cast<std::size_t>(k)];
+        std::memcpy(at, item.data(), item.size());
+        at += item.size();
+    }
+    return out;
 }
 
 } // namespace
@@ -81,21 +115,7 @@ ItemOrder itemOrderOf(const std::vector<std::string> &entries)
 
 std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order)
 {
-    const ItemSpans spans = spansOf(line, scan);
-    std::string out;
-    out.reserve(line.size() + kMaxItems);
-    bool first = true;
-    for (int s = 1; s <= kMaxItems; ++s) {
-        const int m = order[static_cast<std::size_t>(s)];
-        if (m < 1 || m > kMaxItems)
-            continue;
-        if (!first)
-            out += ',';
-        first = false;
-        if (m <= spans.count)
-            out += spans.item[static_cast<std::size_t>(m - 1)];
-    }
-    return out;
+    return rebuiltLine(line, spansOf(line, scan), order);
 }
 
 bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs)
@@ -105,10 +125,12 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
     rebuilt.reserve(st.FileLines.size());
     for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
         const std::string &line = st.FileLines[i];
-        const LineScan scan = lineCheck(line, static_cast<long>(i), msgs);
-        if (!scan.ok)
+        // The one-pass scan: ten thousand lines without a heap allocation for their items.
+        const LineBounds bounds = scanLine(line);
+        warnLineFaults(bounds, static_cast<long>(i), msgs);
+        if (!bounds.ok())
             return false;
-        std::string next = reorderedLine(line, scan, order);
+        std::string next = rebuiltLine(line, spansOf(line, bounds), order);
         // Empty items given to a short line can make it longer than a line may be.
         if (next.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
@@ -126,10 +148,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
 bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs)
 {
     bool full = entryCount >= kMaxItems;
-    Silent silent;
     for (std::size_t i = 0; !full && i < st.FileLines.size(); ++i)
-        full = lineCheck(st.FileLines[i], static_cast<long>(i), silent).widths.size() + 1 >=
-               static_cast<std::size_t>(kMaxItems);
+        full = scanLine(st.FileLines[i]).items() >= kMaxItems;
     if (full) {
         msgs.show(MsgKind::Warning, kTooManyItems, MsgButtons::Yes);
         return false;

@@ -1,5 +1,6 @@
 #include "core/quote_convert.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "core/line_check.h"
@@ -69,16 +70,17 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
     std::vector<std::string_view> values;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::string &source = lines[l];
-        const LineScan scan = lineCheck(source, static_cast<long>(l), msgs);
-        bool ok = scan.ok;
+        const LineBounds bounds = scanLine(source);
+        warnLineFaults(bounds, static_cast<long>(l), msgs);
+        bool ok = bounds.ok();
 
         // Items followed by a separator first; a failed line check still has them tested,
         // which may add one warning for the same line.
-        const std::vector<std::string> items = splitItems(source, scan);
+        const int items = bounds.items();
         values.clear();
-        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        for (int i = 0; i + 1 < items; ++i) {
             std::string_view value;
-            if (!itemValue(items[i], kMaxItemBytes, kTooLong128, l, static_cast<int>(i + 1), msgs,
+            if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, l, i + 1, msgs,
                            value)) {
                 ok = false;
                 break;
@@ -90,8 +92,8 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
 
         // The last item leaves room for the two quotes it may get.
         std::string_view value;
-        if (!itemValue(items.back(), kMaxLastItemBytes, kTooLong126, l,
-                       static_cast<int>(items.size()), msgs, value))
+        if (!itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, l, items,
+                       msgs, value))
             return false;
         values.push_back(value);
 
@@ -105,16 +107,18 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
             refuse(msgs, l, 0, kLineTooLong);
             return false;
         }
-        std::string next;
-        next.reserve(size);
+        // Written straight into its final size: ten thousand lines of 32 items each.
+        std::string next(size, '\0');
+        char *at = next.data();
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (i > 0)
-                next += ',';
+                *at++ = ',';
             if (quotes)
-                next += '"';
-            next += values[i];
+                *at++ = '"';
+            std::memcpy(at, values[i].data(), values[i].size());
+            at += values[i].size();
             if (quotes)
-                next += '"';
+                *at++ = '"';
         }
         converted.push_back(std::move(next));
     }
