@@ -196,11 +196,9 @@ void TForm7::BtnCancelClick()
 
 bool TForm7::FormKeyDown(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (mayReturnToList(m_st, m_pf.messages))
-            reject();
+    if (commonWindowKey(*this, event, m_st, m_pf.messages))
         return true;
+    switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_pf.messages.show(MsgKind::Information, kAskSave, MsgButtons::YesNo) == MsgAnswer::Yes)
@@ -209,18 +207,12 @@ bool TForm7::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (isMaximiseKey(event)) {
-        toggleMaximised(*this);
-        return true;
-    }
     return false;
 }
 
 bool TForm7::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this
-        && FormKeyDown(static_cast<QKeyEvent *>(event)))
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -79,16 +79,7 @@ void TForm6::BtnCancelClick()
 
 bool TForm6::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (mayReturnToList(m_st, m_pf.messages))
-            reject();
-        return true;
-    }
-    if (isMaximiseKey(event)) {
-        toggleMaximised(*this);
-        return true;
-    }
-    return false;
+    return commonWindowKey(*this, event, m_st, m_pf.messages);
 }
 
 bool TForm6::eventFilter(QObject *watched, QEvent *event)

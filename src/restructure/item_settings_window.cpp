@@ -147,11 +147,10 @@ void TForm8::BtnSpecialClick()
 
 bool TForm8::FormKeyDown(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (mayReturnToList(m_st, m_pf.messages))
-            reject();
+    // Esc leaves the document and CurrentRow as they are.
+    if (commonWindowKey(*this, event, m_st, m_pf.messages))
         return true;
+    switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Wherever the focus stands, Enter asks to save; Space presses a focused button.
@@ -162,18 +161,12 @@ bool TForm8::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (isMaximiseKey(event)) {
-        toggleMaximised(*this);
-        return true;
-    }
     return false;
 }
 
 bool TForm8::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this &&
-        FormKeyDown(static_cast<QKeyEvent *>(event)))
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -186,12 +186,10 @@ void TForm3::BtnNextAddClick()
 
 bool TForm3::FormKeyDown(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // The document and CurrentRow stay as they are.
-        if (mayReturnToList(m_st, m_pf.messages))
-            reject();
+    // Esc leaves the document and CurrentRow as they are.
+    if (commonWindowKey(*this, event, m_st, m_pf.messages))
         return true;
+    switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         QWidget *focused = focusWidget();
@@ -211,18 +209,12 @@ bool TForm3::FormKeyDown(QKeyEvent *event)
     default:
         break;
     }
-    if (isMaximiseKey(event)) {
-        toggleMaximised(*this);
-        return true;
-    }
     return false;
 }
 
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == this &&
-        FormKeyDown(static_cast<QKeyEvent *>(event)))
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

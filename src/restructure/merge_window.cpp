@@ -191,23 +191,12 @@ void TForm9::BtnCancelClick()
 
 bool TForm9::FormKeyDown(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        if (mayReturnToList(m_st, m_pf.messages))
-            reject();
-        return true;
-    }
-    if (isMaximiseKey(event)) {
-        toggleMaximised(*this);
-        return true;
-    }
-    return false;
+    return commonWindowKey(*this, event, m_st, m_pf.messages);
 }
 
 bool TForm9::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this
-        && FormKeyDown(static_cast<QKeyEvent *>(event)))
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #include "ui/window_common.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QWidget>
@@ -46,4 +48,27 @@ bool mayReturnToList(const DocumentState &st, Messages &msgs)
            || msgs.show(MsgKind::Information, "    一覧画面に戻りますか。           ",
                         MsgButtons::YesNo)
                   == MsgAnswer::Yes;
+}
+
+bool commonWindowKey(QDialog &window, const QKeyEvent *event, const DocumentState &st,
+                     Messages &msgs)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (mayReturnToList(st, msgs))
+            window.reject();
+        return true;
+    }
+    if (isMaximiseKey(event)) {
+        toggleMaximised(window);
+        return true;
+    }
+    return false;
+}
+
+QKeyEvent *controlKeyPress(const QWidget &window, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || watched == &window || !watched->isWidgetType()
+        || static_cast<QWidget *>(watched)->window() != &window)
+        return nullptr;
+    return static_cast<QKeyEvent *>(event);
 }

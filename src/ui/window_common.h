@@ -6,7 +6,10 @@
 #include "core/document_state.h"
 #include "core/messages.h"
 
+class QDialog;
+class QEvent;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 // What every window of the program shares in its look and its keys.
@@ -27,3 +30,13 @@ void toggleMaximised(QWidget &window);
 // Esc in a working window: true when it may close, after the return question when the
 // user asked for confirmations.
 bool mayReturnToList(const DocumentState &st, Messages &msgs);
+
+// The two keys every working window shares: Esc closes it (as a cancel) after the return
+// question when the user asked for confirmations, Ctrl+[ maximises or restores it. True when
+// the key was one of them.
+bool commonWindowKey(QDialog &window, const QKeyEvent *event, const DocumentState &st,
+                     Messages &msgs);
+
+// The key press of an event on one of the window's own controls (not on the window itself),
+// so that the window's keys work wherever the focus stands; null for any other event.
+QKeyEvent *controlKeyPress(const QWidget &window, QObject *watched, QEvent *event);
