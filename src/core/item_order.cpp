@@ -65,8 +65,10 @@ std::string rebuiltLine(std::string_view, const ItemSpans &spans, const ItemOrde
     for (int k = 0; k < n; ++k) {
         if (k > 0)
             *at++ = ',';
+        // An item a short line lacks stays empty (and has no bytes to copy from).
         const std::string_view item = chosen[static_cast<std::size_t>(k)];
-        std::memcpy(at, item.data(), item.size());
+        if (!item.empty())
+            std::memcpy(at, item.data(), item.size());
         at += item.size();
     }
     return out;

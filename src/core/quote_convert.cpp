@@ -115,7 +115,8 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
                 *at++ = ',';
             if (quotes)
                 *at++ = '"';
-            std::memcpy(at, values[i].data(), values[i].size());
+            if (!values[i].empty())
+                std::memcpy(at, values[i].data(), values[i].size());
             at += values[i].size();
             if (quotes)
                 *at++ = '"';
