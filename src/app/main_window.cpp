@@ -16,10 +16,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/file_reading.h"
+#include "ui/path_check.h"
 #include "ui/placement.h"
-#include "app/startup.h"
 #include "ui/window_common.h"
-#include "app/working_window.h"
+#include "ui/working_window.h"
 #include "core/grid_fill.h"
 #include "core/grid_widths.h"
 #include "core/history.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr const char *kCaption = "Celdo (ﾒｲﾝ)";
 constexpr const char *kAskExit = "    終了しますか。           ";
-constexpr const char *kFileMissing = "   指定されたファイルが存在しません。           ";
 constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
 constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
@@ -48,7 +48,6 @@ constexpr const char *kAskRemember = "   グリッド幅を記憶しますか。
 constexpr const char *kAskDropBytes =
     "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
     "    上書保存するとそれらは失われます。上書保存しますか。           ";
-constexpr std::size_t kMaxPathBytes = 255;
 
 std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
 
@@ -323,14 +322,6 @@ void TForm1::MenuExitClick()
 
 // ---- opening ---------------------------------------------------------------------------
 
-bool TForm1::acceptPath(const std::string &path)
-{
-    if (path.size() <= kMaxPathBytes)
-        return true;
-    m_pf.messages.show(MsgKind::Warning, pathTooLongText(path), MsgButtons::Abort);
-    return false;
-}
-
 void TForm1::showListInsteadOfGrid()
 {
     if (gridVisible()) {
@@ -342,24 +333,12 @@ void TForm1::showListInsteadOfGrid()
 
 LoadOutcome TForm1::loadDocument(ReadingMode mode)
 {
-    std::string error;
-    std::unique_ptr<ReadableFile> file = m_pf.files.openRead(m_st.FileName, error);
-    LoadOutcome r = LoadOutcome::ReadError;
     std::vector<std::string> lines;
     LoadRecord record;
-    if (file) {
-        r = loadCheck(*file, lines, mode, m_pf.messages, record);
-        if (r == LoadOutcome::ReadError)
-            error = file->errorText();
-    }
-    if (r == LoadOutcome::ReadError) {
-        // The old document stays as it was: nothing of a file we could not read replaces it.
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + shown(m_st.FileName) + " を読み込めません。" + kLfCr + "   "
-                               + error + "           ",
-                           MsgButtons::Abort);
+    const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
+    // The old document stays as it was: nothing of a file we could not read replaces it.
+    if (r == LoadOutcome::ReadError)
         return r;
-    }
     if (r == LoadOutcome::Success) {
         m_st.FileLines = std::move(lines);
         m_loaded = std::move(record);
@@ -424,12 +403,12 @@ void TForm1::historyAfterOpen(LoadOutcome r)
 void TForm1::MenuFileOpenClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
-    if (!chosen || !acceptPath(*chosen))
+    if (!chosen || !acceptPath(*chosen, m_pf.messages))
         return;
     if (!m_pf.files.exists(*chosen)) {
         // The document stays bound to its own file: a later save must not go to the name
         // that was mistyped here.
-        m_pf.messages.show(MsgKind::Warning, kFileMissing, MsgButtons::Abort);
+        m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
         return;
     }
     showListInsteadOfGrid();
@@ -440,7 +419,7 @@ void TForm1::MenuFileOpenExecute()
 {
     showListInsteadOfGrid();
     if (!m_pf.files.exists(m_st.OpenTarget)) {
-        m_pf.messages.show(MsgKind::Warning, kFileMissing, MsgButtons::Abort);
+        m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
         m_st.OpenFailed = 1;
         return;
     }
@@ -466,7 +445,7 @@ void TForm1::MenuFileOpenHistoryClick(int k)
 
 void TForm1::openDroppedFile(const std::string &path)
 {
-    if (!acceptPath(path))
+    if (!acceptPath(path, m_pf.messages))
         return;
     showListInsteadOfGrid();
     historyAfterOpen(openDocument(path, ReadingMode::B));
@@ -597,13 +576,13 @@ bool TForm1::overwriteDroppingBytes()
 void TForm1::MenuAnotherSaveClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
-    if (!chosen || !acceptPath(*chosen))
+    if (!chosen || !acceptPath(*chosen, m_pf.messages))
         return;
     std::string name = *chosen;
     if (name.find('.') == std::string::npos
         && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes) {
         name += ".CSV";
-        if (!acceptPath(name))
+        if (!acceptPath(name, m_pf.messages))
             return;
     }
     writeDocument(name);

@@ -132,8 +132,6 @@ private:
     void failureSteps();
     void setCaptionStatus(const char *status);
     void setCaptionCount(int count);
-    // Refuses a path the settings and the old dialogs could not hold.
-    bool acceptPath(const std::string &path);
     bool writeDocument(const std::string &path);
     void applyRememberedWidths(int slot);
     void readResumeSections();

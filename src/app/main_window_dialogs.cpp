@@ -6,7 +6,7 @@
 #include <QListView>
 
 #include "app/main_window.h"
-#include "app/working_window.h"
+#include "ui/working_window.h"
 #include "core/find.h"
 #include "core/history.h"
 #include "core/whole_number.h"

@@ -10,12 +10,7 @@
 #include "core/command_line.h"
 #include "platform/codec.h"
 #include "platform/services.h"
-
-std::string pathTooLongText(const std::string &path)
-{
-    return std::string("   パス名が長すぎます。パス名は最大で２５５バイトです。") + kLfCr + "   "
-           + displayPath(path).toStdString() + "           ";
-}
+#include "ui/path_check.h"
 
 std::string currentFolder()
 {
@@ -49,10 +44,8 @@ std::optional<std::string> checkCommandLine(const std::vector<std::string> &para
     const std::string file = absoluteCommandLinePath(params.front(), folder);
     if (file.empty())
         return std::string();
-    if (file.size() > 255) {
-        msgs.show(MsgKind::Warning, pathTooLongText(file), MsgButtons::Abort);
+    if (!acceptPath(file, msgs))
         return std::nullopt;
-    }
     const std::string shown = displayPath(file).toStdString();
     if (!files.exists(file)) {
         msgs.show(MsgKind::Warning, "   " + shown + "の指定されたファイルが存在しません。   ",

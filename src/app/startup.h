@@ -8,10 +8,6 @@
 
 class TextFiles;
 
-// The refusal of a path longer than 255 bytes: the settings file and the history could not
-// hold it, and a cut path would name another file.
-std::string pathTooLongText(const std::string &path);
-
 // The current folder as the user's shell names it: $PWD when it is this folder (it keeps the
 // symbolic links the user went through), else the system's own name for it.
 std::string currentFolder();

@@ -9,12 +9,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/startup.h"
+#include "ui/path_check.h"
 #include "core/line_check.h"
 #include "core/new_file.h"
 #include "platform/byte_line_edit.h"
 #include "platform/codec.h"
-#include "ui/placement.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -25,7 +24,6 @@ const char *const kLineTooLong = "   文字数は最大で２５５文字です�
 const char *const kSaveTitle = "ﾌｧｲﾙの新規保存";
 const char *const kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 const char *const kAskSave = "    保存しますか。           ";
-constexpr std::size_t kMaxPathBytes = 255;
 
 QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int left)
 {
@@ -41,7 +39,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int
 } // namespace
 
 TForm7::TForm7(DocumentState &st, Platform &pf, QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : WorkDialog(st, pf, kWinCreate, parent)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -134,10 +132,8 @@ std::string TForm7::choosePath()
         && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes)
         path += ".CSV";
     // A path is never cut: a cut one names another file.
-    if (path.size() > kMaxPathBytes) {
-        m_pf.messages.show(MsgKind::Warning, pathTooLongText(path), MsgButtons::Abort);
+    if (!acceptPath(path, m_pf.messages))
         return {};
-    }
     // The new file is one header line: replacing a data file with it would lose the file,
     // so an existing one is replaced only when the user says so.
     if (m_pf.files.exists(path)
@@ -196,7 +192,7 @@ void TForm7::BtnCancelClick()
 
 bool TForm7::FormKeyDown(QKeyEvent *event)
 {
-    if (commonWindowKey(*this, event, m_st, m_pf.messages))
+    if (WorkDialog::FormKeyDown(event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -210,23 +206,3 @@ bool TForm7::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-bool TForm7::eventFilter(QObject *watched, QEvent *event)
-{
-    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm7::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
-}
-
-void TForm7::done(int result)
-{
-    // However it closes, the place is remembered from the normal state only.
-    if (isVisible())
-        recordPlacement(m_st, kWinCreate, *this);
-    QDialog::done(result);
-}

@@ -3,11 +3,10 @@
 #include <array>
 #include <string>
 
-#include <QDialog>
-
-#include "app/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/work_dialog.h"
+#include "ui/working_window.h"
 
 class ByteLineEdit;
 class QKeyEvent;
@@ -18,7 +17,7 @@ class QScrollArea;
 // The new-file window: up to 64 item names become the header line of a new file, which is
 // written at once and becomes the document. The main window prepares it through
 // CreateWindow and reads CreateSaved and Changed afterwards.
-class TForm7 : public QDialog, public CreateWindow {
+class TForm7 : public WorkDialog, public CreateWindow {
     Q_OBJECT
 public:
     static constexpr int kSlots = DocumentState::kRecordSlots;
@@ -41,21 +40,13 @@ public:
     void BtnSaveClick();
     void BtnCancelClick();
     // The keys of the fields and buttons; true when the key was used.
-    bool FormKeyDown(QKeyEvent *event);
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     // The path the file goes to, after the dialog and the extension question; empty when
     // the user stepped back.
     std::string choosePath();
 
-    DocumentState &m_st;
-    Platform m_pf;
     QScrollArea *m_scroll = nullptr;
     std::array<QLabel *, kSlots + 1> m_labels{};
     std::array<ByteLineEdit *, kSlots + 1> m_edits{};

@@ -10,7 +10,6 @@
 #include "core/list_edit.h"
 #include "restructure/work_list_model.h"
 #include "restructure/work_window.h"
-#include "ui/placement.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -22,7 +21,7 @@ const char *const kSelectLine = "    項目を選択して下さい。          
 } // namespace
 
 TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : WorkDialog(st, pf, kWinItemSet, parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -148,7 +147,7 @@ void TForm8::BtnSpecialClick()
 bool TForm8::FormKeyDown(QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
-    if (commonWindowKey(*this, event, m_st, m_pf.messages))
+    if (WorkDialog::FormKeyDown(event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -164,22 +163,3 @@ bool TForm8::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-bool TForm8::eventFilter(QObject *watched, QEvent *event)
-{
-    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm8::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
-}
-
-void TForm8::done(int result)
-{
-    if (isVisible())
-        recordPlacement(m_st, kWinItemSet, *this);
-    QDialog::done(result);
-}

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
-
-#include "app/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/work_dialog.h"
+#include "ui/working_window.h"
 
 class QFrame;
 class QKeyEvent;
@@ -18,7 +17,7 @@ class WorkListModel;
 // The item settings window: the items of the selected line as numbered entries, which the
 // user moves and deletes; saving rewrites every line of the document in the entries' order.
 // Two buttons put a new first item in front of every line instead.
-class TForm8 : public QDialog, public WorkingWindow {
+class TForm8 : public WorkDialog, public WorkingWindow {
     Q_OBJECT
 public:
     TForm8(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -45,19 +44,11 @@ public:
     void BtnAddClick();
     void BtnDeleteClick();
     void BtnSpecialClick();
-    bool FormKeyDown(QKeyEvent *event);
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     int selected() const;
     void select(int row);
 
-    DocumentState &m_st;
-    Platform m_pf;
     WorkListModel *m_model = nullptr;
 };

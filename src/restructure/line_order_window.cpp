@@ -9,7 +9,6 @@
 #include "core/line_order.h"
 #include "restructure/work_list_model.h"
 #include "restructure/work_window.h"
-#include "ui/placement.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -20,7 +19,7 @@ const char *const kSaveQuestion = "    保存しますか。           ";
 } // namespace
 
 TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : WorkDialog(st, pf, kWinLineOrder, parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -187,7 +186,7 @@ void TForm3::BtnNextAddClick()
 bool TForm3::FormKeyDown(QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
-    if (commonWindowKey(*this, event, m_st, m_pf.messages))
+    if (WorkDialog::FormKeyDown(event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -212,22 +211,3 @@ bool TForm3::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
-{
-    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && FormKeyDown(key))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TForm3::keyPressEvent(QKeyEvent *event)
-{
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
-}
-
-void TForm3::done(int result)
-{
-    if (isVisible())
-        recordPlacement(m_st, kWinLineOrder, *this);
-    QDialog::done(result);
-}

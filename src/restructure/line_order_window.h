@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
-
-#include "app/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/work_dialog.h"
+#include "ui/working_window.h"
 
 class QFrame;
 class QKeyEvent;
@@ -18,7 +17,7 @@ class WorkListModel;
 // The line order editor: every line of the document, the header included, in a list of its
 // own, where lines are moved, cut, copied, pasted, added empty and deleted. The document
 // changes only when the list is saved, and then all at once.
-class TForm3 : public QDialog, public WorkingWindow {
+class TForm3 : public WorkDialog, public WorkingWindow {
     Q_OBJECT
 public:
     TForm3(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -54,20 +53,12 @@ public:
     void BtnPrevAddClick();
     void BtnNextAddClick();
     // The window's keys; true when the key was used.
-    bool FormKeyDown(QKeyEvent *event);
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool FormKeyDown(QKeyEvent *event) override;
 
 private:
     int selected() const;
     void select(int row);
     void enablePaste(bool on);
 
-    DocumentState &m_st;
-    Platform m_pf;
     WorkListModel *m_model = nullptr;
 };

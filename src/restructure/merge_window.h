@@ -1,20 +1,22 @@
 #pragma once
 
-#include <QDialog>
+#include <string>
+#include <vector>
 
-#include "app/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/work_dialog.h"
+#include "ui/working_window.h"
 
 class QKeyEvent;
 class QListView;
 class QPushButton;
-class WorkLinesModel;
+class WorkListModel;
 
 // The merge window: reads another CSV file with its own checks, lists its lines, and
 // inserts all of them, its first line included, before or after the main window's current
 // line. FileName never changes here.
-class TForm9 : public QDialog, public WorkingWindow {
+class TForm9 : public WorkDialog, public WorkingWindow {
     Q_OBJECT
 public:
     TForm9(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -30,27 +32,18 @@ public:
     void FormDisp() override;
 
     void ListBoxDisp();
-    // The other file's lines after a good load, empty otherwise.
-    const std::vector<std::string> &workList() const;
+    // The other file's lines after a good load, empty otherwise; the list is a view over it.
+    std::vector<std::string> WorkList;
 
     void BtnFileOpenClick();
     void BtnCancelClick();
     void BtnPrevSaveClick();
     void BtnNextSaveClick();
-    bool FormKeyDown(QKeyEvent *event);
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void save(bool before);
 
-    DocumentState &m_st;
-    Platform m_pf;
-    WorkLinesModel *m_model = nullptr;
+    WorkListModel *m_model = nullptr;
     // The main window's selected line when the window opened.
     std::int16_t m_openedRow = -1;
 };

@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include <string>
+#include <vector>
 
-#include "app/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/work_dialog.h"
+#include "ui/working_window.h"
 
 class QKeyEvent;
 class QListView;
 class QPushButton;
-class WorkLinesModel;
+class WorkListModel;
 
 // The quote conversion window: shows the document's lines and encloses every item of every
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
-class TForm10 : public QDialog, public WorkingWindow {
+class TForm10 : public WorkDialog, public WorkingWindow {
     Q_OBJECT
 public:
     TForm10(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -28,23 +30,16 @@ public:
     void FormDisp() override;
 
     void ListBoxDisp();
+    // The lines shown, a copy of the document taken at the opening.
+    std::vector<std::string> WorkList;
 
     void BtnCancelClick();
     void BtnQuatationAddSaveClick();
     void BtnQuatationDelSaveClick();
-    bool FormKeyDown(QKeyEvent *event);
-
-    void done(int result) override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void convert(bool add);
 
-    DocumentState &m_st;
-    Platform m_pf;
-    WorkLinesModel *m_model = nullptr;
+    WorkListModel *m_model = nullptr;
     std::int16_t m_openedRow = -1;
 };

@@ -25,11 +25,11 @@ QVBoxLayout *windowLayout(QWidget &window)
 } // namespace
 
 QPushButton *panelButton(QWidget *panel, const char *name, const char *caption, int left,
-                         int top)
+                         int top, int width)
 {
     auto *button = new QPushButton(QString::fromUtf8(caption), panel);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, 100, 25);
+    button->setGeometry(left, top, width, 25);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "app/working_window.h"
+#include "ui/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 

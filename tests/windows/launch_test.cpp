@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "ui/placement.h"
-#include "app/working_window.h"
+#include "ui/working_window.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "platform/byte_line_edit.h"
