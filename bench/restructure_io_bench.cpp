@@ -128,7 +128,7 @@ struct StubFiles : TextFiles {
     {
         return std::make_unique<Buffer>(other5000());
     }
-    bool writeLines(const std::string &, const std::vector<std::string> &, std::string &) override
+    bool writeLines(const std::string &, const TextLines &, std::string &) override
     {
         return true;
     }

@@ -333,7 +333,7 @@ void TForm1::showListInsteadOfGrid()
 
 LoadOutcome TForm1::loadDocument(ReadingMode mode)
 {
-    std::vector<std::string> lines;
+    TextLines lines;
     LoadRecord record;
     const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
     // The old document stays as it was: nothing of a file we could not read replaces it.
@@ -507,12 +507,12 @@ void TForm1::ListBoxDisp()
     setCaptionCount(m_listModel->rowCount());
 }
 
-std::shared_ptr<const LineStore> TForm1::listSnapshot() const
+std::shared_ptr<const TextLines> TForm1::listSnapshot() const
 {
-    std::shared_ptr<const LineStore> loaded = m_loaded.scans.lines();
+    std::shared_ptr<const TextLines> loaded = m_loaded.scans.lines();
     if (loaded && loaded->holds(m_st.FileLines))
         return loaded;
-    return LineStore::of(m_st.FileLines);
+    return std::make_shared<const TextLines>(m_st.FileLines);
 }
 
 int TForm1::selectedLine() const

@@ -148,7 +148,7 @@ private:
     void launchWorking(int windowNumber);
     void launchRecord(bool edit);
     // The snapshot of FileLines for the list: the load's own when the lines are still those.
-    std::shared_ptr<const LineStore> listSnapshot() const;
+    std::shared_ptr<const TextLines> listSnapshot() const;
     // An overwrite would lose bytes the load dropped: true when the user lets it.
     bool overwriteDroppingBytes();
     // The search and settings menus (main_window_dialogs.cpp).

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
+
 // The state every window shares, owned by the main window and handed by reference to each
 // working window. Document texts are CP932 bytes; paths (FileName, OpenFileNames,
 // ResumeFileName, OpenTarget) are the operating system's bytes. Tables indexed from 1 keep
@@ -18,7 +20,7 @@ struct DocumentState {
     static constexpr int kFindHistory = 3;
 
     // The document.
-    std::vector<std::string> FileLines;
+    TextLines FileLines;
     std::string FileName;
     std::int16_t CurrentRow = 0;
     std::int16_t Changed = 0;

@@ -10,13 +10,13 @@ namespace {
 // for that byte with memchr and comparing the whole text only where it occurs keeps a search
 // over the largest document far below one frame, for Japanese text as for a text whose
 // first byte fills every line.
-std::size_t anchorOf(const std::vector<std::string> &lines, int from, std::string_view text)
+std::size_t anchorOf(const TextLines &lines, int from, std::string_view text)
 {
     std::array<std::uint32_t, 256> seen{};
     const int count = static_cast<int>(lines.size()) - from;
     const int samples = count < 64 ? count : 64;
     for (int s = 0; s < samples; ++s) {
-        const std::string &line = lines[from + static_cast<long>(s) * count / samples];
+        const std::string_view line = lines[static_cast<std::size_t>(from + static_cast<long>(s) * count / samples)];
         for (unsigned char c : line)
             ++seen[c];
     }
@@ -28,7 +28,7 @@ std::size_t anchorOf(const std::vector<std::string> &lines, int from, std::strin
     return best;
 }
 
-bool lineHolds(const std::string &line, std::string_view text, std::size_t anchor)
+bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor)
 {
     const std::size_t n = text.size();
     if (line.size() < n)
@@ -52,7 +52,7 @@ bool lineHolds(const std::string &line, std::string_view text, std::size_t ancho
 
 } // namespace
 
-int findLine(const std::vector<std::string> &lines, int from, std::string_view text)
+int findLine(const TextLines &lines, int from, std::string_view text)
 {
     if (text.empty())
         return -1;

@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_lines.h"
+
 // Find and jump over the document's lines.
 
 // The first line from index `from` on whose bytes hold `text` as one unbroken run, or -1.
 // Bytes are compared exactly: no case folding, and no respect for double-byte characters, so
 // "\" also finds the second byte of a character such as 表. The search never wraps, and the
 // empty text finds nothing. A negative `from` starts at line 0.
-int findLine(const std::vector<std::string> &lines, int from, std::string_view text);
+int findLine(const TextLines &lines, int from, std::string_view text);
 
 // The three-entry histories of the find and jump dialogs, [1..3], entry 1 newest: every entry
 // moves down one place and text becomes entry 1, even when an entry already holds it.

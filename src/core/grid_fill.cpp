@@ -33,15 +33,14 @@ std::string_view GridTable::item(int col, int row) const
     return text.substr(begin, end - begin);
 }
 
-GridTable fillGridTable(const std::vector<std::string> &lines, const std::string &fileName,
-                        Messages &msgs, const LineScanCache *scans,
-                        std::shared_ptr<const LineStore> snapshot)
+GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Messages &msgs,
+                        const LineScanCache *scans, std::shared_ptr<const TextLines> snapshot)
 {
     GridTable t;
     t.itemStart.reserve(lines.size() * 8);
     t.lineItems.reserve(lines.size() + 1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string &line = lines[i];
+        const std::string_view line = lines[i];
         const long lineNo = static_cast<long>(i);
         LineBounds b;
         // A line that still holds the bytes it was loaded with passed every test then.
@@ -83,6 +82,6 @@ GridTable fillGridTable(const std::vector<std::string> &lines, const std::string
         }
         ++t.shownLines;
     }
-    t.lines = snapshot && snapshot->holds(lines) ? std::move(snapshot) : LineStore::of(lines);
+    t.lines = snapshot && snapshot->holds(lines) ? std::move(snapshot) : std::make_shared<const TextLines>(lines);
     return t;
 }

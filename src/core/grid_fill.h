@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/line_store.h"
 #include "core/messages.h"
+#include "core/scan_cache.h"
+#include "core/text_lines.h"
 
 // The cells of the grid built from the document's lines: row 0 is the fixed row (the file
 // name and the header's items), row r shows line r - 1 with its index in column 0. Every
@@ -17,7 +18,7 @@
 // The cells are not copied: the table keeps a snapshot of the lines and where each item
 // begins, and answers a cell as a view of those bytes.
 struct GridTable {
-    std::shared_ptr<const LineStore> lines; // the lines as the fill saw them
+    std::shared_ptr<const TextLines> lines; // the lines as the fill saw them
     std::string fileName;                   // cell (0, 0); empty when the fill ended on the header
     std::vector<std::uint32_t> itemStart;   // offsets in their line of the items of every line met
     std::vector<std::uint32_t> lineItems{0}; // line i's items: itemStart[lineItems[i] .. lineItems[i + 1])
@@ -36,6 +37,6 @@ struct GridTable {
 // A fill over lines. scans, when given, are the scans kept from the load: a line that still
 // holds the bytes it was loaded with is not checked again. snapshot, when given and holding
 // exactly lines, becomes the table's snapshot instead of a new copy.
-GridTable fillGridTable(const std::vector<std::string> &lines, const std::string &fileName,
-                        Messages &msgs, const LineScanCache *scans = nullptr,
-                        std::shared_ptr<const LineStore> snapshot = nullptr);
+GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Messages &msgs,
+                        const LineScanCache *scans = nullptr,
+                        std::shared_ptr<const TextLines> snapshot = nullptr);

@@ -126,7 +126,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
     std::vector<std::string> rebuilt;
     rebuilt.reserve(st.FileLines.size());
     for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
-        const std::string &line = st.FileLines[i];
+        const std::string_view line = st.FileLines[i];
         // The one-pass scan: ten thousand lines without a heap allocation for their items.
         const LineBounds bounds = scanLine(line);
         warnLineFaults(bounds, static_cast<long>(i), msgs);
@@ -164,7 +164,7 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
     const std::string_view prefix = special ? "\"1\"," : ",";
     std::vector<std::string> rebuilt;
     rebuilt.reserve(st.FileLines.size());
-    for (const std::string &line : st.FileLines) {
+    for (std::string_view line : st.FileLines) {
         if (prefix.size() + line.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
             return false;

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CELDO_X86 1
 #endif
 
 namespace {
@@ -127,6 +128,160 @@ LineBounds scanLine(std::string_view line)
         if (p[i] == ',' || p[i] == '"')
             walk.byte(i, p[i]);
     return bounds;
+}
+
+namespace {
+
+struct ByteMasks {
+    SeparatorMask comma{};
+    SeparatorMask quote{};
+};
+
+// Parity of the double quotes up to and including each byte, carried across the words.
+inline std::uint64_t prefixXor(std::uint64_t x)
+{
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+inline __attribute__((always_inline)) QuickScan decide(ByteMasks &m, std::size_t len)
+{
+    QuickScan r;
+    // Bytes behind the line are not the line's.
+    for (std::size_t w = 0; w < 4; ++w) {
+        const std::size_t from = w * 64;
+        const std::uint64_t keep = len >= from + 64 ? ~0ULL
+                                   : len <= from    ? 0ULL
+                                                    : (1ULL << (len - from)) - 1;
+        m.comma[w] &= keep;
+        m.quote[w] &= keep;
+    }
+    const std::uint64_t anyQuote = m.quote[0] | m.quote[1] | m.quote[2] | m.quote[3];
+    SeparatorMask &sep = r.mask;
+    if (anyQuote == 0) {
+        sep = m.comma;
+    } else {
+        int quotes = 0;
+        for (std::size_t w = 0; w < 4; ++w)
+            quotes += __builtin_popcountll(m.quote[w]);
+        if (quotes >= kQuoteLimit)
+            return r; // the walk's own counting decides
+        // A comma separates when an even number of double quotes come before it.
+        std::uint64_t carry = 0;
+        for (std::size_t w = 0; w < 4; ++w) {
+            const std::uint64_t inside = prefixXor(m.quote[w]) ^ carry;
+            sep[w] = m.comma[w] & ~inside;
+            carry = (inside >> 63) ? ~0ULL : 0ULL;
+        }
+    }
+    int seps = 0;
+    for (std::size_t w = 0; w < 4; ++w)
+        seps += __builtin_popcountll(sep[w]);
+    if (seps >= kMaxItems)
+        return r; // the walk stops at the item limit
+    r.separators = seps;
+    r.quick = true;
+    // An item of 129 bytes or more in at most 256 bytes begins at byte 127 or before and
+    // ends at byte 129 or after: only the item around byte 128 can be too long.
+    if (len > kMaxItemBytes && (sep[2] & 1) == 0) {
+        const int before = sep[1] ? 64 + 63 - __builtin_clzll(sep[1])
+                           : sep[0] ? 63 - __builtin_clzll(sep[0])
+                                    : -1;
+        const std::uint64_t rest = sep[2] & ~1ULL;
+        const std::size_t after = rest     ? 128 + static_cast<std::size_t>(__builtin_ctzll(rest))
+                                  : sep[3] ? 192 + static_cast<std::size_t>(__builtin_ctzll(sep[3]))
+                                           : len;
+        if (after - static_cast<std::size_t>(before + 1) > kMaxItemBytes)
+            r.longItem = __builtin_popcountll(sep[0]) + __builtin_popcountll(sep[1]);
+    }
+    return r;
+}
+
+QuickScan quickScanSse2(const char *p, std::size_t len)
+{
+    ByteMasks m;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (std::size_t w = 0; w < 4; ++w) {
+        std::uint64_t c = 0, q = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
+            c |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+                 << (k * 16);
+            q |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+                 << (k * 16);
+        }
+        m.comma[w] = c;
+        m.quote[w] = q;
+    }
+#else
+    for (std::size_t k = 0; k < 256 && k < len; ++k) {
+        if (p[k] == ',')
+            m.comma[k / 64] |= 1ULL << (k % 64);
+        else if (p[k] == '"')
+            m.quote[k / 64] |= 1ULL << (k % 64);
+    }
+#endif
+    return decide(m, len);
+}
+
+#if CELDO_X86
+__attribute__((target("avx2,popcnt,lzcnt,bmi"))) QuickScan quickScanAvx2(const char *p, std::size_t len)
+{
+    ByteMasks m;
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i quote = _mm256_set1_epi8('"');
+    for (std::size_t w = 0; w < 4; ++w) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64 + 32));
+        const std::uint64_t ca = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
+        const std::uint64_t cb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)));
+        const std::uint64_t qa = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, quote)));
+        const std::uint64_t qb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, quote)));
+        m.comma[w] = ca | cb << 32;
+        m.quote[w] = qa | qb << 32;
+    }
+    return decide(m, len);
+}
+#endif
+
+using QuickScanFn = QuickScan (*)(const char *, std::size_t);
+
+QuickScanFn pickQuickScan()
+{
+#if CELDO_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")
+        && __builtin_cpu_supports("bmi"))
+        return quickScanAvx2;
+#endif
+    return quickScanSse2;
+}
+
+} // namespace
+
+QuickScan quickScanPadded(std::string_view line)
+{
+    static const QuickScanFn scan = pickQuickScan();
+    if (line.size() > 256)
+        return QuickScan{};
+    return scan(line.data(), line.size());
+}
+
+LineBounds boundsOf(const SeparatorMask &mask)
+{
+    LineBounds b;
+    for (std::size_t w = 0; w < 4; ++w) {
+        for (std::uint64_t m = mask[w]; m && b.separators < kMaxItems; m &= m - 1)
+            b.sep[b.separators++] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(m)));
+    }
+    return b;
 }
 
 void warnLineFaults(const LineBounds &bounds, long lineNo, Messages &msgs)

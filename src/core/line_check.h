@@ -44,6 +44,27 @@ LineBounds scanLine(std::string_view line);
 // The warnings of a scan that failed, naming the line as lineNo.
 void warnLineFaults(const LineBounds &bounds, long lineNo, Messages &msgs);
 
+// The separators of a line of at most 256 bytes as bits: bit k % 64 of word k / 64 is set
+// when byte k separates two items.
+using SeparatorMask = std::array<std::uint64_t, 4>;
+// The scan of a mask's separators, as scanLine gives it for a line that passes its tests.
+LineBounds boundsOf(const SeparatorMask &mask);
+
+// What the load needs of a line, found by comparing many bytes at once. When quick is false
+// the line is out of the common case (too many double quotes or items, or longer than 256
+// bytes) and must be scanned by scanLine; nothing else is set then.
+struct QuickScan {
+    bool quick = false;
+    int separators = 0;
+    // The one item (from 0) longer than 128 bytes, or -1. A line of at most 256 bytes holds
+    // at most one such item, and it covers bytes 127 and 128.
+    int longItem = -1;
+    SeparatorMask mask{};
+};
+// line.data() must be readable for 256 bytes, even where the line is shorter (what lies
+// behind it is not looked at).
+QuickScan quickScanPadded(std::string_view line);
+
 struct LineScan {
     bool ok = true;
     // Width of item k (its length plus one, the separator) for every separator found, in

@@ -1,5 +1,7 @@
 #include "core/load_check.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -68,34 +70,78 @@ const char *findStop(const char *p, const char *end)
 
 } // namespace
 
-TextLineReader::TextLineReader(ByteSource &src, std::size_t cap)
-    : m_src(src), m_cap(cap), m_buf(kReadChunk)
-{
-}
+TextLineReader::TextLineReader(ByteSource &src, std::size_t cap) : m_src(src), m_cap(cap) {}
 
 bool TextLineReader::fill()
 {
     if (m_eof || m_failed)
         return false;
-    const std::ptrdiff_t n = m_src.read(m_buf.data(), m_buf.size());
-    if (n < 0) {
-        m_failed = true;
+    const std::size_t room = std::min(kReadChunk, m_block->capacity - m_len);
+    const std::ptrdiff_t n = m_src.read(m_buf + m_len, room);
+    if (n <= 0) {
+        if (n < 0)
+            m_failed = true;
+        else
+            m_eof = true;
+        // Scans may look a little past the last line: let them see zeros there.
+        std::memset(m_buf + m_len, 0, TextLines::kBlockPadding);
         return false;
     }
-    if (n == 0) {
-        m_eof = true;
-        return false;
-    }
-    m_pos = 0;
-    m_len = static_cast<std::size_t>(n) < m_buf.size() ? static_cast<std::size_t>(n) : m_buf.size();
+    m_len += std::min(static_cast<std::size_t>(n), room);
     return true;
 }
 
-int TextLineReader::peek()
+void TextLineReader::need(std::size_t n)
 {
-    if (m_pos >= m_len && !fill())
-        return -1;
-    return static_cast<unsigned char>(m_buf[m_pos]);
+    while (m_len - m_pos < n && !m_eof && !m_failed) {
+        if (!m_block || m_block->capacity - m_len < kReadChunk) {
+            // The lines read so far stay where they are; what is still needed moves to the
+            // start of a new block.
+            std::shared_ptr<TextLines::Block> next = TextLines::newBlock(TextLines::kFileBlock);
+            next->used = next->capacity; // written by this reader only
+            const std::size_t from = m_block ? m_hold : 0;
+            const std::size_t keep = m_len - from;
+            if (keep > 0)
+                std::memcpy(next->bytes.get(), m_buf + from, keep);
+            m_pos -= from;
+            m_hold -= from;
+            m_len = keep;
+            m_block = std::move(next);
+            m_buf = m_block->bytes.get();
+        }
+        fill();
+    }
+}
+
+void TextLineReader::skipTo(std::size_t keptEnd)
+{
+    // No line holds the bytes from keptEnd on: once all bytes at hand are passed, the next
+    // ones are read over them, so a long run of dropped bytes takes no more room.
+    for (;;) {
+        if (m_pos >= m_len) {
+            m_pos = m_len = keptEnd;
+            need(1);
+            keptEnd = m_pos;
+            if (m_pos >= m_len)
+                return;
+        }
+        const char *p = m_buf + m_pos;
+        const char *end = m_buf + m_len;
+        const char *stop = findStop<false>(p, end);
+        m_pos = static_cast<std::size_t>(stop - m_buf);
+        if (stop == end)
+            continue;
+        if (*stop == kCtrlZ)
+            return; // stays unread: it ends the file
+        ++m_pos;
+        if (m_pos >= m_len) {
+            m_pos = m_len = keptEnd;
+            need(1);
+        }
+        if (m_pos < m_len && m_buf[m_pos] == kLf)
+            ++m_pos;
+        return;
+    }
 }
 
 void TextLineReader::skipRestOfLine()
@@ -103,97 +149,95 @@ void TextLineReader::skipRestOfLine()
     if (!m_skipRest)
         return;
     m_skipRest = false;
-    for (;;) {
-        if (m_pos >= m_len && !fill())
-            return;
-        const char *p = m_buf.data() + m_pos;
-        const char *end = m_buf.data() + m_len;
-        const char *stop = findStop<false>(p, end);
-        m_pos = static_cast<std::size_t>(stop - m_buf.data());
-        if (stop == end)
-            continue;
-        if (*stop == kCtrlZ)
-            return; // stays unread: it ends the file
-        ++m_pos;
-        if (peek() == kLf)
-            ++m_pos;
-        return;
-    }
+    m_hold = m_pos;
+    skipTo(m_pos);
 }
 
 bool TextLineReader::atEnd()
 {
     skipRestOfLine();
-    const int c = peek();
-    return c < 0 || c == kCtrlZ;
+    m_hold = m_pos;
+    need(1);
+    return m_pos >= m_len || m_buf[m_pos] == kCtrlZ;
 }
 
 bool TextLineReader::bytesBehindEnd()
 {
-    if (peek() != kCtrlZ)
+    if (!m_block || m_pos >= m_len || m_buf[m_pos] != kCtrlZ)
         return false;
     if (m_pos + 1 < m_len)
         return true;
-    m_pos = m_len;
+    if (m_failed)
+        return true;
+    if (m_eof)
+        return false;
     // What cannot be read behind the mark may hold bytes too: count it as dropped.
-    return fill() || m_failed;
+    char probe[1];
+    return m_src.read(probe, sizeof probe) != 0;
 }
 
 bool TextLineReader::readLine(std::string &line, bool &tooLong)
 {
+    std::string_view view;
+    const bool ok = readLine(view, tooLong);
+    line.assign(view.data(), view.size());
+    return ok;
+}
+
+bool TextLineReader::readLine(std::string_view &line, bool &tooLong)
+{
     skipRestOfLine();
-    line.clear();
     tooLong = false;
-    bool cut = false; // a NUL was met: the rest of the line is dropped
-    for (;;) {
-        if (m_pos >= m_len && !fill())
-            break;
-        const char *p = m_buf.data() + m_pos;
-        const char *end = m_buf.data() + m_len;
-        const char *stop = cut ? findStop<false>(p, end) : findStop<true>(p, end);
-        if (!cut) {
-            const std::size_t n = static_cast<std::size_t>(stop - p);
-            const std::size_t room = m_cap + 1 - line.size();
-            if (n >= room) {
-                // One byte over the cap is enough to refuse the line.
-                line.append(p, room);
-                m_pos += room;
-                tooLong = true;
-                m_skipRest = true;
-                break;
-            }
-            line.append(p, n);
-        }
-        m_pos = static_cast<std::size_t>(stop - m_buf.data());
-        if (stop == end)
-            continue;
-        // Ctrl+Z ends the file and stays unread, so atEnd() sees it too.
-        if (*stop == kCtrlZ)
-            break;
-        ++m_pos;
-        if (*stop == kCr) {
-            if (peek() == kLf)
-                ++m_pos;
-            break;
-        }
-        cut = true;
-        m_nulDropped = true;
+    m_hold = m_pos;
+    // The whole line and its line end, when the file has them.
+    need(m_cap + 2);
+    const char *p = m_buf + m_pos;
+    const std::size_t avail = m_len - m_pos;
+    const char *stop = findStop<true>(p, p + std::min(avail, m_cap + 1));
+    const std::size_t n = static_cast<std::size_t>(stop - p);
+    if (n > m_cap) {
+        // One byte over the cap is enough to refuse the line.
+        line = std::string_view(p, m_cap + 1);
+        m_pos += m_cap + 1;
+        tooLong = true;
+        m_skipRest = true;
+        return true;
     }
+    line = std::string_view(p, n);
+    if (n == avail) {
+        // The bytes ended inside the line.
+        m_pos += n;
+        return !m_failed;
+    }
+    m_pos += n;
+    // Ctrl+Z ends the file and stays unread, so atEnd() sees it too.
+    if (*stop == kCtrlZ)
+        return true;
+    ++m_pos;
+    if (*stop == kCr) {
+        if (m_pos < m_len && m_buf[m_pos] == kLf)
+            ++m_pos;
+        return true;
+    }
+    // A NUL: the rest of the line is dropped, the bytes before it kept.
+    m_nulDropped = true;
+    skipTo(m_pos - 1);
+    line = std::string_view(m_buf + m_hold, n);
     return !m_failed;
 }
 
 namespace {
 
-LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                         Messages &msgs, LoadRecord *record, const LoadOptions &options)
+LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Messages &msgs,
+                         LoadRecord *record, const LoadOptions &options)
 {
     TextLineReader reader(src, kMaxLineBytes);
     std::size_t i = 1;         // the file's line being read, from 1
     std::size_t header = 1;    // item count of the header line
     bool failed = false;
-    std::string line;
-    line.reserve(kMaxLineBytes + 1);
+    std::string_view line;
     bool tooLong = false;
+    got.reserve(1024);
 
     while (!reader.atEnd()) {
         if (!reader.readLine(line, tooLong))
@@ -211,19 +255,34 @@ LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, Read
         }
 
         const long lineNo = static_cast<long>(i - 1);
-        const LineBounds bounds = scanLine(line);
-        warnLineFaults(bounds, lineNo, msgs);
-        if (!bounds.ok())
+        // The common line is decided by comparing many bytes at once; any other is walked
+        // byte by byte, with the same warnings in the same order.
+        const QuickScan quick = quickScanPadded(line);
+        bool ok = true;
+        int items = 0;
+        int bad = 0;              // the item (from 1) before the last that is too long
+        bool lastTooLong = false; // the last item is too long
+        if (quick.quick) {
+            items = quick.separators + 1;
+            if (quick.longItem >= 0 && quick.longItem < items - 1) {
+                bad = quick.longItem + 1;
+                warnItemLength(msgs, lineNo, bad);
+            } else if (quick.longItem >= 0) {
+                lastTooLong = true;
+            }
+        } else {
+            const LineBounds bounds = scanLine(line);
+            warnLineFaults(bounds, lineNo, msgs);
+            ok = bounds.ok();
+            items = bounds.items();
+            // Every item but the last is tested here; the last one only while nothing has
+            // failed, and its failure ends the reading.
+            bad = itemLengthTest(line, bounds, items - 1, lineNo, msgs);
+            lastTooLong = itemTooLong(bounds.item(line, items - 1));
+        }
+        if (!ok || bad != 0)
             failed = true;
-
-        // Every item but the last is tested here; the last one only while nothing has
-        // failed, and its failure ends the reading.
-        const int tested = bounds.items() - 1;
-        const int bad = itemLengthTest(line, bounds, tested, lineNo, msgs);
-        if (bad != 0)
-            failed = true;
-        const int count = bad != 0 ? bad : tested + 1;
-        const bool lastTooLong = itemTooLong(bounds.item(line, tested));
+        const int count = bad != 0 ? bad : items;
 
         if (options.testLastItemLength && !failed && lastTooLong) {
             warnItemLength(msgs, lineNo, count);
@@ -244,9 +303,13 @@ LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, Read
             }
         }
 
-        target.push_back(line);
-        if (record)
-            record->scans.add(line, bounds, bounds.ok() && bad == 0 && !lastTooLong);
+        got.appendIn(reader.block(), line);
+        if (record) {
+            if (ok && bad == 0 && !lastTooLong && quick.quick)
+                record->scans.addClean(quick.mask);
+            else
+                record->scans.addOther();
+        }
         ++i;
 
         if (mode == ReadingMode::A && failed)
@@ -256,25 +319,62 @@ LoadOutcome runLoadCheck(ByteSource &src, std::vector<std::string> &target, Read
     if (reader.readFailed())
         return LoadOutcome::ReadError;
     if (record) {
-        record->scans.finish();
+        record->scans.finish(got);
         if (!failed)
             record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
     }
     return failed ? LoadOutcome::CheckFailed : LoadOutcome::Success;
 }
 
+LoadOutcome loadInto(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
+                     LoadRecord *record, const LoadOptions &options)
+{
+    if (record) {
+        record->bytesDropped = false;
+        record->scans.clear();
+    }
+    TextLines got;
+    const LoadOutcome r = runLoadCheck(src, got, mode, msgs, record, options);
+    if (target.empty())
+        target = std::move(got);
+    else
+        target.append(got);
+    return r;
+}
+
+LoadOutcome loadInto(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
+                     Messages &msgs, LoadRecord *record, const LoadOptions &options)
+{
+    TextLines got;
+    const LoadOutcome r = loadInto(src, got, mode, msgs, record, options);
+    target.reserve(target.size() + got.size());
+    for (std::string_view l : got)
+        target.emplace_back(l);
+    return r;
+}
+
 } // namespace
+
+LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
+                      const LoadOptions &options)
+{
+    return loadInto(src, target, mode, msgs, nullptr, options);
+}
 
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
                       Messages &msgs, const LoadOptions &options)
 {
-    return runLoadCheck(src, target, mode, msgs, nullptr, options);
+    return loadInto(src, target, mode, msgs, nullptr, options);
+}
+
+LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
+                      LoadRecord &record, const LoadOptions &options)
+{
+    return loadInto(src, target, mode, msgs, &record, options);
 }
 
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
                       Messages &msgs, LoadRecord &record, const LoadOptions &options)
 {
-    record.bytesDropped = false;
-    record.scans.clear();
-    return runLoadCheck(src, target, mode, msgs, &record, options);
+    return loadInto(src, target, mode, msgs, &record, options);
 }

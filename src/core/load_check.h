@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/line_store.h"
 #include "core/messages.h"
+#include "core/scan_cache.h"
+#include "core/text_lines.h"
 
 // Where the bytes of a text file come from; the platform gives a real file, tests a buffer.
 class ByteSource {
@@ -18,6 +19,9 @@ public:
 // Reads text lines by the old run time's rules: a CR ends a line and an LF right after it is
 // skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line.
 // Lines longer than the cap are reported as too long, without holding all their bytes.
+//
+// The bytes are read in pieces of 64 KB into blocks that the lines are views of, so that a
+// document's lines need no bytes of their own.
 class TextLineReader {
 public:
     explicit TextLineReader(ByteSource &src, std::size_t cap = 255);
@@ -28,23 +32,32 @@ public:
     // reading goes on, so a binary file without line ends is not read to its end just to
     // be refused). Returns false on a read error.
     bool readLine(std::string &line, bool &tooLong);
+    // The same, with the line as a view of block(): valid as long as that block is kept.
+    // At least 256 bytes from the line's start can be read, whatever its length.
+    bool readLine(std::string_view &line, bool &tooLong);
+    const std::shared_ptr<TextLines::Block> &block() const { return m_block; }
     bool readFailed() const { return m_failed; }
     // True once a line held a NUL: the NUL and the rest of its line were dropped.
     bool nulDropped() const { return m_nulDropped; }
     // After atEnd(): true when bytes lie behind a Ctrl+Z that ended the file (they are not
-    // part of the document). Reads at most one more block.
+    // part of the document). Reads at most one more piece.
     bool bytesBehindEnd();
 
 private:
-    int peek();
+    // Reads until n bytes from m_pos are at hand or the bytes end; bytes from m_hold on are
+    // kept (moved to a new block when this one is full).
+    void need(std::size_t n);
     bool fill();
+    void skipTo(std::size_t keptEnd);
     void skipRestOfLine();
 
     ByteSource &m_src;
     std::size_t m_cap;
-    std::vector<char> m_buf;
-    std::size_t m_pos = 0;
-    std::size_t m_len = 0;
+    std::shared_ptr<TextLines::Block> m_block;
+    char *m_buf = nullptr;
+    std::size_t m_pos = 0;  // next byte to read
+    std::size_t m_len = 0;  // bytes at hand
+    std::size_t m_hold = 0; // first byte that must survive a move to a new block
     bool m_eof = false;
     bool m_failed = false;
     bool m_skipRest = false; // the last line was too long and its rest is still unread
@@ -64,6 +77,8 @@ struct LoadOptions {
 // Reads a whole file line by line with the line check, the item length test, the limits of
 // 255 bytes a line and 10000 lines, and the header item-count question, appending accepted
 // lines to target. On ReadError the caller keeps its old document.
+LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
+                      const LoadOptions &options = {});
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
                       Messages &msgs, const LoadOptions &options = {});
 
@@ -77,5 +92,7 @@ struct LoadRecord {
 };
 
 // The same load, keeping its record.
+LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
+                      LoadRecord &record, const LoadOptions &options = {});
 LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
                       Messages &msgs, LoadRecord &record, const LoadOptions &options = {});

@@ -2,8 +2,21 @@
 
 #include "core/line_check.h"
 
-bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
-                std::int16_t &current, MergeSide side, Messages &msgs)
+namespace {
+
+void insertLines(std::vector<std::string> &doc, std::size_t at, const std::vector<std::string> &other)
+{
+    doc.insert(doc.begin() + static_cast<std::ptrdiff_t>(at), other.begin(), other.end());
+}
+
+void insertLines(TextLines &doc, std::size_t at, const std::vector<std::string> &other)
+{
+    doc.insert(at, other);
+}
+
+template <class Lines>
+bool merge(Lines &doc, const std::vector<std::string> &other, std::int16_t &current,
+           MergeSide side, Messages &msgs)
 {
     const std::size_t m = other.size();
     if (m + doc.size() > kMaxLines) {
@@ -26,7 +39,21 @@ bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &o
         at = static_cast<std::size_t>(c) + 1;
         next = c;
     }
-    doc.insert(doc.begin() + static_cast<std::ptrdiff_t>(at), other.begin(), other.end());
+    insertLines(doc, at, other);
     current = static_cast<std::int16_t>(next);
     return true;
+}
+
+} // namespace
+
+bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
+                std::int16_t &current, MergeSide side, Messages &msgs)
+{
+    return merge(doc, other, current, side, msgs);
+}
+
+bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int16_t &current,
+                MergeSide side, Messages &msgs)
+{
+    return merge(doc, other, current, side, msgs);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_lines.h"
+
 #include "core/messages.h"
 
 enum class MergeSide { BeforeCurrent, AfterCurrent };
@@ -16,3 +18,5 @@ enum class MergeSide { BeforeCurrent, AfterCurrent };
 // they were; returns false then.
 bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
                 std::int16_t &current, MergeSide side, Messages &msgs);
+bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int16_t &current,
+                MergeSide side, Messages &msgs);

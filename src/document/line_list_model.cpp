@@ -5,20 +5,20 @@
 #include "platform/codec.h"
 
 LineListModel::LineListModel(QObject *parent)
-    : QAbstractListModel(parent), m_lines(std::make_shared<LineStore>())
+    : QAbstractListModel(parent), m_lines(std::make_shared<const TextLines>())
 {
 }
 
-void LineListModel::setLines(std::shared_ptr<const LineStore> lines)
+void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
 {
     beginResetModel();
-    m_lines = lines ? std::move(lines) : std::make_shared<LineStore>();
+    m_lines = lines ? std::move(lines) : std::make_shared<const TextLines>();
     endResetModel();
 }
 
-void LineListModel::setLines(const std::vector<std::string> &lines)
+void LineListModel::setLines(const TextLines &lines)
 {
-    setLines(LineStore::of(lines));
+    setLines(std::make_shared<const TextLines>(lines));
 }
 
 void LineListModel::setLineWidth(int px)

@@ -6,7 +6,7 @@
 
 #include <QAbstractListModel>
 
-#include "core/line_store.h"
+#include "core/text_lines.h"
 
 // The main window's list of raw lines: a snapshot of the document's lines as the list shows
 // them, decoded from CP932 only when a line is drawn.
@@ -15,10 +15,10 @@ class LineListModel : public QAbstractListModel {
 public:
     explicit LineListModel(QObject *parent = nullptr);
 
-    void setLines(std::shared_ptr<const LineStore> lines);
-    void setLines(const std::vector<std::string> &lines);
+    void setLines(std::shared_ptr<const TextLines> lines);
+    void setLines(const TextLines &lines);
     // The snapshot shown, shared with whoever needs the same lines.
-    std::shared_ptr<const LineStore> lines() const { return m_lines; }
+    std::shared_ptr<const TextLines> lines() const { return m_lines; }
     // The width every line claims, so that long lines can be scrolled sideways.
     void setLineWidth(int px);
 
@@ -26,7 +26,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    std::shared_ptr<const LineStore> m_lines;
+    std::shared_ptr<const TextLines> m_lines;
     int m_lineWidth = 0;
 };
 

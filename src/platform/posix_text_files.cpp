@@ -469,15 +469,15 @@ std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, 
     return std::make_unique<PosixReadableFile>(fd);
 }
 
-bool PosixTextFiles::writeLines(const std::string &path, const std::vector<std::string> &lines,
+bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,
                                 std::string &error)
 {
     std::string bytes;
     std::size_t total = 0;
-    for (const std::string &line : lines)
+    for (std::string_view line : lines)
         total += line.size() + 2;
     bytes.reserve(total);
-    for (const std::string &line : lines) {
+    for (std::string_view line : lines) {
         bytes += line;
         bytes += "\r\n";
     }

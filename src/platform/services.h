@@ -66,7 +66,7 @@ public:
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
     // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
-    virtual bool writeLines(const std::string &path, const std::vector<std::string> &lines,
+    virtual bool writeLines(const std::string &path, const TextLines &lines,
                             std::string &error) = 0;
 };
 

@@ -4,9 +4,11 @@
 
 #include "platform/codec.h"
 
-LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
-                            std::vector<std::string> &lines, LoadRecord *record,
-                            const LoadOptions &options)
+namespace {
+
+template <class Lines>
+LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
+                        LoadRecord *record, const LoadOptions &options)
 {
     std::string error;
     LoadOutcome r = LoadOutcome::ReadError;
@@ -22,4 +24,19 @@ LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode m
                              + "   " + error + "           ",
                          MsgButtons::Abort);
     return r;
+}
+
+} // namespace
+
+LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
+                            TextLines &lines, LoadRecord *record, const LoadOptions &options)
+{
+    return readChecked(pf, path, mode, lines, record, options);
+}
+
+LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
+                            std::vector<std::string> &lines, LoadRecord *record,
+                            const LoadOptions &options)
+{
+    return readChecked(pf, path, mode, lines, record, options);
 }

@@ -13,5 +13,8 @@ inline constexpr const char *kFileMissingText = "   指定されたファイル�
 // window alike. A file that cannot be opened or read is reported with its path and the
 // system's reason and gives ReadError; record, when given, keeps what the load found.
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
+                            TextLines &lines, LoadRecord *record = nullptr,
+                            const LoadOptions &options = {});
+LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             std::vector<std::string> &lines, LoadRecord *record = nullptr,
                             const LoadOptions &options = {});

@@ -144,7 +144,7 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
     return std::make_unique<MemoryFile>(f == files.end() ? std::string() : f->second, readError);
 }
 
-bool FakeTextFiles::writeLines(const std::string &path, const std::vector<std::string> &lines,
+bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
                                std::string &error)
 {
     written.push_back(path);

@@ -87,7 +87,7 @@ public:
 
     bool exists(const std::string &path) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
-    bool writeLines(const std::string &path, const std::vector<std::string> &lines,
+    bool writeLines(const std::string &path, const TextLines &lines,
                     std::string &error) override;
 };
 

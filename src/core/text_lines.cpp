@@ -1,0 +1,220 @@
+#include "core/text_lines.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Lines written one by one go into blocks of this size, or of their own size when larger.
+constexpr std::size_t kOwnBlock = 64 * 1024;
+// A few blocks of the size a file is read into are kept when freed.
+constexpr std::size_t kPooledBlock = TextLines::kFileBlock;
+constexpr std::size_t kPoolBlocks = 12;
+
+struct Pool {
+    std::mutex lock;
+    std::vector<std::unique_ptr<char[]>> free;
+};
+
+Pool &pool()
+{
+    // Left for the end of the process: blocks may still be freed while statics go away.
+    static Pool *p = new Pool;
+    return *p;
+}
+
+void giveBack(TextLines::Block *b)
+{
+    if (b->capacity == kPooledBlock) {
+        Pool &p = pool();
+        const std::lock_guard<std::mutex> guard(p.lock);
+        if (p.free.size() < kPoolBlocks)
+            p.free.push_back(std::move(b->bytes));
+    }
+    delete b;
+}
+
+} // namespace
+
+std::shared_ptr<TextLines::Block> TextLines::newBlock(std::size_t capacity)
+{
+    std::unique_ptr<char[]> bytes;
+    if (capacity == kPooledBlock) {
+        Pool &p = pool();
+        const std::lock_guard<std::mutex> guard(p.lock);
+        if (!p.free.empty()) {
+            bytes = std::move(p.free.back());
+            p.free.pop_back();
+        }
+    }
+    if (!bytes)
+        bytes.reset(new char[capacity + kBlockPadding]);
+    std::shared_ptr<Block> block(new Block, giveBack);
+    block->bytes = std::move(bytes);
+    block->capacity = capacity;
+    return block;
+}
+
+TextLines::TextLines(const std::vector<std::string> &lines)
+{
+    *this = lines;
+}
+
+TextLines::TextLines(std::initializer_list<std::string_view> lines)
+{
+    *this = lines;
+}
+
+TextLines &TextLines::operator=(const std::vector<std::string> &lines)
+{
+    // Built aside first: lines may be a copy of this very document.
+    TextLines next;
+    std::size_t bytes = 0;
+    for (const std::string &l : lines)
+        bytes += l.size();
+    if (bytes > 0)
+        next.keep(newBlock(bytes < kOwnBlock ? kOwnBlock : bytes));
+    next.m_lines.reserve(lines.size());
+    for (const std::string &l : lines)
+        next.m_lines.push_back(next.store(l));
+    *this = std::move(next);
+    return *this;
+}
+
+TextLines &TextLines::operator=(std::initializer_list<std::string_view> lines)
+{
+    TextLines next;
+    for (std::string_view l : lines)
+        next.push_back(l);
+    *this = std::move(next);
+    return *this;
+}
+
+void TextLines::clear()
+{
+    m_lines.clear();
+    m_blocks.clear();
+    m_blockBytes = 0;
+}
+
+void TextLines::keep(const std::shared_ptr<Block> &block)
+{
+    if (!m_blocks.empty() && m_blocks.back() == block)
+        return;
+    m_blocks.push_back(block);
+    m_blockBytes += block->capacity;
+}
+
+std::string_view TextLines::store(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    Block *last = m_blocks.empty() ? nullptr : m_blocks.back().get();
+    if (!last || last->capacity - last->used < bytes.size()) {
+        keep(newBlock(bytes.size() > kOwnBlock ? bytes.size() : kOwnBlock));
+        last = m_blocks.back().get();
+    }
+    char *at = last->bytes.get() + last->used;
+    std::memcpy(at, bytes.data(), bytes.size());
+    last->used += bytes.size();
+    return std::string_view(at, bytes.size());
+}
+
+void TextLines::compactIfWasteful()
+{
+    // Many single edits leave the old bytes of their lines behind: when most of what the
+    // blocks hold is no line any more, the lines move into one block of their own.
+    if (m_blockBytes < 4 * 1024 * 1024)
+        return;
+    std::size_t live = 0;
+    for (std::string_view l : m_lines)
+        live += l.size();
+    if (m_blockBytes < 3 * live)
+        return;
+    TextLines next;
+    if (live > 0)
+        next.keep(newBlock(live));
+    next.m_lines.reserve(m_lines.size());
+    for (std::string_view l : m_lines)
+        next.m_lines.push_back(next.store(l));
+    *this = std::move(next);
+}
+
+void TextLines::push_back(std::string_view bytes)
+{
+    // Stored before the index may move: bytes may be one of these very lines.
+    const std::string_view stored = store(bytes);
+    m_lines.push_back(stored);
+    compactIfWasteful();
+}
+
+void TextLines::set(std::size_t i, std::string_view bytes)
+{
+    const std::string_view stored = store(bytes);
+    m_lines[i] = stored;
+    compactIfWasteful();
+}
+
+void TextLines::insert(std::size_t at, const std::vector<std::string> &lines)
+{
+    std::vector<std::string_view> stored;
+    stored.reserve(lines.size());
+    for (const std::string &l : lines)
+        stored.push_back(store(l));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), stored.begin(), stored.end());
+    compactIfWasteful();
+}
+
+void TextLines::erase(std::size_t i)
+{
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void TextLines::append(const TextLines &other)
+{
+    if (&other == this) {
+        const TextLines copy = other;
+        append(copy);
+        return;
+    }
+    for (const std::shared_ptr<Block> &b : other.m_blocks) {
+        m_blocks.push_back(b);
+        m_blockBytes += b->capacity;
+    }
+    m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
+}
+
+void TextLines::appendIn(const std::shared_ptr<Block> &block, std::string_view bytes)
+{
+    keep(block);
+    m_lines.push_back(bytes);
+}
+
+bool TextLines::holds(const TextLines &other) const
+{
+    if (other.size() != size())
+        return false;
+    for (std::size_t i = 0; i < size(); ++i)
+        if (!sameBytes(m_lines[i], other.m_lines[i]))
+            return false;
+    return true;
+}
+
+std::vector<std::string> TextLines::toStrings() const
+{
+    std::vector<std::string> out;
+    out.reserve(m_lines.size());
+    for (std::string_view l : m_lines)
+        out.emplace_back(l);
+    return out;
+}
+
+bool operator==(const TextLines &a, const std::vector<std::string> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}

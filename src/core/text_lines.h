@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The lines of a document: the CP932 bytes of each line, without its line end.
+//
+// The bytes live in blocks that are never written again once a line points into them: the
+// lines of a file are views of the very blocks the file was read into, and a line written
+// later gets bytes of its own at the end of a block. A copy shares the blocks and copies only
+// the views, so the list and the grid can keep a snapshot of the document for the price of
+// its index, and a later change of the document never changes what the snapshot shows.
+class TextLines {
+public:
+    // A block of bytes; used bytes are never changed, the room behind them may take more.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t used = 0;
+        std::size_t capacity = 0;
+    };
+    // A block with room for capacity bytes, and readable (not meaningful) bytes behind them
+    // so that a scan may load a few bytes past the end. Freed blocks of the usual size are
+    // kept for the next load, so that reading a file does not fault in fresh pages each time.
+    static std::shared_ptr<Block> newBlock(std::size_t capacity);
+    static constexpr std::size_t kBlockPadding = 320;
+    // The size of the blocks a file is read into.
+    static constexpr std::size_t kFileBlock = 256 * 1024;
+
+    using const_iterator = std::vector<std::string_view>::const_iterator;
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+    using size_type = std::size_t;
+
+    // One line of a document that may be changed: reads as the line's bytes, and an
+    // assignment gives the line new bytes.
+    class LineRef {
+    public:
+        LineRef(TextLines &lines, std::size_t i) : m_lines(lines), m_i(i) {}
+        LineRef &operator=(std::string_view bytes)
+        {
+            m_lines.set(m_i, bytes);
+            return *this;
+        }
+        LineRef &operator=(const LineRef &other) { return *this = other.view(); }
+        std::string_view view() const { return m_lines.m_lines[m_i]; }
+        operator std::string_view() const { return view(); }
+        operator std::string() const { return std::string(view()); }
+        std::size_t size() const { return view().size(); }
+        bool empty() const { return view().empty(); }
+        const char *data() const { return view().data(); }
+        char operator[](std::size_t k) const { return view()[k]; }
+
+        friend bool operator==(const LineRef &a, std::string_view b) { return a.view() == b; }
+        friend std::ostream &operator<<(std::ostream &os, const LineRef &r) { return os << r.view(); }
+
+    private:
+        TextLines &m_lines;
+        std::size_t m_i;
+    };
+
+    TextLines() = default;
+    TextLines(const std::vector<std::string> &lines);
+    TextLines(std::initializer_list<std::string_view> lines);
+    TextLines &operator=(const std::vector<std::string> &lines);
+    TextLines &operator=(std::initializer_list<std::string_view> lines);
+
+    std::size_t size() const { return m_lines.size(); }
+    bool empty() const { return m_lines.empty(); }
+    std::string_view operator[](std::size_t i) const { return m_lines[i]; }
+    LineRef operator[](std::size_t i) { return LineRef(*this, i); }
+    std::string_view line(std::size_t i) const { return m_lines[i]; }
+    std::string_view front() const { return m_lines.front(); }
+    std::string_view back() const { return m_lines.back(); }
+    const_iterator begin() const { return m_lines.begin(); }
+    const_iterator end() const { return m_lines.end(); }
+
+    void clear();
+    void reserve(std::size_t lines) { m_lines.reserve(lines); }
+    void push_back(std::string_view bytes);
+    void set(std::size_t i, std::string_view bytes);
+    // Inserts copies of lines before line at.
+    void insert(std::size_t at, const std::vector<std::string> &lines);
+    void erase(std::size_t i);
+    // Appends the lines of other, sharing their bytes.
+    void append(const TextLines &other);
+
+    // Appends a line whose bytes lie in block, which the lines keep from now on. block must
+    // not be written again where the line lies.
+    void appendIn(const std::shared_ptr<Block> &block, std::string_view bytes);
+
+    // True when both hold the same lines, in the same order; lines that share their bytes
+    // are not compared byte by byte.
+    bool holds(const TextLines &other) const;
+    std::vector<std::string> toStrings() const;
+    operator std::vector<std::string>() const { return toStrings(); }
+
+    friend bool operator==(const TextLines &a, const TextLines &b) { return a.holds(b); }
+    friend bool operator==(const TextLines &a, const std::vector<std::string> &b);
+
+private:
+    std::string_view store(std::string_view bytes);
+    void keep(const std::shared_ptr<Block> &block);
+    void compactIfWasteful();
+
+    std::vector<std::string_view> m_lines;
+    // The blocks the lines point into; the last one takes the bytes of lines written later.
+    std::vector<std::shared_ptr<Block>> m_blocks;
+    std::size_t m_blockBytes = 0; // bytes held in m_blocks, used or not
+};
+
+// True when the two views show the same bytes; views of the same bytes are not compared.
+inline bool sameBytes(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
