@@ -113,10 +113,10 @@ void BM_LoadCheck(benchmark::State &state)
     Silent msgs;
     for (auto _ : state) {
         Buffer src(fileBytes());
-        std::vector<std::string> lines;
+        TextLines lines;
         if (loadCheck(src, lines, ReadingMode::B, msgs) != LoadOutcome::Success || lines.size() != 10000)
             state.SkipWithError("the document did not load");
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
 }
@@ -128,12 +128,12 @@ void BM_LoadCheckKeepingScans(benchmark::State &state)
     Silent msgs;
     for (auto _ : state) {
         Buffer src(fileBytes());
-        std::vector<std::string> lines;
+        TextLines lines;
         LoadRecord record;
         if (loadCheck(src, lines, ReadingMode::B, msgs, record) != LoadOutcome::Success
             || lines.size() != 10000)
             state.SkipWithError("the document did not load");
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
 }
@@ -142,8 +142,9 @@ BENCHMARK(BM_LoadCheckKeepingScans)->Unit(benchmark::kMillisecond);
 void BM_ListFill(benchmark::State &state)
 {
     LineListModel model;
+    const TextLines lines(documentLines());
     for (auto _ : state) {
-        model.setLines(documentLines());
+        model.setLines(lines);
         // What a screenful of the list decodes when it is drawn.
         for (int r = 0; r < 40; ++r)
             benchmark::DoNotOptimize(model.data(model.index(r), Qt::DisplayRole));
@@ -165,7 +166,7 @@ void gridFill(benchmark::State &state, bool afterLoad)
 {
     Silent msgs;
     Buffer src(fileBytes());
-    std::vector<std::string> lines;
+    TextLines lines;
     LoadRecord record;
     loadCheck(src, lines, ReadingMode::B, msgs, record);
     if (!afterLoad)

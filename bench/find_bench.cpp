@@ -30,7 +30,7 @@ std::vector<std::string> csvDocument()
 
 void BM_FindAbsentInCsvLines(benchmark::State &state)
 {
-    const std::vector<std::string> lines = csvDocument();
+    const TextLines lines(csvDocument());
     for (auto _ : state)
         benchmark::DoNotOptimize(findLine(lines, 0, "\x8c\x9f\x8d\xf5")); // 検索
 }
@@ -38,7 +38,7 @@ BENCHMARK(BM_FindAbsentInCsvLines)->Unit(benchmark::kMicrosecond);
 
 void BM_FindAbsentInRepetitiveLines(benchmark::State &state)
 {
-    const std::vector<std::string> lines(10000, std::string(255, 'a'));
+    const TextLines lines(std::vector<std::string>(10000, std::string(255, 'a')));
     const std::string text = std::string(63, 'a') + "b";
     for (auto _ : state)
         benchmark::DoNotOptimize(findLine(lines, 0, text));
@@ -52,7 +52,7 @@ void BM_FindAbsentInAlternatingLines(benchmark::State &state)
     while (line.size() < 255)
         line += "ab";
     line.resize(255);
-    const std::vector<std::string> lines(10000, line);
+    const TextLines lines(std::vector<std::string>(10000, line));
     std::string text;
     while (text.size() < 62)
         text += "ab";

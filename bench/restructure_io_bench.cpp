@@ -84,15 +84,15 @@ const std::string &other5000()
     return b;
 }
 
-const std::vector<std::string> &doc10000()
+const TextLines &doc10000()
 {
-    static const std::vector<std::string> v = makeLines(10000);
+    static const TextLines v(makeLines(10000));
     return v;
 }
 
-const std::vector<std::string> &quoted10000()
+const TextLines &quoted10000()
 {
-    static const std::vector<std::string> v = [] {
+    static const TextLines v = [] {
         Silent msgs;
         std::vector<std::string> out;
         convertQuotes(doc10000(), QuoteMode::Add, out, msgs);

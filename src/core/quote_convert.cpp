@@ -61,7 +61,7 @@ bool itemValue(std::string_view item, std::size_t limit, const char *tooLong,
 
 } // namespace
 
-bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
+bool convertQuotes(const TextLines &lines, QuoteMode mode,
                    std::vector<std::string> &out, Messages &msgs)
 {
     out.clear();
@@ -69,7 +69,7 @@ bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
     converted.reserve(lines.size());
     std::vector<std::string_view> values;
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::string &source = lines[l];
+        const std::string_view source = lines[l];
         const LineBounds bounds = scanLine(source);
         warnLineFaults(bounds, static_cast<long>(l), msgs);
         bool ok = bounds.ok();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/text_lines.h"
 
 enum class QuoteMode { Add, Remove };
 
@@ -14,5 +15,5 @@ enum class QuoteMode { Add, Remove };
 // closing quote at the end of a quoted item, no quote inside an unquoted one) and the
 // 255-byte test of the new line; the first refusal is shown, converting stops there and
 // false is returned with out left empty. On success out holds the new lines.
-bool convertQuotes(const std::vector<std::string> &lines, QuoteMode mode,
+bool convertQuotes(const TextLines &lines, QuoteMode mode,
                    std::vector<std::string> &out, Messages &msgs);

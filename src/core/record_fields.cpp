@@ -1,6 +1,7 @@
 #include "core/record_fields.h"
 
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
         st.LoadError = 1;
         return false;
     }
-    const std::string &header = st.FileLines[0];
+    const std::string_view header = std::as_const(st.FileLines)[0];
     const LineScan scan = lineCheck(header, 0, msgs);
     if (!scan.ok) {
         st.LoadError = 1;
@@ -78,7 +79,7 @@ bool fillItemTable(DocumentState &st, Messages &msgs)
         st.LoadError = 1;
         return false;
     }
-    const std::string &line = st.FileLines[row];
+    const std::string_view line = std::as_const(st.FileLines)[static_cast<std::size_t>(row)];
     const LineScan scan = lineCheck(line, row, msgs);
     if (!scan.ok) {
         st.LoadError = 1;
