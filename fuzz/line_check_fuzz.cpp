@@ -1,6 +1,7 @@
 // The line check and the item split over any bytes: the items put back together with commas
 // are the line, every separator has an even number of double quotes before it, and no comma
-// inside an item does.
+// inside an item does. The quick scan of the load gives what the walk gives, wherever it
+// decides a line itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,9 +10,37 @@
 #include "core/line_check.h"
 #include "fuzz_check.h"
 
+namespace {
+
+void quickScanAgreesWithTheWalk(std::string_view line)
+{
+    if (line.size() > 256)
+        return;
+    std::string padded(line);
+    padded.resize(line.size() + 256, '"'); // what lies behind the line must not count
+    const QuickScan quick = quickScanPadded(std::string_view(padded).substr(0, line.size()));
+    if (!quick.quick)
+        return;
+    const LineBounds walk = scanLine(line);
+    FUZZ_CHECK(walk.ok());
+    FUZZ_CHECK(quick.separators == walk.separators);
+    const LineBounds fromMask = boundsOf(quick.mask);
+    FUZZ_CHECK(fromMask.separators == walk.separators);
+    int longItem = -1;
+    for (int k = 0; k < walk.items(); ++k) {
+        FUZZ_CHECK(k >= walk.separators || fromMask.sep[k] == walk.sep[k]);
+        if (longItem < 0 && itemTooLong(walk.item(line, k)))
+            longItem = k;
+    }
+    FUZZ_CHECK(quick.longItem == longItem);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view line(reinterpret_cast<const char *>(data), size);
+    quickScanAgreesWithTheWalk(line);
     SilentMessages msgs;
     const LineScan scan = lineCheck(line, 0, msgs);
     FUZZ_CHECK(scan.ok == (msgs.shown == 0));

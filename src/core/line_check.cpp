@@ -266,12 +266,12 @@ QuickScanFn pickQuickScan()
 
 } // namespace
 
-QuickScan quickScanPadded(std::string_view line)
+QuickScan quickScanPadded(std::string_view line, CompareWidth width)
 {
-    static const QuickScanFn scan = pickQuickScan();
+    static const QuickScanFn widest = pickQuickScan();
     if (line.size() > 256)
         return QuickScan{};
-    return scan(line.data(), line.size());
+    return (width == CompareWidth::Base ? quickScanSse2 : widest)(line.data(), line.size());
 }
 
 LineBounds boundsOf(const SeparatorMask &mask)

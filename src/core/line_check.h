@@ -62,8 +62,10 @@ struct QuickScan {
     SeparatorMask mask{};
 };
 // line.data() must be readable for 256 bytes, even where the line is shorter (what lies
-// behind it is not looked at).
-QuickScan quickScanPadded(std::string_view line);
+// behind it is not looked at). The widest compares the processor has are used, or, when
+// asked, those every x86-64 processor has.
+enum class CompareWidth { Widest, Base };
+QuickScan quickScanPadded(std::string_view line, CompareWidth width = CompareWidth::Widest);
 
 struct LineScan {
     bool ok = true;

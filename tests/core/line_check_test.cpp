@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,77 @@ TEST(LineCheck, ItemLengthTestStopsAtCount)
     EXPECT_TRUE(msgs.boxes.empty());
     EXPECT_FALSE(itemTooLong(std::string(128, 'a')));
     EXPECT_TRUE(itemTooLong(std::string(129, 'a')));
+}
+
+// The load decides most lines by comparing many bytes at once. Wherever it decides a line
+// itself it must find what the walk finds: the separators, and the one item too long.
+void expectQuickScanAgrees(const std::string &line, CompareWidth width)
+{
+    std::string padded = line;
+    padded.resize(line.size() + 256, '"'); // bytes behind the line are none of its own
+    const QuickScan quick = quickScanPadded(std::string_view(padded).substr(0, line.size()), width);
+    const LineBounds walk = scanLine(line);
+    if (!quick.quick) {
+        // Only lines out of the common case are left to the walk.
+        EXPECT_TRUE(!walk.ok() || line.size() > 256 || std::count(line.begin(), line.end(), '"') >= 255)
+            << line;
+        return;
+    }
+    ASSERT_TRUE(walk.ok()) << line;
+    ASSERT_EQ(quick.separators, walk.separators) << line;
+    const LineBounds fromMask = boundsOf(quick.mask);
+    ASSERT_EQ(fromMask.separators, walk.separators) << line;
+    int longItem = -1;
+    for (int k = 0; k < walk.items(); ++k) {
+        if (k < walk.separators) {
+            EXPECT_EQ(fromMask.sep[k], walk.sep[k]) << line;
+        }
+        if (longItem < 0 && itemTooLong(walk.item(line, k)))
+            longItem = k;
+    }
+    EXPECT_EQ(quick.longItem, longItem) << line;
+}
+
+TEST(QuickScan, AgreesWithTheWalk)
+{
+    std::vector<std::string> lines{
+        "",
+        "a,b,c",
+        R"(名前,"住所,番地", 備考 )",
+        R"("a""b",c,"",",")",
+        "\"" + std::string(200, ','),                            // every comma inside quotes
+        std::string(129, 'x'),                                   // the only item, too long
+        std::string(128, 'x') + "," + std::string(127, 'y'),     // 128 passes
+        "a," + std::string(129, 'x'),                            // the last item too long
+        std::string(129, 'x') + ",a",                            // the first of two too long
+        std::string(127, 'a') + "," + std::string(128, 'b'),     // separator at byte 127
+        std::string(128, 'a') + "," + std::string(127, 'b'),     // separator at byte 128
+        "\"" + std::string(130, 'x') + "\",a",                   // quoted and too long
+        repeatItems("a", 32),                                    // 31 separators
+        repeatItems("a", 33),                                    // the 33rd item
+        std::string(255, '"'),                                   // the quote limit
+        std::string(254, '"') + ",",
+        std::string(256, 'z'),
+        std::string(300, ','),
+    };
+    // And many lines of the bytes that matter, of every length up to 256.
+    std::mt19937 random(20261220);
+    const char alphabet[] = {',', '"', 'a', '\x82', '\xa0', '\n', ' '};
+    for (int n = 0; n < 20000; ++n) {
+        const std::size_t length = random() % 257;
+        const unsigned commaShare = random() % 100;
+        std::string line;
+        for (std::size_t k = 0; k < length; ++k) {
+            const unsigned pick = random() % 100;
+            line += pick < commaShare / 8 ? ',' : pick < commaShare / 8 + 2 ? '"'
+                                                                             : alphabet[2 + random() % 5];
+        }
+        lines.push_back(line);
+    }
+    for (const CompareWidth width : {CompareWidth::Widest, CompareWidth::Base}) {
+        for (const std::string &line : lines)
+            expectQuickScanAgrees(line, width);
+    }
 }
 
 } // namespace
