@@ -97,6 +97,8 @@ public:
     // are not compared byte by byte.
     bool holds(const TextLines &other) const;
     std::vector<std::string> toStrings() const;
+    // Bytes of the blocks these lines keep, used by lines or not.
+    std::size_t heldBytes() const { return m_blockBytes; }
     operator std::vector<std::string>() const { return toStrings(); }
 
     friend bool operator==(const TextLines &a, const TextLines &b) { return a.holds(b); }

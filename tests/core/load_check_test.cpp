@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,63 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"NulThenCtrlZ", "a\0b\x1a" "c\r\nd"s, {"a"}},
                     ReadCase{"NulFirst", "\0abc\r\nd"s, {"", "d"}}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+// The reading rules, written as plainly as they are said, for files too large to spell out.
+std::vector<std::string> byTheRules(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] != '\x1a') {
+        std::string line;
+        bool cut = false;
+        for (; i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\x1a'; ++i) {
+            cut = cut || bytes[i] == '\0';
+            if (!cut)
+                line += bytes[i];
+        }
+        if (i < bytes.size() && bytes[i] == '\r' && ++i < bytes.size() && bytes[i] == '\n')
+            ++i;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(LoadCheckReader, LinesAcrossTheBlocksOfALargeFile)
+{
+    // Some megabytes of lines of every length, with line ends of each kind, and NULs whose
+    // dropped rest runs on for many kilobytes: lines fall across the blocks the file is read
+    // into at every offset, and the views of lines read earlier must stay what they were.
+    std::mt19937 random(7);
+    std::string bytes;
+    while (bytes.size() < 3 * 1024 * 1024) {
+        const std::size_t length = random() % 256;
+        for (std::size_t k = 0; k < length; ++k)
+            bytes += static_cast<char>("ab,\"\n\x82\xa0"[random() % 7]);
+        if (random() % 50 == 0) {
+            bytes += '\0';
+            bytes += std::string(random() % 2 ? 70000 : random() % 300, 'z');
+        }
+        const unsigned end = random() % 3;
+        bytes += end == 0 ? "\r\n" : end == 1 ? "\r" : "\r\r\n";
+    }
+    bytes += "last";
+    const std::vector<std::string> expected = byTheRules(bytes);
+    for (std::size_t chunk : {std::size_t{65536}, std::size_t{1000}, std::size_t{257}}) {
+        SCOPED_TRACE("chunk " + std::to_string(chunk));
+        MemorySource src(bytes, chunk);
+        TextLineReader reader(src);
+        TextLines lines;
+        std::string_view line;
+        bool tooLong = false;
+        while (!reader.atEnd()) {
+            ASSERT_TRUE(reader.readLine(line, tooLong));
+            ASSERT_FALSE(tooLong);
+            lines.appendIn(reader.block(), line);
+        }
+        EXPECT_TRUE(reader.nulDropped());
+        EXPECT_TRUE(lines == expected);
+    }
+}
 
 TEST(LoadCheckReader, TooLongCountsBytesBeforeNulOnly)
 {
