@@ -32,7 +32,7 @@ void saveLargest(benchmark::State &state, bool inPlace)
     const std::string dir = benchFolder();
     const std::string path = dir + "/doc.csv";
     const std::string other = dir + "/other.csv";
-    const std::vector<std::string> lines = largestDocument();
+    const TextLines lines(largestDocument());
     PosixTextFiles files;
     std::string error;
     if (!files.writeLines(path, lines, error))

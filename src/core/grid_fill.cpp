@@ -7,14 +7,33 @@ namespace {
 // Grid row r shows line r - 1; the fixed row shows the header's items.
 int lineOfRow(int row) { return row == 0 ? 0 : row - 1; }
 
+// Lines of up to this many bytes have their separators kept as bits.
+constexpr std::size_t kMaskedBytes = 256;
+
+// Byte index of separator j (from 0) of a mask that has it.
+std::size_t nthSeparator(const SeparatorMask &mask, int j)
+{
+    for (std::size_t w = 0; w < mask.size(); ++w) {
+        std::uint64_t m = mask[w];
+        const int here = __builtin_popcountll(m);
+        if (j < here) {
+            for (; j > 0; --j)
+                m &= m - 1;
+            return w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+        }
+        j -= here;
+    }
+    return kMaskedBytes;
+}
+
 } // namespace
 
 int GridTable::itemCount(int row) const
 {
     const int line = lineOfRow(row);
-    if (row < 0 || row > shownLines || line + 1 >= static_cast<int>(lineItems.size()))
+    if (row < 0 || row > shownLines || line >= static_cast<int>(heldItems.size()))
         return 0;
-    return static_cast<int>(lineItems[line + 1] - lineItems[line]);
+    return heldItems[static_cast<std::size_t>(line)];
 }
 
 std::string_view GridTable::item(int col, int row) const
@@ -22,14 +41,25 @@ std::string_view GridTable::item(int col, int row) const
     const int n = itemCount(row);
     if (col < 1 || col > n || !lines)
         return {};
-    const int line = lineOfRow(row);
-    const std::string_view text = lines->line(static_cast<std::size_t>(line));
-    const std::uint32_t base = lineItems[line];
+    const std::size_t line = static_cast<std::size_t>(lineOfRow(row));
+    const std::string_view text = lines->line(line);
     const int k = col - 1;
-    const std::size_t begin = itemStart[base + k];
-    // Items are parted by one separator each; the last one runs to the end of the line (a
-    // too-long item takes the rest of its line with it).
-    const std::size_t end = k + 1 < n ? itemStart[base + k + 1] - 1 : text.size();
+    // Items are parted by one separator each; the last one held runs to the end of the line
+    // (a too-long item takes the rest of its line with it).
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    if (text.size() > kMaskedBytes) {
+        const std::vector<std::uint32_t> &starts = wideItemStarts.at(line);
+        begin = starts[static_cast<std::size_t>(k)];
+        if (k + 1 < n)
+            end = starts[static_cast<std::size_t>(k) + 1] - 1;
+    } else {
+        const SeparatorMask &mask = separators[line];
+        if (k > 0)
+            begin = nthSeparator(mask, k - 1) + 1;
+        if (k + 1 < n)
+            end = nthSeparator(mask, k);
+    }
     return text.substr(begin, end - begin);
 }
 
@@ -37,40 +67,55 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
                         const LineScanCache *scans, std::shared_ptr<const TextLines> snapshot)
 {
     GridTable t;
-    t.itemStart.reserve(lines.size() * 8);
-    t.lineItems.reserve(lines.size() + 1);
+    t.separators.reserve(lines.size());
+    t.heldItems.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const long lineNo = static_cast<long>(i);
-        LineBounds b;
         // A line that still holds the bytes it was loaded with passed every test then.
-        const bool known = scans && scans->find(i, line, b);
-        if (!known) {
-            b = scanLine(line);
-            warnLineFaults(b, lineNo, msgs);
-            if (!b.ok())
-                t.failed = true;
+        if (const SeparatorMask *known = scans ? scans->find(i, line) : nullptr) {
+            t.separators.push_back(*known);
+            int count = 1;
+            for (std::uint64_t w : *known)
+                count += __builtin_popcountll(w);
+            t.heldItems.push_back(static_cast<std::uint8_t>(count));
+            if (i == 0) {
+                t.columns = count + 1;
+                t.fileName = fileName;
+            }
+            ++t.shownLines;
+            continue;
         }
 
+        const LineBounds b = scanLine(line);
+        warnLineFaults(b, lineNo, msgs);
+        if (!b.ok())
+            t.failed = true;
         const int last = b.items() - 1;
         // Items before the last: a too-long one ends this line's items, and the rest of the
         // line from it on goes into its column.
         int failedAt = 0; // 1-based item number, 0 = none
-        if (!known) {
-            for (int k = 1; k <= last; ++k) {
-                if (itemTooLong(b.item(line, k - 1))) {
-                    warnItemLength(msgs, lineNo, k);
-                    t.failed = true;
-                    failedAt = k;
-                    break;
-                }
+        for (int k = 1; k <= last; ++k) {
+            if (itemTooLong(b.item(line, k - 1))) {
+                warnItemLength(msgs, lineNo, k);
+                t.failed = true;
+                failedAt = k;
+                break;
             }
         }
-        const bool lastTooLong = !known && !failedAt && itemTooLong(b.item(line, last));
+        const bool lastTooLong = !failedAt && itemTooLong(b.item(line, last));
         const int count = failedAt ? failedAt : last + 1;
-        for (int k = 0; k < count; ++k)
-            t.itemStart.push_back(k == 0 ? 0 : b.sep[k - 1] + 1);
-        t.lineItems.push_back(static_cast<std::uint32_t>(t.itemStart.size()));
+        SeparatorMask mask{};
+        if (line.size() > kMaskedBytes) {
+            std::vector<std::uint32_t> &starts = t.wideItemStarts[i];
+            for (int k = 0; k < count; ++k)
+                starts.push_back(k == 0 ? 0 : b.sep[k - 1] + 1);
+        } else {
+            for (int k = 0; k + 1 < count; ++k)
+                mask[b.sep[k] / 64] |= 1ULL << (b.sep[k] % 64);
+        }
+        t.separators.push_back(mask);
+        t.heldItems.push_back(static_cast<std::uint8_t>(count));
 
         if (!t.failed && lastTooLong) {
             warnItemLength(msgs, lineNo, last + 1);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/messages.h"
@@ -15,13 +16,16 @@
 // line is checked again on the way; faults are reported and the fill goes on, except that an
 // over-long last item ends it at that line.
 //
-// The cells are not copied: the table keeps a snapshot of the lines and where each item
-// begins, and answers a cell as a view of those bytes.
+// The cells are not copied: the table keeps a snapshot of the lines and where their items
+// are parted, and answers a cell as a view of those bytes.
 struct GridTable {
     std::shared_ptr<const TextLines> lines; // the lines as the fill saw them
     std::string fileName;                   // cell (0, 0); empty when the fill ended on the header
-    std::vector<std::uint32_t> itemStart;   // offsets in their line of the items of every line met
-    std::vector<std::uint32_t> lineItems{0}; // line i's items: itemStart[lineItems[i] .. lineItems[i + 1])
+    // For every line met: its separators (lines of up to 256 bytes) and the items it holds.
+    std::vector<SeparatorMask> separators;
+    std::vector<std::uint8_t> heldItems;
+    // Where the items of a longer line begin.
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> wideItemStarts;
     int shownLines = 0;                     // lines shown as rows 1 .. shownLines
     int columns = 1;                        // header items + 1
     bool failed = false;

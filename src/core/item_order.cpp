@@ -123,7 +123,7 @@ std::string reorderedLine(std::string_view line, const LineScan &scan, const Ite
 bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs)
 {
     const ItemOrder order = itemOrderOf(entries);
-    std::vector<std::string> rebuilt;
+    TextLines rebuilt;
     rebuilt.reserve(st.FileLines.size());
     for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
         const std::string_view line = st.FileLines[i];
@@ -138,7 +138,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
             return false;
         }
-        rebuilt.push_back(std::move(next));
+        rebuilt.push_back(next);
     }
     const std::int16_t row = st.CurrentRow;
     st.FileLines = std::move(rebuilt);
@@ -162,7 +162,7 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
         return false;
 
     const std::string_view prefix = special ? "\"1\"," : ",";
-    std::vector<std::string> rebuilt;
+    TextLines rebuilt;
     rebuilt.reserve(st.FileLines.size());
     for (std::string_view line : st.FileLines) {
         if (prefix.size() + line.size() > kMaxLineBytes) {
@@ -173,7 +173,7 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
         next.reserve(prefix.size() + line.size());
         next += prefix;
         next += line;
-        rebuilt.push_back(std::move(next));
+        rebuilt.push_back(next);
     }
     const std::int16_t row = st.CurrentRow;
     st.FileLines = std::move(rebuilt);

@@ -34,12 +34,11 @@ void LineScanCache::finish(const TextLines &lines)
     m_masks.shrink_to_fit();
 }
 
-bool LineScanCache::find(std::size_t i, std::string_view line, LineBounds &out) const
+const SeparatorMask *LineScanCache::find(std::size_t i, std::string_view line) const
 {
     if (i >= m_clean.size() || i >= m_lines->size() || !m_clean[i])
-        return false;
+        return nullptr;
     if (!sameBytes(m_lines->line(i), line))
-        return false;
-    out = boundsOf(m_masks[i]);
-    return true;
+        return nullptr;
+    return &m_masks[i];
 }

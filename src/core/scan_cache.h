@@ -25,9 +25,9 @@ public:
     void finish(const TextLines &lines);
 
     std::size_t size() const { return m_clean.size(); }
-    // The scan of line i when line still holds the bytes that were scanned and they were
-    // clean; false otherwise.
-    bool find(std::size_t i, std::string_view line, LineBounds &out) const;
+    // The separators of line i when line still holds the bytes that were scanned and they
+    // were clean; null otherwise.
+    const SeparatorMask *find(std::size_t i, std::string_view line) const;
     // The scanned lines themselves, a snapshot shared with whoever shows them.
     std::shared_ptr<const TextLines> lines() const { return m_lines; }
 
