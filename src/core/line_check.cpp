@@ -251,27 +251,156 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) QuickScan quickScanAvx2(const c
 }
 #endif
 
-using QuickScanFn = QuickScan (*)(const char *, std::size_t);
-
-QuickScanFn pickQuickScan()
+// Fused for the reader: the first byte that ends a line's text (CR, Ctrl+Z, NUL) among the
+// first limit bytes, and the commas and quotes before it, 64 bytes a word. Bytes from limit
+// on count as an end.
+inline std::uint64_t pastLimit(std::size_t w, std::size_t limit)
 {
+    const std::size_t from = w * 64;
+    return limit >= from + 64 ? 0ULL : limit <= from ? ~0ULL : ~0ULL << (limit - from);
+}
+
+inline __attribute__((always_inline)) std::size_t withQuickScan(std::size_t end, ByteMasks &m, QuickScan *quick)
+{
+    if (quick)
+        *quick = decide(m, end);
+    return end;
+}
+
+std::size_t lineEndSse2(const char *p, std::size_t limit, QuickScan *quick)
+{
+    ByteMasks m;
+    for (std::size_t w = 0; w < 4; ++w) {
+        std::uint64_t stop = 0, c = 0, q = 0;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8(13);
+        const __m128i eof = _mm_set1_epi8(26);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i comma = _mm_set1_epi8(',');
+        const __m128i quote = _mm_set1_epi8('"');
+        for (std::size_t k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
+            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
+                                              _mm_cmpeq_epi8(v, zero));
+            stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (k * 16);
+            c |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+                 << (k * 16);
+            q |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+                 << (k * 16);
+        }
+#else
+        for (std::size_t k = 0; k < 64; ++k) {
+            const char b = p[w * 64 + k];
+            stop |= static_cast<std::uint64_t>(b == 13 || b == 26 || b == 0) << k;
+            c |= static_cast<std::uint64_t>(b == ',') << k;
+            q |= static_cast<std::uint64_t>(b == '"') << k;
+        }
+#endif
+        m.comma[w] = c;
+        m.quote[w] = q;
+        stop |= pastLimit(w, limit);
+        if (stop)
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+    }
+    return withQuickScan(256, m, quick);
+}
+
+#if CELDO_X86
+__attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const char *p, std::size_t limit,
+                                                                          QuickScan *quick)
+{
+    ByteMasks m;
+    const __m256i cr = _mm256_set1_epi8(13);
+    const __m256i eof = _mm256_set1_epi8(26);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i quote = _mm256_set1_epi8('"');
+    for (std::size_t w = 0; w < 4; ++w) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64 + 32));
+        const __m256i endsA = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, eof)),
+                                              _mm256_cmpeq_epi8(a, zero));
+        const __m256i endsB = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, eof)),
+                                              _mm256_cmpeq_epi8(b, zero));
+        const std::uint64_t sa = static_cast<unsigned>(_mm256_movemask_epi8(endsA));
+        const std::uint64_t sb = static_cast<unsigned>(_mm256_movemask_epi8(endsB));
+        const std::uint64_t ca = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
+        const std::uint64_t cb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)));
+        const std::uint64_t qa = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, quote)));
+        const std::uint64_t qb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, quote)));
+        m.comma[w] = ca | cb << 32;
+        m.quote[w] = qa | qb << 32;
+        const std::uint64_t stop = (sa | sb << 32) | pastLimit(w, limit);
+        if (stop)
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+    }
+    return withQuickScan(256, m, quick);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx512(const char *p,
+                                                                                         std::size_t limit,
+                                                                                         QuickScan *quick)
+{
+    ByteMasks m;
+    const __m512i cr = _mm512_set1_epi8(13);
+    const __m512i eof = _mm512_set1_epi8(26);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i comma = _mm512_set1_epi8(',');
+    const __m512i quote = _mm512_set1_epi8('"');
+    for (std::size_t w = 0; w < 4; ++w) {
+        const __m512i v = _mm512_loadu_si512(reinterpret_cast<const void *>(p + w * 64));
+        m.comma[w] = _mm512_cmpeq_epi8_mask(v, comma);
+        m.quote[w] = _mm512_cmpeq_epi8_mask(v, quote);
+        const std::uint64_t stop = _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, eof)
+                                   | _mm512_cmpeq_epi8_mask(v, zero) | pastLimit(w, limit);
+        if (stop)
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+    }
+    return withQuickScan(256, m, quick);
+}
+#endif
+
+using QuickScanFn = QuickScan (*)(const char *, std::size_t);
+struct Kernels {
+    QuickScanFn quickScan = quickScanSse2;
+    LineEndScan lineEnd = lineEndSse2;
+};
+
+Kernels pickKernels()
+{
+    Kernels k;
 #if CELDO_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")
-        && __builtin_cpu_supports("bmi"))
-        return quickScanAvx2;
+        && __builtin_cpu_supports("bmi")) {
+        k.quickScan = quickScanAvx2;
+        k.lineEnd = lineEndAvx2;
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+            k.lineEnd = lineEndAvx512;
+    }
 #endif
-    return quickScanSse2;
+    return k;
+}
+
+const Kernels &kernels(CompareWidth width)
+{
+    static const Kernels widest = pickKernels();
+    static const Kernels base;
+    return width == CompareWidth::Base ? base : widest;
 }
 
 } // namespace
 
 QuickScan quickScanPadded(std::string_view line, CompareWidth width)
 {
-    static const QuickScanFn widest = pickQuickScan();
     if (line.size() > 256)
         return QuickScan{};
-    return (width == CompareWidth::Base ? quickScanSse2 : widest)(line.data(), line.size());
+    return kernels(width).quickScan(line.data(), line.size());
+}
+
+LineEndScan lineEndScan(CompareWidth width)
+{
+    return kernels(width).lineEnd;
 }
 
 LineBounds boundsOf(const SeparatorMask &mask)

@@ -66,6 +66,12 @@ struct QuickScan {
 // asked, those every x86-64 processor has.
 enum class CompareWidth { Widest, Base };
 QuickScan quickScanPadded(std::string_view line, CompareWidth width = CompareWidth::Widest);
+// For the reader of a file: the function that finds the first of the limit bytes at p (at
+// most 256) that ends the text of a line (CR, Ctrl+Z or NUL), or limit when there is none;
+// 256 bytes at p must be readable. quick, when given, gets the quick scan of the bytes
+// before that end, found on the same pass.
+using LineEndScan = std::size_t (*)(const char *p, std::size_t limit, QuickScan *quick);
+LineEndScan lineEndScan(CompareWidth width = CompareWidth::Widest);
 
 struct LineScan {
     bool ok = true;

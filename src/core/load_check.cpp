@@ -70,7 +70,10 @@ const char *findStop(const char *p, const char *end)
 
 } // namespace
 
-TextLineReader::TextLineReader(ByteSource &src, std::size_t cap) : m_src(src), m_cap(cap) {}
+TextLineReader::TextLineReader(ByteSource &src, std::size_t cap)
+    : m_src(src), m_cap(cap), m_lineEnd(lineEndScan())
+{
+}
 
 bool TextLineReader::fill()
 {
@@ -91,7 +94,7 @@ bool TextLineReader::fill()
     return true;
 }
 
-void TextLineReader::need(std::size_t n)
+void TextLineReader::readMore(std::size_t n)
 {
     while (m_len - m_pos < n && !m_eof && !m_failed) {
         if (!m_block || m_block->capacity - m_len < kReadChunk) {
@@ -184,7 +187,7 @@ bool TextLineReader::readLine(std::string &line, bool &tooLong)
     return ok;
 }
 
-bool TextLineReader::readLine(std::string_view &line, bool &tooLong)
+bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *quick)
 {
     skipRestOfLine();
     tooLong = false;
@@ -193,7 +196,8 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong)
     need(m_cap + 2);
     const char *p = m_buf + m_pos;
     const std::size_t avail = m_len - m_pos;
-    const char *stop = findStop<true>(p, p + std::min(avail, m_cap + 1));
+    const std::size_t look = std::min(avail, m_cap + 1);
+    const char *stop = m_cap < 256 ? p + m_lineEnd(p, look, quick) : findStop<true>(p, p + look);
     const std::size_t n = static_cast<std::size_t>(stop - p);
     if (n > m_cap) {
         // One byte over the cap is enough to refuse the line.
@@ -240,7 +244,8 @@ LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Mess
     got.reserve(1024);
 
     while (!reader.atEnd()) {
-        if (!reader.readLine(line, tooLong))
+        QuickScan quick;
+        if (!reader.readLine(line, tooLong, &quick))
             return LoadOutcome::ReadError;
 
         if (tooLong) {
@@ -255,9 +260,8 @@ LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Mess
         }
 
         const long lineNo = static_cast<long>(i - 1);
-        // The common line is decided by comparing many bytes at once; any other is walked
-        // byte by byte, with the same warnings in the same order.
-        const QuickScan quick = quickScanPadded(line);
+        // The common line is decided on the reader's pass over its bytes; any other is
+        // walked byte by byte, with the same warnings in the same order.
         bool ok = true;
         int items = 0;
         int bad = 0;              // the item (from 1) before the last that is too long

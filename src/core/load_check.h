@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_check.h"
 #include "core/messages.h"
 #include "core/scan_cache.h"
 #include "core/text_lines.h"
@@ -33,8 +34,10 @@ public:
     // be refused). Returns false on a read error.
     bool readLine(std::string &line, bool &tooLong);
     // The same, with the line as a view of block(): valid as long as that block is kept.
-    // At least 256 bytes from the line's start can be read, whatever its length.
-    bool readLine(std::string_view &line, bool &tooLong);
+    // At least 256 bytes from the line's start can be read, whatever its length. quick,
+    // when given, gets the quick scan of the line (unless it is too long), found on the
+    // same pass over its bytes that finds its end.
+    bool readLine(std::string_view &line, bool &tooLong, QuickScan *quick = nullptr);
     const std::shared_ptr<TextLines::Block> &block() const { return m_block; }
     bool readFailed() const { return m_failed; }
     // True once a line held a NUL: the NUL and the rest of its line were dropped.
@@ -46,13 +49,19 @@ public:
 private:
     // Reads until n bytes from m_pos are at hand or the bytes end; bytes from m_hold on are
     // kept (moved to a new block when this one is full).
-    void need(std::size_t n);
+    void need(std::size_t n)
+    {
+        if (m_len - m_pos < n)
+            readMore(n);
+    }
+    void readMore(std::size_t n);
     bool fill();
     void skipTo(std::size_t keptEnd);
     void skipRestOfLine();
 
     ByteSource &m_src;
     std::size_t m_cap;
+    LineEndScan m_lineEnd;
     std::shared_ptr<TextLines::Block> m_block;
     char *m_buf = nullptr;
     std::size_t m_pos = 0;  // next byte to read

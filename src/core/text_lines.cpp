@@ -184,11 +184,6 @@ void TextLines::append(const TextLines &other)
     m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
 }
 
-void TextLines::appendIn(const std::shared_ptr<Block> &block, std::string_view bytes)
-{
-    keep(block);
-    m_lines.push_back(bytes);
-}
 
 bool TextLines::holds(const TextLines &other) const
 {

@@ -91,7 +91,12 @@ public:
 
     // Appends a line whose bytes lie in block, which the lines keep from now on. block must
     // not be written again where the line lies.
-    void appendIn(const std::shared_ptr<Block> &block, std::string_view bytes);
+    void appendIn(const std::shared_ptr<Block> &block, std::string_view bytes)
+    {
+        if (m_blocks.empty() || m_blocks.back() != block)
+            keep(block);
+        m_lines.push_back(bytes);
+    }
 
     // True when both hold the same lines, in the same order; lines that share their bytes
     // are not compared byte by byte.

@@ -153,6 +153,21 @@ void expectQuickScanAgrees(const std::string &line, CompareWidth width)
     std::string padded = line;
     padded.resize(line.size() + 256, '"'); // bytes behind the line are none of its own
     const QuickScan quick = quickScanPadded(std::string_view(padded).substr(0, line.size()), width);
+    // The reader's pass finds the line's end and the same scan at once, whichever byte ends it.
+    for (const char end : {'\r', '\x1a', '\0'}) {
+        std::string file = line;
+        file += end;
+        file += std::string(300, ',');
+        QuickScan fused;
+        const std::size_t at = lineEndScan(width)(file.data(), std::min<std::size_t>(file.size(), 256), &fused);
+        ASSERT_EQ(at, std::min<std::size_t>(line.size(), 256)) << line;
+        if (line.size() < 256) {
+            EXPECT_EQ(fused.quick, quick.quick) << line;
+            EXPECT_EQ(fused.separators, quick.separators) << line;
+            EXPECT_EQ(fused.longItem, quick.longItem) << line;
+            EXPECT_EQ(fused.mask, quick.mask) << line;
+        }
+    }
     const LineBounds walk = scanLine(line);
     if (!quick.quick) {
         // Only lines out of the common case are left to the walk.
