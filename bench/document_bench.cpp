@@ -270,6 +270,9 @@ void BM_ListToGridFirst(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         win.open(); // the grid is filled anew after every load
+        // The list as the user sees it before the switch: drawn, nothing left to draw.
+        win.paint(win.w->ListBox1->viewport());
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         win.w->BtnDispChgClick();
         win.paint(win.w->StringGrid1->viewport());
