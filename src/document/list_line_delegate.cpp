@@ -1,13 +1,82 @@
 #include "document/list_line_delegate.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace {
 // A few screenfuls of rows; beyond that the cache starts over.
 constexpr int kCachedRows = 128;
+
+// The part of the painter's device that can show anything, in the painter's coordinates.
+QRectF visibleArea(const QPainter &painter)
+{
+    QRectF area(0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    if (const QPaintDevice *device = painter.device())
+        area = QRectF(0, 0, device->width(), device->height());
+    if (!painter.transform().isIdentity())
+        area = painter.transform().inverted().mapRect(area);
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    return area;
+}
+
+// Draws the glyphs of the run whose cell can reach into [left, right), at origin.
+void drawVisibleGlyphs(QPainter &painter, const QPointF &origin, const QGlyphRun &run, qreal left,
+                       qreal right)
+{
+    const QList<QPointF> positions = run.positions();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const qsizetype n = std::min(positions.size(), glyphs.size());
+    if (n == 0)
+        return;
+    const auto begin = positions.cbegin();
+    const auto end = begin + n;
+    qsizetype first = 0;
+    qsizetype last = n;
+    // Positions run left to right within a run of a left-to-right line; anything else is
+    // drawn whole.
+    if (std::is_sorted(begin, end, [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); })) {
+        first = std::lower_bound(begin, end, left - origin.x(),
+                                 [](const QPointF &p, qreal x) { return p.x() < x; })
+                - begin;
+        last = std::lower_bound(begin + first, end, right - origin.x(),
+                                [](const QPointF &p, qreal x) { return p.x() < x; })
+               - begin;
+    }
+    if (first >= last)
+        return;
+    QGlyphRun part;
+    part.setRawFont(run.rawFont());
+    part.setRawData(glyphs.constData() + first, positions.constData() + first, int(last - first));
+    painter.drawGlyphRun(origin, part);
+}
+
+// Lays out text as one unwrapped paragraph, each line's leading included. Returns the
+// number of lines.
+int layOutParagraph(QTextLayout &layout)
+{
+    qreal height = 0;
+    layout.setCacheEnabled(true); // the glyphs are taken after the layout
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += std::ceil(line.leading());
+    }
+    layout.endLayout();
+    return layout.lineCount();
+}
 } // namespace
 
 ListLineDelegate::ListLineDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
@@ -28,21 +97,104 @@ void ListLineDelegate::forget() const
     m_cache.clear();
 }
 
-const QStaticText &ListLineDelegate::laidOut(const QModelIndex &index, const QFont &font) const
+// Whether no character of text from `from` on is drawn by a font that would make the line
+// taller than line.
+bool ListLineDelegate::restFitsIn(const QString &text, int from, const Metrics &line) const
+{
+    if (m_charClass.empty())
+        m_charClass.assign(0x10000, -1);
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        qint8 &cls = m_charClass[c];
+        if (cls < 0) {
+            if (QChar::isSurrogate(c))
+                return false; // not measured alone: the whole line decides
+            QTextLayout alone(QString(QChar(c)), m_font);
+            layOutParagraph(alone);
+            const QTextLine l = alone.lineAt(0);
+            const Metrics m{l.ascent(), l.descent(), l.leading()};
+            auto same = std::find_if(m_classes.begin(), m_classes.end(), [&](const Metrics &k) {
+                return k.ascent == m.ascent && k.descent == m.descent && k.leading == m.leading;
+            });
+            if (same == m_classes.end()) {
+                if (m_classes.size() >= 127)
+                    return false;
+                m_classes.push_back(m);
+                same = m_classes.end() - 1;
+            }
+            cls = static_cast<qint8>(same - m_classes.begin());
+        }
+        const Metrics &m = m_classes[static_cast<std::size_t>(cls)];
+        if (m.ascent > line.ascent || m.descent > line.descent || m.leading > line.leading)
+            return false;
+    }
+    return true;
+}
+
+// Lays out the row's first chars characters (all of them when fewer). The first layout of a
+// row settles where its baseline lies; a longer one later sits on the same baseline.
+void ListLineDelegate::layOut(Row &row, int chars, bool first) const
+{
+    const int length = static_cast<int>(row.text.size());
+    if (chars < length && row.text.at(chars).isLowSurrogate())
+        ++chars;
+    bool whole = chars >= length;
+    QTextLayout layout(whole ? row.text : row.text.left(chars), m_font);
+    if (layOutParagraph(layout) != 1 && !whole) {
+        whole = true;
+        layout.setText(row.text);
+        layOutParagraph(layout);
+    }
+    if (!whole && first) {
+        const QTextLine line = layout.lineAt(0);
+        if (!restFitsIn(row.text, chars, Metrics{line.ascent(), line.descent(), line.leading()})) {
+            whole = true;
+            layout.setText(row.text);
+            layOutParagraph(layout);
+        }
+    }
+    const QTextLine line = layout.lineAt(0);
+    if (first) {
+        row.height = layout.boundingRect().height();
+        row.ascent = line.ascent();
+    }
+    row.dy = row.ascent - line.ascent();
+    row.runs = layout.glyphRuns();
+    row.laidChars = whole ? length : chars;
+    row.reach = whole ? std::numeric_limits<qreal>::infinity() : line.naturalTextWidth();
+}
+
+const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index, const QFont &font,
+                                                        qreal reach) const
 {
     if (font != m_font) {
         m_cache.clear();
+        m_charClass.clear();
+        m_classes.clear();
         m_font = font;
     }
     auto it = m_cache.find(index.row());
-    if (it != m_cache.end())
-        return *it;
-    if (m_cache.size() >= kCachedRows)
-        m_cache.clear();
-    QStaticText text(index.data(Qt::DisplayRole).toString());
-    text.setTextFormat(Qt::PlainText);
-    text.prepare(QTransform(), font);
-    return *m_cache.insert(index.row(), text);
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= kCachedRows)
+            m_cache.clear();
+        Row row;
+        row.text = index.data(Qt::DisplayRole).toString();
+        it = m_cache.insert(index.row(), std::move(row));
+    }
+    Row &row = *it;
+    if (row.reach >= reach)
+        return row;
+    // A first guess from the font's average width, then twice as much until it reaches.
+    const qreal average = std::max<qreal>(1.0, QFontMetricsF(font).averageCharWidth());
+    int chars = std::max(row.laidChars * 2, static_cast<int>(std::min<qreal>(reach / average, 1 << 20)) + 8);
+    bool first = row.laidChars == 0;
+    for (;;) {
+        layOut(row, chars, first);
+        first = false;
+        if (row.reach >= reach || row.laidChars >= row.text.size())
+            return row;
+        chars = row.laidChars * 2;
+    }
 }
 
 void ListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -59,16 +211,23 @@ void ListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                             : QPalette::Inactive;
     const bool selected = opt.state & QStyle::State_Selected;
-    const QStaticText &text = laidOut(index, opt.font);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const qreal y = opt.rect.top() + (opt.rect.height() - text.size().height()) / 2.0;
-    painter->save();
-    // A font taller than the row stays inside it, as the rows are drawn by the list's own.
-    painter->setClipRect(opt.rect, Qt::IntersectClip);
-    painter->setFont(opt.font);
-    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawStaticText(QPointF(opt.rect.left() + margin, y), text);
-    painter->restore();
+    const QRectF area = visibleArea(*painter) & QRectF(opt.rect);
+    if (!area.isEmpty()) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const qreal left = opt.rect.left() + margin;
+        // A glyph's ink may reach a little beyond its cell on either side; and the last
+        // glyphs laid out may change once the text after them is laid out too.
+        const qreal slack = 2.0 * opt.fontMetrics.height();
+        const Row &row = laidOut(index, opt.font, area.right() - left + 2 * slack);
+        const QPointF origin(left, opt.rect.top() + (opt.rect.height() - row.height) / 2.0 + row.dy);
+        painter->save();
+        // A font taller than the row stays inside it, as the rows are drawn by the list's own.
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        for (const QGlyphRun &run : row.runs)
+            drawVisibleGlyphs(*painter, origin, run, area.left() - slack, area.right() + slack);
+        painter->restore();
+    }
 
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

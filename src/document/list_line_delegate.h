@@ -1,12 +1,19 @@
 #pragma once
 
+#include <vector>
+
+#include <QFont>
+#include <QGlyphRun>
 #include <QHash>
-#include <QStaticText>
+#include <QList>
+#include <QString>
 #include <QStyledItemDelegate>
 
 // Draws the list's lines: one row each, the whole line without eliding (the list scrolls
-// sideways instead), with the laid-out text of the rows drawn lately kept, so that a repaint
-// (a scroll, the return from the grid) does not lay out 255-byte lines again.
+// sideways instead). Only as much of a line is laid out as reaches the right edge of the
+// list, and only the glyphs inside the visible width are drawn; the glyphs of the rows drawn
+// lately are kept, so that a repaint (a scroll, the return from the grid) does not lay out
+// 255-byte lines again.
 class ListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -19,8 +26,29 @@ public:
     void forget() const;
 
 private:
-    const QStaticText &laidOut(const QModelIndex &index, const QFont &font) const;
+    // A row's glyphs from its line's start up to reach (all of them when the whole line is
+    // laid out), one run for each font, placed from the text's top-left corner.
+    struct Row {
+        QString text;
+        QList<QGlyphRun> runs;
+        qreal height = 0; // of the whole line, as the rows are centred on it
+        qreal ascent = 0; // where the baseline of the whole line lies
+        qreal dy = 0;     // how far the glyphs laid out move down to sit on that baseline
+        qreal reach = 0;
+        int laidChars = 0;
+    };
+    // The line height a character brings in, by the font that draws it.
+    struct Metrics {
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal leading = 0;
+    };
+    const Row &laidOut(const QModelIndex &index, const QFont &font, qreal reach) const;
+    void layOut(Row &row, int chars, bool first) const;
+    bool restFitsIn(const QString &text, int from, const Metrics &line) const;
 
-    mutable QHash<int, QStaticText> m_cache;
+    mutable QHash<int, Row> m_cache;
     mutable QFont m_font;
+    mutable std::vector<qint8> m_charClass; // index into m_classes for each UTF-16 unit, -1 unmeasured
+    mutable std::vector<Metrics> m_classes;
 };

@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "grid/grid_cell_delegate.h"
 #include "grid/grid_model.h"
 #include "platform/codec.h"
 
 GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_model(model)
 {
     setModel(&model);
+    setItemDelegate(new GridCellDelegate(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
