@@ -90,6 +90,19 @@ const std::string &fileBytes()
     return bytes;
 }
 
+// Another file of the same shape whose every line differs from the line at its place in the
+// first one.
+const std::string &otherFileBytes()
+{
+    static const std::string bytes = [] {
+        std::string b;
+        for (int i = 0; i < 10000; ++i)
+            b += makeLine(i + 5) + "\r\n";
+        return b;
+    }();
+    return bytes;
+}
+
 // The least any reader of these bytes must do: find every CR.
 void BM_MemchrScan(benchmark::State &state)
 {
@@ -208,14 +221,15 @@ struct Window {
     Window()
     {
         fp.files.files["/data/big.csv"] = fileBytes();
+        fp.files.files["/data/other.csv"] = otherFileBytes();
         w = std::make_unique<TForm1>(pf, std::string());
         // The window at the size it starts with, as the user first sees it.
         w->show();
         QCoreApplication::processEvents();
     }
-    void open()
+    void open(const char *path = "/data/big.csv")
     {
-        fp.dialogs.openAnswers.push_back(std::string("/data/big.csv"));
+        fp.dialogs.openAnswers.push_back(std::string(path));
         w->MenuFileOpenClick();
     }
     void paint(QWidget *view)
@@ -243,6 +257,22 @@ void BM_OpenToListPainted(benchmark::State &state)
         state.SkipWithError("the document did not load");
 }
 BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
+
+// The list shows rows it never drew before: each open is of the other file, whose lines are
+// all different at every place.
+void BM_OpenOtherFileToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        win.open(other ? "/data/other.csv" : "/data/big.csv");
+        win.paint(win.w->ListBox1->viewport());
+    }
+    if (win.w->state().FileLines.size() != 10000)
+        state.SkipWithError("the document did not load");
+}
+BENCHMARK(BM_OpenOtherFileToListPainted)->Unit(benchmark::kMillisecond);
 
 // The part of the open that is no painting.
 void BM_OpenWithoutPaint(benchmark::State &state)

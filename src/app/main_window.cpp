@@ -139,7 +139,7 @@ void TForm1::buildLayout()
     ListBox1 = new QListView(central);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setModel(m_listModel);
-    ListBox1->setItemDelegate(new ListLineDelegate(*m_listModel, ListBox1));
+    ListBox1->setItemDelegate(new ListLineDelegate(ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);

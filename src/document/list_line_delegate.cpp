@@ -79,18 +79,10 @@ int layOutParagraph(QTextLayout &layout)
 }
 } // namespace
 
-ListLineDelegate::ListLineDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
-{
-    connect(&model, &QAbstractItemModel::modelReset, this, [this] { forget(); });
-    connect(&model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                    forget();
-            });
-    connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { forget(); });
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { forget(); });
-    connect(&model, &QAbstractItemModel::rowsMoved, this, [this] { forget(); });
-}
+// A row's glyphs are kept with the text they show and used again only for that text, so the
+// model may change in any way, and a reload of the same lines draws without laying them out
+// again.
+ListLineDelegate::ListLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 void ListLineDelegate::forget() const
 {
@@ -173,12 +165,15 @@ const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index,
         m_classes.clear();
         m_font = font;
     }
+    QString text = index.data(Qt::DisplayRole).toString();
     auto it = m_cache.find(index.row());
+    if (it != m_cache.end() && it->text != text)
+        it = m_cache.end(); // the row shows another line now
     if (it == m_cache.end()) {
         if (m_cache.size() >= kCachedRows)
             m_cache.clear();
         Row row;
-        row.text = index.data(Qt::DisplayRole).toString();
+        row.text = std::move(text);
         it = m_cache.insert(index.row(), std::move(row));
     }
     Row &row = *it;

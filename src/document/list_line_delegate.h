@@ -12,12 +12,12 @@
 // Draws the list's lines: one row each, the whole line without eliding (the list scrolls
 // sideways instead). Only as much of a line is laid out as reaches the right edge of the
 // list, and only the glyphs inside the visible width are drawn; the glyphs of the rows drawn
-// lately are kept, so that a repaint (a scroll, the return from the grid) does not lay out
-// 255-byte lines again.
+// lately are kept with their text, so that a repaint (a scroll, the return from the grid, a
+// reload of the same lines) does not lay out 255-byte lines again.
 class ListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ListLineDelegate(QAbstractItemModel &model, QObject *parent = nullptr);
+    explicit ListLineDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
