@@ -337,27 +337,6 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
     return withQuickScan(256, m, quick);
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx512(const char *p,
-                                                                                         std::size_t limit,
-                                                                                         QuickScan *quick)
-{
-    ByteMasks m;
-    const __m512i cr = _mm512_set1_epi8(13);
-    const __m512i eof = _mm512_set1_epi8(26);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i comma = _mm512_set1_epi8(',');
-    const __m512i quote = _mm512_set1_epi8('"');
-    for (std::size_t w = 0; w < 4; ++w) {
-        const __m512i v = _mm512_loadu_si512(reinterpret_cast<const void *>(p + w * 64));
-        m.comma[w] = _mm512_cmpeq_epi8_mask(v, comma);
-        m.quote[w] = _mm512_cmpeq_epi8_mask(v, quote);
-        const std::uint64_t stop = _mm512_cmpeq_epi8_mask(v, cr) | _mm512_cmpeq_epi8_mask(v, eof)
-                                   | _mm512_cmpeq_epi8_mask(v, zero) | pastLimit(w, limit);
-        if (stop)
-            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
-    }
-    return withQuickScan(256, m, quick);
-}
 #endif
 
 using QuickScanFn = QuickScan (*)(const char *, std::size_t);
@@ -375,8 +354,6 @@ Kernels pickKernels()
         && __builtin_cpu_supports("bmi")) {
         k.quickScan = quickScanAvx2;
         k.lineEnd = lineEndAvx2;
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
-            k.lineEnd = lineEndAvx512;
     }
 #endif
     return k;
