@@ -121,6 +121,31 @@ void BM_MemchrScan(benchmark::State &state)
 }
 BENCHMARK(BM_MemchrScan)->Unit(benchmark::kMillisecond);
 
+// The least a reader that keeps the bytes must do: copy them, 64 KB at a time, into the
+// blocks a document's lines are views of.
+void BM_ReadIntoBlocks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Buffer src(fileBytes());
+        std::vector<std::shared_ptr<TextLines::Block>> blocks;
+        std::size_t room = 0;
+        for (;;) {
+            if (room < 64 * 1024) {
+                blocks.push_back(TextLines::newBlock(TextLines::kFileBlock));
+                room = TextLines::kFileBlock;
+            }
+            TextLines::Block &b = *blocks.back();
+            const std::ptrdiff_t n = src.read(b.bytes.get() + (b.capacity - room), 64 * 1024);
+            if (n <= 0)
+                break;
+            room -= static_cast<std::size_t>(n);
+        }
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+BENCHMARK(BM_ReadIntoBlocks)->Unit(benchmark::kMillisecond);
+
 void BM_LoadCheck(benchmark::State &state)
 {
     Silent msgs;
