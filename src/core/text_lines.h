@@ -28,8 +28,9 @@ public:
     // kept for the next load, so that reading a file does not fault in fresh pages each time.
     static std::shared_ptr<Block> newBlock(std::size_t capacity);
     static constexpr std::size_t kBlockPadding = 320;
-    // The size of the blocks a file is read into.
-    static constexpr std::size_t kFileBlock = 256 * 1024;
+    // The size of the blocks a file is read into: four reads of 64 KB, and room for the part
+    // of a line that the last read left unfinished.
+    static constexpr std::size_t kFileBlock = 256 * 1024 + 1024;
 
     using const_iterator = std::vector<std::string_view>::const_iterator;
     using iterator = const_iterator;
