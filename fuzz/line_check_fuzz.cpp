@@ -1,6 +1,6 @@
 // The line check and the item split over any bytes: the items put back together with commas
 // are the line, every separator has an even number of double quotes before it, and no comma
-// inside an item does. The quick scan of the load gives what the walk gives, wherever it
+// inside an item does. The reader's quick scan gives what the walk gives, wherever it
 // decides a line itself.
 #include <cstddef>
 #include <cstdint>
@@ -14,11 +14,13 @@ namespace {
 
 void quickScanAgreesWithTheWalk(std::string_view line)
 {
-    if (line.size() > 256)
+    if (line.size() > 255 || line.find_first_of(std::string_view("\r\x1a\0", 3)) != std::string_view::npos)
         return;
-    std::string padded(line);
-    padded.resize(line.size() + 256, '"'); // what lies behind the line must not count
-    const QuickScan quick = quickScanPadded(std::string_view(padded).substr(0, line.size()));
+    std::string file(line);
+    file += '\r';
+    file.resize(line.size() + 257, '"'); // what lies behind the line's end must not count
+    QuickScan quick;
+    FUZZ_CHECK(lineEndScan()(file.data(), 256, &quick) == line.size());
     if (!quick.quick)
         return;
     const LineBounds walk = scanLine(line);

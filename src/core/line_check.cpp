@@ -202,56 +202,7 @@ inline __attribute__((always_inline)) QuickScan decide(ByteMasks &m, std::size_t
     return r;
 }
 
-QuickScan quickScanSse2(const char *p, std::size_t len)
-{
-    ByteMasks m;
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i quote = _mm_set1_epi8('"');
-    for (std::size_t w = 0; w < 4; ++w) {
-        std::uint64_t c = 0, q = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
-            c |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
-                 << (k * 16);
-            q |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
-                 << (k * 16);
-        }
-        m.comma[w] = c;
-        m.quote[w] = q;
-    }
-#else
-    for (std::size_t k = 0; k < 256 && k < len; ++k) {
-        if (p[k] == ',')
-            m.comma[k / 64] |= 1ULL << (k % 64);
-        else if (p[k] == '"')
-            m.quote[k / 64] |= 1ULL << (k % 64);
-    }
-#endif
-    return decide(m, len);
-}
-
-#if CELDO_X86
-__attribute__((target("avx2,popcnt,lzcnt,bmi"))) QuickScan quickScanAvx2(const char *p, std::size_t len)
-{
-    ByteMasks m;
-    const __m256i comma = _mm256_set1_epi8(',');
-    const __m256i quote = _mm256_set1_epi8('"');
-    for (std::size_t w = 0; w < 4; ++w) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64 + 32));
-        const std::uint64_t ca = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
-        const std::uint64_t cb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)));
-        const std::uint64_t qa = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, quote)));
-        const std::uint64_t qb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, quote)));
-        m.comma[w] = ca | cb << 32;
-        m.quote[w] = qa | qb << 32;
-    }
-    return decide(m, len);
-}
-#endif
-
-// Fused for the reader: the first byte that ends a line's text (CR, Ctrl+Z, NUL) among the
+// The reader's pass: the first byte that ends a line's text (CR, Ctrl+Z, NUL) among the
 // first limit bytes, and the commas and quotes before it, 64 bytes a word. Bytes from limit
 // on count as an end.
 inline std::uint64_t pastLimit(std::size_t w, std::size_t limit)
@@ -339,45 +290,23 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
 
 #endif
 
-using QuickScanFn = QuickScan (*)(const char *, std::size_t);
-struct Kernels {
-    QuickScanFn quickScan = quickScanSse2;
-    LineEndScan lineEnd = lineEndSse2;
-};
-
-Kernels pickKernels()
+LineEndScan widestLineEndScan()
 {
-    Kernels k;
 #if CELDO_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")
-        && __builtin_cpu_supports("bmi")) {
-        k.quickScan = quickScanAvx2;
-        k.lineEnd = lineEndAvx2;
-    }
+        && __builtin_cpu_supports("bmi"))
+        return lineEndAvx2;
 #endif
-    return k;
-}
-
-const Kernels &kernels(CompareWidth width)
-{
-    static const Kernels widest = pickKernels();
-    static const Kernels base;
-    return width == CompareWidth::Base ? base : widest;
+    return lineEndSse2;
 }
 
 } // namespace
 
-QuickScan quickScanPadded(std::string_view line, CompareWidth width)
-{
-    if (line.size() > 256)
-        return QuickScan{};
-    return kernels(width).quickScan(line.data(), line.size());
-}
-
 LineEndScan lineEndScan(CompareWidth width)
 {
-    return kernels(width).lineEnd;
+    static const LineEndScan widest = widestLineEndScan();
+    return width == CompareWidth::Base ? lineEndSse2 : widest;
 }
 
 LineBounds boundsOf(const SeparatorMask &mask)

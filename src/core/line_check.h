@@ -61,15 +61,12 @@ struct QuickScan {
     int longItem = -1;
     SeparatorMask mask{};
 };
-// line.data() must be readable for 256 bytes, even where the line is shorter (what lies
-// behind it is not looked at). The widest compares the processor has are used, or, when
-// asked, those every x86-64 processor has.
-enum class CompareWidth { Widest, Base };
-QuickScan quickScanPadded(std::string_view line, CompareWidth width = CompareWidth::Widest);
 // For the reader of a file: the function that finds the first of the limit bytes at p (at
 // most 256) that ends the text of a line (CR, Ctrl+Z or NUL), or limit when there is none;
-// 256 bytes at p must be readable. quick, when given, gets the quick scan of the bytes
-// before that end, found on the same pass.
+// 256 bytes at p must be readable, whatever lies there. quick, when given, gets the quick
+// scan of the bytes before that end, found on the same pass. The widest compares the
+// processor has are used, or, when asked, those every x86-64 processor has.
+enum class CompareWidth { Widest, Base };
 using LineEndScan = std::size_t (*)(const char *p, std::size_t limit, QuickScan *quick);
 LineEndScan lineEndScan(CompareWidth width = CompareWidth::Widest);
 

@@ -150,28 +150,31 @@ TEST(LineCheck, ItemLengthTestStopsAtCount)
 // itself it must find what the walk finds: the separators, and the one item too long.
 void expectQuickScanAgrees(const std::string &line, CompareWidth width)
 {
-    std::string padded = line;
-    padded.resize(line.size() + 256, '"'); // bytes behind the line are none of its own
-    const QuickScan quick = quickScanPadded(std::string_view(padded).substr(0, line.size()), width);
-    // The reader's pass finds the line's end and the same scan at once, whichever byte ends it.
+    // The reader's pass finds the line's end and the scan at once, whichever byte ends the
+    // line, and nothing behind that end counts.
+    QuickScan quick;
     for (const char end : {'\r', '\x1a', '\0'}) {
         std::string file = line;
         file += end;
-        file += std::string(300, ',');
+        file += std::string(300, end == '\r' ? '"' : ',');
         QuickScan fused;
         const std::size_t at = lineEndScan(width)(file.data(), std::min<std::size_t>(file.size(), 256), &fused);
         ASSERT_EQ(at, std::min<std::size_t>(line.size(), 256)) << line;
-        if (line.size() < 256) {
-            EXPECT_EQ(fused.quick, quick.quick) << line;
-            EXPECT_EQ(fused.separators, quick.separators) << line;
-            EXPECT_EQ(fused.longItem, quick.longItem) << line;
-            EXPECT_EQ(fused.mask, quick.mask) << line;
+        if (end == '\r') {
+            quick = fused;
+            continue;
         }
+        EXPECT_EQ(fused.quick, quick.quick) << line;
+        EXPECT_EQ(fused.separators, quick.separators) << line;
+        EXPECT_EQ(fused.longItem, quick.longItem) << line;
+        EXPECT_EQ(fused.mask, quick.mask) << line;
     }
+    if (line.size() > 256)
+        return;
     const LineBounds walk = scanLine(line);
     if (!quick.quick) {
         // Only lines out of the common case are left to the walk.
-        EXPECT_TRUE(!walk.ok() || line.size() > 256 || std::count(line.begin(), line.end(), '"') >= 255)
+        EXPECT_TRUE(!walk.ok() || std::count(line.begin(), line.end(), '"') >= 255)
             << line;
         return;
     }
