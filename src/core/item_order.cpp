@@ -43,7 +43,8 @@ ItemSpans spansOf(std::string_view line, const LineBounds &bounds)
     return spans;
 }
 
-std::string rebuiltLine(std::string_view, const ItemSpans &spans, const ItemOrder &order)
+// Writes the line rebuilt by order into out, whose room is used again line after line.
+void rebuildInto(std::string &out, const ItemSpans &spans, const ItemOrder &order)
 {
     // The size first, then the bytes straight into place: this runs for every line.
     std::array<std::string_view, kMaxItems> chosen{};
@@ -60,7 +61,7 @@ std::string rebuiltLine(std::string_view, const ItemSpans &spans, const ItemOrde
     }
     if (n > 1)
         size += static_cast<std::size_t>(n - 1);
-    std::string out(size, '\0');
+    out.resize(size);
     char *at = out.data();
     for (int k = 0; k < n; ++k) {
         if (k > 0)
@@ -71,6 +72,12 @@ std::string rebuiltLine(std::string_view, const ItemSpans &spans, const ItemOrde
             std::memcpy(at, item.data(), item.size());
         at += item.size();
     }
+}
+
+std::string rebuiltLine(const ItemSpans &spans, const ItemOrder &order)
+{
+    std::string out;
+    rebuildInto(out, spans, order);
     return out;
 }
 
@@ -117,7 +124,7 @@ ItemOrder itemOrderOf(const std::vector<std::string> &entries)
 
 std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order)
 {
-    return rebuiltLine(line, spansOf(line, scan), order);
+    return rebuiltLine(spansOf(line, scan), order);
 }
 
 bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs)
@@ -125,6 +132,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
     const ItemOrder order = itemOrderOf(entries);
     TextLines rebuilt;
     rebuilt.reserve(st.FileLines.size());
+    rebuilt.reserveBytes(st.FileLines.byteCount() + st.FileLines.size());
+    std::string next;
     for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
         const std::string_view line = st.FileLines[i];
         // The one-pass scan: ten thousand lines without a heap allocation for their items.
@@ -132,7 +141,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
         warnLineFaults(bounds, static_cast<long>(i), msgs);
         if (!bounds.ok())
             return false;
-        std::string next = rebuiltLine(line, spansOf(line, bounds), order);
+        rebuildInto(next, spansOf(line, bounds), order);
         // Empty items given to a short line can make it longer than a line may be.
         if (next.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
@@ -164,14 +173,14 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
     const std::string_view prefix = special ? "\"1\"," : ",";
     TextLines rebuilt;
     rebuilt.reserve(st.FileLines.size());
+    rebuilt.reserveBytes(st.FileLines.byteCount() + prefix.size() * st.FileLines.size());
+    std::string next;
     for (std::string_view line : st.FileLines) {
         if (prefix.size() + line.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
             return false;
         }
-        std::string next;
-        next.reserve(prefix.size() + line.size());
-        next += prefix;
+        next.assign(prefix);
         next += line;
         rebuilt.push_back(next);
     }

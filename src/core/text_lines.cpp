@@ -97,6 +97,21 @@ void TextLines::clear()
     m_blockBytes = 0;
 }
 
+void TextLines::reserveBytes(std::size_t bytes)
+{
+    const Block *last = m_blocks.empty() ? nullptr : m_blocks.back().get();
+    if (bytes > 0 && (!last || last->capacity - last->used < bytes))
+        keep(newBlock(bytes > kOwnBlock ? bytes : kOwnBlock));
+}
+
+std::size_t TextLines::byteCount() const
+{
+    std::size_t bytes = 0;
+    for (std::string_view l : m_lines)
+        bytes += l.size();
+    return bytes;
+}
+
 void TextLines::keep(const std::shared_ptr<Block> &block)
 {
     if (!m_blocks.empty() && m_blocks.back() == block)

@@ -82,6 +82,10 @@ public:
 
     void clear();
     void reserve(std::size_t lines) { m_lines.reserve(lines); }
+    // Room for this many bytes of lines still to be written, in one block.
+    void reserveBytes(std::size_t bytes);
+    // Bytes of all lines.
+    std::size_t byteCount() const;
     void push_back(std::string_view bytes);
     void set(std::size_t i, std::string_view bytes);
     // Inserts copies of lines before line at.
