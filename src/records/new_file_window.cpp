@@ -23,7 +23,6 @@ const char *const kNothingSet = "   何も設定されていません。        
 const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
 const char *const kSaveTitle = "ﾌｧｲﾙの新規保存";
 const char *const kAskExtension = "    拡張子(CSV)を付加しますか。           ";
-const char *const kAskSave = "    保存しますか。           ";
 
 QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int left)
 {
@@ -81,10 +80,8 @@ TForm7::TForm7(DocumentState &st, Platform &pf, QWidget *parent)
     sheet->resize(575, 30 * kSlots + 34);
     m_scroll->setWidget(sheet);
 
-    for (QPushButton *button : {Button1, Button2})
-        button->installEventFilter(this);
-    connect(Button1, &QPushButton::clicked, this, &TForm7::BtnCancelClick);
-    connect(Button2, &QPushButton::clicked, this, &TForm7::BtnSaveClick);
+    wire(Button1, &TForm7::BtnCancelClick);
+    wire(Button2, &TForm7::BtnSaveClick);
 
     TitleKoumokuSet();
 }
@@ -197,7 +194,7 @@ bool TForm7::FormKeyDown(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_pf.messages.show(MsgKind::Information, kAskSave, MsgButtons::YesNo) == MsgAnswer::Yes)
+        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) == MsgAnswer::Yes)
             BtnSaveClick();
         return true;
     default:

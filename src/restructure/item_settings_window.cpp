@@ -15,7 +15,6 @@
 namespace {
 
 const char *const kCaption = "Celdo (項目設定)";
-const char *const kSaveQuestion = "    保存しますか。           ";
 const char *const kSelectLine = "    項目を選択して下さい。           ";
 
 } // namespace
@@ -40,19 +39,13 @@ TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
     BtnSpecial = panelButton(Panel1, "BtnSpecial", "特殊保存(&A)", 300, 0);
 
     ListBox1->installEventFilter(this);
-    const struct {
-        QPushButton *button;
-        void (TForm8::*handler)();
-    } wiring[] = {
-        {BtnSave, &TForm8::BtnSaveClick},     {BtnCancel, &TForm8::BtnCancelClick},
-        {BtnUp, &TForm8::BtnUpClick},         {BtnDown, &TForm8::BtnDownClick},
-        {BtnAdd, &TForm8::BtnAddClick},       {BtnDelete, &TForm8::BtnDeleteClick},
-        {BtnSpecial, &TForm8::BtnSpecialClick},
-    };
-    for (const auto &w : wiring) {
-        w.button->installEventFilter(this);
-        connect(w.button, &QPushButton::clicked, this, w.handler);
-    }
+    wire(BtnSave, &TForm8::BtnSaveClick);
+    wire(BtnCancel, &TForm8::BtnCancelClick);
+    wire(BtnUp, &TForm8::BtnUpClick);
+    wire(BtnDown, &TForm8::BtnDownClick);
+    wire(BtnAdd, &TForm8::BtnAddClick);
+    wire(BtnDelete, &TForm8::BtnDeleteClick);
+    wire(BtnSpecial, &TForm8::BtnSpecialClick);
 }
 
 TForm8::~TForm8() = default;

@@ -14,7 +14,6 @@
 namespace {
 
 const char *const kCaption = "Celdo (並順設定)";
-const char *const kSaveQuestion = "    保存しますか。           ";
 
 } // namespace
 
@@ -43,23 +42,17 @@ TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
     BtnNextAdd = panelButton(Panel1, "BtnNextAdd", "後に追加(&Z)", 500, 25);
 
     ListBox1->installEventFilter(this);
-    const struct {
-        QPushButton *button;
-        void (TForm3::*handler)();
-    } wiring[] = {
-        {BtnSave, &TForm3::BtnSaveClick},         {BtnCancel, &TForm3::BtnCancelClick},
-        {BtnUp, &TForm3::BtnUpClick},             {BtnDown, &TForm3::BtnDownClick},
-        {BtnCut, &TForm3::BtnCutClick},           {BtnCopy, &TForm3::BtnCopyClick},
-        {BtnDelete, &TForm3::BtnDeleteClick},     {BtnPrevPaste, &TForm3::BtnPrevPasteClick},
-        {BtnNextPaste, &TForm3::BtnNextPasteClick}, {BtnPrevAdd, &TForm3::BtnPrevAddClick},
-        {BtnNextAdd, &TForm3::BtnNextAddClick},
-    };
-    for (const auto &w : wiring) {
-        // Every button takes the window's keys, so that Esc and Ctrl+[ work wherever the
-        // focus stands.
-        w.button->installEventFilter(this);
-        connect(w.button, &QPushButton::clicked, this, w.handler);
-    }
+    wire(BtnSave, &TForm3::BtnSaveClick);
+    wire(BtnCancel, &TForm3::BtnCancelClick);
+    wire(BtnUp, &TForm3::BtnUpClick);
+    wire(BtnDown, &TForm3::BtnDownClick);
+    wire(BtnCut, &TForm3::BtnCutClick);
+    wire(BtnCopy, &TForm3::BtnCopyClick);
+    wire(BtnDelete, &TForm3::BtnDeleteClick);
+    wire(BtnPrevPaste, &TForm3::BtnPrevPasteClick);
+    wire(BtnNextPaste, &TForm3::BtnNextPasteClick);
+    wire(BtnPrevAdd, &TForm3::BtnPrevAddClick);
+    wire(BtnNextAdd, &TForm3::BtnNextAddClick);
     enablePaste(false);
 }
 

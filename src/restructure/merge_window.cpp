@@ -35,20 +35,16 @@ TForm9::TForm9(DocumentState &st, Platform &pf, QWidget *parent)
     BtnPrevSave = panelButton(panel, "BtnPrevSave", "ｶｰｿﾙの前に追加保存(&S)", 100, 0, 200);
     BtnNextSave = panelButton(panel, "BtnNextSave", "ｶｰｿﾙの後に追加保存(&D)", 100, 24, 200);
 
-    for (QWidget *w : {static_cast<QWidget *>(BtnFileOpen), static_cast<QWidget *>(BtnCancel),
-                       static_cast<QWidget *>(BtnPrevSave), static_cast<QWidget *>(BtnNextSave),
-                       static_cast<QWidget *>(ListBox1)})
-        w->installEventFilter(this);
+    wire(BtnFileOpen, &TForm9::BtnFileOpenClick);
+    wire(BtnCancel, &TForm9::BtnCancelClick);
+    wire(BtnPrevSave, &TForm9::BtnPrevSaveClick);
+    wire(BtnNextSave, &TForm9::BtnNextSaveClick);
+    ListBox1->installEventFilter(this);
     // The buttons in their two rows, then the list.
     setTabOrder(BtnFileOpen, BtnCancel);
     setTabOrder(BtnCancel, BtnPrevSave);
     setTabOrder(BtnPrevSave, BtnNextSave);
     setTabOrder(BtnNextSave, ListBox1);
-
-    connect(BtnFileOpen, &QPushButton::clicked, this, &TForm9::BtnFileOpenClick);
-    connect(BtnCancel, &QPushButton::clicked, this, &TForm9::BtnCancelClick);
-    connect(BtnPrevSave, &QPushButton::clicked, this, &TForm9::BtnPrevSaveClick);
-    connect(BtnNextSave, &QPushButton::clicked, this, &TForm9::BtnNextSaveClick);
 }
 
 void TForm9::ListBoxDisp()

@@ -33,16 +33,13 @@ TForm10::TForm10(DocumentState &st, Platform &pf, QWidget *parent)
     BtnQuatationDelSave =
         panelButton(panel, "BtnQuatationDelSave", "\" (二重引用符)を削除保存(&D)", 100, 25, 250);
 
-    for (QWidget *w : {static_cast<QWidget *>(BtnCancel), static_cast<QWidget *>(BtnQuatationAddSave),
-                       static_cast<QWidget *>(BtnQuatationDelSave), static_cast<QWidget *>(ListBox1)})
-        w->installEventFilter(this);
+    wire(BtnCancel, &TForm10::BtnCancelClick);
+    wire(BtnQuatationAddSave, &TForm10::BtnQuatationAddSaveClick);
+    wire(BtnQuatationDelSave, &TForm10::BtnQuatationDelSaveClick);
+    ListBox1->installEventFilter(this);
     setTabOrder(BtnQuatationAddSave, BtnQuatationDelSave);
     setTabOrder(BtnQuatationDelSave, BtnCancel);
     setTabOrder(BtnCancel, ListBox1);
-
-    connect(BtnCancel, &QPushButton::clicked, this, &TForm10::BtnCancelClick);
-    connect(BtnQuatationAddSave, &QPushButton::clicked, this, &TForm10::BtnQuatationAddSaveClick);
-    connect(BtnQuatationDelSave, &QPushButton::clicked, this, &TForm10::BtnQuatationDelSaveClick);
 }
 
 void TForm10::ListBoxDisp()

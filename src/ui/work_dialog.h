@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 
 #include "core/document_state.h"
 #include "platform/services.h"
 
 class QKeyEvent;
+
+// The question a working window asks before it writes its work into the document.
+inline constexpr const char *kSaveQuestion = "    保存しますか。           ";
 
 // A window of the program opened from the main window: its keys work wherever the focus
 // stands in it, and when it closes in the normal state it remembers its place as window
@@ -25,6 +29,14 @@ protected:
     // Every control of the window passes its key presses through FormKeyDown first.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A button of the window: its key presses pass through FormKeyDown, so that Esc and
+    // Ctrl+[ work wherever the focus stands, and a click calls handler.
+    template <class Window>
+    void wire(QPushButton *button, void (Window::*handler)())
+    {
+        button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, static_cast<Window *>(this), handler);
+    }
 
     DocumentState &m_st;
     Platform m_pf;
