@@ -24,6 +24,7 @@
 #include "support/fake_platform.h"
 #endif
 
+#include "bench_support.h"
 #include "core/grid_fill.h"
 #include "core/load_check.h"
 #include "document/line_list_model.h"
@@ -32,48 +33,16 @@
 
 namespace {
 
-class Silent : public Messages {
-public:
-    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Yes; }
-};
-
-class Buffer : public ByteSource {
-public:
-    explicit Buffer(const std::string &b) : m_b(b) {}
-    std::ptrdiff_t read(char *buf, std::size_t n) override
-    {
-        const std::size_t k = std::min(n, m_b.size() - m_pos);
-        std::memcpy(buf, m_b.data() + m_pos, k);
-        m_pos += k;
-        return static_cast<std::ptrdiff_t>(k);
-    }
-
-private:
-    const std::string &m_b;
-    std::size_t m_pos = 0;
-};
-
-// One line: 32 items, Japanese double-byte text mixed with ASCII, exactly 255 bytes.
-std::string makeLine(int n)
-{
-    std::string line;
-    for (int k = 0; k < 32; ++k) {
-        if (k)
-            line += ',';
-        line += (k % 2) ? "\x93\xfa\x96\x7b" : "ab"; // 日本
-        line += static_cast<char>('0' + (n + k) % 10);
-    }
-    while (line.size() < 255)
-        line += 'x';
-    return line;
-}
+using Silent = bench::SilentMessages;
+using Buffer = bench::MemoryFile;
+using bench::largestLine;
 
 const std::vector<std::string> &documentLines()
 {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> v;
         for (int i = 0; i < 10000; ++i)
-            v.push_back(makeLine(i));
+            v.push_back(largestLine(i));
         return v;
     }();
     return lines;
@@ -97,7 +66,7 @@ const std::string &otherFileBytes()
     static const std::string bytes = [] {
         std::string b;
         for (int i = 0; i < 10000; ++i)
-            b += makeLine(i + 5) + "\r\n";
+            b += largestLine(i + 5) + "\r\n";
         return b;
     }();
     return bytes;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QListView>
 
+#include "bench_support.h"
 #include "core/item_order.h"
 #include "core/line_order.h"
 #include "ui/window_common.h"
@@ -18,25 +19,10 @@
 
 namespace {
 
-class Silent : public Messages {
-public:
-    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Yes; }
-};
+using Silent = bench::SilentMessages;
 
 // 32 items, double-byte text mixed with ASCII, exactly 255 bytes.
-std::string makeLine(int n)
-{
-    std::string line;
-    for (int k = 0; k < 32; ++k) {
-        if (k)
-            line += ',';
-        line += (k % 2) ? "\x93\xfa\x96\x7b" : "ab"; // 日本
-        line += static_cast<char>('0' + (n + k) % 10);
-    }
-    while (line.size() < 255)
-        line += 'x';
-    return line;
-}
+std::string makeLine(int n) { return bench::largestLine(n); }
 
 std::vector<std::string> documentLines(int n)
 {

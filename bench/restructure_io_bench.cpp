@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "bench_support.h"
 #include "core/load_check.h"
 #include "core/merge_lines.h"
 #include "core/quote_convert.h"
@@ -20,27 +21,8 @@
 
 namespace {
 
-class Silent : public Messages {
-public:
-    MsgAnswer show(MsgKind, const std::string &, MsgButtons) override { return MsgAnswer::Yes; }
-};
-
-class Buffer : public ReadableFile {
-public:
-    explicit Buffer(const std::string &b) : m_b(b) {}
-    std::ptrdiff_t read(char *buf, std::size_t n) override
-    {
-        const std::size_t k = std::min(n, m_b.size() - m_pos);
-        std::memcpy(buf, m_b.data() + m_pos, k);
-        m_pos += k;
-        return static_cast<std::ptrdiff_t>(k);
-    }
-    std::string errorText() const override { return {}; }
-
-private:
-    const std::string &m_b;
-    std::size_t m_pos = 0;
-};
+using Silent = bench::SilentMessages;
+using Buffer = bench::MemoryFile;
 
 // 32 items of a kanji pair and a digit: 191 bytes, exactly 255 once every item is quoted.
 std::string makeLine(int n)

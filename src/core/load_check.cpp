@@ -44,26 +44,21 @@ std::string countQuestion(long lineNo, std::size_t header, std::size_t items)
     return text;
 }
 
-// The first byte in [p, end) that stops a line: CR and Ctrl+Z always, NUL unless the line
-// was cut already (its rest is skipped up to CR or Ctrl+Z). end when there is none.
-template <bool withNul>
+// The first CR or Ctrl+Z in [p, end), or end: where the dropped rest of a line stops.
 const char *findStop(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8(kCr);
     const __m128i eof = _mm_set1_epi8(kCtrlZ);
-    const __m128i zero = _mm_setzero_si128();
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof));
-        if (withNul)
-            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, zero));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof));
         if (const int mask = _mm_movemask_epi8(hit))
             return p + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #endif
     for (; p < end; ++p)
-        if (*p == kCr || *p == kCtrlZ || (withNul && *p == 0))
+        if (*p == kCr || *p == kCtrlZ)
             return p;
     return end;
 }
@@ -71,7 +66,7 @@ const char *findStop(const char *p, const char *end)
 } // namespace
 
 TextLineReader::TextLineReader(ByteSource &src, std::size_t cap)
-    : m_src(src), m_cap(cap), m_lineEnd(lineEndScan())
+    : m_src(src), m_cap(std::min(cap, kMaxLineBytes)), m_lineEnd(lineEndScan())
 {
 }
 
@@ -130,7 +125,7 @@ void TextLineReader::skipTo(std::size_t keptEnd)
         }
         const char *p = m_buf + m_pos;
         const char *end = m_buf + m_len;
-        const char *stop = findStop<false>(p, end);
+        const char *stop = findStop(p, end);
         m_pos = static_cast<std::size_t>(stop - m_buf);
         if (stop == end)
             continue;
@@ -197,7 +192,7 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
     const char *p = m_buf + m_pos;
     const std::size_t avail = m_len - m_pos;
     const std::size_t look = std::min(avail, m_cap + 1);
-    const char *stop = m_cap < 256 ? p + m_lineEnd(p, look, quick) : findStop<true>(p, p + look);
+    const char *stop = p + m_lineEnd(p, look, quick);
     const std::size_t n = static_cast<std::size_t>(stop - p);
     if (n > m_cap) {
         // One byte over the cap is enough to refuse the line.

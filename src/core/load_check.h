@@ -25,7 +25,8 @@ public:
 // document's lines need no bytes of their own.
 class TextLineReader {
 public:
-    explicit TextLineReader(ByteSource &src, std::size_t cap = 255);
+    // cap is at most 255, the most bytes a line may have.
+    explicit TextLineReader(ByteSource &src, std::size_t cap = kMaxLineBytes);
     // True when no further line can be read (end of the bytes, a Ctrl+Z, or a read error).
     bool atEnd();
     // Reads the next line; tooLong is set when it had more than cap bytes before any NUL
