@@ -7,27 +7,14 @@
 
 #include "core/grid_fill.h"
 #include "core/load_check.h"
+#include "memory_source.h"
 #include "recording_messages.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-class Bytes : public ByteSource {
-public:
-    explicit Bytes(std::string b) : m_b(std::move(b)) {}
-    std::ptrdiff_t read(char *buf, std::size_t n) override
-    {
-        const std::size_t k = std::min(n, m_b.size() - m_pos);
-        std::memcpy(buf, m_b.data() + m_pos, k);
-        m_pos += k;
-        return static_cast<std::ptrdiff_t>(k);
-    }
-
-private:
-    std::string m_b;
-    std::size_t m_pos = 0;
-};
+using Bytes = MemorySource;
 
 std::vector<std::string> rowOf(const GridTable &t, int row)
 {
