@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -114,6 +115,35 @@ void BM_ReadIntoBlocks(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
 }
 BENCHMARK(BM_ReadIntoBlocks)->Unit(benchmark::kMillisecond);
+
+// The reader's own pass over every line, on bytes that are already in memory: each line's
+// end, commas and double quotes found and its quick scan decided, with nothing copied and
+// nothing kept. With the copy above it is what the load costs before its bookkeeping.
+void BM_LineEndPass(benchmark::State &state)
+{
+    const std::string &bytes = fileBytes();
+    // The pass may look at 256 bytes from a line's start, as it may in a block.
+    const std::string padded = bytes + std::string(256, '\0');
+    const LineEndScan scan = lineEndScan();
+    for (auto _ : state) {
+        const char *p = padded.data();
+        const char *end = p + bytes.size();
+        int separators = 0;
+        while (p < end) {
+            QuickScan quick;
+            const std::size_t n = scan(p, std::min<std::size_t>(256, static_cast<std::size_t>(end - p)), &quick);
+            separators += quick.separators;
+            p += n + 1;
+            if (p < end && *p == '\n')
+                ++p;
+        }
+        if (separators != 10000 * 31)
+            state.SkipWithError("the pass found other separators");
+        benchmark::DoNotOptimize(separators);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
+}
+BENCHMARK(BM_LineEndPass)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCheck(benchmark::State &state)
 {
