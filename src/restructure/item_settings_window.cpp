@@ -1,16 +1,11 @@
 #include "restructure/item_settings_window.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 
 #include "core/item_order.h"
-#include "core/list_edit.h"
 #include "restructure/work_list_model.h"
-#include "restructure/work_window.h"
-#include "ui/window_common.h"
 
 namespace {
 
@@ -20,16 +15,8 @@ const char *const kSelectLine = "    項目を選択して下さい。          
 } // namespace
 
 TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
-    : WorkDialog(st, pf, kWinItemSet, parent)
+    : WorkListWindow(st, pf, kWinItemSet, "Form8", kCaption, 420, parent)
 {
-    setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(uiFont(13));
-    resize(604, 420);
-
-    m_model = new WorkListModel(WorkList, this);
-    Panel1 = buttonPanel(*this);
-    ListBox1 = workList(*this, m_model);
     BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
     BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
     BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
@@ -38,7 +25,6 @@ TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
     BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 200, 24);
     BtnSpecial = panelButton(Panel1, "BtnSpecial", "特殊保存(&A)", 300, 0);
 
-    ListBox1->installEventFilter(this);
     wire(BtnSave, &TForm8::BtnSaveClick);
     wire(BtnCancel, &TForm8::BtnCancelClick);
     wire(BtnUp, &TForm8::BtnUpClick);
@@ -49,16 +35,6 @@ TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
 }
 
 TForm8::~TForm8() = default;
-
-int TForm8::selected() const
-{
-    return selectedRow(ListBox1);
-}
-
-void TForm8::select(int row)
-{
-    selectRow(ListBox1, row);
-}
 
 void TForm8::ListBoxDisp()
 {
@@ -102,23 +78,17 @@ void TForm8::BtnCancelClick()
 
 void TForm8::BtnUpClick()
 {
-    int s = selected();
-    if (entryUp(WorkList, s, *m_model))
-        select(s);
+    moveSelectedUp();
 }
 
 void TForm8::BtnDownClick()
 {
-    int s = selected();
-    if (entryDown(WorkList, s, *m_model))
-        select(s);
+    moveSelectedDown();
 }
 
 void TForm8::BtnDeleteClick()
 {
-    int s = selected();
-    if (entryDelete(WorkList, s, *m_model))
-        select(s);
+    deleteSelected();
 }
 
 void TForm8::BtnAddClick()

@@ -5,19 +5,17 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "ui/work_dialog.h"
+#include "restructure/work_window.h"
 #include "ui/working_window.h"
 
-class QFrame;
 class QKeyEvent;
-class QListView;
 class QPushButton;
-class WorkListModel;
 
 // The item settings window: the items of the selected line as numbered entries, which the
 // user moves and deletes; saving rewrites every line of the document in the entries' order.
-// Two buttons put a new first item in front of every line instead.
-class TForm8 : public WorkDialog, public WorkingWindow {
+// Two buttons put a new first item in front of every line instead. WorkList holds the entries
+// "NN : item", in list order.
+class TForm8 : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
     TForm8(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -28,13 +26,9 @@ public:
     void FormDisp() override;
     void ListBoxDisp();
 
-    QFrame *Panel1 = nullptr;
-    QListView *ListBox1 = nullptr;
     QPushButton *BtnSave = nullptr, *BtnCancel = nullptr, *BtnUp = nullptr, *BtnDown = nullptr,
                 *BtnAdd = nullptr, *BtnDelete = nullptr, *BtnSpecial = nullptr;
 
-    // The entries "NN : item", in list order; the list is a view over them.
-    std::vector<std::string> WorkList;
     int EntryCount() const { return static_cast<int>(WorkList.size()); }
 
     void BtnSaveClick();
@@ -45,10 +39,4 @@ public:
     void BtnDeleteClick();
     void BtnSpecialClick();
     bool FormKeyDown(QKeyEvent *event) override;
-
-private:
-    int selected() const;
-    void select(int row);
-
-    WorkListModel *m_model = nullptr;
 };

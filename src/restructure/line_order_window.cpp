@@ -1,15 +1,11 @@
 #include "restructure/line_order_window.h"
 
-#include <QEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 
 #include "core/line_order.h"
 #include "restructure/work_list_model.h"
-#include "restructure/work_window.h"
-#include "ui/window_common.h"
 
 namespace {
 
@@ -18,17 +14,9 @@ const char *const kCaption = "Celdo (並順設定)";
 } // namespace
 
 TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
-    : WorkDialog(st, pf, kWinLineOrder, parent)
+    : WorkListWindow(st, pf, kWinLineOrder, "Form3", kCaption, 420, parent)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(uiFont(13));
-    resize(604, 420);
-
-    m_model = new WorkListModel(WorkList, this);
     // The list comes first in the tab chain, then the buttons in the panel's order.
-    Panel1 = buttonPanel(*this);
-    ListBox1 = workList(*this, m_model);
     BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
     BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
     BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
@@ -41,7 +29,6 @@ TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
     BtnPrevAdd = panelButton(Panel1, "BtnPrevAdd", "前に追加(&Y)", 500, 0);
     BtnNextAdd = panelButton(Panel1, "BtnNextAdd", "後に追加(&Z)", 500, 25);
 
-    ListBox1->installEventFilter(this);
     wire(BtnSave, &TForm3::BtnSaveClick);
     wire(BtnCancel, &TForm3::BtnCancelClick);
     wire(BtnUp, &TForm3::BtnUpClick);
@@ -57,16 +44,6 @@ TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
 }
 
 TForm3::~TForm3() = default;
-
-int TForm3::selected() const
-{
-    return selectedRow(ListBox1);
-}
-
-void TForm3::select(int row)
-{
-    selectRow(ListBox1, row);
-}
 
 void TForm3::enablePaste(bool on)
 {
@@ -114,16 +91,12 @@ void TForm3::BtnCancelClick()
 
 void TForm3::BtnUpClick()
 {
-    int s = selected();
-    if (entryUp(WorkList, s, *m_model))
-        select(s);
+    moveSelectedUp();
 }
 
 void TForm3::BtnDownClick()
 {
-    int s = selected();
-    if (entryDown(WorkList, s, *m_model))
-        select(s);
+    moveSelectedDown();
 }
 
 void TForm3::BtnCutClick()
@@ -143,9 +116,7 @@ void TForm3::BtnCopyClick()
 
 void TForm3::BtnDeleteClick()
 {
-    int s = selected();
-    if (entryDelete(WorkList, s, *m_model))
-        select(s);
+    deleteSelected();
 }
 
 void TForm3::BtnPrevPasteClick()

@@ -1,6 +1,5 @@
 #include "restructure/merge_window.h"
 
-#include <QFrame>
 #include <QListView>
 #include <QPushButton>
 
@@ -8,10 +7,8 @@
 #include "core/merge_lines.h"
 #include "platform/codec.h"
 #include "restructure/work_list_model.h"
-#include "restructure/work_window.h"
 #include "ui/file_reading.h"
 #include "ui/path_check.h"
-#include "ui/window_common.h"
 
 namespace {
 
@@ -20,26 +17,17 @@ const char *const kCaption = "Celdo (並順結合)";
 } // namespace
 
 TForm9::TForm9(DocumentState &st, Platform &pf, QWidget *parent)
-    : WorkDialog(st, pf, kWinMerge, parent)
+    : WorkListWindow(st, pf, kWinMerge, "Form9", kCaption, 380, parent)
 {
-    setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(uiFont(13));
-    resize(604, 380);
-
-    m_model = new WorkListModel(WorkList, this);
-    QFrame *panel = buttonPanel(*this);
-    ListBox1 = workList(*this, m_model);
-    BtnFileOpen = panelButton(panel, "BtnFileOpen", "開く(&O)...", 0, 0);
-    BtnCancel = panelButton(panel, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
-    BtnPrevSave = panelButton(panel, "BtnPrevSave", "ｶｰｿﾙの前に追加保存(&S)", 100, 0, 200);
-    BtnNextSave = panelButton(panel, "BtnNextSave", "ｶｰｿﾙの後に追加保存(&D)", 100, 24, 200);
+    BtnFileOpen = panelButton(Panel1, "BtnFileOpen", "開く(&O)...", 0, 0);
+    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
+    BtnPrevSave = panelButton(Panel1, "BtnPrevSave", "ｶｰｿﾙの前に追加保存(&S)", 100, 0, 200);
+    BtnNextSave = panelButton(Panel1, "BtnNextSave", "ｶｰｿﾙの後に追加保存(&D)", 100, 24, 200);
 
     wire(BtnFileOpen, &TForm9::BtnFileOpenClick);
     wire(BtnCancel, &TForm9::BtnCancelClick);
     wire(BtnPrevSave, &TForm9::BtnPrevSaveClick);
     wire(BtnNextSave, &TForm9::BtnNextSaveClick);
-    ListBox1->installEventFilter(this);
     // The buttons in their two rows, then the list.
     setTabOrder(BtnFileOpen, BtnCancel);
     setTabOrder(BtnCancel, BtnPrevSave);

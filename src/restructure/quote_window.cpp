@@ -1,13 +1,10 @@
 #include "restructure/quote_window.h"
 
-#include <QFrame>
 #include <QListView>
 #include <QPushButton>
 
 #include "core/quote_convert.h"
 #include "restructure/work_list_model.h"
-#include "restructure/work_window.h"
-#include "ui/window_common.h"
 
 namespace {
 
@@ -16,27 +13,18 @@ const char *const kCaption = "Varno (型式変換)";
 } // namespace
 
 TForm10::TForm10(DocumentState &st, Platform &pf, QWidget *parent)
-    : WorkDialog(st, pf, kWinConvert, parent)
+    : WorkListWindow(st, pf, kWinConvert, "Form10", kCaption, 420, parent)
 {
-    setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setFont(uiFont(13));
-    resize(604, 420);
-
-    m_model = new WorkListModel(WorkList, this);
-    QFrame *panel = buttonPanel(*this);
-    ListBox1 = workList(*this, m_model);
     // The place 0,0 stays empty.
-    BtnCancel = panelButton(panel, "BtnCancel", "ｷｬﾝｾﾙ", 0, 25);
+    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 25);
     BtnQuatationAddSave =
-        panelButton(panel, "BtnQuatationAddSave", "\" (二重引用符)を追加保存(&A)", 100, 0, 250);
+        panelButton(Panel1, "BtnQuatationAddSave", "\" (二重引用符)を追加保存(&A)", 100, 0, 250);
     BtnQuatationDelSave =
-        panelButton(panel, "BtnQuatationDelSave", "\" (二重引用符)を削除保存(&D)", 100, 25, 250);
+        panelButton(Panel1, "BtnQuatationDelSave", "\" (二重引用符)を削除保存(&D)", 100, 25, 250);
 
     wire(BtnCancel, &TForm10::BtnCancelClick);
     wire(BtnQuatationAddSave, &TForm10::BtnQuatationAddSaveClick);
     wire(BtnQuatationDelSave, &TForm10::BtnQuatationDelSaveClick);
-    ListBox1->installEventFilter(this);
     setTabOrder(BtnQuatationAddSave, BtnQuatationDelSave);
     setTabOrder(BtnQuatationDelSave, BtnCancel);
     setTabOrder(BtnCancel, ListBox1);

@@ -5,17 +5,16 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "ui/work_dialog.h"
+#include "restructure/work_window.h"
 #include "ui/working_window.h"
 
 class QKeyEvent;
-class QListView;
 class QPushButton;
-class WorkListModel;
 
 // The quote conversion window: shows the document's lines and encloses every item of every
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
-class TForm10 : public WorkDialog, public WorkingWindow {
+// WorkList holds the lines shown, a copy of the document taken at the opening.
+class TForm10 : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
     TForm10(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
@@ -23,15 +22,12 @@ public:
     QPushButton *BtnCancel = nullptr;
     QPushButton *BtnQuatationAddSave = nullptr;
     QPushButton *BtnQuatationDelSave = nullptr;
-    QListView *ListBox1 = nullptr;
 
     // WorkingWindow.
     QDialog &dialog() override { return *this; }
     void FormDisp() override;
 
     void ListBoxDisp();
-    // The lines shown, a copy of the document taken at the opening.
-    std::vector<std::string> WorkList;
 
     void BtnCancelClick();
     void BtnQuatationAddSaveClick();
@@ -40,6 +36,5 @@ public:
 private:
     void convert(bool add);
 
-    WorkListModel *m_model = nullptr;
     std::int16_t m_openedRow = -1;
 };

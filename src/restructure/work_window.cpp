@@ -6,23 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/list_edit.h"
 #include "restructure/line_delegate.h"
 #include "restructure/work_list_model.h"
 #include "ui/window_common.h"
-
-namespace {
-
-QVBoxLayout *windowLayout(QWidget &window)
-{
-    if (auto *existing = qobject_cast<QVBoxLayout *>(window.layout()))
-        return existing;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-} // namespace
 
 QPushButton *panelButton(QWidget *panel, const char *name, const char *caption, int left,
                          int top, int width)
@@ -35,50 +22,82 @@ QPushButton *panelButton(QWidget *panel, const char *name, const char *caption, 
     return button;
 }
 
-QFrame *buttonPanel(QWidget &window)
+WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int windowNumber,
+                               const char *name, const char *caption, int height,
+                               QWidget *parent)
+    : WorkDialog(st, pf, windowNumber, parent)
 {
-    auto *panel = new QFrame(&window);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(50);
-    windowLayout(window)->addWidget(panel);
-    return panel;
-}
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromUtf8(caption));
+    setFont(uiFont(13));
+    resize(604, height);
 
-QListView *workList(QWidget &window, WorkListModel *model)
-{
-    auto *list = new QListView(&window);
-    list->setObjectName(QStringLiteral("ListBox1"));
-    list->setModel(model);
-    list->setItemDelegate(new LineDelegate(list));
-    list->setUniformItemSizes(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->setFont(uiFont(13));
-    QPalette pal = list->palette();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(50);
+    layout->addWidget(Panel1);
+
+    m_model = new WorkListModel(WorkList, this);
+    ListBox1 = new QListView(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setModel(m_model);
+    ListBox1->setItemDelegate(new LineDelegate(ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListBox1->setFont(uiFont(13));
+    QPalette pal = ListBox1->palette();
     pal.setColor(QPalette::Text, Qt::black);
-    list->setPalette(pal);
+    ListBox1->setPalette(pal);
     // The scroll range of the list as it was designed, wide enough for a line of 255 bytes.
-    model->setLineWidth(604 * 50 / 10);
-    windowLayout(window)->addWidget(list, 1);
-    return list;
+    m_model->setLineWidth(604 * 50 / 10);
+    layout->addWidget(ListBox1, 1);
+    // Keys pressed on the list pass through the window's key table too.
+    ListBox1->installEventFilter(this);
 }
 
-int selectedRow(const QListView *list)
+WorkListWindow::~WorkListWindow() = default;
+
+int WorkListWindow::selected() const
 {
-    const QModelIndexList sel = list->selectionModel()->selectedIndexes();
+    const QModelIndexList sel = ListBox1->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
-void selectRow(QListView *list, int row)
+void WorkListWindow::select(int row)
 {
-    QAbstractItemModel *model = list->model();
-    if (row < 0 || row >= model->rowCount()) {
-        list->clearSelection();
+    if (row < 0 || row >= m_model->rowCount()) {
+        ListBox1->clearSelection();
         return;
     }
-    const QModelIndex i = model->index(row, 0);
-    list->setCurrentIndex(i);
-    list->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    list->scrollTo(i);
+    const QModelIndex i = m_model->index(row, 0);
+    ListBox1->setCurrentIndex(i);
+    ListBox1->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    ListBox1->scrollTo(i);
+}
+
+void WorkListWindow::moveSelectedUp()
+{
+    int s = selected();
+    if (entryUp(WorkList, s, *m_model))
+        select(s);
+}
+
+void WorkListWindow::moveSelectedDown()
+{
+    int s = selected();
+    if (entryDown(WorkList, s, *m_model))
+        select(s);
+}
+
+void WorkListWindow::deleteSelected()
+{
+    int s = selected();
+    if (entryDelete(WorkList, s, *m_model))
+        select(s);
 }
