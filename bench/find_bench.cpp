@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/find.h"
 
 namespace {
@@ -14,17 +15,8 @@ std::vector<std::string> csvDocument()
 {
     std::vector<std::string> lines;
     lines.reserve(10000);
-    for (int n = 0; n < 10000; ++n) {
-        std::string line;
-        for (int k = 0; k < 32; ++k) {
-            if (k)
-                line += ',';
-            line += (k % 2) ? "\x93\xfa\x96\x7b" : "ab"; // 日本
-            line += static_cast<char>('0' + (n + k) % 10);
-        }
-        line.resize(255, 'x');
-        lines.push_back(std::move(line));
-    }
+    for (int n = 0; n < 10000; ++n)
+        lines.push_back(bench::largestLine(n));
     return lines;
 }
 

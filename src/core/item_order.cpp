@@ -149,9 +149,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
         }
         rebuilt.push_back(next);
     }
-    const std::int16_t row = st.CurrentRow;
+    // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);
-    st.CurrentRow = row;
     st.Changed = 1;
     return true;
 }
@@ -184,9 +183,8 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
         next += line;
         rebuilt.push_back(next);
     }
-    const std::int16_t row = st.CurrentRow;
+    // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);
-    st.CurrentRow = row;
     st.Changed = 1;
     return true;
 }
