@@ -241,12 +241,12 @@ BENCHMARK(BM_GridFillEveryLineChanged)->Unit(benchmark::kMillisecond);
 struct Window {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
+    std::unique_ptr<MainWindow> w;
     Window()
     {
         fp.files.files["/data/big.csv"] = fileBytes();
         fp.files.files["/data/other.csv"] = otherFileBytes();
-        w = std::make_unique<TForm1>(pf, std::string());
+        w = std::make_unique<MainWindow>(pf, std::string());
         // The window at the size it starts with, as the user first sees it.
         w->show();
         QCoreApplication::processEvents();

@@ -164,7 +164,7 @@ void BM_ItemOrderSave(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = lines;
-        st.Changed = 0;
+        st.Changed = false;
         state.ResumeTiming();
         if (!itemOrderSave(entries, st, msgs) || st.FileLines.size() != 10000)
             state.SkipWithError("the save was refused");

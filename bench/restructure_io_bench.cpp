@@ -172,7 +172,7 @@ void BM_MergeWindow(benchmark::State &state)
 {
     Stubs stubs;
     DocumentState st;
-    TForm9 window(st, stubs.pf);
+    MergeWindow window(st, stubs.pf);
     stubs.modal.steps = [&window](QDialog &) {
         window.BtnFileOpenClick();
         window.BtnNextSaveClick();
@@ -220,16 +220,16 @@ void BM_QuoteWindow(benchmark::State &state)
 {
     Stubs stubs;
     DocumentState st;
-    TForm10 window(st, stubs.pf);
+    QuoteWindow window(st, stubs.pf);
     stubs.modal.steps = [&window](QDialog &) { window.BtnQuatationAddSaveClick(); };
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = doc10000();
         state.ResumeTiming();
         window.FormDisp();
-        if (st.Changed != 1)
+        if (!st.Changed)
             state.SkipWithError("the conversion was refused");
-        st.Changed = 0;
+        st.Changed = false;
     }
 }
 BENCHMARK(BM_QuoteWindow)->Unit(benchmark::kMillisecond);

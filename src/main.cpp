@@ -62,32 +62,32 @@ int main(int argc, char **argv)
     QtScreenInfo screen;
     Platform pf{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
 
-    TForm1 form1(pf, *startupFile);
-    TForm6 form6(form1.state(), pf);
-    TForm2 form2(form1.state(), pf, form6);
+    MainWindow form1(pf, *startupFile);
+    ZoomWindow form6(form1.state(), pf);
+    RecordWindow form2(form1.state(), pf, form6);
     form1.attachRecordWindow(form2);
-    TForm3 form3(form1.state(), pf);
+    LineOrderWindow form3(form1.state(), pf);
     form1.attachWorkingWindow(kWinLineOrder, form3);
-    TForm4 form4(form1.state(), pf);
-    TForm5 form5(form1.state(), pf);
+    JumpDialog form4(form1.state(), pf);
+    FindDialog form5(form1.state(), pf);
     form1.attachDialog(4, form4);
     form1.attachDialog(5, form5);
-    TForm7 form7(form1.state(), pf);
+    NewFileWindow form7(form1.state(), pf);
     form1.attachCreateWindow(form7);
-    TForm8 form8(form1.state(), pf);
+    ItemSettingsWindow form8(form1.state(), pf);
     form1.attachWorkingWindow(kWinItemSet, form8);
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
     Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
-    TForm9 form9(form1.state(), mergePf);
+    MergeWindow form9(form1.state(), mergePf);
     form1.attachWorkingWindow(kWinMerge, form9);
-    TForm10 form10(form1.state(), pf);
+    QuoteWindow form10(form1.state(), pf);
     form1.attachWorkingWindow(kWinConvert, form10);
-    TForm11 form11(form1.state(), pf);
-    TForm12 form12(form1.state(), pf);
-    TForm13 form13(form1.state(), pf);
-    TForm14 form14(form1.state(), pf);
+    WindowPositionDialog form11(form1.state(), pf);
+    HistorySettingsDialog form12(form1.state(), pf);
+    GridSettingsDialog form13(form1.state(), pf);
+    OptionsDialog form14(form1.state(), pf);
     form1.attachDialog(11, form11);
     form1.attachDialog(12, form12);
     form1.attachDialog(13, form13);

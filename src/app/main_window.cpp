@@ -59,7 +59,7 @@ QString menuText(const std::string &path)
 
 } // namespace
 
-TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
+MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent)
     : QMainWindow(parent), m_pf(pf)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -74,16 +74,16 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
     m_st.MainCaption = kCaption;
     const std::optional<IniFile> settings = readSettingsFile(true);
     m_settingsUnreadable = !settings;
-    ReadIniFileValue(settings.value_or(IniFile()), m_st);
+    readSettings(settings.value_or(IniFile()), m_st);
     const int listWidth = 604; // the list's designed width, before placement changes it
-    PlaceWindow(*this, kWinMain, m_st, m_pf.screen);
+    placeWindow(*this, kWinMain, m_st, m_pf.screen);
     m_listModel->setLineWidth(listWidth * 50 / 10);
     m_st.HistoryMenuBase = static_cast<std::int16_t>(MenuFile->actions().size() - 9);
     m_gridModel->setGeometry(5, 10000);
     StringGrid1->setCurrentGridRow(1);
-    m_st.GridLoaded = 0;
-    m_st.GridWidthResumed = 0;
-    m_st.Changed = 0;
+    m_st.GridLoaded = false;
+    m_st.GridWidthResumed = false;
+    m_st.Changed = false;
     m_st.FileLines.clear();
     setDocumentCommands(false);
     MenuReFind->setEnabled(false);
@@ -104,12 +104,12 @@ TForm1::TForm1(Platform &pf, const std::string &startupFile, QWidget *parent)
     }
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     FormDestroy();
 }
 
-void TForm1::buildLayout()
+void MainWindow::buildLayout()
 {
     auto *central = new QWidget(this);
     auto *box = new QVBoxLayout(central);
@@ -163,19 +163,19 @@ void TForm1::buildLayout()
 
     setCentralWidget(central);
 
-    connect(BtnFileOpen, &QPushButton::clicked, this, &TForm1::MenuFileOpenClick);
-    connect(BtnView, &QPushButton::clicked, this, &TForm1::MenuViewClick);
-    connect(BtnEdit, &QPushButton::clicked, this, &TForm1::MenuEditClick);
-    connect(BtnItemSet, &QPushButton::clicked, this, &TForm1::MenuItemSetClick);
-    connect(BtnExchange, &QPushButton::clicked, this, &TForm1::MenuExchangeClick);
-    connect(BtnCreate, &QPushButton::clicked, this, &TForm1::MenuCreateClick);
-    connect(BtnDispChg, &QPushButton::clicked, this, &TForm1::BtnDispChgClick);
+    connect(BtnFileOpen, &QPushButton::clicked, this, &MainWindow::MenuFileOpenClick);
+    connect(BtnView, &QPushButton::clicked, this, &MainWindow::MenuViewClick);
+    connect(BtnEdit, &QPushButton::clicked, this, &MainWindow::MenuEditClick);
+    connect(BtnItemSet, &QPushButton::clicked, this, &MainWindow::MenuItemSetClick);
+    connect(BtnExchange, &QPushButton::clicked, this, &MainWindow::MenuExchangeClick);
+    connect(BtnCreate, &QPushButton::clicked, this, &MainWindow::MenuCreateClick);
+    connect(BtnDispChg, &QPushButton::clicked, this, &MainWindow::BtnDispChgClick);
 }
 
-void TForm1::buildMenus()
+void MainWindow::buildMenus()
 {
     auto add = [this](QMenu *menu, const char *name, const char *text, const char *shortcut,
-                      void (TForm1::*handler)()) {
+                      void (MainWindow::*handler)()) {
         QAction *a = menu->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
         if (shortcut)
@@ -185,12 +185,12 @@ void TForm1::buildMenus()
     };
 
     MenuFile = menuBar()->addMenu(QString::fromUtf8("ﾌｧｲﾙ(&F)"));
-    MenuFileOpen = add(MenuFile, "MenuFileOpen", "開く(&O)...", "Ctrl+O", &TForm1::MenuFileOpenClick);
+    MenuFileOpen = add(MenuFile, "MenuFileOpen", "開く(&O)...", "Ctrl+O", &MainWindow::MenuFileOpenClick);
     MenuOverWriteSave = add(MenuFile, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
-                            &TForm1::MenuOverWriteSaveClick);
+                            &MainWindow::MenuOverWriteSaveClick);
     MenuAnotherSave = add(MenuFile, "MenuAnotherSave", "別名保存(&A)...", nullptr,
-                          &TForm1::MenuAnotherSaveClick);
-    MenuExit = add(MenuFile, "MenuExit", "終了(&X)", nullptr, &TForm1::MenuExitClick);
+                          &MainWindow::MenuAnotherSaveClick);
+    MenuExit = add(MenuFile, "MenuExit", "終了(&X)", nullptr, &MainWindow::MenuExitClick);
     MenuFile->addSeparator();
     for (int k = 1; k <= 9; ++k) {
         QAction *a = MenuFile->addAction(QString());
@@ -201,18 +201,18 @@ void TForm1::buildMenus()
     }
 
     MenuDisp = menuBar()->addMenu(QString::fromUtf8("表示(&D)"));
-    MenuView = add(MenuDisp, "MenuView", "閲覧(&V)...", "Ctrl+V", &TForm1::MenuViewClick);
-    MenuEdit = add(MenuDisp, "MenuEdit", "編集(&E)...", "Ctrl+E", &TForm1::MenuEditClick);
-    MenuItemSet = add(MenuDisp, "MenuItemSet", "並順設定(&T)...", nullptr, &TForm1::MenuItemSetClick);
-    MenuExchange = add(MenuDisp, "MenuExchange", "項目設定(&G)...", nullptr, &TForm1::MenuExchangeClick);
-    MenuCreate = add(MenuDisp, "MenuCreate", "新規作成(&N)...", nullptr, &TForm1::MenuCreateClick);
-    MenuInport = add(MenuDisp, "MenuInport", "並順結合(&C)...", nullptr, &TForm1::MenuInportClick);
-    MenuConvert = add(MenuDisp, "MenuConvert", "型式変更(&K)...", nullptr, &TForm1::MenuConvertClick);
-    MenuDispChg = add(MenuDisp, "MenuDispChg", "表示切替(&R)", "Ctrl+R", &TForm1::BtnDispChgClick);
+    MenuView = add(MenuDisp, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::MenuViewClick);
+    MenuEdit = add(MenuDisp, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::MenuEditClick);
+    MenuItemSet = add(MenuDisp, "MenuItemSet", "並順設定(&T)...", nullptr, &MainWindow::MenuItemSetClick);
+    MenuExchange = add(MenuDisp, "MenuExchange", "項目設定(&G)...", nullptr, &MainWindow::MenuExchangeClick);
+    MenuCreate = add(MenuDisp, "MenuCreate", "新規作成(&N)...", nullptr, &MainWindow::MenuCreateClick);
+    MenuInport = add(MenuDisp, "MenuInport", "並順結合(&C)...", nullptr, &MainWindow::MenuInportClick);
+    MenuConvert = add(MenuDisp, "MenuConvert", "型式変更(&K)...", nullptr, &MainWindow::MenuConvertClick);
+    MenuDispChg = add(MenuDisp, "MenuDispChg", "表示切替(&R)", "Ctrl+R", &MainWindow::BtnDispChgClick);
     MenuGridWidthChg = add(MenuDisp, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
-                           &TForm1::MenuGridWidthChgClick);
+                           &MainWindow::MenuGridWidthChgClick);
     MenuGridWodthMem = add(MenuDisp, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
-                           &TForm1::MenuGridWodthMemClick);
+                           &MainWindow::MenuGridWodthMemClick);
 
     MenuSearch = menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
     MenuFind = MenuSearch->addAction(QString::fromUtf8("検索(&F)..."));
@@ -236,10 +236,10 @@ void TForm1::buildMenus()
     MenuOptionSet->setObjectName(QStringLiteral("MenuOptionSet"));
 
     MenuHelp = menuBar()->addMenu(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
-    MenuHelpDisp = add(MenuHelp, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &TForm1::MenuHelpDispClick);
+    MenuHelpDisp = add(MenuHelp, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &MainWindow::MenuHelpDispClick);
 }
 
-void TForm1::setDocumentCommands(bool loaded)
+void MainWindow::setDocumentCommands(bool loaded)
 {
     for (QPushButton *b : {BtnView, BtnEdit, BtnItemSet, BtnExchange, BtnDispChg})
         b->setEnabled(loaded);
@@ -254,7 +254,7 @@ void TForm1::setDocumentCommands(bool loaded)
 
 // ---- keys ------------------------------------------------------------------------------
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         KeySource src = KeySource::Buttons;
@@ -274,7 +274,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::handleKey(KeySource src, QKeyEvent *e)
+bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = heldModifiers(e);
     switch (e->key()) {
@@ -305,24 +305,24 @@ bool TForm1::handleKey(KeySource src, QKeyEvent *e)
     }
 }
 
-void TForm1::FocusMoveToApli()
+void MainWindow::FocusMoveToApli()
 {
     m_pf.switcher.activateFirst(switchTargetClasses());
 }
 
-void TForm1::MenuHelpDispClick()
+void MainWindow::MenuHelpDispClick()
 {
     m_pf.help.showIndex("CELDO.HLP");
 }
 
-void TForm1::MenuExitClick()
+void MainWindow::MenuExitClick()
 {
     close();
 }
 
 // ---- opening ---------------------------------------------------------------------------
 
-void TForm1::showListInsteadOfGrid()
+void MainWindow::showListInsteadOfGrid()
 {
     if (gridVisible()) {
         ListBox1->show();
@@ -331,7 +331,7 @@ void TForm1::showListInsteadOfGrid()
     }
 }
 
-LoadOutcome TForm1::loadDocument(ReadingMode mode)
+LoadOutcome MainWindow::loadDocument(ReadingMode mode)
 {
     TextLines lines;
     LoadRecord record;
@@ -349,12 +349,12 @@ LoadOutcome TForm1::loadDocument(ReadingMode mode)
     return r;
 }
 
-void TForm1::successSteps()
+void MainWindow::successSteps()
 {
-    m_st.GridLoaded = 0;
-    m_st.GridWidthResumed = 0;
+    m_st.GridLoaded = false;
+    m_st.GridWidthResumed = false;
     StringGrid1->setCurrentGridRow(1);
-    m_st.Changed = 0;
+    m_st.Changed = false;
     ListBoxDisp();
     setDocumentCommands(true);
     selectLine(0);
@@ -365,7 +365,7 @@ void TForm1::successSteps()
     ListBox1->setFocus();
 }
 
-void TForm1::failureSteps()
+void MainWindow::failureSteps()
 {
     setDocumentCommands(false);
     MenuReFind->setEnabled(false);
@@ -373,7 +373,7 @@ void TForm1::failureSteps()
     ListBoxDisp();
 }
 
-LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode)
+LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
 {
     const std::string before = m_st.FileName;
     m_st.FileName = path;
@@ -390,17 +390,17 @@ LoadOutcome TForm1::openDocument(const std::string &path, ReadingMode mode)
     return r;
 }
 
-void TForm1::historyAfterOpen(LoadOutcome r)
+void MainWindow::historyAfterOpen(LoadOutcome r)
 {
     if (r == LoadOutcome::ReadError)
         return;
     if (r == LoadOutcome::Success)
-        HistoryAdd(m_st, m_st.FileName);
-    HistoryTrim(m_st);
+        addToHistory(m_st, m_st.FileName);
+    trimHistory(m_st);
     HistoryMenuRefresh();
 }
 
-void TForm1::MenuFileOpenClick()
+void MainWindow::MenuFileOpenClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
@@ -415,35 +415,35 @@ void TForm1::MenuFileOpenClick()
     historyAfterOpen(openDocument(*chosen, ReadingMode::B));
 }
 
-void TForm1::MenuFileOpenExecute()
+void MainWindow::MenuFileOpenExecute()
 {
     showListInsteadOfGrid();
     if (!m_pf.files.exists(m_st.OpenTarget)) {
         m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
-        m_st.OpenFailed = 1;
+        m_st.OpenFailed = true;
         return;
     }
     m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::B);
     if (m_pathOpenOutcome == LoadOutcome::Success) {
-        HistoryTrim(m_st);
+        trimHistory(m_st);
         HistoryMenuRefresh();
     }
 }
 
-void TForm1::MenuFileOpenHistoryClick(int k)
+void MainWindow::MenuFileOpenHistoryClick(int k)
 {
     showListInsteadOfGrid();
     m_st.OpenTarget = m_st.OpenFileNames[k];
-    m_st.OpenFailed = 0;
+    m_st.OpenFailed = false;
     MenuFileOpenExecute();
-    if (m_st.OpenFailed == 1 || m_pathOpenOutcome == LoadOutcome::ReadError)
+    if (m_st.OpenFailed || m_pathOpenOutcome == LoadOutcome::ReadError)
         return;
-    HistoryPromote(m_st, k);
-    HistoryTrim(m_st);
+    promoteInHistory(m_st, k);
+    trimHistory(m_st);
     HistoryMenuRefresh();
 }
 
-void TForm1::openDroppedFile(const std::string &path)
+void MainWindow::openDroppedFile(const std::string &path)
 {
     if (!acceptPath(path, m_pf.messages))
         return;
@@ -451,14 +451,14 @@ void TForm1::openDroppedFile(const std::string &path)
     historyAfterOpen(openDocument(path, ReadingMode::B));
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *mime = event->mimeData();
     if (mime && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
         event->acceptProposedAction();
 }
 
-void TForm1::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QMimeData *mime = event->mimeData();
     if (!mime || !mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().first().isLocalFile())
@@ -470,7 +470,7 @@ void TForm1::dropEvent(QDropEvent *event)
     openDroppedFile(path);
 }
 
-void TForm1::HistoryMenuRefresh()
+void MainWindow::HistoryMenuRefresh()
 {
     for (int k = 9; k >= 1; --k) {
         if (m_st.OpenFileNames[k] != "none") {
@@ -484,13 +484,13 @@ void TForm1::HistoryMenuRefresh()
 
 // ---- list ------------------------------------------------------------------------------
 
-void TForm1::setCaptionStatus(const char *status)
+void MainWindow::setCaptionStatus(const char *status)
 {
     setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
                    + displayPath(m_st.FileName) + QStringLiteral("    ") + QString::fromUtf8(status));
 }
 
-void TForm1::setCaptionCount(int count)
+void MainWindow::setCaptionCount(int count)
 {
     char num[16];
     std::snprintf(num, sizeof num, "%5d", count);
@@ -499,15 +499,15 @@ void TForm1::setCaptionCount(int count)
                    + QString::fromUtf8("全行数 : ") + QString::fromLatin1(num));
 }
 
-void TForm1::ListBoxDisp()
+void MainWindow::ListBoxDisp()
 {
     setCaptionStatus("項目の読込開始");
-    DelayTime(m_pf.clock, 500);
+    shortWait(m_pf.clock, 500);
     m_listModel->setLines(listSnapshot());
     setCaptionCount(m_listModel->rowCount());
 }
 
-std::shared_ptr<const TextLines> TForm1::listSnapshot() const
+std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 {
     std::shared_ptr<const TextLines> loaded = m_loaded.scans.lines();
     if (loaded && loaded->holds(m_st.FileLines))
@@ -515,13 +515,13 @@ std::shared_ptr<const TextLines> TForm1::listSnapshot() const
     return std::make_shared<const TextLines>(m_st.FileLines);
 }
 
-int TForm1::selectedLine() const
+int MainWindow::selectedLine() const
 {
     const QModelIndexList sel = ListBox1->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
-void TForm1::selectLine(int index)
+void MainWindow::selectLine(int index)
 {
     if (index < 0 || index >= m_listModel->rowCount()) {
         ListBox1->clearSelection();
@@ -533,14 +533,14 @@ void TForm1::selectLine(int index)
     ListBox1->scrollTo(i);
 }
 
-bool TForm1::gridVisible() const
+bool MainWindow::gridVisible() const
 {
     return !StringGrid1->isHidden();
 }
 
 // ---- saving ----------------------------------------------------------------------------
 
-bool TForm1::writeDocument(const std::string &path)
+bool MainWindow::writeDocument(const std::string &path)
 {
     std::string error;
     if (m_pf.files.writeLines(path, m_st.FileLines, error))
@@ -552,7 +552,7 @@ bool TForm1::writeDocument(const std::string &path)
     return false;
 }
 
-void TForm1::MenuOverWriteSaveClick()
+void MainWindow::MenuOverWriteSaveClick()
 {
     // The dialog only confirms the command: the document goes to its own file.
     if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
@@ -564,7 +564,7 @@ void TForm1::MenuOverWriteSaveClick()
         m_loaded.bytesDropped = false;
 }
 
-bool TForm1::overwriteDroppingBytes()
+bool MainWindow::overwriteDroppingBytes()
 {
     // The file holds more than the document: writing the document over it cuts it.
     if (!m_loaded.bytesDropped)
@@ -573,7 +573,7 @@ bool TForm1::overwriteDroppingBytes()
            == MsgAnswer::Yes;
 }
 
-void TForm1::MenuAnotherSaveClick()
+void MainWindow::MenuAnotherSaveClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
@@ -590,17 +590,17 @@ void TForm1::MenuAnotherSaveClick()
 
 // ---- grid ------------------------------------------------------------------------------
 
-bool TForm1::GridHoldsFile() const
+bool MainWindow::GridHoldsFile() const
 {
     return m_gridModel->cell(0, 0) == m_st.FileName;
 }
 
-void TForm1::readResumeSections()
+void MainWindow::readResumeSections()
 {
     readResumeSlots(readSettingsFile(false).value_or(IniFile()), m_st);
 }
 
-void TForm1::applyRememberedWidths(int slot)
+void MainWindow::applyRememberedWidths(int slot)
 {
     // A hand-edited list may hold more entries than the grid has columns, or entries that
     // are no numbers: what fits is applied, the rest skipped.
@@ -610,34 +610,34 @@ void TForm1::applyRememberedWidths(int slot)
             StringGrid1->setGridColumnWidth(static_cast<int>(c), *widths[c]);
 }
 
-void TForm1::StringGridDisp()
+void MainWindow::StringGridDisp()
 {
     if (!m_st.GridDisp)
         return;
     setCaptionStatus("項目の検査開始");
-    DelayTime(m_pf.clock, 500);
+    shortWait(m_pf.clock, 500);
     GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages, &m_loaded.scans,
                                     m_listModel->lines());
     const bool failed = table.failed;
     const int columns = table.columns;
     const int rows = table.rowCount();
-    m_st.GridLoaded = 1;
+    m_st.GridLoaded = true;
     setCaptionStatus("項目の幅設定開始");
-    DelayTime(m_pf.clock, 500);
+    shortWait(m_pf.clock, 500);
     m_gridModel->setTable(std::move(table), columns, rows);
     StringGrid1->setAllColumnWidths(m_st.GridColWidth);
     if (!failed && m_st.GridResum) {
         readResumeSections();
         if (const int slot = findResumeSlot(m_st, m_st.FileName))
             applyRememberedWidths(slot);
-        m_st.GridWidthResumed = 1;
+        m_st.GridWidthResumed = true;
     }
     setCaptionCount(m_listModel->rowCount());
 }
 
-void TForm1::BtnDispChgClick()
+void MainWindow::BtnDispChgClick()
 {
-    if (m_st.GridLoaded == 0)
+    if (!m_st.GridLoaded)
         StringGridDisp();
     if (!ListBox1->isHidden()) {
         if (m_listModel->rowCount() == 0)
@@ -654,7 +654,7 @@ void TForm1::BtnDispChgClick()
     }
 }
 
-void TForm1::MenuGridWidthChgClick()
+void MainWindow::MenuGridWidthChgClick()
 {
     if (!GridHoldsFile()) {
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
@@ -666,16 +666,16 @@ void TForm1::MenuGridWidthChgClick()
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
-    if (m_st.GridWidthResumed == 1) {
+    if (m_st.GridWidthResumed) {
         StringGrid1->setAllColumnWidths(m_st.GridColWidth);
-        m_st.GridWidthResumed = 0;
+        m_st.GridWidthResumed = false;
     } else {
         applyRememberedWidths(slot);
-        m_st.GridWidthResumed = 1;
+        m_st.GridWidthResumed = true;
     }
 }
 
-void TForm1::MenuGridWodthMemClick()
+void MainWindow::MenuGridWodthMemClick()
 {
     if (!GridHoldsFile()) {
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
@@ -691,14 +691,14 @@ void TForm1::MenuGridWodthMemClick()
     writeSettingsFile(*ini);
 }
 
-void TForm1::storeWidths(IniFile &ini)
+void MainWindow::storeWidths(IniFile &ini)
 {
     readResumeSlots(ini, m_st);
     storeResumeSlot(m_st, m_st.FileName, formatWidths(StringGrid1->columnWidths()));
     writeResumeSlots(ini, m_st);
 }
 
-void TForm1::writeSettingsFile(const IniFile &ini)
+void MainWindow::writeSettingsFile(const IniFile &ini)
 {
     std::string error;
     if (!m_pf.settings.write(ini.serialize(), error))
@@ -707,7 +707,7 @@ void TForm1::writeSettingsFile(const IniFile &ini)
                            MsgButtons::Abort);
 }
 
-std::optional<IniFile> TForm1::readSettingsFile(bool warn)
+std::optional<IniFile> MainWindow::readSettingsFile(bool warn)
 {
     const SettingsText text = m_pf.settings.read();
     if (text.state != SettingsText::State::Unreadable)
@@ -721,23 +721,23 @@ std::optional<IniFile> TForm1::readSettingsFile(bool warn)
 
 // ---- launches --------------------------------------------------------------------------
 
-void TForm1::followUp()
+void MainWindow::followUp()
 {
-    if (m_st.Changed == 1)
+    if (m_st.Changed)
         ListBoxDisp();
     selectLine(m_st.CurrentRow);
-    if (m_st.Changed == 1)
+    if (m_st.Changed)
         StringGridDisp();
     if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
         StringGrid1->setCurrentGridRow(m_st.CurrentRow + 1);
 }
 
-void TForm1::launchRecord(bool edit)
+void MainWindow::launchRecord(bool edit)
 {
     if (!m_form2)
         return;
-    TForm2 &w = *m_form2;
-    PlaceWindow(w, kWinRecord, m_st, m_pf.screen);
+    RecordWindow &w = *m_form2;
+    placeWindow(w, kWinRecord, m_st, m_pf.screen);
     const int row = gridVisible() ? StringGrid1->currentGridRow() - 1 : selectedLine();
     // A line is needed to show, and it must be one of the document's.
     if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
@@ -754,13 +754,13 @@ void TForm1::launchRecord(bool edit)
         w.BtnEdit->setEnabled(true);
         w.BtnSave->setEnabled(false);
     }
-    m_st.LoadError = 0;
+    m_st.LoadError = false;
     w.TitleKoumokuSet();
-    if (m_st.LoadError == 1)
+    if (m_st.LoadError)
         return;
     m_st.CurrentRow = static_cast<std::int16_t>(row);
     w.EditKoumokuSet();
-    if (m_st.LoadError == 1)
+    if (m_st.LoadError)
         return;
     if (edit)
         w.EditBoxReadOnlyFalse();
@@ -768,59 +768,59 @@ void TForm1::launchRecord(bool edit)
         w.EditBoxReadOnlyTrue();
     w.DispKoumokuSet();
     w.setPositionCaption();
-    m_st.Changed = 0;
+    m_st.Changed = false;
     m_pf.modal.exec(w);
     followUp();
 }
 
-void TForm1::MenuViewClick()
+void MainWindow::MenuViewClick()
 {
     launchRecord(false);
 }
 
-void TForm1::MenuEditClick()
+void MainWindow::MenuEditClick()
 {
     launchRecord(true);
 }
 
-void TForm1::launchWorking(int windowNumber)
+void MainWindow::launchWorking(int windowNumber)
 {
     auto it = m_working.find(windowNumber);
     if (it == m_working.end())
         return;
-    PlaceWindow(it->second->dialog(), windowNumber, m_st, m_pf.screen);
+    placeWindow(it->second->dialog(), windowNumber, m_st, m_pf.screen);
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
-    m_st.Changed = 0;
+    m_st.Changed = false;
     it->second->FormDisp();
     followUp();
 }
 
-void TForm1::MenuItemSetClick() { launchWorking(kWinLineOrder); }
-void TForm1::MenuExchangeClick() { launchWorking(kWinItemSet); }
-void TForm1::MenuInportClick() { launchWorking(kWinMerge); }
-void TForm1::MenuConvertClick() { launchWorking(kWinConvert); }
+void MainWindow::MenuItemSetClick() { launchWorking(kWinLineOrder); }
+void MainWindow::MenuExchangeClick() { launchWorking(kWinItemSet); }
+void MainWindow::MenuInportClick() { launchWorking(kWinMerge); }
+void MainWindow::MenuConvertClick() { launchWorking(kWinConvert); }
 
-void TForm1::MenuCreateClick()
+void MainWindow::MenuCreateClick()
 {
     if (!m_create)
         return;
     QDialog &w = m_create->dialog();
-    PlaceWindow(w, kWinCreate, m_st, m_pf.screen);
-    m_st.CreateSaved = 0;
+    placeWindow(w, kWinCreate, m_st, m_pf.screen);
+    m_st.CreateSaved = false;
     m_create->setModeLabel("新規作成モード");
     m_create->TitleKoumokuSet();
     m_create->EditKoumokuSet();
-    m_st.GridLoaded = 0;
-    m_st.GridWidthResumed = 0;
+    m_st.GridLoaded = false;
+    m_st.GridWidthResumed = false;
     StringGrid1->setCurrentGridRow(1);
-    m_st.Changed = 0;
+    m_st.Changed = false;
     m_pf.modal.exec(w);
     // The new file is the document now: its commands are those of a loaded one.
-    if (m_st.CreateSaved == 1)
+    if (m_st.CreateSaved)
         setDocumentCommands(true);
-    if (m_st.Changed == 1)
+    if (m_st.Changed)
         ListBoxDisp();
-    if (m_st.CreateSaved == 1) {
+    if (m_st.CreateSaved) {
         selectLine(0);
         ListBox1->setFocus();
     }
@@ -828,13 +828,13 @@ void TForm1::MenuCreateClick()
 
 // ---- closing ---------------------------------------------------------------------------
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     FormDestroy();
     event->accept();
 }
 
-void TForm1::FormDestroy()
+void MainWindow::FormDestroy()
 {
     if (m_destroyed)
         return;
@@ -849,6 +849,6 @@ void TForm1::FormDestroy()
     recordPlacement(m_st, kWinMain, *this);
     if (!ini)
         return;
-    WriteIniFileValue(*ini, m_st);
+    writeSettings(*ini, m_st);
     writeSettingsFile(*ini);
 }

@@ -20,25 +20,25 @@ class GridModel;
 class IniFile;
 class GridView;
 class LineListModel;
-class TForm2;
+class RecordWindow;
 class WorkingWindow;
 class CreateWindow;
 class MenuDialog;
 
 // The main window: the document's owner, its list and grid views, the command table and the
 // launch of every working window.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // startupFile: the command-line file (already known to exist), or empty.
-    TForm1(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
-    ~TForm1() override;
+    MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
 
     // The working windows, created after this one; a launch whose window is not attached
     // does nothing beyond its placement.
-    void attachRecordWindow(TForm2 &w) { m_form2 = &w; }
+    void attachRecordWindow(RecordWindow &w) { m_form2 = &w; }
     void attachWorkingWindow(int windowNumber, WorkingWindow &w) { m_working[windowNumber] = &w; }
     void attachCreateWindow(CreateWindow &w) { m_create = &w; }
     // The dialogs of the search and settings menus, by their form number (4, 5, 11 to 14).
@@ -167,7 +167,7 @@ private:
     DocumentState m_st;
     LineListModel *m_listModel = nullptr;
     GridModel *m_gridModel = nullptr;
-    TForm2 *m_form2 = nullptr;
+    RecordWindow *m_form2 = nullptr;
     CreateWindow *m_create = nullptr;
     std::map<int, WorkingWindow *> m_working;
     std::map<int, MenuDialog *> m_dialogs;

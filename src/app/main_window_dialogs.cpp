@@ -30,33 +30,33 @@ enum FormNumber : int {
 
 } // namespace
 
-void TForm1::connectDialogCommands()
+void MainWindow::connectDialogCommands()
 {
-    connect(MenuFind, &QAction::triggered, this, &TForm1::MenuFindClick);
-    connect(MenuReFind, &QAction::triggered, this, &TForm1::MenuReFindClick);
-    connect(MenuJump, &QAction::triggered, this, &TForm1::MenuJumpClick);
-    connect(MenuFormPos, &QAction::triggered, this, &TForm1::MenuFormPosClick);
-    connect(MenuFileOpenMem, &QAction::triggered, this, &TForm1::MenuFileOpenMemClick);
-    connect(MenuGridSet, &QAction::triggered, this, &TForm1::MenuGridSetClick);
-    connect(MenuOptionSet, &QAction::triggered, this, &TForm1::MenuOptionSetClick);
+    connect(MenuFind, &QAction::triggered, this, &MainWindow::MenuFindClick);
+    connect(MenuReFind, &QAction::triggered, this, &MainWindow::MenuReFindClick);
+    connect(MenuJump, &QAction::triggered, this, &MainWindow::MenuJumpClick);
+    connect(MenuFormPos, &QAction::triggered, this, &MainWindow::MenuFormPosClick);
+    connect(MenuFileOpenMem, &QAction::triggered, this, &MainWindow::MenuFileOpenMemClick);
+    connect(MenuGridSet, &QAction::triggered, this, &MainWindow::MenuGridSetClick);
+    connect(MenuOptionSet, &QAction::triggered, this, &MainWindow::MenuOptionSetClick);
 }
 
-MenuDialog *TForm1::centredDialog(int formNumber)
+MenuDialog *MainWindow::centredDialog(int formNumber)
 {
     auto it = m_dialogs.find(formNumber);
     if (it == m_dialogs.end())
         return nullptr;
-    CentreWindow(it->second->dialog(), m_pf.screen);
+    centreWindow(it->second->dialog(), m_pf.screen);
     return it->second;
 }
 
-void TForm1::gridFollows()
+void MainWindow::gridFollows()
 {
     if (GridHoldsFile())
         StringGrid1->setCurrentGridRow(selectedLine() + 1);
 }
 
-void TForm1::searchFrom(int from)
+void MainWindow::searchFrom(int from)
 {
     const int hit = findLine(m_st.FileLines, from, m_st.FindText);
     if (hit >= 0) {
@@ -68,7 +68,7 @@ void TForm1::searchFrom(int from)
     pushRecent(m_st.FindHistory, m_st.FindText);
 }
 
-void TForm1::MenuFindClick()
+void MainWindow::MenuFindClick()
 {
     m_st.FindText = m_st.FindHistory[1];
     MenuDialog *d = centredDialog(kFormFind);
@@ -84,12 +84,12 @@ void TForm1::MenuFindClick()
     MenuReFind->setEnabled(true);
 }
 
-void TForm1::MenuReFindClick()
+void MainWindow::MenuReFindClick()
 {
     searchFrom(selectedLine() + 1);
 }
 
-void TForm1::MenuJumpClick()
+void MainWindow::MenuJumpClick()
 {
     m_st.JumpText = m_st.JumpHistory[1];
     MenuDialog *d = centredDialog(kFormJump);
@@ -109,31 +109,31 @@ void TForm1::MenuJumpClick()
     pushRecent(m_st.JumpHistory, d->entryText());
 }
 
-void TForm1::MenuFormPosClick()
+void MainWindow::MenuFormPosClick()
 {
     if (MenuDialog *d = centredDialog(kFormPositions))
         d->FormDisp();
 }
 
-void TForm1::MenuFileOpenMemClick()
+void MainWindow::MenuFileOpenMemClick()
 {
     MenuDialog *d = centredDialog(kFormHistory);
     if (!d)
         return;
     d->FormDisp();
     // However the dialog closed.
-    HistoryTrim(m_st);
+    trimHistory(m_st);
     HistoryMenuRefresh();
 }
 
-void TForm1::MenuGridSetClick()
+void MainWindow::MenuGridSetClick()
 {
     MenuDialog *d = centredDialog(kFormGrid);
     if (d && d->FormDisp())
         applyGridSettings();
 }
 
-void TForm1::applyGridSettings()
+void MainWindow::applyGridSettings()
 {
     if (m_st.GridDisp) {
         if (gridVisible())
@@ -150,7 +150,7 @@ void TForm1::applyGridSettings()
         StringGrid1->setAllColumnWidths(m_st.GridColWidth);
 }
 
-void TForm1::MenuOptionSetClick()
+void MainWindow::MenuOptionSetClick()
 {
     if (MenuDialog *d = centredDialog(kFormOptions))
         d->FormDisp();

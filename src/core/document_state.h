@@ -23,9 +23,9 @@ struct DocumentState {
     TextLines FileLines;
     std::string FileName;
     std::int16_t CurrentRow = 0;
-    std::int16_t Changed = 0;
-    std::int16_t CreateSaved = 0;
-    std::int16_t LoadError = 0;
+    bool Changed = false;
+    bool CreateSaved = false;
+    bool LoadError = false;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};
@@ -43,7 +43,7 @@ struct DocumentState {
     std::int16_t HistoryMax = 9;
     std::int16_t HistoryMenuBase = 0;
     std::string OpenTarget;
-    std::int16_t OpenFailed = 0;
+    bool OpenFailed = false;
 
     // Placement records, window numbers 0..15; -1 means none.
     std::array<bool, kPlacementSlots> PosMem{};
@@ -57,8 +57,8 @@ struct DocumentState {
     bool GridResum = true;
     bool GridWidthSave = false;
     std::int16_t GridColWidth = 84;
-    std::int16_t GridLoaded = 0;
-    std::int16_t GridWidthResumed = 0;
+    bool GridLoaded = false;
+    bool GridWidthResumed = false;
     // [1..32] working copies of the remembered widths; entry 0 is scratch for the file in hand.
     std::array<std::string, kResumeSlots + 1> ResumeFileName{};
     std::array<std::string, kResumeSlots + 1> ResumeColumNum{};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void HistoryPromote(DocumentState &st, int k)
+void promoteInHistory(DocumentState &st, int k)
 {
     if (k < 1 || k > DocumentState::kHistorySlots)
         return;
@@ -12,13 +12,13 @@ void HistoryPromote(DocumentState &st, int k)
     st.OpenFileNames[1] = top;
 }
 
-void HistoryAdd(DocumentState &st, const std::string &path)
+void addToHistory(DocumentState &st, const std::string &path)
 {
     // Paths are compared byte for byte: Linux file names differ by letter case, and an entry
     // standing for two files would reopen the wrong one.
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
         if (st.OpenFileNames[k] == path) {
-            HistoryPromote(st, k);
+            promoteInHistory(st, k);
             return;
         }
     }
@@ -27,7 +27,7 @@ void HistoryAdd(DocumentState &st, const std::string &path)
     st.OpenFileNames[1] = path;
 }
 
-void HistoryTrim(DocumentState &st)
+void trimHistory(DocumentState &st)
 {
     // A count read from a hand-edited settings file never reaches past the nine slots.
     int keep = std::clamp<int>(st.HistoryMax, 0, DocumentState::kHistorySlots);

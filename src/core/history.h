@@ -7,8 +7,8 @@
 // The nine-entry file history of the File menu, entry 1 newest, "none" marking a free slot.
 
 // Puts a file just opened at the top; an entry holding the same bytes moves up instead.
-void HistoryAdd(DocumentState &st, const std::string &path);
+void addToHistory(DocumentState &st, const std::string &path);
 // Moves entry k to the top; the entries above it move down by one.
-void HistoryPromote(DocumentState &st, int k);
+void promoteInHistory(DocumentState &st, int k);
 // Frees the entries above HistoryMax.
-void HistoryTrim(DocumentState &st);
+void trimHistory(DocumentState &st);

@@ -151,7 +151,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
     }
     // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);
-    st.Changed = 1;
+    st.Changed = true;
     return true;
 }
 
@@ -185,6 +185,6 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
     }
     // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);
-    st.Changed = 1;
+    st.Changed = true;
     return true;
 }

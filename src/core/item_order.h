@@ -39,7 +39,7 @@ std::string reorderedLine(std::string_view line, const LineScan &scan, const Ite
 // Rewrites every line of the document in the order of the entries. A line that fails the line
 // check (its warnings name the line's index), or whose rebuilt text would be longer than
 // 255 bytes, stops the whole save and the document keeps every line. On success CurrentRow
-// is kept and Changed becomes 1. True when saved; the window closes either way.
+// is kept and Changed becomes true. True when saved; the window closes either way.
 bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs);
 
 enum class FirstItem {
@@ -51,6 +51,6 @@ enum class FirstItem {
 // its kind. Refused without the question, with the 32-item warning, when the list holds 32
 // entries or a line of the document already has 32 items (it would get a 33rd, which the
 // program's own load check refuses); refused with the 255-byte warning when a prefixed line
-// would be longer. On success CurrentRow is kept and Changed becomes 1. True when saved; the
+// would be longer. On success CurrentRow is kept and Changed becomes true. True when saved; the
 // window closes whatever the answer.
 bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs);

@@ -94,7 +94,7 @@ bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &s
     }
     st.FileLines = work;
     st.CurrentRow = static_cast<std::int16_t>(entrySelected(work, s) ? s : -1);
-    st.Changed = 1;
+    st.Changed = true;
     return true;
 }
 

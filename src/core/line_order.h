@@ -38,7 +38,7 @@ bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs,
 std::string emptyLineLike(const LineScan &scan);
 
 // Save: the list replaces every line of the document at once, CurrentRow becomes s and
-// Changed 1, even when nothing was changed. A list of more than 10000 lines (a document that
+// Changed set, even when nothing was changed. A list of more than 10000 lines (a document that
 // had them already) is refused with the 10000-line warning and the document keeps its lines.
 // True when saved; the window closes either way.
 bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st,

@@ -46,13 +46,13 @@ bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
         st.TitleKoumoku[k] = slotNumber(k);
     if (st.FileLines.empty()) {
         // No header to name the items by: nothing can be shown.
-        st.LoadError = 1;
+        st.LoadError = true;
         return false;
     }
     const std::string_view header = std::as_const(st.FileLines)[0];
     const LineScan scan = lineCheck(header, 0, msgs);
     if (!scan.ok) {
-        st.LoadError = 1;
+        st.LoadError = true;
         return false;
     }
     const std::vector<std::string> items = splitItems(header, scan);
@@ -76,13 +76,13 @@ bool fillItemTable(DocumentState &st, Messages &msgs)
         st.EditKoumoku[k] = slotNumber(k);
     const int row = st.CurrentRow;
     if (row < 0 || static_cast<std::size_t>(row) >= st.FileLines.size()) {
-        st.LoadError = 1;
+        st.LoadError = true;
         return false;
     }
     const std::string_view line = std::as_const(st.FileLines)[static_cast<std::size_t>(row)];
     const LineScan scan = lineCheck(line, row, msgs);
     if (!scan.ok) {
-        st.LoadError = 1;
+        st.LoadError = true;
         return false;
     }
     const std::vector<std::string> items = splitItems(line, scan);

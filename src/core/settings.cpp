@@ -123,7 +123,7 @@ std::optional<std::int16_t> parseIniInt(std::string_view text)
     return static_cast<std::int16_t>(value);
 }
 
-void ReadIniFileValue(const IniFile &ini, DocumentState &st)
+void readSettings(const IniFile &ini, DocumentState &st)
 {
     for (const PlacementSection &p : kPlacementSections) {
         st.PosMem[p.window] = readFlag(ini, p.name, "Mem", true);
@@ -149,7 +149,7 @@ void ReadIniFileValue(const IniFile &ini, DocumentState &st)
     st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
 }
 
-void WriteIniFileValue(IniFile &ini, const DocumentState &st)
+void writeSettings(IniFile &ini, const DocumentState &st)
 {
     for (const PlacementSection &p : kPlacementSections) {
         writeFlag(ini, p.name, "Mem", st.PosMem[p.window]);

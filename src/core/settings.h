@@ -20,6 +20,6 @@ std::optional<std::int16_t> parseIniInt(std::string_view text);
 
 // Every setting key of the settings file into the in-memory fields, missing or unreadable
 // values giving their defaults.
-void ReadIniFileValue(const IniFile &ini, DocumentState &st);
+void readSettings(const IniFile &ini, DocumentState &st);
 // Every setting key from the in-memory fields, in the file's order; other lines stay.
-void WriteIniFileValue(IniFile &ini, const DocumentState &st);
+void writeSettings(IniFile &ini, const DocumentState &st);

@@ -7,7 +7,7 @@
 #include "core/find.h"
 #include "core/whole_number.h"
 #include "navigation/recent_combo.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -110,7 +110,7 @@ void AskDialog::keyPressEvent(QKeyEvent *event)
 
 // ---- find ------------------------------------------------------------------------------
 
-TForm5::TForm5(DocumentState &st, Platform &pf, QWidget *parent)
+FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : AskDialog(st, pf,
                 Layout{"Celdo (検索)", QSize(442, 103), "検索文字", QRect(20, 15, 64, 20),
                        QRect(5, 40, 92, 20), QRect(105, 10, 200, 26), kMaxBytes, 320},
@@ -120,19 +120,19 @@ TForm5::TForm5(DocumentState &st, Platform &pf, QWidget *parent)
     Label2->setText(QString::fromUtf8("(半角64文字)"));
 }
 
-bool TForm5::FormDisp()
+bool FindDialog::FormDisp()
 {
     ComboBox1->setRecent(m_st.FindHistory);
     return showModal();
 }
 
-void TForm5::BtnOkClick()
+void FindDialog::BtnOkClick()
 {
     m_st.FindText = ComboBox1->bytes();
     accept();
 }
 
-void TForm5::BtnCancelClick()
+void FindDialog::BtnCancelClick()
 {
     m_st.FindText.clear();
     reject();
@@ -140,7 +140,7 @@ void TForm5::BtnCancelClick()
 
 // ---- jump ------------------------------------------------------------------------------
 
-TForm4::TForm4(DocumentState &st, Platform &pf, QWidget *parent)
+JumpDialog::JumpDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : AskDialog(st, pf,
                 Layout{"Celdo (ｼﾞｬﾝﾌﾟ)", QSize(342, 103), "行番号", QRect(12, 15, 48, 20),
                        QRect(5, 40, 150, 18), QRect(80, 10, 115, 26), kMaxBytes, 220},
@@ -149,14 +149,14 @@ TForm4::TForm4(DocumentState &st, Platform &pf, QWidget *parent)
     setObjectName(QStringLiteral("Form4"));
 }
 
-bool TForm4::FormDisp()
+bool JumpDialog::FormDisp()
 {
     ComboBox1->setRecent(m_st.JumpHistory);
     Label2->setText(QStringLiteral("(0-9999)"));
     return showModal();
 }
 
-void TForm4::BtnOkClick()
+void JumpDialog::BtnOkClick()
 {
     const std::string text = ComboBox1->bytes();
     const std::optional<std::int32_t> n =
@@ -171,7 +171,7 @@ void TForm4::BtnOkClick()
     accept();
 }
 
-void TForm4::BtnCancelClick()
+void JumpDialog::BtnCancelClick()
 {
     m_st.JumpText.clear();
     reject();

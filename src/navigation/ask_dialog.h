@@ -58,11 +58,11 @@ protected:
 
 // The find dialog. Its result is FindText only: the combo box's text on OK or Enter, empty on
 // ｷｬﾝｾﾙ or Esc, untouched when the window is closed any other way.
-class TForm5 : public AskDialog {
+class FindDialog : public AskDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxBytes = 64;
-    TForm5(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    FindDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     // Fills the combo box from FindHistory and shows the dialog modally.
     bool FormDisp() override;
@@ -72,12 +72,12 @@ public:
 
 // The jump dialog. Its results are JumpText (the text of a good number on OK or Enter, empty
 // on ｷｬﾝｾﾙ or Esc, untouched when closed any other way) and the combo box's text.
-class TForm4 : public AskDialog {
+class JumpDialog : public AskDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxBytes = 5;
     static constexpr int kLastLine = 9999;
-    TForm4(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    JumpDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     // Fills the combo box from JumpHistory, sets Label2 and shows the dialog modally.
     bool FormDisp() override;

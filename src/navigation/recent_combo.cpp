@@ -1,6 +1,6 @@
 #include "navigation/recent_combo.h"
 
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 
 RecentCombo::RecentCombo(int maxBytes, QWidget *parent) : QComboBox(parent)

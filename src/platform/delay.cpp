@@ -1,6 +1,6 @@
 #include "platform/services.h"
 
-void DelayTime(Clock &clock, std::int32_t ms)
+void shortWait(Clock &clock, std::int32_t ms)
 {
     const std::int64_t start = clock.ticks();
     const std::int64_t end = start + ms;

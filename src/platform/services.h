@@ -126,4 +126,4 @@ struct Platform {
 
 // The short wait: processes pending window messages until ms milliseconds have passed, or
 // the tick counter wrapped around.
-void DelayTime(Clock &clock, std::int32_t ms);
+void shortWait(Clock &clock, std::int32_t ms);

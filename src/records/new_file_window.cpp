@@ -12,7 +12,7 @@
 #include "ui/path_check.h"
 #include "core/line_check.h"
 #include "core/new_file.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 #include "ui/window_common.h"
 
@@ -37,7 +37,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int
 
 } // namespace
 
-TForm7::TForm7(DocumentState &st, Platform &pf, QWidget *parent)
+NewFileWindow::NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkDialog(st, pf, kWinCreate, parent)
 {
     setObjectName(QStringLiteral("Form7"));
@@ -80,28 +80,28 @@ TForm7::TForm7(DocumentState &st, Platform &pf, QWidget *parent)
     sheet->resize(575, 30 * kSlots + 34);
     m_scroll->setWidget(sheet);
 
-    wire(Button1, &TForm7::BtnCancelClick);
-    wire(Button2, &TForm7::BtnSaveClick);
+    wire(Button1, &NewFileWindow::BtnCancelClick);
+    wire(Button2, &NewFileWindow::BtnSaveClick);
 
     TitleKoumokuSet();
 }
 
-ByteLineEdit *TForm7::edit(int k) const
+ByteLineEdit *NewFileWindow::edit(int k) const
 {
     return k >= 1 && k <= kSlots ? m_edits[k] : nullptr;
 }
 
-QLabel *TForm7::label(int k) const
+QLabel *NewFileWindow::label(int k) const
 {
     return k >= 1 && k <= kSlots ? m_labels[k] : nullptr;
 }
 
-void TForm7::setModeLabel(const char *utf8)
+void NewFileWindow::setModeLabel(const char *utf8)
 {
     Label90->setText(QString::fromUtf8(utf8));
 }
 
-void TForm7::TitleKoumokuSet()
+void NewFileWindow::TitleKoumokuSet()
 {
     for (int k = 1; k <= kSlots; ++k) {
         const QString title = QString::asprintf("項目%02d", k);
@@ -110,7 +110,7 @@ void TForm7::TitleKoumokuSet()
     }
 }
 
-void TForm7::EditKoumokuSet()
+void NewFileWindow::EditKoumokuSet()
 {
     for (int k = 1; k <= kSlots; ++k)
         m_edits[k]->setBytes(std::string());
@@ -119,7 +119,7 @@ void TForm7::EditKoumokuSet()
     m_edits[1]->setFocus(Qt::OtherFocusReason);
 }
 
-std::string TForm7::choosePath()
+std::string NewFileWindow::choosePath()
 {
     std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, kSaveTitle, std::string());
     if (!chosen || chosen->empty())
@@ -143,7 +143,7 @@ std::string TForm7::choosePath()
     return path;
 }
 
-void TForm7::BtnSaveClick()
+void NewFileWindow::BtnSaveClick()
 {
     std::vector<std::string> names;
     names.reserve(kSlots);
@@ -177,17 +177,17 @@ void TForm7::BtnSaveClick()
     m_st.FileLines.clear();
     m_st.FileLines.push_back(line);
     m_st.FileName = path;
-    m_st.CreateSaved = 1;
-    m_st.Changed = 1;
+    m_st.CreateSaved = true;
+    m_st.Changed = true;
     accept();
 }
 
-void TForm7::BtnCancelClick()
+void NewFileWindow::BtnCancelClick()
 {
     reject();
 }
 
-bool TForm7::FormKeyDown(QKeyEvent *event)
+bool NewFileWindow::FormKeyDown(QKeyEvent *event)
 {
     if (WorkDialog::FormKeyDown(event))
         return true;

@@ -17,12 +17,12 @@ class QScrollArea;
 // The new-file window: up to 64 item names become the header line of a new file, which is
 // written at once and becomes the document. The main window prepares it through
 // CreateWindow and reads CreateSaved and Changed afterwards.
-class TForm7 : public WorkDialog, public CreateWindow {
+class NewFileWindow : public WorkDialog, public CreateWindow {
     Q_OBJECT
 public:
     static constexpr int kSlots = DocumentState::kRecordSlots;
 
-    TForm7(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QLabel *Label90 = nullptr;
     QPushButton *Button1 = nullptr; // ｷｬﾝｾﾙ

@@ -16,7 +16,7 @@
 #include "ui/window_common.h"
 #include "core/line_check.h"
 #include "core/record_fields.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 #include "records/zoom_window.h"
 
@@ -49,7 +49,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 
 } // namespace
 
-TForm2::TForm2(DocumentState &st, Platform &pf, TForm6 &zoom, QWidget *parent)
+RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent)
     : QDialog(parent), m_st(st), m_pf(pf), m_zoom(zoom)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -98,26 +98,26 @@ TForm2::TForm2(DocumentState &st, Platform &pf, TForm6 &zoom, QWidget *parent)
 
     for (QPushButton *button : {BtnCancel, BtnPrev, BtnNext, BtnEdit, BtnSave})
         button->installEventFilter(this);
-    connect(BtnCancel, &QPushButton::clicked, this, &TForm2::BtnCancelClick);
-    connect(BtnPrev, &QPushButton::clicked, this, &TForm2::BtnPrevClick);
-    connect(BtnNext, &QPushButton::clicked, this, &TForm2::BtnNextClick);
-    connect(BtnEdit, &QPushButton::clicked, this, &TForm2::BtnEditClick);
-    connect(BtnSave, &QPushButton::clicked, this, &TForm2::BtnSaveClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &RecordWindow::BtnCancelClick);
+    connect(BtnPrev, &QPushButton::clicked, this, &RecordWindow::BtnPrevClick);
+    connect(BtnNext, &QPushButton::clicked, this, &RecordWindow::BtnNextClick);
+    connect(BtnEdit, &QPushButton::clicked, this, &RecordWindow::BtnEditClick);
+    connect(BtnSave, &QPushButton::clicked, this, &RecordWindow::BtnSaveClick);
 
     BaseCaption = windowTitle().toStdString();
 }
 
-ByteLineEdit *TForm2::edit(int k) const
+ByteLineEdit *RecordWindow::edit(int k) const
 {
     return k >= 1 && k <= kSlots ? m_edits[k] : nullptr;
 }
 
-QLabel *TForm2::label(int k) const
+QLabel *RecordWindow::label(int k) const
 {
     return k >= 1 && k <= kSlots ? m_labels[k] : nullptr;
 }
 
-bool TForm2::fillTitles()
+bool RecordWindow::fillTitles()
 {
     TitleLengths shown{};
     if (!fillTitleTable(m_st, m_pf.messages, &shown))
@@ -131,7 +131,7 @@ bool TForm2::fillTitles()
     return true;
 }
 
-bool TForm2::fillItems()
+bool RecordWindow::fillItems()
 {
     if (!fillItemTable(m_st, m_pf.messages))
         return false;
@@ -142,31 +142,31 @@ bool TForm2::fillItems()
     return true;
 }
 
-void TForm2::TitleKoumokuSet()
+void RecordWindow::TitleKoumokuSet()
 {
     fillTitles();
 }
 
-void TForm2::EditKoumokuSet()
+void RecordWindow::EditKoumokuSet()
 {
     // The fields now show the record CurrentRow names, or, after a refusal, still the former
     // one while CurrentRow names the refused line.
     m_rejectedLine = !fillItems();
 }
 
-void TForm2::EditBoxReadOnlyTrue()
+void RecordWindow::EditBoxReadOnlyTrue()
 {
     for (int k = 1; k <= kSlots; ++k)
         m_edits[k]->setReadOnly(true);
 }
 
-void TForm2::EditBoxReadOnlyFalse()
+void RecordWindow::EditBoxReadOnlyFalse()
 {
     for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k)
         m_edits[k]->setReadOnly(false);
 }
 
-void TForm2::DispKoumokuSet()
+void RecordWindow::DispKoumokuSet()
 {
     int shown = 0;
     for (int k = 1; k <= kSlots; ++k) {
@@ -180,7 +180,7 @@ void TForm2::DispKoumokuSet()
     m_sheet->setMinimumHeight(30 * shown + 30);
 }
 
-void TForm2::setPositionCaption()
+void RecordWindow::setPositionCaption()
 {
     setWindowTitle(QString::fromStdString(BaseCaption) + QStringLiteral("    ") +
                    displayPath(m_st.FileName) + QStringLiteral("    ") +
@@ -188,7 +188,7 @@ void TForm2::setPositionCaption()
                    QString::asprintf("%5d", static_cast<int>(m_st.CurrentRow)));
 }
 
-void TForm2::moveTo(int row)
+void RecordWindow::moveTo(int row)
 {
     const int last = static_cast<int>(m_st.FileLines.size()) - 1;
     if (row > last)
@@ -201,22 +201,22 @@ void TForm2::moveTo(int row)
     setPositionCaption();
 }
 
-void TForm2::BtnCancelClick()
+void RecordWindow::BtnCancelClick()
 {
     reject();
 }
 
-void TForm2::BtnPrevClick()
+void RecordWindow::BtnPrevClick()
 {
     moveTo(m_st.CurrentRow - 1);
 }
 
-void TForm2::BtnNextClick()
+void RecordWindow::BtnNextClick()
 {
     moveTo(m_st.CurrentRow + 1);
 }
 
-void TForm2::BtnEditClick()
+void RecordWindow::BtnEditClick()
 {
     EditBoxReadOnlyFalse();
     Label90->setText(QString::fromUtf8(kEditMode));
@@ -226,7 +226,7 @@ void TForm2::BtnEditClick()
     BtnEdit->setEnabled(false);
 }
 
-void TForm2::BtnSaveClick()
+void RecordWindow::BtnSaveClick()
 {
     const int row = m_st.CurrentRow;
     if (m_rejectedLine) {
@@ -251,12 +251,12 @@ void TForm2::BtnSaveClick()
         m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
         return;
     }
-    m_st.Changed = 1;
+    m_st.Changed = true;
     m_st.FileLines[row] = std::move(line);
     accept();
 }
 
-void TForm2::MemoDispClick()
+void RecordWindow::MemoDispClick()
 {
     QWidget *focused = focusWidget();
     for (int k = 1; k <= kSlots; ++k) {
@@ -273,14 +273,14 @@ void TForm2::MemoDispClick()
     m_pf.modal.exec(m_zoom);
 }
 
-void TForm2::ResizeExecute()
+void RecordWindow::ResizeExecute()
 {
     const int width = std::max(0, this->width() - kEditMargin);
     for (int k = 1; k <= kSlots; ++k)
         m_edits[k]->resize(width, m_edits[k]->height());
 }
 
-void TForm2::moveFocus(bool next)
+void RecordWindow::moveFocus(bool next)
 {
     QWidget *from = focusWidget();
     if (!from)
@@ -299,7 +299,7 @@ void TForm2::moveFocus(bool next)
     m_scroll->ensureWidgetVisible(candidate);
 }
 
-bool TForm2::FormKeyDown(QKeyEvent *event)
+bool RecordWindow::FormKeyDown(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = heldModifiers(event);
     const bool ctrlAlone = mods == Qt::ControlModifier;
@@ -345,7 +345,7 @@ bool TForm2::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-bool TForm2::eventFilter(QObject *watched, QEvent *event)
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != this && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
@@ -365,7 +365,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm2::keyPressEvent(QKeyEvent *event)
+void RecordWindow::keyPressEvent(QKeyEvent *event)
 {
     // Keys that reach the window itself follow the same table, so Esc never closes it past
     // the return question.
@@ -373,13 +373,13 @@ void TForm2::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
 }
 
-void TForm2::resizeEvent(QResizeEvent *event)
+void RecordWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     ResizeExecute();
 }
 
-void TForm2::done(int result)
+void RecordWindow::done(int result)
 {
     // The placement is remembered from the normal state only, however the window closes;
     // it is kept as the main window keeps its own, so a reopened window stands where it was.

@@ -14,18 +14,18 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QWidget;
-class TForm6;
+class ZoomWindow;
 
 // The record window: one line of the document as a form of up to 64 labelled fields, with
 // the header's items as the titles. It steps through the lines, switches from viewing to
 // editing, writes the edited record back as one line of FileLines and opens the zoom window
 // on one field. The main window prepares it with the operations below and shows it modally.
-class TForm2 : public QDialog {
+class RecordWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kSlots = DocumentState::kRecordSlots;
 
-    TForm2(DocumentState &st, Platform &pf, TForm6 &zoom, QWidget *parent = nullptr);
+    RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
     QLabel *Label90 = nullptr;
     QPushButton *BtnCancel = nullptr;
@@ -78,7 +78,7 @@ private:
 
     DocumentState &m_st;
     Platform m_pf;
-    TForm6 &m_zoom;
+    ZoomWindow &m_zoom;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_sheet = nullptr;
     std::array<QLabel *, kSlots + 1> m_labels{};

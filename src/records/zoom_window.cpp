@@ -13,7 +13,7 @@
 #include "platform/codec.h"
 
 
-TForm6::TForm6(DocumentState &st, Platform &pf, QWidget *parent)
+ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : QDialog(parent), m_st(st), m_pf(pf)
 {
     setObjectName(QStringLiteral("Form6"));
@@ -52,37 +52,37 @@ TForm6::TForm6(DocumentState &st, Platform &pf, QWidget *parent)
     palette.setColor(QPalette::Text, Qt::black);
     Memo1->setPalette(palette);
 
-    connect(BtnCancel, &QPushButton::clicked, this, &TForm6::BtnCancelClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &ZoomWindow::BtnCancelClick);
     Memo1->installEventFilter(this);
     BtnCancel->installEventFilter(this);
 }
 
-void TForm6::setText(const QString &text)
+void ZoomWindow::setText(const QString &text)
 {
     Memo1->setPlainText(text);
 }
 
-void TForm6::setBytes(const std::string &bytes)
+void ZoomWindow::setBytes(const std::string &bytes)
 {
     setText(cp932::decode(bytes));
 }
 
-QString TForm6::text() const
+QString ZoomWindow::text() const
 {
     return Memo1->toPlainText();
 }
 
-void TForm6::BtnCancelClick()
+void ZoomWindow::BtnCancelClick()
 {
     reject();
 }
 
-bool TForm6::FormKeyDown(QKeyEvent *event)
+bool ZoomWindow::FormKeyDown(QKeyEvent *event)
 {
     return commonWindowKey(*this, event, m_st, m_pf.messages);
 }
 
-bool TForm6::eventFilter(QObject *watched, QEvent *event)
+bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == Memo1 || watched == BtnCancel)) {
         if (FormKeyDown(static_cast<QKeyEvent *>(event)))
@@ -91,14 +91,14 @@ bool TForm6::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm6::keyPressEvent(QKeyEvent *event)
+void ZoomWindow::keyPressEvent(QKeyEvent *event)
 {
     // Esc must never close the window past the return question.
     if (!FormKeyDown(event))
         QDialog::keyPressEvent(event);
 }
 
-void TForm6::showEvent(QShowEvent *event)
+void ZoomWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Memo1->setFocus(Qt::OtherFocusReason);

@@ -16,10 +16,10 @@ class QWidget;
 // The zoom window: one item's full text in a large font, wrapped, for reading. The record
 // window fills it, places it over itself and shows it modally; it changes nothing outside
 // itself and keeps its text until the record window replaces it.
-class TForm6 : public QDialog {
+class ZoomWindow : public QDialog {
     Q_OBJECT
 public:
-    TForm6(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QWidget *Panel1 = nullptr;
     QPushButton *BtnCancel = nullptr;

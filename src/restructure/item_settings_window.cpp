@@ -14,7 +14,7 @@ const char *const kSelectLine = "    項目を選択して下さい。          
 
 } // namespace
 
-TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
+ItemSettingsWindow::ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinItemSet, "Form8", kCaption, 420, parent)
 {
     BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
@@ -25,24 +25,24 @@ TForm8::TForm8(DocumentState &st, Platform &pf, QWidget *parent)
     BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 200, 24);
     BtnSpecial = panelButton(Panel1, "BtnSpecial", "特殊保存(&A)", 300, 0);
 
-    wire(BtnSave, &TForm8::BtnSaveClick);
-    wire(BtnCancel, &TForm8::BtnCancelClick);
-    wire(BtnUp, &TForm8::BtnUpClick);
-    wire(BtnDown, &TForm8::BtnDownClick);
-    wire(BtnAdd, &TForm8::BtnAddClick);
-    wire(BtnDelete, &TForm8::BtnDeleteClick);
-    wire(BtnSpecial, &TForm8::BtnSpecialClick);
+    wire(BtnSave, &ItemSettingsWindow::BtnSaveClick);
+    wire(BtnCancel, &ItemSettingsWindow::BtnCancelClick);
+    wire(BtnUp, &ItemSettingsWindow::BtnUpClick);
+    wire(BtnDown, &ItemSettingsWindow::BtnDownClick);
+    wire(BtnAdd, &ItemSettingsWindow::BtnAddClick);
+    wire(BtnDelete, &ItemSettingsWindow::BtnDeleteClick);
+    wire(BtnSpecial, &ItemSettingsWindow::BtnSpecialClick);
 }
 
-TForm8::~TForm8() = default;
+ItemSettingsWindow::~ItemSettingsWindow() = default;
 
-void TForm8::ListBoxDisp()
+void ItemSettingsWindow::ListBoxDisp()
 {
     m_model->reload();
     select(0);
 }
 
-void TForm8::FormDisp()
+void ItemSettingsWindow::FormDisp()
 {
     WorkList.clear();
     const int row = m_st.CurrentRow;
@@ -62,7 +62,7 @@ void TForm8::FormDisp()
     m_pf.modal.exec(*this);
 }
 
-void TForm8::BtnSaveClick()
+void ItemSettingsWindow::BtnSaveClick()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
     if (itemOrderSave(WorkList, m_st, m_pf.messages))
@@ -71,27 +71,27 @@ void TForm8::BtnSaveClick()
         reject();
 }
 
-void TForm8::BtnCancelClick()
+void ItemSettingsWindow::BtnCancelClick()
 {
     reject();
 }
 
-void TForm8::BtnUpClick()
+void ItemSettingsWindow::BtnUpClick()
 {
     moveSelectedUp();
 }
 
-void TForm8::BtnDownClick()
+void ItemSettingsWindow::BtnDownClick()
 {
     moveSelectedDown();
 }
 
-void TForm8::BtnDeleteClick()
+void ItemSettingsWindow::BtnDeleteClick()
 {
     deleteSelected();
 }
 
-void TForm8::BtnAddClick()
+void ItemSettingsWindow::BtnAddClick()
 {
     if (firstItemSave(EntryCount(), FirstItem::Empty, m_st, m_pf.messages))
         accept();
@@ -99,7 +99,7 @@ void TForm8::BtnAddClick()
         reject();
 }
 
-void TForm8::BtnSpecialClick()
+void ItemSettingsWindow::BtnSpecialClick()
 {
     if (firstItemSave(EntryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
         accept();
@@ -107,7 +107,7 @@ void TForm8::BtnSpecialClick()
         reject();
 }
 
-bool TForm8::FormKeyDown(QKeyEvent *event)
+bool ItemSettingsWindow::FormKeyDown(QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
     if (WorkDialog::FormKeyDown(event))

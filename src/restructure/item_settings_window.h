@@ -15,11 +15,11 @@ class QPushButton;
 // user moves and deletes; saving rewrites every line of the document in the entries' order.
 // Two buttons put a new first item in front of every line instead. WorkList holds the entries
 // "NN : item", in list order.
-class TForm8 : public WorkListWindow, public WorkingWindow {
+class ItemSettingsWindow : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
-    TForm8(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
-    ~TForm8() override;
+    ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    ~ItemSettingsWindow() override;
 
     QDialog &dialog() override { return *this; }
     // Checks line CurrentRow and shows its items, or reports it and shows nothing.

@@ -13,7 +13,7 @@ const char *const kCaption = "Celdo (並順設定)";
 
 } // namespace
 
-TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
+LineOrderWindow::LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinLineOrder, "Form3", kCaption, 420, parent)
 {
     // The list comes first in the tab chain, then the buttons in the panel's order.
@@ -29,35 +29,35 @@ TForm3::TForm3(DocumentState &st, Platform &pf, QWidget *parent)
     BtnPrevAdd = panelButton(Panel1, "BtnPrevAdd", "前に追加(&Y)", 500, 0);
     BtnNextAdd = panelButton(Panel1, "BtnNextAdd", "後に追加(&Z)", 500, 25);
 
-    wire(BtnSave, &TForm3::BtnSaveClick);
-    wire(BtnCancel, &TForm3::BtnCancelClick);
-    wire(BtnUp, &TForm3::BtnUpClick);
-    wire(BtnDown, &TForm3::BtnDownClick);
-    wire(BtnCut, &TForm3::BtnCutClick);
-    wire(BtnCopy, &TForm3::BtnCopyClick);
-    wire(BtnDelete, &TForm3::BtnDeleteClick);
-    wire(BtnPrevPaste, &TForm3::BtnPrevPasteClick);
-    wire(BtnNextPaste, &TForm3::BtnNextPasteClick);
-    wire(BtnPrevAdd, &TForm3::BtnPrevAddClick);
-    wire(BtnNextAdd, &TForm3::BtnNextAddClick);
+    wire(BtnSave, &LineOrderWindow::BtnSaveClick);
+    wire(BtnCancel, &LineOrderWindow::BtnCancelClick);
+    wire(BtnUp, &LineOrderWindow::BtnUpClick);
+    wire(BtnDown, &LineOrderWindow::BtnDownClick);
+    wire(BtnCut, &LineOrderWindow::BtnCutClick);
+    wire(BtnCopy, &LineOrderWindow::BtnCopyClick);
+    wire(BtnDelete, &LineOrderWindow::BtnDeleteClick);
+    wire(BtnPrevPaste, &LineOrderWindow::BtnPrevPasteClick);
+    wire(BtnNextPaste, &LineOrderWindow::BtnNextPasteClick);
+    wire(BtnPrevAdd, &LineOrderWindow::BtnPrevAddClick);
+    wire(BtnNextAdd, &LineOrderWindow::BtnNextAddClick);
     enablePaste(false);
 }
 
-TForm3::~TForm3() = default;
+LineOrderWindow::~LineOrderWindow() = default;
 
-void TForm3::enablePaste(bool on)
+void LineOrderWindow::enablePaste(bool on)
 {
     BtnPrevPaste->setEnabled(on);
     BtnNextPaste->setEnabled(on);
 }
 
-void TForm3::ListBoxDisp()
+void LineOrderWindow::ListBoxDisp()
 {
     m_model->reload();
     select(m_st.CurrentRow);
 }
 
-void TForm3::FormDisp()
+void LineOrderWindow::FormDisp()
 {
     enablePaste(false);
     WorkList = m_st.FileLines;
@@ -72,7 +72,7 @@ void TForm3::FormDisp()
     m_pf.modal.exec(*this);
 }
 
-void TForm3::BtnSaveClick()
+void LineOrderWindow::BtnSaveClick()
 {
     if (WorkList.empty())
         return;
@@ -83,23 +83,23 @@ void TForm3::BtnSaveClick()
         reject();
 }
 
-void TForm3::BtnCancelClick()
+void LineOrderWindow::BtnCancelClick()
 {
     lineOrderCancel(selected(), m_st);
     reject();
 }
 
-void TForm3::BtnUpClick()
+void LineOrderWindow::BtnUpClick()
 {
     moveSelectedUp();
 }
 
-void TForm3::BtnDownClick()
+void LineOrderWindow::BtnDownClick()
 {
     moveSelectedDown();
 }
 
-void TForm3::BtnCutClick()
+void LineOrderWindow::BtnCutClick()
 {
     int s = selected();
     if (!lineCut(WorkList, s, LineBuffer, *m_model))
@@ -108,46 +108,46 @@ void TForm3::BtnCutClick()
     select(s);
 }
 
-void TForm3::BtnCopyClick()
+void LineOrderWindow::BtnCopyClick()
 {
     if (lineCopy(WorkList, selected(), LineBuffer))
         enablePaste(true);
 }
 
-void TForm3::BtnDeleteClick()
+void LineOrderWindow::BtnDeleteClick()
 {
     deleteSelected();
 }
 
-void TForm3::BtnPrevPasteClick()
+void LineOrderWindow::BtnPrevPasteClick()
 {
     int s = selected();
     if (linePaste(WorkList, s, Side::Before, LineBuffer, m_pf.messages, *m_model))
         select(s);
 }
 
-void TForm3::BtnNextPasteClick()
+void LineOrderWindow::BtnNextPasteClick()
 {
     int s = selected();
     if (linePaste(WorkList, s, Side::After, LineBuffer, m_pf.messages, *m_model))
         select(s);
 }
 
-void TForm3::BtnPrevAddClick()
+void LineOrderWindow::BtnPrevAddClick()
 {
     int s = selected();
     if (lineAdd(WorkList, s, Side::Before, m_pf.messages, *m_model))
         select(s);
 }
 
-void TForm3::BtnNextAddClick()
+void LineOrderWindow::BtnNextAddClick()
 {
     int s = selected();
     if (lineAdd(WorkList, s, Side::After, m_pf.messages, *m_model))
         select(s);
 }
 
-bool TForm3::FormKeyDown(QKeyEvent *event)
+bool LineOrderWindow::FormKeyDown(QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
     if (WorkDialog::FormKeyDown(event))

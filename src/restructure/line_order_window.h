@@ -15,11 +15,11 @@ class QPushButton;
 // own, where lines are moved, cut, copied, pasted, added empty and deleted. The document
 // changes only when the list is saved, and then all at once. WorkList is the window's copy of
 // the document, one entry per line.
-class TForm3 : public WorkListWindow, public WorkingWindow {
+class LineOrderWindow : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
-    TForm3(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
-    ~TForm3() override;
+    LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    ~LineOrderWindow() override;
 
     QDialog &dialog() override { return *this; }
     void FormDisp() override;

@@ -16,7 +16,7 @@ const char *const kCaption = "Celdo (並順結合)";
 
 } // namespace
 
-TForm9::TForm9(DocumentState &st, Platform &pf, QWidget *parent)
+MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinMerge, "Form9", kCaption, 380, parent)
 {
     BtnFileOpen = panelButton(Panel1, "BtnFileOpen", "開く(&O)...", 0, 0);
@@ -24,10 +24,10 @@ TForm9::TForm9(DocumentState &st, Platform &pf, QWidget *parent)
     BtnPrevSave = panelButton(Panel1, "BtnPrevSave", "ｶｰｿﾙの前に追加保存(&S)", 100, 0, 200);
     BtnNextSave = panelButton(Panel1, "BtnNextSave", "ｶｰｿﾙの後に追加保存(&D)", 100, 24, 200);
 
-    wire(BtnFileOpen, &TForm9::BtnFileOpenClick);
-    wire(BtnCancel, &TForm9::BtnCancelClick);
-    wire(BtnPrevSave, &TForm9::BtnPrevSaveClick);
-    wire(BtnNextSave, &TForm9::BtnNextSaveClick);
+    wire(BtnFileOpen, &MergeWindow::BtnFileOpenClick);
+    wire(BtnCancel, &MergeWindow::BtnCancelClick);
+    wire(BtnPrevSave, &MergeWindow::BtnPrevSaveClick);
+    wire(BtnNextSave, &MergeWindow::BtnNextSaveClick);
     // The buttons in their two rows, then the list.
     setTabOrder(BtnFileOpen, BtnCancel);
     setTabOrder(BtnCancel, BtnPrevSave);
@@ -35,7 +35,7 @@ TForm9::TForm9(DocumentState &st, Platform &pf, QWidget *parent)
     setTabOrder(BtnNextSave, ListBox1);
 }
 
-void TForm9::ListBoxDisp()
+void MergeWindow::ListBoxDisp()
 {
     // WorkList is the list's only copy of the lines; a refill shows them again, selecting
     // nothing.
@@ -44,7 +44,7 @@ void TForm9::ListBoxDisp()
     ListBox1->setCurrentIndex(QModelIndex());
 }
 
-void TForm9::FormDisp()
+void MergeWindow::FormDisp()
 {
     m_openedRow = m_st.CurrentRow;
     // A file loaded in an earlier opening is never merged.
@@ -57,7 +57,7 @@ void TForm9::FormDisp()
     m_model->reload();
 }
 
-void TForm9::BtnFileOpenClick()
+void MergeWindow::BtnFileOpenClick()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || chosen->empty())
@@ -90,7 +90,7 @@ void TForm9::BtnFileOpenClick()
     ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm9::save(bool before)
+void MergeWindow::save(bool before)
 {
     std::int16_t current = m_openedRow;
     if (!mergeLines(m_st.FileLines, WorkList, current,
@@ -99,21 +99,21 @@ void TForm9::save(bool before)
         return;
     }
     m_st.CurrentRow = current;
-    m_st.Changed = 1;
+    m_st.Changed = true;
     accept();
 }
 
-void TForm9::BtnPrevSaveClick()
+void MergeWindow::BtnPrevSaveClick()
 {
     save(true);
 }
 
-void TForm9::BtnNextSaveClick()
+void MergeWindow::BtnNextSaveClick()
 {
     save(false);
 }
 
-void TForm9::BtnCancelClick()
+void MergeWindow::BtnCancelClick()
 {
     m_st.CurrentRow = m_openedRow;
     reject();

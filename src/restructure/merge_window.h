@@ -15,10 +15,10 @@ class QPushButton;
 // inserts all of them, its first line included, before or after the main window's current
 // line. FileName never changes here. WorkList holds the other file's lines after a good load,
 // and is empty otherwise.
-class TForm9 : public WorkListWindow, public WorkingWindow {
+class MergeWindow : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
-    TForm9(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    MergeWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QPushButton *BtnFileOpen = nullptr;
     QPushButton *BtnCancel = nullptr;

@@ -12,7 +12,7 @@ const char *const kCaption = "Varno (型式変換)";
 
 } // namespace
 
-TForm10::TForm10(DocumentState &st, Platform &pf, QWidget *parent)
+QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinConvert, "Form10", kCaption, 420, parent)
 {
     // The place 0,0 stays empty.
@@ -22,22 +22,22 @@ TForm10::TForm10(DocumentState &st, Platform &pf, QWidget *parent)
     BtnQuatationDelSave =
         panelButton(Panel1, "BtnQuatationDelSave", "\" (二重引用符)を削除保存(&D)", 100, 25, 250);
 
-    wire(BtnCancel, &TForm10::BtnCancelClick);
-    wire(BtnQuatationAddSave, &TForm10::BtnQuatationAddSaveClick);
-    wire(BtnQuatationDelSave, &TForm10::BtnQuatationDelSaveClick);
+    wire(BtnCancel, &QuoteWindow::BtnCancelClick);
+    wire(BtnQuatationAddSave, &QuoteWindow::BtnQuatationAddSaveClick);
+    wire(BtnQuatationDelSave, &QuoteWindow::BtnQuatationDelSaveClick);
     setTabOrder(BtnQuatationAddSave, BtnQuatationDelSave);
     setTabOrder(BtnQuatationDelSave, BtnCancel);
     setTabOrder(BtnCancel, ListBox1);
 }
 
-void TForm10::ListBoxDisp()
+void QuoteWindow::ListBoxDisp()
 {
     // WorkList is a copy of the document as it stands now; the list is a view over it.
     WorkList = m_st.FileLines;
     m_model->reload();
 }
 
-void TForm10::FormDisp()
+void QuoteWindow::FormDisp()
 {
     m_openedRow = m_st.CurrentRow;
     ListBoxDisp();
@@ -54,31 +54,31 @@ void TForm10::FormDisp()
     m_model->reload();
 }
 
-void TForm10::convert(bool add)
+void QuoteWindow::convert(bool add)
 {
     std::vector<std::string> converted;
     if (convertQuotes(m_st.FileLines, add ? QuoteMode::Add : QuoteMode::Remove, converted,
                       m_pf.messages)) {
         m_st.FileLines = std::move(converted);
         m_st.CurrentRow = m_openedRow;
-        m_st.Changed = 1;
+        m_st.Changed = true;
         accept();
         return;
     }
     reject();
 }
 
-void TForm10::BtnQuatationAddSaveClick()
+void QuoteWindow::BtnQuatationAddSaveClick()
 {
     convert(true);
 }
 
-void TForm10::BtnQuatationDelSaveClick()
+void QuoteWindow::BtnQuatationDelSaveClick()
 {
     convert(false);
 }
 
-void TForm10::BtnCancelClick()
+void QuoteWindow::BtnCancelClick()
 {
     m_st.CurrentRow = m_openedRow;
     reject();

@@ -14,10 +14,10 @@ class QPushButton;
 // The quote conversion window: shows the document's lines and encloses every item of every
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
 // WorkList holds the lines shown, a copy of the document taken at the opening.
-class TForm10 : public WorkListWindow, public WorkingWindow {
+class QuoteWindow : public WorkListWindow, public WorkingWindow {
     Q_OBJECT
 public:
-    TForm10(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QPushButton *BtnCancel = nullptr;
     QPushButton *BtnQuatationAddSave = nullptr;

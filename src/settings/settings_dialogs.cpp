@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/whole_number.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 #include "ui/window_common.h"
 
@@ -154,7 +154,7 @@ void SettingsDialog::keyPressEvent(QKeyEvent *event)
 
 // ---- window positions ------------------------------------------------------------------
 
-TForm11::TForm11(DocumentState &st, Platform &pf, QWidget *parent)
+WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (画面位置保存設定)", parent)
 {
     setObjectName(QStringLiteral("Form11"));
@@ -175,13 +175,13 @@ TForm11::TForm11(DocumentState &st, Platform &pf, QWidget *parent)
     }
 }
 
-void TForm11::fill()
+void WindowPositionDialog::fill()
 {
     for (const auto &[box, window] : CheckPos)
         box->setChecked(m_st.PosMem[window]);
 }
 
-bool TForm11::save()
+bool WindowPositionDialog::save()
 {
     // Only the flags: the placements stay recorded, so a window ticked again opens where it
     // was last closed.
@@ -190,14 +190,14 @@ bool TForm11::save()
     return true;
 }
 
-QWidget *TForm11::firstControl()
+QWidget *WindowPositionDialog::firstControl()
 {
     return CheckPos[0].first;
 }
 
 // ---- file history ----------------------------------------------------------------------
 
-TForm12::TForm12(DocumentState &st, Platform &pf, QWidget *parent)
+HistorySettingsDialog::HistorySettingsDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (ﾌｧｲﾙ履歴設定)", parent)
 {
     setObjectName(QStringLiteral("Form12"));
@@ -207,12 +207,12 @@ TForm12::TForm12(DocumentState &st, Platform &pf, QWidget *parent)
     watch(Edit1);
 }
 
-void TForm12::fill()
+void HistorySettingsDialog::fill()
 {
     Edit1->setBytes(std::to_string(m_st.HistoryMax));
 }
 
-bool TForm12::save()
+bool HistorySettingsDialog::save()
 {
     const std::optional<std::int32_t> n = parseWholeNumber(Edit1->bytes());
     if (n && *n >= 0 && *n <= DocumentState::kHistorySlots)
@@ -220,14 +220,14 @@ bool TForm12::save()
     return true;
 }
 
-QWidget *TForm12::firstControl()
+QWidget *HistorySettingsDialog::firstControl()
 {
     return Edit1;
 }
 
 // ---- grid display ----------------------------------------------------------------------
 
-TForm13::TForm13(DocumentState &st, Platform &pf, QWidget *parent)
+GridSettingsDialog::GridSettingsDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (グリッド表示設定)", parent)
 {
     setObjectName(QStringLiteral("Form13"));
@@ -240,7 +240,7 @@ TForm13::TForm13(DocumentState &st, Platform &pf, QWidget *parent)
     watch(Edit1);
 }
 
-void TForm13::fill()
+void GridSettingsDialog::fill()
 {
     CheckGridDisp->setChecked(m_st.GridDisp);
     CheckGridResum->setChecked(m_st.GridResum);
@@ -248,7 +248,7 @@ void TForm13::fill()
     Edit1->setBytes(std::to_string(m_st.GridColWidth));
 }
 
-bool TForm13::save()
+bool GridSettingsDialog::save()
 {
     const std::optional<std::int32_t> n =
         convertWholeNumber(Edit1->bytes(), Edit1->text().toStdString(), m_pf.messages);
@@ -263,18 +263,18 @@ bool TForm13::save()
     m_st.GridResum = CheckGridResum->isChecked();
     m_st.GridWidthSave = CheckGridWidthSave->isChecked();
     // The grid is filled anew the next time it is shown, with the new settings.
-    m_st.GridLoaded = 0;
+    m_st.GridLoaded = false;
     return true;
 }
 
-QWidget *TForm13::firstControl()
+QWidget *GridSettingsDialog::firstControl()
 {
     return CheckGridDisp;
 }
 
 // ---- miscellaneous ---------------------------------------------------------------------
 
-TForm14::TForm14(DocumentState &st, Platform &pf, QWidget *parent)
+OptionsDialog::OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (各種設定)", parent)
 {
     setObjectName(QStringLiteral("Form14"));
@@ -282,18 +282,18 @@ TForm14::TForm14(DocumentState &st, Platform &pf, QWidget *parent)
         addCheck("CheckCloseDialogDisp", "終了時の確認表示", QRect(20, 40, 350, 25));
 }
 
-void TForm14::fill()
+void OptionsDialog::fill()
 {
     CheckCloseDialogDisp->setChecked(m_st.ConfirmDialogs);
 }
 
-bool TForm14::save()
+bool OptionsDialog::save()
 {
     m_st.ConfirmDialogs = CheckCloseDialogDisp->isChecked();
     return true;
 }
 
-QWidget *TForm14::firstControl()
+QWidget *OptionsDialog::firstControl()
 {
     return CheckCloseDialogDisp;
 }

@@ -60,11 +60,11 @@ protected:
 };
 
 // The window-position dialog: which windows open where they were last closed.
-class TForm11 : public SettingsDialog {
+class WindowPositionDialog : public SettingsDialog {
     Q_OBJECT
 public:
     static constexpr int kBoxes = 7;
-    TForm11(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    WindowPositionDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     // The check boxes in the order of the dialog, each with its window number.
     std::array<std::pair<QCheckBox *, int>, kBoxes> CheckPos{};
@@ -77,10 +77,10 @@ protected:
 
 // The file-history dialog: how many entries the history keeps (0 clears it). A count that is
 // not a number 0 to 9 is ignored without a message; the dialog closes either way.
-class TForm12 : public SettingsDialog {
+class HistorySettingsDialog : public SettingsDialog {
     Q_OBJECT
 public:
-    TForm12(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    HistorySettingsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -94,12 +94,12 @@ protected:
 
 // The grid display dialog: grid display on or off, remembered widths, saving widths at the
 // end, and the default column width 16 to 256.
-class TForm13 : public SettingsDialog {
+class GridSettingsDialog : public SettingsDialog {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 16;
     static constexpr int kMaxWidth = 256;
-    TForm13(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    GridSettingsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QCheckBox *CheckGridDisp = nullptr;
     QCheckBox *CheckGridResum = nullptr;
@@ -114,10 +114,10 @@ protected:
 };
 
 // The miscellaneous dialog: whether Esc and the end of the program ask first.
-class TForm14 : public SettingsDialog {
+class OptionsDialog : public SettingsDialog {
     Q_OBJECT
 public:
-    TForm14(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     QCheckBox *CheckCloseDialogDisp = nullptr;
 

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-void CentreWindow(QWidget &w, const ScreenInfo &screen)
+void centreWindow(QWidget &w, const ScreenInfo &screen)
 {
     const QSize s = screen.size();
     const auto left = static_cast<std::int16_t>(static_cast<std::int16_t>(s.width() - w.width()) / 2);
@@ -21,7 +21,7 @@ bool titleBarOffScreen(int left, int top, int width, const QSize &screen)
            || top >= screen.height();
 }
 
-void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
+void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
 {
     if (st.PosMem[n] && st.PosLeft[n] != -1 && st.PosTop[n] != -1 && st.PosWidth[n] != -1
         && st.PosHeight[n] != -1) {
@@ -31,14 +31,14 @@ void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
         if (titleBarOffScreen(st.PosLeft[n], st.PosTop[n], st.PosWidth[n], screen.size())) {
             const QSize s = screen.size();
             w.resize(std::min<int>(st.PosWidth[n], s.width()), std::min<int>(st.PosHeight[n], s.height()));
-            CentreWindow(w, screen);
+            centreWindow(w, screen);
             return;
         }
         w.resize(st.PosWidth[n], st.PosHeight[n]);
         w.move(st.PosLeft[n], st.PosTop[n]);
         return;
     }
-    CentreWindow(w, screen);
+    centreWindow(w, screen);
 }
 
 void recordPlacement(DocumentState &st, int n, const QWidget &w)

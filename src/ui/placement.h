@@ -11,11 +11,11 @@ class QWidget;
 // wider than the screen gets a negative left).
 // A remembered place whose title bar lies wholly outside the screen is centred instead,
 // keeping its size (at most the screen's).
-void PlaceWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen);
+void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen);
 // True when a window at left, top and width wide has no part of its title bar on the screen.
 bool titleBarOffScreen(int left, int top, int width, const QSize &screen);
 // Centres a window on the screen with its own size.
-void CentreWindow(QWidget &w, const ScreenInfo &screen);
+void centreWindow(QWidget &w, const ScreenInfo &screen);
 // Stores where a window stands into the placement record of window n, but only while the
 // window is in the normal state; a maximised or minimised window keeps the earlier record.
 void recordPlacement(DocumentState &st, int n, const QWidget &w);

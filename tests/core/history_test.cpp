@@ -16,8 +16,8 @@ TEST(History, NewestFirstAndAKnownFileMovesUp)
 {
     DocumentState st;
     for (const char *p : {"/d/A", "/d/B", "/d/C"})
-        HistoryAdd(st, p);
-    HistoryAdd(st, "/d/A");
+        addToHistory(st, p);
+    addToHistory(st, "/d/A");
     EXPECT_EQ(entries(st), (std::vector<std::string>{"/d/A", "/d/C", "/d/B", "none", "none",
                                                      "none", "none", "none", "none"}));
 }
@@ -25,8 +25,8 @@ TEST(History, NewestFirstAndAKnownFileMovesUp)
 TEST(History, PathsDifferingInLetterCaseAreTwoFiles)
 {
     DocumentState st;
-    HistoryAdd(st, "/d/a.csv");
-    HistoryAdd(st, "/d/A.CSV");
+    addToHistory(st, "/d/a.csv");
+    addToHistory(st, "/d/A.CSV");
     EXPECT_EQ(st.OpenFileNames[1], "/d/A.CSV");
     EXPECT_EQ(st.OpenFileNames[2], "/d/a.csv");
 }
@@ -35,17 +35,17 @@ TEST(History, ATenthFileDropsTheLastAndPromoteKeepsTheRest)
 {
     DocumentState st;
     for (int i = 1; i <= 9; ++i)
-        HistoryAdd(st, "/f" + std::to_string(i));
-    HistoryAdd(st, "/f10");
+        addToHistory(st, "/f" + std::to_string(i));
+    addToHistory(st, "/f10");
     EXPECT_EQ(st.OpenFileNames[1], "/f10");
     EXPECT_EQ(st.OpenFileNames[9], "/f2");
 
-    HistoryPromote(st, 4); // /f7
+    promoteInHistory(st, 4); // /f7
     EXPECT_EQ(entries(st), (std::vector<std::string>{"/f7", "/f10", "/f9", "/f8", "/f6", "/f5",
                                                      "/f4", "/f3", "/f2"}));
-    HistoryPromote(st, 1);
-    HistoryPromote(st, 0);
-    HistoryPromote(st, 10);
+    promoteInHistory(st, 1);
+    promoteInHistory(st, 0);
+    promoteInHistory(st, 10);
     EXPECT_EQ(st.OpenFileNames[1], "/f7");
 }
 
@@ -53,19 +53,19 @@ TEST(History, TrimFreesTheSlotsAboveTheCountAndNeverLeavesTheNine)
 {
     DocumentState st;
     for (const char *p : {"/A", "/B", "/C"})
-        HistoryAdd(st, p);
+        addToHistory(st, p);
     st.HistoryMax = 3;
-    HistoryAdd(st, "/D");
-    HistoryTrim(st);
+    addToHistory(st, "/D");
+    trimHistory(st);
     EXPECT_EQ(entries(st), (std::vector<std::string>{"/D", "/C", "/B", "none", "none", "none",
                                                      "none", "none", "none"}));
     st.HistoryMax = 0;
-    HistoryTrim(st);
+    trimHistory(st);
     EXPECT_EQ(st.OpenFileNames[1], "none");
     st.HistoryMax = -5; // from a hand-edited settings file
-    HistoryTrim(st);
+    trimHistory(st);
     st.HistoryMax = 40;
-    HistoryTrim(st);
+    trimHistory(st);
     EXPECT_EQ(st.OpenFileNames[0], "");
 }
 

@@ -93,7 +93,7 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
     EXPECT_TRUE(itemOrderSave(entries, st, msgs));
     EXPECT_EQ(st.FileLines, c.after);
     EXPECT_EQ(st.CurrentRow, 1);
-    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(st.Changed);
     EXPECT_TRUE(msgs.boxes.empty());
 }
 
@@ -124,7 +124,7 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
     const Lines before = st.FileLines;
     EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
 }
@@ -141,7 +141,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));
     EXPECT_FALSE(itemOrderSave(entries, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, kLineTooLong);
     EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
@@ -166,7 +166,7 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
         const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
         EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
         EXPECT_EQ(st.CurrentRow, 1);
-        EXPECT_EQ(st.Changed, 1);
+        EXPECT_TRUE(st.Changed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
         EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? kAddQuestion : kSpecialQuestion);
         EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Information);
@@ -203,7 +203,7 @@ TEST(ItemOrder, FirstItemRefusals)
         st.CurrentRow = 0;
         EXPECT_FALSE(firstItemSave(c.entryCount, FirstItem::Empty, st, msgs));
         EXPECT_TRUE(st.FileLines == c.lines);
-        EXPECT_EQ(st.Changed, 0);
+        EXPECT_FALSE(st.Changed);
         EXPECT_EQ(msgs.texts(), c.boxes);
         if (!msgs.boxes.empty() && msgs.boxes[0].text == kTooManyItems) {
             EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);

@@ -231,7 +231,7 @@ TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
     EXPECT_TRUE(lineOrderSave(work, 2, st, msgs));
     EXPECT_EQ(st.FileLines, abc);
     EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(st.Changed);
 
     work = {"4,5,6", "A,B,C"};
     EXPECT_TRUE(lineOrderSave(work, 0, st, msgs));
@@ -251,14 +251,14 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
     EXPECT_FALSE(lineOrderSave(work, 7, st, msgs));
     EXPECT_EQ(st.FileLines[0], "a");
     EXPECT_EQ(st.CurrentRow, 3);
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kLineCountFull});
 
     // An empty list (the document had no line) has nothing to put back.
     st.FileLines.clear();
     st.CurrentRow = -1;
     EXPECT_FALSE(lineOrderSave({}, -1, st, msgs));
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
 }
 
 TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
@@ -271,7 +271,7 @@ TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
         st.CurrentRow = static_cast<std::int16_t>(c.currentRow);
         lineOrderCancel(c.s, st);
         EXPECT_EQ(st.CurrentRow, c.after) << c.currentRow << " " << c.s;
-        EXPECT_EQ(st.Changed, 0);
+        EXPECT_FALSE(st.Changed);
     }
 }
 

@@ -66,7 +66,7 @@ constexpr int kPlacementWindows[] = {0, 1, 2, 6, 7, 8, 9};
 TEST(Settings, MissingFileGivesDefaults)
 {
     DocumentState st = scrambled();
-    ReadIniFileValue(IniFile(), st);
+    readSettings(IniFile(), st);
     for (int n : kPlacementWindows) {
         EXPECT_TRUE(st.PosMem[n]) << n;
         EXPECT_EQ(st.PosLeft[n], -1) << n;
@@ -106,7 +106,7 @@ TEST(Settings, ReadingRules)
         const IniFile ini = IniFile::parse("[OpenFileNum]\nMax=" + v + "\n[FormView]\nMem=" + v +
                                            "\nLeft=" + v + "\n[GridSet]\nWidthSave=" + v + "\n");
         DocumentState st;
-        ReadIniFileValue(ini, st);
+        readSettings(ini, st);
         EXPECT_EQ(st.HistoryMax, c.max);
         EXPECT_EQ(st.PosLeft[1], c.left);
         EXPECT_EQ(st.PosMem[1], c.mem);
@@ -123,7 +123,7 @@ TEST(Settings, ColumnWidthOutsideTheDialogsRangeReadsAsTheDefault)
                  {"0", 84},  {"5000", 84}, {"-20", 84},  {"$40", 64}, {"x", 84}};
     for (const auto &c : cases) {
         DocumentState st;
-        ReadIniFileValue(IniFile::parse(std::string("[GridSet]\nColWidth=") + c.text + "\n"), st);
+        readSettings(IniFile::parse(std::string("[GridSet]\nColWidth=") + c.text + "\n"), st);
         EXPECT_EQ(st.GridColWidth, c.width) << c.text;
     }
 }
@@ -133,7 +133,7 @@ TEST(Settings, HistoryTexts)
     const std::string longPath = "/" + std::string(300, 'p');
     const IniFile ini = IniFile::parse("[OpenFileName]\n1=\n2= /a b.csv \n3=" + longPath + "\n");
     DocumentState st;
-    ReadIniFileValue(ini, st);
+    readSettings(ini, st);
     EXPECT_EQ(st.OpenFileNames[1], "");
     EXPECT_EQ(st.OpenFileNames[2], " /a b.csv ");
     // Cut, it would name another file.
@@ -141,7 +141,7 @@ TEST(Settings, HistoryTexts)
     EXPECT_EQ(st.OpenFileNames[4], "none");
 
     IniFile out = IniFile::parse("[OpenFileName]\n1=\n");
-    WriteIniFileValue(out, st);
+    writeSettings(out, st);
     EXPECT_EQ(out.value("OpenFileName", "1"), "");
     EXPECT_EQ(out.value("OpenFileName", "4"), "none");
 }
@@ -149,7 +149,7 @@ TEST(Settings, HistoryTexts)
 TEST(Settings, FirstWriteHoldsAllKeysInOrder)
 {
     IniFile ini;
-    WriteIniFileValue(ini, DocumentState());
+    writeSettings(ini, DocumentState());
     std::string expected;
     for (const char *section : {"FormMain", "FormView", "FormItemset", "FormCreate", "FormExchange",
                                 "FormInport", "FormConvert"})
@@ -182,7 +182,7 @@ TEST(Settings, WriteKeepsEveryOtherLine)
     st.GridColWidth = 120;
     st.GridDisp = false;
     st.PosLeft[kWinMerge] = -300;
-    WriteIniFileValue(ini, st);
+    writeSettings(ini, st);
     const std::string after = ini.serialize();
 
     // Everything the file held is still there, in place, apart from the one value set; the
@@ -210,7 +210,7 @@ TEST(Settings, WriteKeepsEveryOtherLine)
     EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
 
     DocumentState back = scrambled();
-    ReadIniFileValue(IniFile::parse(after), back);
+    readSettings(IniFile::parse(after), back);
     EXPECT_EQ(back.GridColWidth, 120);
     EXPECT_FALSE(back.GridDisp);
     EXPECT_EQ(back.PosLeft[kWinMerge], -300);
@@ -225,9 +225,9 @@ TEST(Settings, WriteThenReadGivesTheSameSettings)
     st.PosHeight[kWinCreate] = 32767;
     st.OpenFileNames[2] = "/home/\xE5\xA4\xAA\xE9\x83\x8E/\x83\x65.csv";
     IniFile ini;
-    WriteIniFileValue(ini, st);
+    writeSettings(ini, st);
     DocumentState back;
-    ReadIniFileValue(IniFile::parse(ini.serialize()), back);
+    readSettings(IniFile::parse(ini.serialize()), back);
     for (int n : kPlacementWindows) {
         EXPECT_EQ(back.PosMem[n], st.PosMem[n]) << n;
         EXPECT_EQ(back.PosLeft[n], st.PosLeft[n]) << n;

@@ -29,26 +29,26 @@ private:
 
 } // namespace
 
-TEST(DelayTime, ProcessesMessagesUntilTheTimeHasPassed)
+TEST(shortWait, ProcessesMessagesUntilTheTimeHasPassed)
 {
     // Start at 1000: 1200, 1500 (not yet past the end), 1501 (past it).
     ScriptedClock clock({1000, 1200, 1500, 1501, 9999});
-    DelayTime(clock, 500);
+    shortWait(clock, 500);
     EXPECT_EQ(clock.pumps, 3);
     EXPECT_EQ(clock.reads, 4);
 }
 
-TEST(DelayTime, StopsWhenTheCounterWrapsAround)
+TEST(shortWait, StopsWhenTheCounterWrapsAround)
 {
     ScriptedClock clock({4000, 4100, 3});
-    DelayTime(clock, 500);
+    shortWait(clock, 500);
     EXPECT_EQ(clock.pumps, 2);
 }
 
-TEST(DelayTime, AZeroWaitStillProcessesMessagesOnce)
+TEST(shortWait, AZeroWaitStillProcessesMessagesOnce)
 {
     ScriptedClock clock({10, 11});
-    DelayTime(clock, 0);
+    shortWait(clock, 0);
     EXPECT_EQ(clock.pumps, 1);
 }
 
@@ -75,9 +75,9 @@ private:
 
 } // namespace
 
-TEST(DelayTime, SleepsNoLongerThanTheTimeLeft)
+TEST(shortWait, SleepsNoLongerThanTheTimeLeft)
 {
     SleepingClock clock({1000, 1200, 1500, 1501});
-    DelayTime(clock, 500);
+    shortWait(clock, 500);
     EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{501, 301, 1}));
 }

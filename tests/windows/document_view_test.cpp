@@ -27,13 +27,13 @@ const std::string kAskDropBytes =
 struct DocumentViewTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
+    std::unique_ptr<MainWindow> w;
 
     void open(const std::string &path, const std::string &bytes)
     {
         fp.files.files[path] = bytes;
         if (!w) {
-            w = std::make_unique<TForm1>(pf, std::string());
+            w = std::make_unique<MainWindow>(pf, std::string());
             w->show();
             QApplication::setActiveWindow(w.get());
         }

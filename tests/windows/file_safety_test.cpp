@@ -48,7 +48,7 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         fp.messages.clear();
         ASSERT_EQ(checkCommandLine({path}, fp.messages, files), path);
         fp.messages.expect({MsgAnswer::Abort});
-        auto w = std::make_unique<TForm1>(pf, path);
+        auto w = std::make_unique<MainWindow>(pf, path);
         ASSERT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
         EXPECT_TRUE(w->state().FileLines.empty());
         w->show();
@@ -84,7 +84,7 @@ TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
     fp.settings.contents = "[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n[Mine]\nx=y\n";
     fp.settings.readError = "アクセスが拒否されました";
     fp.messages.expect({MsgAnswer::Abort});
-    auto w = std::make_unique<TForm1>(pf, std::string());
+    auto w = std::make_unique<MainWindow>(pf, std::string());
     ASSERT_EQ(fp.messages.texts(),
               std::vector<std::string>{"/opt/celdo/celdo.INI を読み込めません\n\rアクセスが拒否されました"});
     // The defaults: centred, the default column width.
@@ -98,7 +98,7 @@ TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
     // A file that can be read again at the next start is found as the user left it.
     fp.settings.readError.reset();
     fp.messages.clear();
-    w = std::make_unique<TForm1>(pf, std::string());
+    w = std::make_unique<MainWindow>(pf, std::string());
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(w->state().PosLeft[0], 10);
     w.reset();
@@ -110,7 +110,7 @@ TEST(FileSafety, AMainWindowPlacedOffEveryScreenComesBackCentred)
     FakePlatform fp;
     Platform pf = fp.platform();
     fp.settings.contents = "[FormMain]\nMem=1\nLeft=-32768\nTop=32767\nWidth=700\nHeight=500\n";
-    auto w = std::make_unique<TForm1>(pf, std::string());
+    auto w = std::make_unique<MainWindow>(pf, std::string());
     EXPECT_EQ(w->size(), QSize(700, 500));
     EXPECT_EQ(w->pos(), QPoint((1024 - 700) / 2, (768 - 500) / 2));
     w->show();
@@ -146,7 +146,7 @@ TEST(FileSafety, ARememberedPlaceIsUsedAsStoredWhileItsTitleBarIsOnTheScreen)
         st.PosWidth[1] = static_cast<std::int16_t>(c.width);
         st.PosHeight[1] = static_cast<std::int16_t>(c.height);
         QWidget win;
-        PlaceWindow(win, 1, st, screen);
+        placeWindow(win, 1, st, screen);
         EXPECT_EQ(win.pos(), c.pos);
         EXPECT_EQ(win.size(), c.size);
     }

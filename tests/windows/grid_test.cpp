@@ -19,13 +19,13 @@ namespace {
 struct GridTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
+    std::unique_ptr<MainWindow> w;
 
     void open(const std::string &path, const std::string &bytes)
     {
         fp.files.files[path] = bytes;
         if (!w) {
-            w = std::make_unique<TForm1>(pf, std::string());
+            w = std::make_unique<MainWindow>(pf, std::string());
             w->show();
             QApplication::setActiveWindow(w.get());
         }
@@ -63,7 +63,7 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     EXPECT_EQ(grid().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("b"));
     EXPECT_EQ(grid().headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("1"));
     EXPECT_FALSE(grid().flags(grid().index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_EQ(w->state().GridLoaded, 1);
+    EXPECT_TRUE(w->state().GridLoaded);
     EXPECT_EQ(w->windowTitle().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     2");
     EXPECT_TRUE(w->GridHoldsFile());
 }
@@ -93,7 +93,7 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
     EXPECT_EQ(row(3), (std::vector<std::string>{"2", "3", "4"}));
     // Remembered widths are not given to a grid with faults.
     EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
-    EXPECT_EQ(w->state().GridWidthResumed, 0);
+    EXPECT_FALSE(w->state().GridWidthResumed);
 }
 
 TEST_F(GridTest, LongLastItemEndsTheFillAtItsLine)
@@ -128,11 +128,11 @@ TEST_F(GridTest, RememberedWidthsComeBackAtTheFillAndSkipWhatDoesNotFit)
     switchView();
     // The part-of-path rule finds slot 2; "x" and the entries past the last column are skipped.
     EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
-    EXPECT_EQ(w->state().GridWidthResumed, 1);
+    EXPECT_TRUE(w->state().GridWidthResumed);
 
     w->MenuGridWidthChg->trigger();
     EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
-    EXPECT_EQ(w->state().GridWidthResumed, 0);
+    EXPECT_FALSE(w->state().GridWidthResumed);
     w->MenuGridWidthChg->trigger();
     EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
 }
@@ -164,7 +164,7 @@ TEST_F(GridTest, WidthCommandsWarnWhenTheGridDoesNotHoldTheFile)
 
 TEST_F(GridTest, RememberBeforeAnyFileAsksAndDoesNothing)
 {
-    w = std::make_unique<TForm1>(pf, std::string());
+    w = std::make_unique<MainWindow>(pf, std::string());
     fp.messages.expect({MsgAnswer::Yes});
     w->MenuGridWodthMem->trigger();
     ASSERT_EQ(fp.messages.shown.size(), 1u);

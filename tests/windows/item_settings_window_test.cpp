@@ -50,16 +50,16 @@ std::string joined(int n, const std::string &item)
 struct ItemSettingsTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> main;
-    std::unique_ptr<TForm8> form8;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<ItemSettingsWindow> form8;
 
     DocumentState &st() { return main->state(); }
 
     void open(const Lines &lines)
     {
         fp.files.files["/d/a.csv"] = file(lines);
-        main = std::make_unique<TForm1>(pf, std::string());
-        form8 = std::make_unique<TForm8>(main->state(), pf);
+        main = std::make_unique<MainWindow>(pf, std::string());
+        form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
         main->attachWorkingWindow(kWinItemSet, *form8);
         main->show();
         QApplication::setActiveWindow(main.get());
@@ -69,22 +69,22 @@ struct ItemSettingsTest : ::testing::Test {
 
     // Launches the window from the main window's button with line `row` selected; the script
     // runs while it is shown (no script: the window must not be shown).
-    void launch(int row, std::function<void(TForm8 &)> script = nullptr)
+    void launch(int row, std::function<void(ItemSettingsWindow &)> script = nullptr)
     {
         main->selectLine(row);
         if (script)
-            fp.modal.then([script](QDialog &d) { script(static_cast<TForm8 &>(d)); });
+            fp.modal.then([script](QDialog &d) { script(static_cast<ItemSettingsWindow &>(d)); });
         QTest::mouseClick(main->BtnExchange, Qt::LeftButton);
         EXPECT_TRUE(fp.modal.scripts.empty());
     }
 
-    static int selected(const TForm8 &w)
+    static int selected(const ItemSettingsWindow &w)
     {
         const QModelIndexList sel = w.ListBox1->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static std::vector<QString> shown(const TForm8 &w)
+    static std::vector<QString> shown(const ItemSettingsWindow &w)
     {
         std::vector<QString> out;
         for (int r = 0; r < w.ListBox1->model()->rowCount(); ++r)
@@ -98,7 +98,7 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     open({"A,B,C", "1,2,3", "4,5,6"});
     QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // the grid is filled and shown
     main->StringGrid1->setCurrentGridRow(1);
-    launch(0, [](TForm8 &w) {
+    launch(0, [](ItemSettingsWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (項目設定)"));
         EXPECT_EQ(shown(w), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
         EXPECT_EQ(selected(w), 0);
@@ -114,7 +114,7 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(main->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
     EXPECT_EQ(main->StringGrid1->gridModel().cell(1, 0), "C");
@@ -127,7 +127,7 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
     open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3,4", "5"});
     fp.messages.clear();
-    launch(1, [](TForm8 &w) {
+    launch(1, [](ItemSettingsWindow &w) {
         // The items of line 1, its fourth one included; the header's names are not used.
         EXPECT_EQ(w.EntryCount(), 4);
         w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(3, 0));
@@ -153,12 +153,12 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
 TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
 {
     open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3"});
-    launch(0, [](TForm8 &w) {
+    launch(0, [](ItemSettingsWindow &w) {
         EXPECT_EQ(shown(w), (std::vector<QString>{"01 : 名前", "02 : \"x,y\"", "03 : z"}));
         EXPECT_EQ(w.WorkList[0], "01 : \x96\xbc\x91\x4f");
         click(w.BtnCancel);
     });
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
 }
 
@@ -184,14 +184,14 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
     EXPECT_EQ(st().FileLines.size(), 3u);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
 {
     fp.files.files["/d/empty.csv"] = "";
-    main = std::make_unique<TForm1>(pf, std::string());
-    form8 = std::make_unique<TForm8>(main->state(), pf);
+    main = std::make_unique<MainWindow>(pf, std::string());
+    form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
     main->attachWorkingWindow(kWinItemSet, *form8);
     main->show();
     fp.dialogs.openAnswers.push_back("/d/empty.csv");
@@ -210,14 +210,14 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     st().FileLines.push_back(joined(33, "x"));
     main->ListBoxDisp();
     const Lines before = st().FileLines;
-    launch(0, [&](TForm8 &w) {
+    launch(0, [&](ItemSettingsWindow &w) {
         click(w.BtnDown);
         fp.messages.expect({MsgAnswer::Abort});
         click(w.BtnSave);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   3 行目の項目の数が，33 以上です。", 0), 0u);
 
@@ -227,30 +227,30 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     open({joined(32, "h"),
           std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')});
     const Lines before2 = st().FileLines;
-    launch(0, [&](TForm8 &w) {
+    launch(0, [&](ItemSettingsWindow &w) {
         click(w.BtnDown);
         fp.messages.expect({MsgAnswer::Abort});
         click(w.BtnSave);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before2);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(fp.messages.texts().back(), kLineTooLong);
 }
 
 TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
 {
     open({"A,B", "1,2"});
-    launch(1, [&](TForm8 &w) {
+    launch(1, [&](ItemSettingsWindow &w) {
         click(w.BtnDelete); // not applied by an add
         fp.messages.expect({MsgAnswer::No});
         click(w.BtnAdd);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 
-    launch(1, [&](TForm8 &w) {
+    launch(1, [&](ItemSettingsWindow &w) {
         fp.messages.expect({MsgAnswer::Yes});
         click(w.BtnAdd);
     });
@@ -258,7 +258,7 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
     EXPECT_EQ(st().CurrentRow, 1);
     EXPECT_EQ(main->selectedLine(), 1);
 
-    launch(0, [&](TForm8 &w) {
+    launch(0, [&](ItemSettingsWindow &w) {
         fp.messages.expect({MsgAnswer::Yes});
         click(w.BtnSpecial);
     });
@@ -273,7 +273,7 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
     const std::string full = joined(32, "abcdefg"); // 255 bytes
     open({full, full});
     for (int variant = 0; variant < 2; ++variant) {
-        launch(1, [&](TForm8 &w) {
+        launch(1, [&](ItemSettingsWindow &w) {
             EXPECT_EQ(w.EntryCount(), 32);
             if (variant == 1)
                 click(w.BtnDelete); // fewer entries, but the lines keep their 32 items
@@ -289,14 +289,14 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
         EXPECT_EQ(box.buttons, MsgButtons::Yes);
     }
     EXPECT_EQ(st().FileLines, (Lines{full, full}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
 {
     open({"A,B", "1,2"});
     st().ConfirmDialogs = true;
-    launch(1, [&](TForm8 &w) {
+    launch(1, [&](ItemSettingsWindow &w) {
         click(w.BtnDown);
         w.BtnDelete->setFocus();
         fp.messages.expect({MsgAnswer::No});
@@ -313,21 +313,21 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
     EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kReturnQuestion, kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
 
-    launch(1, [&](TForm8 &w) {
+    launch(1, [&](ItemSettingsWindow &w) {
         click(w.BtnDown);
         fp.messages.expect({MsgAnswer::Yes});
         QTest::keyClick(w.ListBox1, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
 {
     open({"A,B", "1,2"});
     QPoint where;
-    launch(0, [&](TForm8 &w) {
+    launch(0, [&](ItemSettingsWindow &w) {
         w.setGeometry(50, 60, 520, 330);
         where = w.pos();
         click(w.BtnCancel);
@@ -338,7 +338,7 @@ TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
     EXPECT_EQ(st().PosHeight[kWinItemSet], 330);
     EXPECT_EQ(st().PosWidth[kWinLineOrder], -1);
 
-    launch(0, [&](TForm8 &w) {
+    launch(0, [&](ItemSettingsWindow &w) {
         EXPECT_EQ(w.size(), QSize(520, 330));
         QTest::keyClick(w.BtnUp, Qt::Key_BracketLeft, Qt::ControlModifier);
         EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);

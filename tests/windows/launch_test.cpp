@@ -13,7 +13,7 @@
 #include "ui/working_window.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
@@ -23,16 +23,16 @@ namespace {
 struct LaunchTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm6> zoom;
-    std::unique_ptr<TForm2> rec;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<ZoomWindow> zoom;
+    std::unique_ptr<RecordWindow> rec;
 
     void open(const std::string &bytes)
     {
         fp.files.files["/d/a.csv"] = bytes;
-        w = std::make_unique<TForm1>(pf, std::string());
-        zoom = std::make_unique<TForm6>(w->state(), pf);
-        rec = std::make_unique<TForm2>(w->state(), pf, *zoom);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        zoom = std::make_unique<ZoomWindow>(w->state(), pf);
+        rec = std::make_unique<RecordWindow>(w->state(), pf, *zoom);
         w->attachRecordWindow(*rec);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -40,9 +40,9 @@ struct LaunchTest : ::testing::Test {
         w->MenuFileOpen->trigger();
     }
     // Runs the next modal show with the record window as its argument.
-    void whenShown(std::function<void(TForm2 &)> f)
+    void whenShown(std::function<void(RecordWindow &)> f)
     {
-        fp.modal.then([f](QDialog &d) { f(static_cast<TForm2 &>(d)); });
+        fp.modal.then([f](QDialog &d) { f(static_cast<RecordWindow &>(d)); });
     }
 };
 
@@ -61,17 +61,17 @@ TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
     QWidget win;
     win.resize(604, 415);
     screen.screen = QSize(640, 480);
-    PlaceWindow(win, kWinRecord, st, screen);
+    placeWindow(win, kWinRecord, st, screen);
     EXPECT_EQ(win.pos(), QPoint(18, 32));
     screen.screen = QSize(600, 480);
-    PlaceWindow(win, kWinRecord, st, screen);
+    placeWindow(win, kWinRecord, st, screen);
     EXPECT_EQ(win.pos().x(), -2);
 
     st.PosLeft[1] = 10;
     st.PosTop[1] = 20;
     st.PosWidth[1] = 500;
     st.PosHeight[1] = 300;
-    PlaceWindow(win, kWinRecord, st, screen);
+    placeWindow(win, kWinRecord, st, screen);
     EXPECT_EQ(win.pos(), QPoint(10, 20));
     EXPECT_EQ(win.size(), QSize(500, 300));
 
@@ -84,7 +84,7 @@ TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
             s2.PosMem[1] = false;
         win.resize(604, 415);
         screen.screen = QSize(640, 480);
-        PlaceWindow(win, kWinRecord, s2, screen);
+        placeWindow(win, kWinRecord, s2, screen);
         EXPECT_EQ(win.pos(), QPoint(18, 32));
         EXPECT_EQ(win.size(), QSize(604, 415));
     }
@@ -97,7 +97,7 @@ TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
     w->StringGrid1->setCurrentGridRow(5);
     std::string shownText, caption, mode;
     bool editable = true;
-    whenShown([&](TForm2 &r) {
+    whenShown([&](RecordWindow &r) {
         shownText = r.edit(1)->bytes();
         caption = r.windowTitle().toStdString();
         mode = r.Label90->text().toStdString();
@@ -117,7 +117,7 @@ TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
     QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // fill the grid
     QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // and back to the list
     w->selectLine(7);
-    whenShown([](TForm2 &r) {
+    whenShown([](RecordWindow &r) {
         QTest::mouseClick(r.BtnNext, Qt::LeftButton);
         QTest::mouseClick(r.BtnNext, Qt::LeftButton);
         QTest::mouseClick(r.BtnCancel, Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
     EXPECT_EQ(w->state().CurrentRow, 9);
     EXPECT_EQ(w->selectedLine(), 9);
     EXPECT_EQ(w->StringGrid1->currentGridRow(), 10);
-    EXPECT_EQ(w->state().Changed, 0);
+    EXPECT_FALSE(w->state().Changed);
 }
 
 TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
@@ -135,7 +135,7 @@ TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
     QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
     QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
     w->selectLine(1);
-    whenShown([](TForm2 &r) {
+    whenShown([](RecordWindow &r) {
         EXPECT_EQ(r.Label90->text().toStdString(), "編集モード");
         EXPECT_FALSE(r.BtnEdit->isEnabled());
         EXPECT_TRUE(r.BtnSave->isEnabled());
@@ -167,13 +167,13 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
         many += ",h";
     w->state().FileLines[0] = many;
     w->selectLine(1);
-    w->state().Changed = 7;
+    w->state().Changed = true;
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     w->MenuViewClick();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(w->state().LoadError, 1);
-    EXPECT_EQ(w->state().Changed, 7);
+    EXPECT_TRUE(w->state().LoadError);
+    EXPECT_TRUE(w->state().Changed);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
     open("a,b\r\n1,2\r\n");
     w->selectLine(1);
     bool shown = false;
-    whenShown([&](TForm2 &) { shown = true; });
+    whenShown([&](RecordWindow &) { shown = true; });
     QTest::mouseDClick(w->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
                        w->ListBox1->visualRect(w->ListBox1->model()->index(1, 0)).center());
     EXPECT_TRUE(shown);
@@ -203,7 +203,7 @@ struct ScriptedWindow : WorkingWindow {
         sawRow = st.CurrentRow;
         st.FileLines = {"x,y", "c,d", "a,b"};
         st.CurrentRow = 2;
-        st.Changed = 1;
+        st.Changed = true;
     }
 };
 

@@ -29,16 +29,16 @@ const char *const kLineCountFull = "   ファイルの行数は最大で１０�
 struct LineOrderTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> main;
-    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<LineOrderWindow> form3;
 
     DocumentState &st() { return main->state(); }
 
     void open(const std::string &bytes)
     {
         fp.files.files["/d/a.csv"] = bytes;
-        main = std::make_unique<TForm1>(pf, std::string());
-        form3 = std::make_unique<TForm3>(main->state(), pf);
+        main = std::make_unique<MainWindow>(pf, std::string());
+        form3 = std::make_unique<LineOrderWindow>(main->state(), pf);
         main->attachWorkingWindow(kWinLineOrder, *form3);
         main->show();
         QApplication::setActiveWindow(main.get());
@@ -48,30 +48,30 @@ struct LineOrderTest : ::testing::Test {
 
     // Launches the editor from the main window's button with line `row` selected, and runs
     // the script while it is shown.
-    void launch(int row, std::function<void(TForm3 &)> script)
+    void launch(int row, std::function<void(LineOrderWindow &)> script)
     {
         main->selectLine(row);
         fp.modal.then([script](QDialog &d) {
             QApplication::setActiveWindow(&d); // for the accelerators
-            script(static_cast<TForm3 &>(d));
+            script(static_cast<LineOrderWindow &>(d));
         });
         QTest::mouseClick(main->BtnItemSet, Qt::LeftButton);
         EXPECT_TRUE(fp.modal.scripts.empty());
         QApplication::setActiveWindow(main.get());
     }
 
-    static int selected(const TForm3 &w)
+    static int selected(const LineOrderWindow &w)
     {
         const QModelIndexList sel = w.ListBox1->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void choose(TForm3 &w, int row)
+    static void choose(LineOrderWindow &w, int row)
     {
         const QRect r = w.ListBox1->visualRect(w.ListBox1->model()->index(row, 0));
         QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
     }
-    static QString shown(const TForm3 &w, int row)
+    static QString shown(const LineOrderWindow &w, int row)
     {
         return w.ListBox1->model()->index(row, 0).data().toString();
     }
@@ -96,7 +96,7 @@ Lines numbered(int n)
 TEST_F(LineOrderTest, OpensOnTheSelectedLineWithPasteDisabledAndTheListFocused)
 {
     open(file({"\x96\xbc\x91\x4f,ID", "1,2", "3,4"}));
-    launch(2, [](TForm3 &w) {
+    launch(2, [](LineOrderWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (並順設定)"));
         EXPECT_EQ(w.LineCount(), 3);
         EXPECT_EQ(selected(w), 2);
@@ -120,7 +120,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     open(file({"A,B,C", "1,2,3", "4,5,6"}));
     QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // fill the grid
     QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // and back to the list
-    launch(2, [](TForm3 &w) {
+    launch(2, [](LineOrderWindow &w) {
         click(w.BtnUp);
         EXPECT_EQ(selected(w), 1);
         click(w.BtnUp);
@@ -130,7 +130,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(main->selectedLine(), 0);
     EXPECT_EQ(main->ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
@@ -141,9 +141,9 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(main->StringGrid1->currentGridRow(), 1);
 
     // A save without any change still counts as a change, on the line selected.
-    launch(1, [](TForm3 &w) { click(w.BtnSave); });
+    launch(1, [](LineOrderWindow &w) { click(w.BtnSave); });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
     EXPECT_EQ(main->selectedLine(), 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
         int after;
     } cases[] = {{2, false, 2}, {8, false, 5}, {2, true, 5}, {8, true, 5}};
     for (const auto &c : cases) {
-        launch(5, [&](TForm3 &w) {
+        launch(5, [&](LineOrderWindow &w) {
             click(w.BtnDown); // moved lines are forgotten when the window closes unsaved
             choose(w, c.chosen);
             EXPECT_EQ(selected(w), c.chosen);
@@ -174,7 +174,7 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
         });
         EXPECT_EQ(st().CurrentRow, c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
         EXPECT_EQ(main->selectedLine(), c.after);
-        EXPECT_EQ(st().Changed, 0);
+        EXPECT_FALSE(st().Changed);
         EXPECT_EQ(st().FileLines, numbered(10));
     }
     ASSERT_EQ(fp.messages.texts(), (Lines{kReturnQuestion, kReturnQuestion, kReturnQuestion,
@@ -184,7 +184,7 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
 TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
 {
     open(file({"h", "a", "b"}));
-    launch(1, [](TForm3 &w) {
+    launch(1, [](LineOrderWindow &w) {
         click(w.BtnCut);
         EXPECT_TRUE(w.BtnPrevPaste->isEnabled());
         EXPECT_EQ(w.LineBuffer, "a");
@@ -197,7 +197,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
     });
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b"}));
 
-    launch(0, [](TForm3 &w) {
+    launch(0, [](LineOrderWindow &w) {
         EXPECT_EQ(w.LineBuffer, "a");
         EXPECT_FALSE(w.BtnPrevPaste->isEnabled());
         EXPECT_FALSE(w.BtnNextPaste->isEnabled());
@@ -216,7 +216,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
 TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
 {
     open(file({"h", "a"}));
-    launch(0, [](TForm3 &w) {
+    launch(0, [](LineOrderWindow &w) {
         // A pressed accelerator pushes its button down at once and clicks it a moment later.
         QTest::keyClick(w.ListBox1, Qt::Key_V, Qt::AltModifier);
         EXPECT_FALSE(w.BtnPrevPaste->isDown());
@@ -230,7 +230,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 {
     open(file({"A,B", "1,2", "3,4"}));
     ASSERT_FALSE(st().ConfirmDialogs);
-    launch(2, [&](TForm3 &w) {
+    launch(2, [&](LineOrderWindow &w) {
         w.BtnUp->setFocus();
         QTest::keyClick(w.BtnUp, Qt::Key_Return);
         EXPECT_EQ(w.WorkList, (Lines{"A,B", "3,4", "1,2"}));
@@ -258,7 +258,7 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
 {
     open(file(numbered(10000)));
     const Lines before = st().FileLines;
-    launch(5000, [&](TForm3 &w) {
+    launch(5000, [&](LineOrderWindow &w) {
         click(w.BtnCopy);
         fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort,
                             MsgAnswer::Abort});
@@ -271,7 +271,7 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
     });
     EXPECT_EQ(fp.messages.texts(), Lines(4, kLineCountFull));
     EXPECT_TRUE(st().FileLines == before);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
@@ -283,7 +283,7 @@ TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
         wide += ",x";
     st().FileLines.push_back(wide);
     main->ListBoxDisp();
-    launch(2, [&](TForm3 &w) {
+    launch(2, [&](LineOrderWindow &w) {
         fp.messages.expect({MsgAnswer::Abort});
         click(w.BtnPrevAdd);
         EXPECT_EQ(w.LineCount(), 3);
@@ -299,7 +299,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
 {
     open("");
     ASSERT_TRUE(st().FileLines.empty());
-    launch(-1, [&](TForm3 &w) {
+    launch(-1, [&](LineOrderWindow &w) {
         EXPECT_EQ(w.LineCount(), 0);
         for (QPushButton *b : {w.BtnSave, w.BtnUp, w.BtnDown, w.BtnCut, w.BtnCopy, w.BtnDelete,
                                w.BtnPrevPaste, w.BtnNextPaste, w.BtnPrevAdd, w.BtnNextAdd})
@@ -315,13 +315,13 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_TRUE(st().FileLines.empty());
     EXPECT_EQ(st().CurrentRow, -1);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 
     // The next document opens with every button back.
     fp.files.files["/d/b.csv"] = "a\r\n";
     fp.dialogs.openAnswers.push_back("/d/b.csv");
     main->MenuFileOpen->trigger();
-    launch(0, [](TForm3 &w) {
+    launch(0, [](LineOrderWindow &w) {
         EXPECT_TRUE(w.BtnNextAdd->isEnabled());
         click(w.BtnNextAdd);
         click(w.BtnSave);
@@ -333,7 +333,7 @@ TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
 {
     open(file({"a", "b"}));
     QPoint where;
-    launch(0, [&](TForm3 &w) {
+    launch(0, [&](LineOrderWindow &w) {
         w.setGeometry(30, 40, 500, 300);
         where = w.pos();
         click(w.BtnCancel);
@@ -344,7 +344,7 @@ TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
     EXPECT_EQ(st().PosHeight[kWinLineOrder], 300);
     EXPECT_EQ(st().PosWidth[kWinRecord], -1);
 
-    launch(0, [&](TForm3 &w) {
+    launch(0, [&](LineOrderWindow &w) {
         // The remembered place is where the launch put it.
         EXPECT_EQ(w.size(), QSize(500, 300));
         QTest::keyClick(w.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
@@ -353,7 +353,7 @@ TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
     });
     EXPECT_EQ(st().PosWidth[kWinLineOrder], 500);
 
-    launch(0, [&](TForm3 &w) {
+    launch(0, [&](LineOrderWindow &w) {
         QTest::keyClick(w.BtnSave, Qt::Key_BracketLeft, Qt::ControlModifier);
         EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
         click(w.BtnCancel);

@@ -34,11 +34,11 @@ const char *kNotFound = "   指定されたファイルが存在しません。 
 struct MainWindowTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
+    std::unique_ptr<MainWindow> w;
 
     void start(const std::string &startupFile = std::string())
     {
-        w = std::make_unique<TForm1>(pf, startupFile);
+        w = std::make_unique<MainWindow>(pf, startupFile);
         w->show();
         QApplication::setActiveWindow(w.get()); // shortcuts reach the active window only
     }

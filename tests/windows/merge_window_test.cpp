@@ -34,14 +34,14 @@ std::vector<std::string> numbered(int n)
 struct MergeTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm9> form9;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<MergeWindow> form9;
 
     void open(const std::vector<std::string> &doc)
     {
         fp.files.files["/d/doc.csv"] = fileOf(doc);
-        w = std::make_unique<TForm1>(pf, std::string());
-        form9 = std::make_unique<TForm9>(w->state(), pf);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        form9 = std::make_unique<MergeWindow>(w->state(), pf);
         w->attachWorkingWindow(kWinMerge, *form9);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -52,19 +52,19 @@ struct MergeTest : ::testing::Test {
     DocumentState &st() { return w->state(); }
 
     // Runs the merge command on line row with f as what the user does in the window.
-    void merge(int row, std::function<void(TForm9 &)> f)
+    void merge(int row, std::function<void(MergeWindow &)> f)
     {
         w->selectLine(row);
-        fp.modal.then([f](QDialog &d) { f(static_cast<TForm9 &>(d)); });
+        fp.modal.then([f](QDialog &d) { f(static_cast<MergeWindow &>(d)); });
         w->MenuInport->trigger();
     }
-    void load(TForm9 &d, const std::string &path)
+    void load(MergeWindow &d, const std::string &path)
     {
         fp.dialogs.openAnswers.push_back(path);
         QTest::mouseClick(d.BtnFileOpen, Qt::LeftButton);
     }
-    static int rows(TForm9 &d) { return d.ListBox1->model()->rowCount(); }
-    static int selectedRow(TForm9 &d)
+    static int rows(MergeWindow &d) { return d.ListBox1->model()->rowCount(); }
+    static int selectedRow(MergeWindow &d)
     {
         const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
@@ -88,7 +88,7 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         int listed = 0, selected = -2;
         bool listFocused = false;
         std::string shownLine;
-        merge(5, [&](TForm9 &d) {
+        merge(5, [&](MergeWindow &d) {
             EXPECT_EQ(rows(d), 0);
             load(d, "/d/other.csv");
             listed = rows(d);
@@ -103,7 +103,7 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_EQ(shownLine, "a");
         EXPECT_EQ(st().FileLines, c.expected);
         EXPECT_EQ(st().CurrentRow, c.current);
-        EXPECT_EQ(st().Changed, 1);
+        EXPECT_TRUE(st().Changed);
         EXPECT_EQ(st().FileName, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
         EXPECT_EQ(w->ListBox1->model()->rowCount(), 13);
@@ -123,7 +123,7 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
     fp.files.files["/d/onlylong.csv"] = fileOf({long129});
     fp.files.files["/d/firstlong.csv"] = fileOf({long129 + ",p"});
     int afterQuestion = 0, afterLastLong = 0, afterOnlyLong = 0, afterFirstLong = -1;
-    merge(1, [&](TForm9 &d) {
+    merge(1, [&](MergeWindow &d) {
         fp.messages.expect({MsgAnswer::Yes});
         load(d, "/d/three.csv");
         afterQuestion = rows(d);
@@ -147,7 +147,7 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
     EXPECT_EQ(fp.messages.shown[1].text.rfind("   0 行目の，1 項目の文字数が１２８文字以上です。", 0), 0u);
     // The failed load left nothing to merge.
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
 }
 
 TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
@@ -164,7 +164,7 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
     fp.files.files["/d/10001.csv"] = tooLong;
 
     int afterMissing = -1, afterFolder = -1, afterBinary = -1, afterTooLong = -1;
-    merge(0, [&](TForm9 &d) {
+    merge(0, [&](MergeWindow &d) {
         load(d, "/d/good.csv");
         fp.messages.expect({MsgAnswer::Abort});
         load(d, "/d/nothing.csv");
@@ -195,7 +195,7 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
                                         "   入力ファイルの文字数は最大で２５５文字です。           ",
                                         "   入力ファイルの行数は最大で１００００行です。           "}));
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(st().FileName, "/d/doc.csv");
 }
@@ -207,7 +207,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         open(numbered(9000));
         fp.files.files["/d/1001.csv"] = fileOf(numbered(1001));
         bool closed = false;
-        merge(17, [&](TForm9 &d) {
+        merge(17, [&](MergeWindow &d) {
             load(d, "/d/1001.csv");
             fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(before ? d.BtnPrevSave : d.BtnNextSave, Qt::LeftButton);
@@ -216,13 +216,13 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         EXPECT_TRUE(closed);
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kTooMany});
         EXPECT_EQ(st().FileLines.size(), 9000u);
-        EXPECT_EQ(st().Changed, 0);
+        EXPECT_FALSE(st().Changed);
         EXPECT_EQ(st().CurrentRow, 17);
         EXPECT_EQ(w->selectedLine(), 17);
     }
     // 1000 lines fit.
     fp.files.files["/d/1000.csv"] = fileOf(numbered(1000));
-    merge(17, [&](TForm9 &d) {
+    merge(17, [&](MergeWindow &d) {
         load(d, "/d/1000.csv");
         QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
     });
@@ -233,18 +233,18 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
 {
     open({"a", "b", "c"});
     fp.files.files["/d/other.csv"] = fileOf({"x"});
-    merge(1, [&](TForm9 &d) { QTest::mouseClick(d.BtnPrevSave, Qt::LeftButton); });
+    merge(1, [&](MergeWindow &d) { QTest::mouseClick(d.BtnPrevSave, Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 1);
 
     // A file loaded in an earlier opening is gone at the next one.
-    merge(1, [&](TForm9 &d) {
+    merge(1, [&](MergeWindow &d) {
         load(d, "/d/other.csv");
         QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
     });
     int listed = -1;
-    merge(1, [&](TForm9 &d) {
+    merge(1, [&](MergeWindow &d) {
         listed = rows(d);
         QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
     });
@@ -258,7 +258,7 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
     fp.files.files["/d/other.csv"] = fileOf({"H", "x"});
     w->ListBox1->clearSelection();
     fp.modal.then([&](QDialog &d) {
-        auto &m = static_cast<TForm9 &>(d);
+        auto &m = static_cast<MergeWindow &>(d);
         load(m, "/d/other.csv");
         QTest::mouseClick(m.BtnNextSave, Qt::LeftButton);
     });
@@ -274,7 +274,7 @@ TEST_F(MergeTest, KeysAndPlacement)
     st().ConfirmDialogs = true;
     bool maximised = false, afterNo = false;
     QRect where;
-    merge(1, [&](TForm9 &d) {
+    merge(1, [&](MergeWindow &d) {
         QTest::keyClick(d.BtnFileOpen, Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
         QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
@@ -292,7 +292,7 @@ TEST_F(MergeTest, KeysAndPlacement)
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(afterNo);
     EXPECT_EQ(fp.messages.shown.size(), 2u);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(st().PosLeft[kWinMerge], where.x());
     EXPECT_EQ(st().PosTop[kWinMerge], where.y());

@@ -15,7 +15,7 @@
 #include "grid/grid_view.h"
 #include "navigation/ask_dialog.h"
 #include "navigation/recent_combo.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -26,9 +26,9 @@ const char *kJumpRange = "   ジャンプの設定が範囲外です。         
 struct NavigationTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm4> jump;
-    std::unique_ptr<TForm5> find;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<JumpDialog> jump;
+    std::unique_ptr<FindDialog> find;
 
     void open(std::initializer_list<const char *> lines)
     {
@@ -36,9 +36,9 @@ struct NavigationTest : ::testing::Test {
         for (const char *l : lines)
             bytes += std::string(l) + "\r\n";
         fp.files.files["/d/a.csv"] = bytes;
-        w = std::make_unique<TForm1>(pf, std::string());
-        jump = std::make_unique<TForm4>(w->state(), pf);
-        find = std::make_unique<TForm5>(w->state(), pf);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        jump = std::make_unique<JumpDialog>(w->state(), pf);
+        find = std::make_unique<FindDialog>(w->state(), pf);
         w->attachDialog(4, *jump);
         w->attachDialog(5, *find);
         w->show();

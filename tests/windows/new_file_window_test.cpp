@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "records/new_file_window.h"
 #include "support/fake_platform.h"
 
@@ -23,13 +23,13 @@ const std::string kLineTooLong = "   文字数は最大で２５５文字です�
 struct NewFileTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm7> form7;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<NewFileWindow> form7;
 
     NewFileTest()
     {
-        w = std::make_unique<TForm1>(pf, std::string());
-        form7 = std::make_unique<TForm7>(w->state(), pf);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        form7 = std::make_unique<NewFileWindow>(w->state(), pf);
         w->attachCreateWindow(*form7);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -38,11 +38,11 @@ struct NewFileTest : ::testing::Test {
 
     // Runs the create command with f as what the user does in the window; the window's
     // visibility when f has finished is handed back.
-    bool create(std::function<void(TForm7 &)> f)
+    bool create(std::function<void(NewFileWindow &)> f)
     {
         bool openAfter = false;
         fp.modal.then([&](QDialog &d) {
-            f(static_cast<TForm7 &>(d));
+            f(static_cast<NewFileWindow &>(d));
             openAfter = d.isVisible();
         });
         QTest::mouseClick(w->BtnCreate, Qt::LeftButton);
@@ -50,7 +50,7 @@ struct NewFileTest : ::testing::Test {
     }
     // Types text into field k one character at a time, as a keyboard or an input method
     // delivers it.
-    static void type(TForm7 &d, int k, const QString &text)
+    static void type(NewFileWindow &d, int k, const QString &text)
     {
         QWidget *field = d.edit(k);
         field->setFocus();
@@ -71,7 +71,7 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     fp.dialogs.saveAnswers.push_back("/d/NEW");
     fp.messages.expect({MsgAnswer::Yes}); // the extension
     std::string mode, label1, label64;
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         mode = d.Label90->text().toStdString();
         label1 = d.label(1)->text().toStdString();
         label64 = d.label(64)->text().toStdString();
@@ -89,8 +89,8 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n");
     EXPECT_EQ(st().FileLines, std::vector<std::string>{"ID,NAME"});
     EXPECT_EQ(st().FileName, "/d/NEW.CSV");
-    EXPECT_EQ(st().CreateSaved, 1);
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().CreateSaved);
+    EXPECT_TRUE(st().Changed);
 
     // The main window now holds the new file as it holds an opened one.
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Celdo (ﾒｲﾝ)    /d/NEW.CSV    全行数 :     1"));
@@ -127,7 +127,7 @@ TEST_P(NewFileHeaderTest, WritesTheJoinedNamesWhereTheUserSaid)
     const HeaderCase &c = GetParam();
     fp.dialogs.saveAnswers.push_back(c.chosen);
     fp.messages.answers.insert(fp.messages.answers.end(), c.answers.begin(), c.answers.end());
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         for (std::size_t k = 0; k < c.fields.size(); ++k)
             type(d, static_cast<int>(k) + 1, QString::fromUtf8(c.fields[k]));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
 {
     // No first name.
-    bool open = create([&](TForm7 &d) {
+    bool open = create([&](NewFileWindow &d) {
         type(d, 2, QStringLiteral("B"));
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(d.Button2, Qt::LeftButton);
@@ -165,7 +165,7 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     // 64 names of 128 bytes: far past 255 bytes; the names stay so that they can be cut.
     fp.messages.clear();
     std::string kept;
-    open = create([&](TForm7 &d) {
+    open = create([&](NewFileWindow &d) {
         for (int k = 1; k <= 64; ++k)
             d.edit(k)->setText(QString(128, QLatin1Char('n')));
         fp.messages.expect({MsgAnswer::Abort});
@@ -179,13 +179,13 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     // The dialog cancelled.
     fp.messages.clear();
     fp.dialogs.saveAnswers.push_back(std::nullopt);
-    open = create([&](TForm7 &d) {
+    open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
     });
     EXPECT_TRUE(open);
     EXPECT_TRUE(fp.files.written.empty());
-    EXPECT_EQ(st().CreateSaved, 0);
+    EXPECT_FALSE(st().CreateSaved);
     EXPECT_TRUE(w->BtnCreate->isEnabled());
 }
 
@@ -196,7 +196,7 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     fp.messages.expect({MsgAnswer::Abort});
     std::string kept;
     const QString captionBefore = w->windowTitle();
-    const bool open = create([&](TForm7 &d) {
+    const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
         kept = d.edit(1)->bytes();
@@ -207,8 +207,8 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
               std::vector<std::string>{"   /ro/NEW.CSV に書き込めません。\n\r   Permission denied           "});
     EXPECT_TRUE(st().FileLines.empty());
     EXPECT_EQ(st().FileName, "");
-    EXPECT_EQ(st().CreateSaved, 0);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().CreateSaved);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(w->windowTitle(), captionBefore);
     EXPECT_TRUE(w->BtnCreate->isEnabled());
     EXPECT_FALSE(w->BtnEdit->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     fp.files.files["/d/data.csv"] = "a,b\r\n1,2\r\n3,4\r\n";
     fp.dialogs.saveAnswers.push_back("/d/data.csv");
     fp.messages.expect({MsgAnswer::No});
-    const bool open = create([&](TForm7 &d) {
+    const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
     });
@@ -237,7 +237,7 @@ TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     fp.dialogs.saveAnswers.push_back("/d/data");
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
     });
@@ -250,7 +250,7 @@ TEST_F(NewFileTest, APathPast255BytesIsRefusedNotCut)
     const std::string longPath = "/d/" + std::string(250, 'p');
     fp.dialogs.saveAnswers.push_back(longPath); // 253 bytes, 257 with ".CSV"
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
-    const bool open = create([&](TForm7 &d) {
+    const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         QTest::mouseClick(d.Button2, Qt::LeftButton);
     });
@@ -265,7 +265,7 @@ TEST_F(NewFileTest, KeysOfTheWindow)
     // Enter asks; いいえ goes back to the fields, はい saves.
     fp.dialogs.saveAnswers.push_back("/d/k.csv");
     bool openAfterNo = false;
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         fp.messages.expect({MsgAnswer::No});
         QTest::keyClick(d.edit(1), Qt::Key_Return);
@@ -284,7 +284,7 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
 {
     st().ConfirmDialogs = true;
     bool afterNo = false, maximised = false, restored = false;
-    const bool open = create([&](TForm7 &d) {
+    const bool open = create([&](NewFileWindow &d) {
         QTest::keyClick(d.edit(3), Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
         QTest::keyClick(d.edit(3), Qt::Key_BracketLeft, Qt::ControlModifier);
@@ -301,13 +301,13 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
     EXPECT_FALSE(open);
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"    一覧画面に戻りますか。           ",
                                                              "    一覧画面に戻りますか。           "}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(NewFileTest, CancelKeepsTheListAndRecordsThePlacement)
 {
     QRect where;
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         d.move(40, 50);
         d.resize(620, 400);
         QApplication::processEvents();
@@ -318,19 +318,19 @@ TEST_F(NewFileTest, CancelKeepsTheListAndRecordsThePlacement)
     EXPECT_EQ(st().PosTop[kWinCreate], where.y());
     EXPECT_EQ(st().PosWidth[kWinCreate], 620);
     EXPECT_EQ(st().PosHeight[kWinCreate], 400);
-    EXPECT_EQ(st().CreateSaved, 0);
+    EXPECT_FALSE(st().CreateSaved);
     EXPECT_TRUE(w->BtnCreate->isEnabled());
 
     // The next opening starts empty again.
     std::string first;
-    create([&](TForm7 &d) { first = d.edit(1)->bytes(); });
+    create([&](NewFileWindow &d) { first = d.edit(1)->bytes(); });
     EXPECT_EQ(first, "");
 }
 
 TEST_F(NewFileTest, ACharacterCp932CannotHoldIsRefused)
 {
     std::string got;
-    create([&](TForm7 &d) {
+    create([&](NewFileWindow &d) {
         type(d, 1, QString::fromUtf8("Aé😀B"));
         got = d.edit(1)->bytes();
     });

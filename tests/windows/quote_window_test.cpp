@@ -15,14 +15,14 @@ namespace {
 struct QuoteWindowTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm10> form10;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<QuoteWindow> form10;
 
     void open(const std::string &bytes)
     {
         fp.files.files["/d/doc.csv"] = bytes;
-        w = std::make_unique<TForm1>(pf, std::string());
-        form10 = std::make_unique<TForm10>(w->state(), pf);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        form10 = std::make_unique<QuoteWindow>(w->state(), pf);
         w->attachWorkingWindow(kWinConvert, *form10);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -30,10 +30,10 @@ struct QuoteWindowTest : ::testing::Test {
         w->MenuFileOpen->trigger();
     }
     DocumentState &st() { return w->state(); }
-    void convert(int row, std::function<void(TForm10 &)> f)
+    void convert(int row, std::function<void(QuoteWindow &)> f)
     {
         w->selectLine(row);
-        fp.modal.then([f](QDialog &d) { f(static_cast<TForm10 &>(d)); });
+        fp.modal.then([f](QDialog &d) { f(static_cast<QuoteWindow &>(d)); });
         w->MenuConvert->trigger();
     }
 };
@@ -43,7 +43,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     open("A,B\r\n1,2\r\n3,4\r\n");
     int listed = 0, selected = -1;
     std::string firstShown;
-    convert(2, [&](TForm10 &d) {
+    convert(2, [&](QuoteWindow &d) {
         listed = d.ListBox1->model()->rowCount();
         const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
         selected = sel.isEmpty() ? -1 : sel.first().row();
@@ -57,11 +57,11 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     EXPECT_EQ(st().FileLines,
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
     EXPECT_EQ(st().CurrentRow, 2);
-    EXPECT_EQ(st().Changed, 1);
+    EXPECT_TRUE(st().Changed);
     EXPECT_EQ(w->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
     EXPECT_EQ(w->selectedLine(), 2);
 
-    convert(1, [&](TForm10 &d) { QTest::mouseClick(d.BtnQuatationDelSave, Qt::LeftButton); });
+    convert(1, [&](QuoteWindow &d) { QTest::mouseClick(d.BtnQuatationDelSave, Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
     EXPECT_EQ(st().CurrentRow, 1);
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -75,7 +75,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     open(bytes);
     const std::vector<std::string> before = st().FileLines;
     bool closed = false;
-    convert(3, [&](TForm10 &d) {
+    convert(3, [&](QuoteWindow &d) {
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(d.BtnQuatationAddSave, Qt::LeftButton);
         closed = !d.isVisible();
@@ -87,7 +87,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
     EXPECT_EQ(st().FileLines, before);
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 3);
     EXPECT_EQ(w->selectedLine(), 3);
 }
@@ -98,7 +98,7 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     st().ConfirmDialogs = true;
     bool maximised = false, afterNo = false;
     QRect where;
-    convert(1, [&](TForm10 &d) {
+    convert(1, [&](QuoteWindow &d) {
         QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
         QTest::keyClick(d.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier);
@@ -119,9 +119,9 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     EXPECT_EQ(st().PosHeight[kWinConvert], where.height());
 
     st().ConfirmDialogs = false;
-    convert(0, [&](TForm10 &d) { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
+    convert(0, [&](QuoteWindow &d) { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
-    EXPECT_EQ(st().Changed, 0);
+    EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
 }
 

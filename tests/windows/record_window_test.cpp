@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/document_state.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
@@ -26,8 +26,8 @@ protected:
     DocumentState st;
     FakePlatform fp;
     Platform pf = fp.platform();
-    TForm6 zoom{st, pf};
-    TForm2 w{st, pf, zoom};
+    ZoomWindow zoom{st, pf};
+    RecordWindow w{st, pf, zoom};
 
     RecordWindowTest() { st.FileName = "/home/user/data/a.csv"; }
 
@@ -40,13 +40,13 @@ protected:
         w.BtnSave->setEnabled(editMode);
         if (editMode)
             w.EditBoxReadOnlyTrue();
-        st.LoadError = 0;
+        st.LoadError = false;
         w.TitleKoumokuSet();
-        if (st.LoadError == 1)
+        if (st.LoadError)
             return false;
         st.CurrentRow = static_cast<std::int16_t>(row);
         w.EditKoumokuSet();
-        if (st.LoadError == 1)
+        if (st.LoadError)
             return false;
         if (editMode)
             w.EditBoxReadOnlyFalse();
@@ -54,7 +54,7 @@ protected:
             w.EditBoxReadOnlyTrue();
         w.DispKoumokuSet();
         w.setPositionCaption();
-        st.Changed = 0;
+        st.Changed = false;
         return true;
     }
 
@@ -145,7 +145,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
 
     fp.messages.expect({MsgAnswer::Abort});
     EXPECT_FALSE(prepare(false, 2));
-    EXPECT_EQ(st.LoadError, 1);
+    EXPECT_TRUE(st.LoadError);
     EXPECT_EQ(st.KoumokuCount, 32);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
@@ -184,7 +184,7 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
     EXPECT_EQ(field(2), "d");
     EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
 }
 
 TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifierAndDropTypedText)
@@ -222,7 +222,7 @@ TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
     QTest::mouseClick(w.BtnSave, Qt::LeftButton);
 
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b,c,", "p,q,r"}));
-    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(st.Changed);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -244,7 +244,7 @@ TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
     QTest::mouseClick(w.BtnSave, Qt::LeftButton);
 
     EXPECT_EQ(st.FileLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
-    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(st.Changed);
 }
 
 TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
@@ -265,7 +265,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
         QTest::mouseClick(w.BtnSave, Qt::LeftButton);
         if (c.saved) {
             EXPECT_EQ(st.FileLines[1].size(), 255u);
-            EXPECT_EQ(st.Changed, 1);
+            EXPECT_TRUE(st.Changed);
             EXPECT_FALSE(w.isVisible());
         } else {
             ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -273,7 +273,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
             EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
             EXPECT_EQ(fp.messages.shown[0].text, "   文字数は最大で２５５文字です。           ");
             EXPECT_EQ(st.FileLines[1], before);
-            EXPECT_EQ(st.Changed, 0);
+            EXPECT_FALSE(st.Changed);
             EXPECT_TRUE(w.isVisible());
         }
     }
@@ -304,7 +304,7 @@ TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
     QTest::keyClick(w.edit(2), Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_EQ(st.FileLines[1], "A,b");
-    EXPECT_EQ(st.Changed, 1);
+    EXPECT_TRUE(st.Changed);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -476,7 +476,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     fp.messages.expect({MsgAnswer::Abort});
     QTest::mouseClick(w.BtnNext, Qt::LeftButton);
     EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_EQ(st.LoadError, 1);
+    EXPECT_TRUE(st.LoadError);
     EXPECT_EQ(field(1), "a");
     EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     EXPECT_TRUE(w.rejectedLineShown());
@@ -493,7 +493,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
     EXPECT_EQ(fp.messages.shown[2].text, refusal);
     EXPECT_EQ(st.FileLines, before);
-    EXPECT_EQ(st.Changed, 0);
+    EXPECT_FALSE(st.Changed);
     EXPECT_TRUE(w.isVisible());
 
     // A good line clears the refusal.

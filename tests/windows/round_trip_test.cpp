@@ -37,7 +37,7 @@ TEST(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     const std::string path = dir.filePath(QStringLiteral("data.csv")).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
 
-    TForm1 w(pf, std::string());
+    MainWindow w(pf, std::string());
     fp.dialogs.openAnswers.push_back(path);
     w.MenuFileOpenClick();
     ASSERT_TRUE(fp.messages.shown.empty()) << fp.messages.shown[0].text;

@@ -15,7 +15,7 @@
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "settings/settings_dialogs.h"
 #include "support/fake_platform.h"
 
@@ -28,19 +28,19 @@ const char *kNotFound = "   指定されたファイルが存在しません。 
 struct SettingsTest : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
-    std::unique_ptr<TForm1> w;
-    std::unique_ptr<TForm11> positions;
-    std::unique_ptr<TForm12> history;
-    std::unique_ptr<TForm13> grid;
-    std::unique_ptr<TForm14> options;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<WindowPositionDialog> positions;
+    std::unique_ptr<HistorySettingsDialog> history;
+    std::unique_ptr<GridSettingsDialog> grid;
+    std::unique_ptr<OptionsDialog> options;
 
     void start()
     {
-        w = std::make_unique<TForm1>(pf, std::string());
-        positions = std::make_unique<TForm11>(w->state(), pf);
-        history = std::make_unique<TForm12>(w->state(), pf);
-        grid = std::make_unique<TForm13>(w->state(), pf);
-        options = std::make_unique<TForm14>(w->state(), pf);
+        w = std::make_unique<MainWindow>(pf, std::string());
+        positions = std::make_unique<WindowPositionDialog>(w->state(), pf);
+        history = std::make_unique<HistorySettingsDialog>(w->state(), pf);
+        grid = std::make_unique<GridSettingsDialog>(w->state(), pf);
+        options = std::make_unique<OptionsDialog>(w->state(), pf);
         w->attachDialog(11, *positions);
         w->attachDialog(12, *history);
         w->attachDialog(13, *grid);
@@ -75,7 +75,7 @@ struct SettingsTest : ::testing::Test {
     }
     void setCount(const char *count)
     {
-        whenShown<TForm12>([count](TForm12 &d) {
+        whenShown<HistorySettingsDialog>([count](HistorySettingsDialog &d) {
             setText(d.Edit1, count);
             QTest::keyClick(d.Edit1, Qt::Key_Return);
         });
@@ -117,7 +117,7 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
 {
     start();
     w->state().PosLeft[0] = 10; // a recorded placement that the flag must not touch
-    whenShown<TForm11>([](TForm11 &d) {
+    whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_EQ(d.pos(), QPoint((1024 - 392) / 2, (768 - 193) / 2));
         for (const auto &cp : d.CheckPos)
             EXPECT_TRUE(cp.first->isChecked());
@@ -132,13 +132,13 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
     EXPECT_EQ(w->state().PosLeft[0], 10);
 
     // Cancel changes nothing, and the next opening shows the saved states again.
-    whenShown<TForm11>([](TForm11 &d) {
+    whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         d.CheckPos[3].first->setChecked(false);
         QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
     });
     w->MenuFormPos->trigger();
     EXPECT_TRUE(w->state().PosMem[kWinItemSet]);
-    whenShown<TForm11>([](TForm11 &d) {
+    whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_FALSE(d.CheckPos[0].first->isChecked());
         EXPECT_TRUE(d.CheckPos[3].first->isChecked());
         d.CheckPos[3].first->setChecked(false); // 項目設定
@@ -161,7 +161,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
 {
     start();
     // Off: Esc closes at once, without a change.
-    whenShown<TForm14>([](TForm14 &d) {
+    whenShown<OptionsDialog>([](OptionsDialog &d) {
         d.CheckCloseDialogDisp->setChecked(true);
         QTest::keyClick(d.CheckCloseDialogDisp, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
@@ -170,7 +170,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
     EXPECT_FALSE(w->state().ConfirmDialogs);
     EXPECT_TRUE(fp.messages.shown.empty());
 
-    whenShown<TForm14>([](TForm14 &d) {
+    whenShown<OptionsDialog>([](OptionsDialog &d) {
         QTest::keyClick(d.CheckCloseDialogDisp, Qt::Key_Space);
         QTest::mouseClick(d.BtnSave, Qt::LeftButton);
     });
@@ -179,7 +179,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
 
     // On: the next Esc asks; いいえ keeps the dialog with its unsaved change, はい closes.
     fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
-    whenShown<TForm13>([](TForm13 &d) {
+    whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
         d.CheckGridDisp->setChecked(false);
         QTest::keyClick(d.BtnCancel, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
@@ -222,7 +222,7 @@ TEST_F(SettingsTest, GridWidthIsCheckedBeforeAnySettingChanges)
         bool stayedOpen = false;
         if (c.refusal)
             fp.messages.expect({*c.refusal == MsgKind::Warning ? MsgAnswer::Abort : MsgAnswer::Ok});
-        whenShown<TForm13>([&c, &stayedOpen](TForm13 &d) {
+        whenShown<GridSettingsDialog>([&c, &stayedOpen](GridSettingsDialog &d) {
             d.CheckGridWidthSave->setChecked(true);
             setText(d.Edit1, c.text);
             QTest::mouseClick(d.BtnSave, Qt::LeftButton);
@@ -255,7 +255,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     ASSERT_EQ(cells.cell(1, 2), "1");
     w->StringGrid1->setGridColumnWidth(1, 200);
 
-    whenShown<TForm13>([](TForm13 &d) {
+    whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
         EXPECT_EQ(d.Edit1->text().toStdString(), "84");
         d.CheckGridDisp->setChecked(false);
         setText(d.Edit1, "50");
@@ -266,23 +266,23 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     EXPECT_EQ(cells.cell(0, 0), "");
     EXPECT_EQ(cells.cell(1, 2), "");
     EXPECT_EQ(w->StringGrid1->gridColumnWidth(1), 50);
-    EXPECT_EQ(w->state().GridLoaded, 0);
+    EXPECT_FALSE(w->state().GridLoaded);
 
-    whenShown<TForm13>([](TForm13 &d) {
+    whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
         d.CheckGridDisp->setChecked(true);
         QTest::mouseClick(d.BtnSave, Qt::LeftButton);
     });
     w->MenuGridSet->trigger();
     EXPECT_EQ(cells.cell(1, 2), "1");
     EXPECT_TRUE(w->GridHoldsFile());
-    EXPECT_EQ(w->state().GridLoaded, 1);
+    EXPECT_TRUE(w->state().GridLoaded);
 
     // While the list is shown, nothing is filled until the grid is shown again.
     QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
     fp.files.files["/d/a.csv"] = "x,y\r\n7,8\r\n";
-    whenShown<TForm13>([](TForm13 &d) { QTest::mouseClick(d.BtnSave, Qt::LeftButton); });
+    whenShown<GridSettingsDialog>([](GridSettingsDialog &d) { QTest::mouseClick(d.BtnSave, Qt::LeftButton); });
     w->MenuGridSet->trigger();
-    EXPECT_EQ(w->state().GridLoaded, 0);
+    EXPECT_FALSE(w->state().GridLoaded);
     EXPECT_EQ(cells.cell(1, 2), "1");
 }
 
@@ -298,7 +298,7 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
               (std::vector<std::string>{"/d/a.csv", "/d/A.csv", "/d/C.csv", "/d/B.csv"}));
 
     // Lowered to 2: the entries above it go when the dialog closes; raised again, they stay gone.
-    whenShown<TForm12>([](TForm12 &d) {
+    whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
         EXPECT_EQ(d.Edit1->text().toStdString(), "9");
         setText(d.Edit1, "2");
         QTest::mouseClick(d.BtnSave, Qt::LeftButton);
@@ -325,12 +325,12 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
     // Esc asks when confirmations are on; cancel keeps the count.
     w->state().ConfirmDialogs = true;
     fp.messages.expect({MsgAnswer::Yes});
-    whenShown<TForm12>([](TForm12 &d) {
+    whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
         setText(d.Edit1, "5");
         QTest::keyClick(d.Edit1, Qt::Key_Escape);
     });
     w->MenuFileOpenMem->trigger();
-    whenShown<TForm12>([](TForm12 &d) {
+    whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
         setText(d.Edit1, "5");
         QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
     });

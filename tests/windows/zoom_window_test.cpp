@@ -23,7 +23,7 @@ protected:
     DocumentState st;
     FakePlatform fp;
     Platform pf = fp.platform();
-    TForm6 zoom{st, pf};
+    ZoomWindow zoom{st, pf};
 
     void show()
     {

@@ -1,4 +1,4 @@
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 
 #include <algorithm>
 

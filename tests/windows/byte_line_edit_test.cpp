@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/byte_line_edit.h"
+#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 
 namespace {
