@@ -1,0 +1,31 @@
+#pragma once
+
+class FindDialog;
+class GridSettingsDialog;
+class HistorySettingsDialog;
+class ItemSettingsWindow;
+class JumpDialog;
+class LineOrderWindow;
+class MergeWindow;
+class NewFileWindow;
+class OptionsDialog;
+class QuoteWindow;
+class RecordWindow;
+class WindowPositionDialog;
+
+// The windows the main window opens, built once in main() (or by a test) and handed to it.
+// A window left out is not there: its command does nothing beyond the window's placement.
+struct WindowSet {
+    RecordWindow *record = nullptr;
+    NewFileWindow *newFile = nullptr;
+    LineOrderWindow *lineOrder = nullptr;
+    ItemSettingsWindow *itemSettings = nullptr;
+    MergeWindow *merge = nullptr;
+    QuoteWindow *quotes = nullptr;
+    FindDialog *find = nullptr;
+    JumpDialog *jump = nullptr;
+    WindowPositionDialog *positions = nullptr;
+    HistorySettingsDialog *history = nullptr;
+    GridSettingsDialog *gridSettings = nullptr;
+    OptionsDialog *options = nullptr;
+};

@@ -1,0 +1,58 @@
+#include "ui/modal_window.h"
+
+#include <QKeyEvent>
+
+#include "ui/placement.h"
+#include "ui/window_common.h"
+
+ModalWindow::ModalWindow(DocumentState &st, Platform &pf, int placementSlot, QWidget *parent)
+    : QDialog(parent), m_st(st), m_pf(pf), m_placementSlot(placementSlot)
+{
+}
+
+void ModalWindow::place()
+{
+    if (m_placementSlot == kCentred)
+        centreWindow(*this, m_pf.screen);
+    else
+        placeWindow(*this, m_placementSlot, m_st, m_pf.screen);
+}
+
+int ModalWindow::showModal()
+{
+    return m_pf.modal.exec(*this);
+}
+
+void ModalWindow::done(int result)
+{
+    // However it closes, the place is remembered from the normal state only.
+    if (m_placementSlot != kCentred && isVisible())
+        recordPlacement(m_st, m_placementSlot, *this);
+    QDialog::done(result);
+}
+
+bool ModalWindow::handleKey(QObject *watched, QKeyEvent *event)
+{
+    (void)watched;
+    return commonWindowKey(*this, event, m_st, m_pf.messages);
+}
+
+void ModalWindow::watchKeys(QWidget *control)
+{
+    control->installEventFilter(this);
+}
+
+bool ModalWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && handleKey(watched, key))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ModalWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that reach the window itself follow the same table, so Esc never closes it past
+    // the return question.
+    if (!handleKey(this, event))
+        QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "core/document_state.h"
+#include "platform/services.h"
+
+class QKeyEvent;
+
+// The one base of every modal window of the program. Its keys work wherever the focus stands
+// in it: every control it watches passes its key presses through handleKey first, and so do
+// the keys that reach the window itself. By default Esc closes the window as a cancel, after
+// the return question when the user asked for confirmations, and Ctrl+[ maximises or restores
+// it. A window with a placement slot opens where it was last closed (when that is kept) and
+// remembers its place when it closes in the normal state; any other window opens centred.
+//
+// Every window is opened the same way: place() where it belongs, then its own run(…), which
+// prepares it from the shared state and shows it modally through the platform.
+class ModalWindow : public QDialog {
+    Q_OBJECT
+public:
+    // A window without a slot of the placement records: centred at every opening.
+    static constexpr int kCentred = -1;
+
+    // The remembered place of the window's slot, or centred on the screen.
+    void place();
+
+    void done(int result) override;
+
+protected:
+    ModalWindow(DocumentState &st, Platform &pf, int placementSlot, QWidget *parent = nullptr);
+
+    // Shows the window modally and returns its result when it has closed.
+    int showModal();
+
+    // The window's keys; true when the key was used. watched is the control the key was
+    // pressed on, or the window itself.
+    virtual bool handleKey(QObject *watched, QKeyEvent *event);
+
+    // The control's key presses pass through handleKey first.
+    void watchKeys(QWidget *control);
+    // A button of the window: its key presses pass through handleKey, a click calls handler.
+    template <class Window>
+    void wire(QPushButton *button, void (Window::*handler)())
+    {
+        watchKeys(button);
+        connect(button, &QPushButton::clicked, static_cast<Window *>(this), handler);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    DocumentState &m_st;
+    Platform m_pf;
+
+private:
+    int m_placementSlot;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// Message texts that more than one window shows, each defined once. The blanks are part of
+// the texts.
+
+// The question a working window asks before it writes its work into the document.
+inline constexpr const char *kSaveQuestion = "    保存しますか。           ";
+// The record window's own save question (Enter in edit mode), with its own trailing blanks.
+inline constexpr const char *kRecordSaveQuestion = "    保存しますか。              ";
+// A command that acts on a selected line or item was given with none selected.
+inline constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
