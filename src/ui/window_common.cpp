@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -71,4 +73,15 @@ QKeyEvent *controlKeyPress(const QWidget &window, QObject *watched, QEvent *even
         || static_cast<QWidget *>(watched)->window() != &window)
         return nullptr;
     return static_cast<QKeyEvent *>(event);
+}
+
+QPushButton *windowButton(QWidget *parent, const char *name, const QString &caption,
+                          const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
 }

@@ -10,6 +10,9 @@ class QDialog;
 class QEvent;
 class QKeyEvent;
 class QObject;
+class QPushButton;
+class QRect;
+class QString;
 class QWidget;
 
 // What every window of the program shares in its look and its keys.
@@ -40,3 +43,8 @@ bool commonWindowKey(QDialog &window, const QKeyEvent *event, const DocumentStat
 // The key press of an event on one of the window's own controls (not on the window itself),
 // so that the window's keys work wherever the focus stands; null for any other event.
 QKeyEvent *controlKeyPress(const QWidget &window, QObject *watched, QEvent *event);
+
+// A button of a window at its place. Enter belongs to the window's own key table, never to a
+// default button, so no button of the program is a default one.
+QPushButton *windowButton(QWidget *parent, const char *name, const QString &caption,
+                          const QRect &geometry);

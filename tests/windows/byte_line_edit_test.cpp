@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_helpers.h"
+
 #include "ui/byte_line_edit.h"
 #include "platform/codec.h"
 
@@ -35,17 +37,6 @@ void commit(QWidget &w, const QString &text)
     QInputMethodEvent e;
     e.setCommitString(text);
     QApplication::sendEvent(&w, &e);
-}
-
-std::string hex(const std::string &bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 void key(QWidget &w, Qt::Key k)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <QObject>
+#include <QString>
+
+// The bytes as upper-case hex digits, two a byte, so that a failed comparison shows them.
+inline std::string hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The control of that objectName inside a window (widgets, menu actions). Windows keep their
+// controls private; the tests find them as a user or a screen reader would, by name. A name
+// that is not there fails the test instead of crashing it.
+template <class T>
+T *child(const QObject &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control named ") + name);
+    return found;
+}
