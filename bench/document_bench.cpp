@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "grid/grid_view.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 #endif
 
 #include "bench_support.h"
@@ -254,13 +255,13 @@ struct Window {
     void open(const char *path = "/data/big.csv")
     {
         fp.dialogs.openAnswers.push_back(std::string(path));
-        w->MenuFileOpenClick();
+        w->openFileFromDialog();
     }
     void paint(QWidget *view)
     {
         view->repaint(); // drawn at once, as the next frame would draw it
     }
-    bool gridShown() const { return !w->StringGrid1->isHidden(); }
+    bool gridShown() const { return !child<GridView>(*w, "StringGrid1")->isHidden(); }
 };
 
 Window &window()
@@ -275,7 +276,7 @@ void BM_OpenToListPainted(benchmark::State &state)
     Window &win = window();
     for (auto _ : state) {
         win.open();
-        win.paint(win.w->ListBox1->viewport());
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     }
     if (win.w->state().FileLines.size() != 10000)
         state.SkipWithError("the document did not load");
@@ -291,7 +292,7 @@ void BM_OpenOtherFileToListPainted(benchmark::State &state)
     for (auto _ : state) {
         other = !other;
         win.open(other ? "/data/other.csv" : "/data/big.csv");
-        win.paint(win.w->ListBox1->viewport());
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     }
     if (win.w->state().FileLines.size() != 10000)
         state.SkipWithError("the document did not load");
@@ -312,9 +313,9 @@ void BM_ListRepaint(benchmark::State &state)
 {
     Window &win = window();
     win.open();
-    win.paint(win.w->ListBox1->viewport());
+    win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     for (auto _ : state)
-        win.paint(win.w->ListBox1->viewport());
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
 }
 BENCHMARK(BM_ListRepaint)->Unit(benchmark::kMillisecond);
 
@@ -325,16 +326,16 @@ void BM_ListToGridFirst(benchmark::State &state)
         state.PauseTiming();
         win.open(); // the grid is filled anew after every load
         // The list as the user sees it before the switch: drawn, nothing left to draw.
-        win.paint(win.w->ListBox1->viewport());
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        win.w->BtnDispChgClick();
-        win.paint(win.w->StringGrid1->viewport());
+        win.w->switchView();
+        win.paint(child<GridView>(*win.w, "StringGrid1")->viewport());
         state.PauseTiming();
         if (!win.gridShown())
             state.SkipWithError("the grid is not shown");
-        win.w->BtnDispChgClick();
-        win.paint(win.w->ListBox1->viewport());
+        win.w->switchView();
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
         state.ResumeTiming();
     }
 }
@@ -346,11 +347,11 @@ void BM_GridToList(benchmark::State &state)
     win.open();
     for (auto _ : state) {
         state.PauseTiming();
-        win.w->BtnDispChgClick();
-        win.paint(win.w->StringGrid1->viewport());
+        win.w->switchView();
+        win.paint(child<GridView>(*win.w, "StringGrid1")->viewport());
         state.ResumeTiming();
-        win.w->BtnDispChgClick();
-        win.paint(win.w->ListBox1->viewport());
+        win.w->switchView();
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     }
 }
 BENCHMARK(BM_GridToList)->Unit(benchmark::kMillisecond);
@@ -360,11 +361,11 @@ void BM_ListToGridAgain(benchmark::State &state)
     Window &win = window();
     win.open();
     for (auto _ : state) {
-        win.w->BtnDispChgClick();
-        win.paint(win.w->StringGrid1->viewport());
+        win.w->switchView();
+        win.paint(child<GridView>(*win.w, "StringGrid1")->viewport());
         state.PauseTiming();
-        win.w->BtnDispChgClick();
-        win.paint(win.w->ListBox1->viewport());
+        win.w->switchView();
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
         state.ResumeTiming();
     }
 }

@@ -174,15 +174,15 @@ void BM_MergeWindow(benchmark::State &state)
     DocumentState st;
     MergeWindow window(st, stubs.pf);
     stubs.modal.steps = [&window](QDialog &) {
-        window.BtnFileOpenClick();
-        window.BtnNextSaveClick();
+        window.chooseFile();
+        window.mergeAfterCurrentLine();
     };
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = doc5000();
         st.CurrentRow = 2500;
         state.ResumeTiming();
-        window.FormDisp();
+        window.run();
         if (st.FileLines.size() != 10000)
             state.SkipWithError("the merge is not complete");
     }
@@ -221,12 +221,12 @@ void BM_QuoteWindow(benchmark::State &state)
     Stubs stubs;
     DocumentState st;
     QuoteWindow window(st, stubs.pf);
-    stubs.modal.steps = [&window](QDialog &) { window.BtnQuatationAddSaveClick(); };
+    stubs.modal.steps = [&window](QDialog &) { window.addQuotesAndSave(); };
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = doc10000();
         state.ResumeTiming();
-        window.FormDisp();
+        window.run();
         if (!st.Changed)
             state.SkipWithError("the conversion was refused");
         st.Changed = false;

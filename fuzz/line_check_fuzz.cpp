@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/line_check.h"
+#include "core/line_end_scan.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -19,8 +20,15 @@ void quickScanAgreesWithTheWalk(std::string_view line)
     std::string file(line);
     file += '\r';
     file.resize(line.size() + 257, '"'); // what lies behind the line's end must not count
+    // Every width of the pass gives the same scan; the widest is the one checked in full.
     QuickScan quick;
     FUZZ_CHECK(lineEndScan()(file.data(), 256, &quick) == line.size());
+    for (const CompareWidth width : {CompareWidth::Base, CompareWidth::Portable}) {
+        QuickScan other;
+        FUZZ_CHECK(lineEndScan(width)(file.data(), 256, &other) == line.size());
+        FUZZ_CHECK(other.quick == quick.quick && other.separators == quick.separators
+                   && other.longItem == quick.longItem && other.mask == quick.mask);
+    }
     if (!quick.quick)
         return;
     const LineBounds walk = scanLine(line);

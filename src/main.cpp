@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "navigation/ask_dialog.h"
@@ -62,36 +63,42 @@ int main(int argc, char **argv)
     QtScreenInfo screen;
     Platform pf{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
 
-    MainWindow form1(pf, *startupFile);
-    ZoomWindow form6(form1.state(), pf);
-    RecordWindow form2(form1.state(), pf, form6);
-    form1.attachRecordWindow(form2);
-    LineOrderWindow form3(form1.state(), pf);
-    form1.attachWorkingWindow(kWinLineOrder, form3);
-    JumpDialog form4(form1.state(), pf);
-    FindDialog form5(form1.state(), pf);
-    form1.attachDialog(4, form4);
-    form1.attachDialog(5, form5);
-    NewFileWindow form7(form1.state(), pf);
-    form1.attachCreateWindow(form7);
-    ItemSettingsWindow form8(form1.state(), pf);
-    form1.attachWorkingWindow(kWinItemSet, form8);
+    // Every other window works on the main window's state, so the main window comes first;
+    // the others are handed to it as one set once they are built.
+    MainWindow mainWindow(pf, *startupFile);
+    DocumentState &st = mainWindow.state();
+    ZoomWindow zoom(st, pf);
+    RecordWindow record(st, pf, zoom);
+    LineOrderWindow lineOrder(st, pf);
+    JumpDialog jump(st, pf);
+    FindDialog find(st, pf);
+    NewFileWindow newFile(st, pf);
+    ItemSettingsWindow itemSettings(st, pf);
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
     Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
-    MergeWindow form9(form1.state(), mergePf);
-    form1.attachWorkingWindow(kWinMerge, form9);
-    QuoteWindow form10(form1.state(), pf);
-    form1.attachWorkingWindow(kWinConvert, form10);
-    WindowPositionDialog form11(form1.state(), pf);
-    HistorySettingsDialog form12(form1.state(), pf);
-    GridSettingsDialog form13(form1.state(), pf);
-    OptionsDialog form14(form1.state(), pf);
-    form1.attachDialog(11, form11);
-    form1.attachDialog(12, form12);
-    form1.attachDialog(13, form13);
-    form1.attachDialog(14, form14);
-    form1.show();
+    MergeWindow merge(st, mergePf);
+    QuoteWindow quotes(st, pf);
+    WindowPositionDialog positions(st, pf);
+    HistorySettingsDialog history(st, pf);
+    GridSettingsDialog gridSettings(st, pf);
+    OptionsDialog options(st, pf);
+
+    WindowSet windows;
+    windows.record = &record;
+    windows.newFile = &newFile;
+    windows.lineOrder = &lineOrder;
+    windows.itemSettings = &itemSettings;
+    windows.merge = &merge;
+    windows.quotes = &quotes;
+    windows.find = &find;
+    windows.jump = &jump;
+    windows.positions = &positions;
+    windows.history = &history;
+    windows.gridSettings = &gridSettings;
+    windows.options = &options;
+    mainWindow.setWindows(windows);
+    mainWindow.show();
     return app.exec();
 }

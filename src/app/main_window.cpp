@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QMimeData>
@@ -16,38 +16,53 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/file_reading.h"
-#include "ui/path_check.h"
-#include "ui/placement.h"
-#include "ui/window_common.h"
-#include "ui/working_window.h"
 #include "core/grid_fill.h"
 #include "core/grid_widths.h"
 #include "core/history.h"
-#include "core/ini_file.h"
-#include "core/settings.h"
-#include "document/list_line_delegate.h"
+#include "core/line_check.h"
 #include "document/line_list_model.h"
+#include "document/list_line_delegate.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "platform/codec.h"
 #include "platform/x11_window_switcher.h"
-#include "records/record_window.h"
-
-
+#include "records/new_file_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+#include "ui/file_reading.h"
+#include "ui/path_check.h"
+#include "ui/placement.h"
+#include "ui/texts.h"
+#include "ui/window_common.h"
 
 namespace {
 
 constexpr const char *kCaption = "Celdo (ﾒｲﾝ)";
 constexpr const char *kAskExit = "    終了しますか。           ";
 constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
-constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
 constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
 constexpr const char *kNoWidths = "   グリッド幅が記憶されていません。           ";
 constexpr const char *kAskRemember = "   グリッド幅を記憶しますか。           ";
 constexpr const char *kAskDropBytes =
     "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
     "    上書保存するとそれらは失われます。上書保存しますか。           ";
+
+// The window's designed size; the list fills its width.
+constexpr int kDesignedWidth = 604;
+constexpr int kDesignedHeight = 420;
+// Long lines scroll sideways over five times the list's designed width (its width x 50 / 10).
+// The width is the one noted before the window is placed, so the range is the same whatever
+// place was remembered.
+constexpr int kListScrollWidths = 5;
+// Before any file fills it the grid has its designed five columns, the fixed one included,
+// and room for the most lines a file can hold.
+constexpr int kDesignedGridColumns = 5;
+// Each refill names its step in the caption, then lets the window system draw that caption
+// before the long work starts; otherwise the user would look at a stale caption while a large
+// document is filled in.
+constexpr std::int32_t kCaptionDrawWait = 500;
 
 std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
 
@@ -64,49 +79,49 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    resize(604, 420);
+    resize(kDesignedWidth, kDesignedHeight);
     buildLayout();
     buildMenus();
     connectDialogCommands();
 
-    // FormCreate.
     setAcceptDrops(true);
     m_st.MainCaption = kCaption;
-    const std::optional<IniFile> settings = readSettingsFile(true);
-    m_settingsUnreadable = !settings;
-    readSettings(settings.value_or(IniFile()), m_st);
-    const int listWidth = 604; // the list's designed width, before placement changes it
+    m_settingsFile.readAtStart();
     placeWindow(*this, kWinMain, m_st, m_pf.screen);
-    m_listModel->setLineWidth(listWidth * 50 / 10);
-    m_st.HistoryMenuBase = static_cast<std::int16_t>(MenuFile->actions().size() - 9);
-    m_gridModel->setGeometry(5, 10000);
-    StringGrid1->setCurrentGridRow(1);
+    m_listModel->setLineWidth(kDesignedWidth * kListScrollWidths);
+    // The history entries are the last items of the file menu; HistoryMenuBase is the place
+    // of the first of them, after the commands and their separator.
+    m_st.HistoryMenuBase =
+        static_cast<std::int16_t>(m_fileMenu->actions().size() - DocumentState::kHistorySlots);
+    m_gridModel->setGeometry(kDesignedGridColumns, static_cast<int>(kMaxLines));
+    m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_st.Changed = false;
     m_st.FileLines.clear();
     setDocumentCommands(false);
-    MenuReFind->setEnabled(false);
+    m_findAgainAction->setEnabled(false);
+    // A jump starts from the header line; nothing has been searched yet.
     m_st.JumpHistory[1] = "0";
-    m_st.JumpHistory[2].clear();
-    m_st.JumpHistory[3].clear();
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 2; k <= DocumentState::kFindHistory; ++k)
+        m_st.JumpHistory[k].clear();
+    for (int k = 1; k <= DocumentState::kFindHistory; ++k)
         m_st.FindHistory[k].clear();
 
     if (!startupFile.empty()) {
         const LoadOutcome r = openDocument(startupFile, ReadingMode::A);
         if (r == LoadOutcome::ReadError)
-            HistoryMenuRefresh();
+            refreshHistoryMenu();
         else
             historyAfterOpen(r);
     } else {
-        HistoryMenuRefresh();
+        refreshHistoryMenu();
     }
 }
 
 MainWindow::~MainWindow()
 {
-    FormDestroy();
+    writeSettingsAtExit();
 }
 
 void MainWindow::buildLayout()
@@ -116,140 +131,149 @@ void MainWindow::buildLayout()
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
 
-    Panel1 = new QFrame(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel1->setFixedHeight(26);
+    m_panel = new QFrame(central);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_panel->setFixedHeight(26);
     const char *captions[] = {"開く(&O)...", "閲覧(&V)...", "編集(&E)...", "並順(&T)...",
                               "項目(&G)...", "新規(&N)...", "表示(&R)"};
     const char *names[] = {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet",
                            "BtnExchange", "BtnCreate", "BtnDispChg"};
-    QPushButton **targets[] = {&BtnFileOpen, &BtnView, &BtnEdit, &BtnItemSet,
-                             &BtnExchange, &BtnCreate, &BtnDispChg};
-    for (int i = 0; i < 7; ++i) {
-        auto *b = new QPushButton(QString::fromUtf8(captions[i]), Panel1);
+    QPushButton **targets[] = {&m_openButton, &m_viewButton, &m_editButton,
+                               &m_lineOrderButton, &m_itemSettingsButton, &m_createButton,
+                               &m_switchViewButton};
+    constexpr int kButtons = static_cast<int>(std::size(names));
+    for (int i = 0; i < kButtons; ++i) {
+        auto *b = new QPushButton(QString::fromUtf8(captions[i]), m_panel);
         b->setObjectName(QString::fromLatin1(names[i]));
         b->setGeometry(1 + 85 * i, 0, 85, 25);
         b->installEventFilter(this);
         *targets[i] = b;
     }
-    box->addWidget(Panel1);
+    box->addWidget(m_panel);
 
     m_listModel = new LineListModel(this);
-    ListBox1 = new QListView(central);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setModel(m_listModel);
-    ListBox1->setItemDelegate(new ListLineDelegate(ListBox1));
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->setFont(uiFont(19));
-    QPalette pal = ListBox1->palette();
+    m_list = new QListView(central);
+    m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->setModel(m_listModel);
+    m_list->setItemDelegate(new ListLineDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setFont(uiFont(19));
+    QPalette pal = m_list->palette();
     pal.setColor(QPalette::Text, Qt::black);
-    ListBox1->setPalette(pal);
-    ListBox1->installEventFilter(this);
-    ListBox1->viewport()->installEventFilter(this);
-    box->addWidget(ListBox1, 1);
+    m_list->setPalette(pal);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    box->addWidget(m_list, 1);
 
     m_gridModel = new GridModel(this);
-    StringGrid1 = new GridView(*m_gridModel, central);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setAllColumnWidths(m_st.GridColWidth);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->viewport()->installEventFilter(this);
-    StringGrid1->hide();
-    box->addWidget(StringGrid1, 1);
+    m_grid = new GridView(*m_gridModel, central);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setAllColumnWidths(m_st.GridColWidth);
+    m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    m_grid->hide();
+    box->addWidget(m_grid, 1);
 
     setCentralWidget(central);
 
-    connect(BtnFileOpen, &QPushButton::clicked, this, &MainWindow::MenuFileOpenClick);
-    connect(BtnView, &QPushButton::clicked, this, &MainWindow::MenuViewClick);
-    connect(BtnEdit, &QPushButton::clicked, this, &MainWindow::MenuEditClick);
-    connect(BtnItemSet, &QPushButton::clicked, this, &MainWindow::MenuItemSetClick);
-    connect(BtnExchange, &QPushButton::clicked, this, &MainWindow::MenuExchangeClick);
-    connect(BtnCreate, &QPushButton::clicked, this, &MainWindow::MenuCreateClick);
-    connect(BtnDispChg, &QPushButton::clicked, this, &MainWindow::BtnDispChgClick);
+    connect(m_openButton, &QPushButton::clicked, this, &MainWindow::openFileFromDialog);
+    connect(m_viewButton, &QPushButton::clicked, this, &MainWindow::viewRecord);
+    connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editRecord);
+    connect(m_lineOrderButton, &QPushButton::clicked, this, &MainWindow::editLineOrder);
+    connect(m_itemSettingsButton, &QPushButton::clicked, this, &MainWindow::editItemSettings);
+    connect(m_createButton, &QPushButton::clicked, this, &MainWindow::createNewFile);
+    connect(m_switchViewButton, &QPushButton::clicked, this, &MainWindow::switchView);
 }
 
 void MainWindow::buildMenus()
 {
+    auto menu = [this](const char *name, const char *title) {
+        QMenu *m = menuBar()->addMenu(QString::fromUtf8(title));
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
     auto add = [this](QMenu *menu, const char *name, const char *text, const char *shortcut,
                       void (MainWindow::*handler)()) {
         QAction *a = menu->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
         if (shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-        connect(a, &QAction::triggered, this, handler);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
         return a;
     };
 
-    MenuFile = menuBar()->addMenu(QString::fromUtf8("ﾌｧｲﾙ(&F)"));
-    MenuFileOpen = add(MenuFile, "MenuFileOpen", "開く(&O)...", "Ctrl+O", &MainWindow::MenuFileOpenClick);
-    MenuOverWriteSave = add(MenuFile, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
-                            &MainWindow::MenuOverWriteSaveClick);
-    MenuAnotherSave = add(MenuFile, "MenuAnotherSave", "別名保存(&A)...", nullptr,
-                          &MainWindow::MenuAnotherSaveClick);
-    MenuExit = add(MenuFile, "MenuExit", "終了(&X)", nullptr, &MainWindow::MenuExitClick);
-    MenuFile->addSeparator();
-    for (int k = 1; k <= 9; ++k) {
-        QAction *a = MenuFile->addAction(QString());
+    m_fileMenu = menu("MenuFile", "ﾌｧｲﾙ(&F)");
+    m_openAction = add(m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
+                       &MainWindow::openFileFromDialog);
+    m_saveAction = add(m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
+                       &MainWindow::saveOverFile);
+    m_saveAsAction = add(m_fileMenu, "MenuAnotherSave", "別名保存(&A)...", nullptr,
+                         &MainWindow::saveUnderOtherName);
+    m_exitAction = add(m_fileMenu, "MenuExit", "終了(&X)", nullptr, &MainWindow::exitProgram);
+    m_fileMenu->addSeparator();
+    for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
+        QAction *a = m_fileMenu->addAction(QString());
         a->setObjectName(QStringLiteral("MenuFileOpen%1").arg(k));
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, k] { MenuFileOpenHistoryClick(k); });
-        MenuFileOpenN[k] = a;
+        connect(a, &QAction::triggered, this, [this, k] { openFromHistory(k); });
+        m_historyActions[k] = a;
     }
 
-    MenuDisp = menuBar()->addMenu(QString::fromUtf8("表示(&D)"));
-    MenuView = add(MenuDisp, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::MenuViewClick);
-    MenuEdit = add(MenuDisp, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::MenuEditClick);
-    MenuItemSet = add(MenuDisp, "MenuItemSet", "並順設定(&T)...", nullptr, &MainWindow::MenuItemSetClick);
-    MenuExchange = add(MenuDisp, "MenuExchange", "項目設定(&G)...", nullptr, &MainWindow::MenuExchangeClick);
-    MenuCreate = add(MenuDisp, "MenuCreate", "新規作成(&N)...", nullptr, &MainWindow::MenuCreateClick);
-    MenuInport = add(MenuDisp, "MenuInport", "並順結合(&C)...", nullptr, &MainWindow::MenuInportClick);
-    MenuConvert = add(MenuDisp, "MenuConvert", "型式変更(&K)...", nullptr, &MainWindow::MenuConvertClick);
-    MenuDispChg = add(MenuDisp, "MenuDispChg", "表示切替(&R)", "Ctrl+R", &MainWindow::BtnDispChgClick);
-    MenuGridWidthChg = add(MenuDisp, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
-                           &MainWindow::MenuGridWidthChgClick);
-    MenuGridWodthMem = add(MenuDisp, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
-                           &MainWindow::MenuGridWodthMemClick);
+    m_viewMenu = menu("MenuDisp", "表示(&D)");
+    m_viewAction = add(m_viewMenu, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord);
+    m_editAction = add(m_viewMenu, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord);
+    m_lineOrderAction = add(m_viewMenu, "MenuItemSet", "並順設定(&T)...", nullptr,
+                            &MainWindow::editLineOrder);
+    m_itemSettingsAction = add(m_viewMenu, "MenuExchange", "項目設定(&G)...", nullptr,
+                               &MainWindow::editItemSettings);
+    m_createAction = add(m_viewMenu, "MenuCreate", "新規作成(&N)...", nullptr,
+                         &MainWindow::createNewFile);
+    m_mergeAction = add(m_viewMenu, "MenuInport", "並順結合(&C)...", nullptr, &MainWindow::mergeFile);
+    m_convertAction = add(m_viewMenu, "MenuConvert", "型式変更(&K)...", nullptr,
+                          &MainWindow::convertQuotes);
+    m_switchViewAction = add(m_viewMenu, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
+                             &MainWindow::switchView);
+    m_switchWidthsAction = add(m_viewMenu, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
+                               &MainWindow::switchGridWidths);
+    m_rememberWidthsAction = add(m_viewMenu, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
+                                 &MainWindow::rememberGridWidths);
 
-    MenuSearch = menuBar()->addMenu(QString::fromUtf8("検索(&S)"));
-    MenuFind = MenuSearch->addAction(QString::fromUtf8("検索(&F)..."));
-    MenuFind->setObjectName(QStringLiteral("MenuFind"));
-    MenuFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    MenuReFind = MenuSearch->addAction(QString::fromUtf8("再検索(&L)"));
-    MenuReFind->setObjectName(QStringLiteral("MenuReFind"));
-    MenuReFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
-    MenuJump = MenuSearch->addAction(QString::fromUtf8("ｼﾞｬﾝﾌﾟ(&J)..."));
-    MenuJump->setObjectName(QStringLiteral("MenuJump"));
-    MenuJump->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
+    // The search and settings commands are connected with their dialogs
+    // (connectDialogCommands).
+    m_searchMenu = menu("MenuSearch", "検索(&S)");
+    m_findAction = add(m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
+    m_findAgainAction = add(m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L", nullptr);
+    m_jumpAction = add(m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
 
-    MenuSetting = menuBar()->addMenu(QString::fromUtf8("環境設定(&K)"));
-    MenuFormPos = MenuSetting->addAction(QString::fromUtf8("画面位置保存(&F)..."));
-    MenuFormPos->setObjectName(QStringLiteral("MenuFormPos"));
-    MenuFileOpenMem = MenuSetting->addAction(QString::fromUtf8("ﾌｧｲﾙ履歴設定(&H)..."));
-    MenuFileOpenMem->setObjectName(QStringLiteral("MenuFileOpenMem"));
-    MenuGridSet = MenuSetting->addAction(QString::fromUtf8("グリッド表示設定(&G)..."));
-    MenuGridSet->setObjectName(QStringLiteral("MenuGridSet"));
-    MenuOptionSet = MenuSetting->addAction(QString::fromUtf8("各種設定(&O)..."));
-    MenuOptionSet->setObjectName(QStringLiteral("MenuOptionSet"));
+    m_settingsMenu = menu("MenuSetting", "環境設定(&K)");
+    m_positionsAction = add(m_settingsMenu, "MenuFormPos", "画面位置保存(&F)...", nullptr, nullptr);
+    m_historySettingsAction =
+        add(m_settingsMenu, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...", nullptr, nullptr);
+    m_gridSettingsAction =
+        add(m_settingsMenu, "MenuGridSet", "グリッド表示設定(&G)...", nullptr, nullptr);
+    m_optionsAction = add(m_settingsMenu, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
 
-    MenuHelp = menuBar()->addMenu(QString::fromUtf8("ﾍﾙﾌﾟ(&H)"));
-    MenuHelpDisp = add(MenuHelp, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &MainWindow::MenuHelpDispClick);
+    m_helpMenu = menu("MenuHelp", "ﾍﾙﾌﾟ(&H)");
+    m_helpAction = add(m_helpMenu, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &MainWindow::showHelp);
 }
 
 void MainWindow::setDocumentCommands(bool loaded)
 {
-    for (QPushButton *b : {BtnView, BtnEdit, BtnItemSet, BtnExchange, BtnDispChg})
+    for (QPushButton *b : {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton,
+                           m_switchViewButton})
         b->setEnabled(loaded);
-    for (QAction *a : {MenuOverWriteSave, MenuAnotherSave, MenuView, MenuEdit, MenuItemSet,
-                       MenuExchange, MenuInport, MenuConvert, MenuDispChg, MenuGridWidthChg,
-                       MenuFind, MenuJump})
+    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction,
+                       m_lineOrderAction, m_itemSettingsAction, m_mergeAction, m_convertAction,
+                       m_switchViewAction, m_switchWidthsAction, m_findAction, m_jumpAction})
         a->setEnabled(loaded);
-    MenuSearch->menuAction()->setEnabled(loaded);
-    BtnCreate->setEnabled(!loaded);
-    MenuCreate->setEnabled(!loaded);
+    m_searchMenu->menuAction()->setEnabled(loaded);
+    m_createButton->setEnabled(!loaded);
+    m_createAction->setEnabled(!loaded);
 }
 
 // ---- keys ------------------------------------------------------------------------------
@@ -258,17 +282,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         KeySource src = KeySource::Buttons;
-        if (watched == ListBox1)
+        if (watched == m_list)
             src = KeySource::List;
-        else if (watched == StringGrid1)
+        else if (watched == m_grid)
             src = KeySource::Grid;
         else if (!qobject_cast<QPushButton *>(watched))
             return QMainWindow::eventFilter(watched, event);
         if (handleKey(src, static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::MouseButtonDblClick
-               && (watched == ListBox1->viewport() || watched == StringGrid1->viewport())) {
-        MenuViewClick();
+               && (watched == m_list->viewport() || watched == m_grid->viewport())) {
+        viewRecord();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -288,7 +312,7 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     case Qt::Key_Enter:
         if (src == KeySource::Buttons)
             return false;
-        MenuViewClick();
+        viewRecord();
         return true;
     case Qt::Key_BracketLeft:
         if (!isMaximiseKey(e))
@@ -298,24 +322,24 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     case Qt::Key_F4:
         if (mods != Qt::NoModifier)
             return false;
-        FocusMoveToApli();
+        switchToOtherProgram();
         return true;
     default:
         return false;
     }
 }
 
-void MainWindow::FocusMoveToApli()
+void MainWindow::switchToOtherProgram()
 {
     m_pf.switcher.activateFirst(switchTargetClasses());
 }
 
-void MainWindow::MenuHelpDispClick()
+void MainWindow::showHelp()
 {
     m_pf.help.showIndex("CELDO.HLP");
 }
 
-void MainWindow::MenuExitClick()
+void MainWindow::exitProgram()
 {
     close();
 }
@@ -325,9 +349,9 @@ void MainWindow::MenuExitClick()
 void MainWindow::showListInsteadOfGrid()
 {
     if (gridVisible()) {
-        ListBox1->show();
-        StringGrid1->hide();
-        ListBox1->setFocus();
+        m_list->show();
+        m_grid->hide();
+        m_list->setFocus();
     }
 }
 
@@ -353,24 +377,24 @@ void MainWindow::successSteps()
 {
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
-    StringGrid1->setCurrentGridRow(1);
+    m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
-    ListBoxDisp();
+    refillList();
     setDocumentCommands(true);
     selectLine(0);
     // The list takes the keyboard focus after every load, so that Down walks the lines and
     // the commands act on the line walked to. In a window not yet shown (the start-up file)
     // or not active (a drop from the file manager) it takes the focus when the window does.
-    QWidget::setTabOrder(ListBox1, BtnFileOpen);
-    ListBox1->setFocus();
+    QWidget::setTabOrder(m_list, m_openButton);
+    m_list->setFocus();
 }
 
 void MainWindow::failureSteps()
 {
     setDocumentCommands(false);
-    MenuReFind->setEnabled(false);
+    m_findAgainAction->setEnabled(false);
     m_st.FileLines.clear();
-    ListBoxDisp();
+    refillList();
 }
 
 LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
@@ -397,10 +421,10 @@ void MainWindow::historyAfterOpen(LoadOutcome r)
     if (r == LoadOutcome::Success)
         addToHistory(m_st, m_st.FileName);
     trimHistory(m_st);
-    HistoryMenuRefresh();
+    refreshHistoryMenu();
 }
 
-void MainWindow::MenuFileOpenClick()
+void MainWindow::openFileFromDialog()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
@@ -415,7 +439,7 @@ void MainWindow::MenuFileOpenClick()
     historyAfterOpen(openDocument(*chosen, ReadingMode::B));
 }
 
-void MainWindow::MenuFileOpenExecute()
+void MainWindow::openTargetFile()
 {
     showListInsteadOfGrid();
     if (!m_pf.files.exists(m_st.OpenTarget)) {
@@ -426,21 +450,21 @@ void MainWindow::MenuFileOpenExecute()
     m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::B);
     if (m_pathOpenOutcome == LoadOutcome::Success) {
         trimHistory(m_st);
-        HistoryMenuRefresh();
+        refreshHistoryMenu();
     }
 }
 
-void MainWindow::MenuFileOpenHistoryClick(int k)
+void MainWindow::openFromHistory(int k)
 {
     showListInsteadOfGrid();
     m_st.OpenTarget = m_st.OpenFileNames[k];
     m_st.OpenFailed = false;
-    MenuFileOpenExecute();
+    openTargetFile();
     if (m_st.OpenFailed || m_pathOpenOutcome == LoadOutcome::ReadError)
         return;
     promoteInHistory(m_st, k);
     trimHistory(m_st);
-    HistoryMenuRefresh();
+    refreshHistoryMenu();
 }
 
 void MainWindow::openDroppedFile(const std::string &path)
@@ -470,14 +494,14 @@ void MainWindow::dropEvent(QDropEvent *event)
     openDroppedFile(path);
 }
 
-void MainWindow::HistoryMenuRefresh()
+void MainWindow::refreshHistoryMenu()
 {
-    for (int k = 9; k >= 1; --k) {
+    for (int k = DocumentState::kHistorySlots; k >= 1; --k) {
         if (m_st.OpenFileNames[k] != "none") {
-            MenuFileOpenN[k]->setText(menuText(m_st.OpenFileNames[k]));
-            MenuFileOpenN[k]->setVisible(true);
+            m_historyActions[k]->setText(menuText(m_st.OpenFileNames[k]));
+            m_historyActions[k]->setVisible(true);
         } else {
-            MenuFileOpenN[k]->setVisible(false);
+            m_historyActions[k]->setVisible(false);
         }
     }
 }
@@ -499,10 +523,11 @@ void MainWindow::setCaptionCount(int count)
                    + QString::fromUtf8("全行数 : ") + QString::fromLatin1(num));
 }
 
-void MainWindow::ListBoxDisp()
+void MainWindow::refillList()
 {
     setCaptionStatus("項目の読込開始");
-    shortWait(m_pf.clock, 500);
+    // Drawn before the list takes in the lines, which on a large document takes a while.
+    shortWait(m_pf.clock, kCaptionDrawWait);
     m_listModel->setLines(listSnapshot());
     setCaptionCount(m_listModel->rowCount());
 }
@@ -517,25 +542,25 @@ std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 
 int MainWindow::selectedLine() const
 {
-    const QModelIndexList sel = ListBox1->selectionModel()->selectedIndexes();
+    const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 void MainWindow::selectLine(int index)
 {
     if (index < 0 || index >= m_listModel->rowCount()) {
-        ListBox1->clearSelection();
+        m_list->clearSelection();
         return;
     }
     const QModelIndex i = m_listModel->index(index);
-    ListBox1->setCurrentIndex(i);
-    ListBox1->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    ListBox1->scrollTo(i);
+    m_list->setCurrentIndex(i);
+    m_list->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(i);
 }
 
 bool MainWindow::gridVisible() const
 {
-    return !StringGrid1->isHidden();
+    return !m_grid->isHidden();
 }
 
 // ---- saving ----------------------------------------------------------------------------
@@ -552,7 +577,7 @@ bool MainWindow::writeDocument(const std::string &path)
     return false;
 }
 
-void MainWindow::MenuOverWriteSaveClick()
+void MainWindow::saveOverFile()
 {
     // The dialog only confirms the command: the document goes to its own file.
     if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
@@ -573,7 +598,7 @@ bool MainWindow::overwriteDroppingBytes()
            == MsgAnswer::Yes;
 }
 
-void MainWindow::MenuAnotherSaveClick()
+void MainWindow::saveUnderOtherName()
 {
     std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
@@ -590,14 +615,9 @@ void MainWindow::MenuAnotherSaveClick()
 
 // ---- grid ------------------------------------------------------------------------------
 
-bool MainWindow::GridHoldsFile() const
+bool MainWindow::gridHoldsFile() const
 {
     return m_gridModel->cell(0, 0) == m_st.FileName;
-}
-
-void MainWindow::readResumeSections()
-{
-    readResumeSlots(readSettingsFile(false).value_or(IniFile()), m_st);
 }
 
 void MainWindow::applyRememberedWidths(int slot)
@@ -605,17 +625,19 @@ void MainWindow::applyRememberedWidths(int slot)
     // A hand-edited list may hold more entries than the grid has columns, or entries that
     // are no numbers: what fits is applied, the rest skipped.
     const std::vector<std::optional<int>> widths = parseWidths(m_st.ResumeColumNum[slot]);
-    for (std::size_t c = 0; c < widths.size() && static_cast<int>(c) < m_gridModel->gridColumnCount(); ++c)
+    const std::size_t columns = static_cast<std::size_t>(m_gridModel->gridColumnCount());
+    for (std::size_t c = 0; c < widths.size() && c < columns; ++c)
         if (widths[c])
-            StringGrid1->setGridColumnWidth(static_cast<int>(c), *widths[c]);
+            m_grid->setGridColumnWidth(static_cast<int>(c), *widths[c]);
 }
 
-void MainWindow::StringGridDisp()
+void MainWindow::refillGrid()
 {
     if (!m_st.GridDisp)
         return;
     setCaptionStatus("項目の検査開始");
-    shortWait(m_pf.clock, 500);
+    // Drawn before every line is checked and split into cells.
+    shortWait(m_pf.clock, kCaptionDrawWait);
     GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages, &m_loaded.scans,
                                     m_listModel->lines());
     const bool failed = table.failed;
@@ -623,11 +645,12 @@ void MainWindow::StringGridDisp()
     const int rows = table.rowCount();
     m_st.GridLoaded = true;
     setCaptionStatus("項目の幅設定開始");
-    shortWait(m_pf.clock, 500);
+    // Drawn before the grid takes in the cells and sizes its columns, the second long step.
+    shortWait(m_pf.clock, kCaptionDrawWait);
     m_gridModel->setTable(std::move(table), columns, rows);
-    StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+    m_grid->setAllColumnWidths(m_st.GridColWidth);
     if (!failed && m_st.GridResum) {
-        readResumeSections();
+        m_settingsFile.readRememberedWidths();
         if (const int slot = findResumeSlot(m_st, m_st.FileName))
             applyRememberedWidths(slot);
         m_st.GridWidthResumed = true;
@@ -635,39 +658,39 @@ void MainWindow::StringGridDisp()
     setCaptionCount(m_listModel->rowCount());
 }
 
-void MainWindow::BtnDispChgClick()
+void MainWindow::switchView()
 {
     if (!m_st.GridLoaded)
-        StringGridDisp();
-    if (!ListBox1->isHidden()) {
+        refillGrid();
+    if (!m_list->isHidden()) {
         if (m_listModel->rowCount() == 0)
             return;
-        StringGrid1->show();
-        ListBox1->hide();
-        StringGrid1->setCurrentGridRow(std::max(1, selectedLine() + 1));
-        StringGrid1->setFocus();
+        m_grid->show();
+        m_list->hide();
+        m_grid->setCurrentGridRow(std::max(1, selectedLine() + 1));
+        m_grid->setFocus();
     } else {
-        ListBox1->show();
-        StringGrid1->hide();
-        selectLine(StringGrid1->currentGridRow() - 1);
-        ListBox1->setFocus();
+        m_list->show();
+        m_grid->hide();
+        selectLine(m_grid->currentGridRow() - 1);
+        m_list->setFocus();
     }
 }
 
-void MainWindow::MenuGridWidthChgClick()
+void MainWindow::switchGridWidths()
 {
-    if (!GridHoldsFile()) {
+    if (!gridHoldsFile()) {
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
         return;
     }
-    readResumeSections();
+    m_settingsFile.readRememberedWidths();
     const int slot = findResumeSlot(m_st, m_st.FileName);
     if (slot == 0) {
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
     if (m_st.GridWidthResumed) {
-        StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+        m_grid->setAllColumnWidths(m_st.GridColWidth);
         m_st.GridWidthResumed = false;
     } else {
         applyRememberedWidths(slot);
@@ -675,154 +698,95 @@ void MainWindow::MenuGridWidthChgClick()
     }
 }
 
-void MainWindow::MenuGridWodthMemClick()
+void MainWindow::rememberGridWidths()
 {
-    if (!GridHoldsFile()) {
+    if (!gridHoldsFile()) {
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
         return;
     }
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
-    std::optional<IniFile> ini = readSettingsFile(true);
-    if (!ini)
-        return;
-    storeWidths(*ini);
-    writeSettingsFile(*ini);
+    m_settingsFile.rememberWidths(m_grid->columnWidths());
 }
 
-void MainWindow::storeWidths(IniFile &ini)
-{
-    readResumeSlots(ini, m_st);
-    storeResumeSlot(m_st, m_st.FileName, formatWidths(StringGrid1->columnWidths()));
-    writeResumeSlots(ini, m_st);
-}
+// ---- the windows on the document ------------------------------------------------------
 
-void MainWindow::writeSettingsFile(const IniFile &ini)
-{
-    std::string error;
-    if (!m_pf.settings.write(ini.serialize(), error))
-        m_pf.messages.show(MsgKind::Warning,
-                           shown(m_pf.settings.path()) + " に書き込めません" + kLfCr + error,
-                           MsgButtons::Abort);
-}
-
-std::optional<IniFile> MainWindow::readSettingsFile(bool warn)
-{
-    const SettingsText text = m_pf.settings.read();
-    if (text.state != SettingsText::State::Unreadable)
-        return IniFile::parse(text.bytes);
-    if (warn)
-        m_pf.messages.show(MsgKind::Warning,
-                           shown(m_pf.settings.path()) + " を読み込めません" + kLfCr + text.error,
-                           MsgButtons::Abort);
-    return std::nullopt;
-}
-
-// ---- launches --------------------------------------------------------------------------
-
-void MainWindow::followUp()
+void MainWindow::catchUpAfterWindow()
 {
     if (m_st.Changed)
-        ListBoxDisp();
+        refillList();
     selectLine(m_st.CurrentRow);
     if (m_st.Changed)
-        StringGridDisp();
+        refillGrid();
     if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
-        StringGrid1->setCurrentGridRow(m_st.CurrentRow + 1);
+        m_grid->setCurrentGridRow(m_st.CurrentRow + 1);
 }
 
-void MainWindow::launchRecord(bool edit)
+void MainWindow::openRecord(RecordWindow::Mode mode)
 {
-    if (!m_form2)
+    RecordWindow *w = m_windows.record;
+    if (!w)
         return;
-    RecordWindow &w = *m_form2;
-    placeWindow(w, kWinRecord, m_st, m_pf.screen);
-    const int row = gridVisible() ? StringGrid1->currentGridRow() - 1 : selectedLine();
+    w->place();
+    const int row = gridVisible() ? m_grid->currentGridRow() - 1 : selectedLine();
     // A line is needed to show, and it must be one of the document's.
     if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
-    if (edit) {
-        w.Label90->setText(QString::fromUtf8("編集モード"));
-        w.BtnEdit->setEnabled(false);
-        w.BtnSave->setEnabled(true);
-        w.EditBoxReadOnlyTrue();
-    } else {
-        w.Label90->setText(QString::fromUtf8("閲覧モード"));
-        w.BtnEdit->setEnabled(true);
-        w.BtnSave->setEnabled(false);
-    }
-    m_st.LoadError = false;
-    w.TitleKoumokuSet();
-    if (m_st.LoadError)
+    // A line the record window refuses to show leaves the document and the views as they are.
+    if (!w->run(row, mode))
         return;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
-    w.EditKoumokuSet();
-    if (m_st.LoadError)
-        return;
-    if (edit)
-        w.EditBoxReadOnlyFalse();
-    else
-        w.EditBoxReadOnlyTrue();
-    w.DispKoumokuSet();
-    w.setPositionCaption();
-    m_st.Changed = false;
-    m_pf.modal.exec(w);
-    followUp();
+    catchUpAfterWindow();
 }
 
-void MainWindow::MenuViewClick()
+void MainWindow::viewRecord()
 {
-    launchRecord(false);
+    openRecord(RecordWindow::Mode::View);
 }
 
-void MainWindow::MenuEditClick()
+void MainWindow::editRecord()
 {
-    launchRecord(true);
+    openRecord(RecordWindow::Mode::Edit);
 }
 
-void MainWindow::launchWorking(int windowNumber)
+void MainWindow::openWorkList(WorkListWindow *window)
 {
-    auto it = m_working.find(windowNumber);
-    if (it == m_working.end())
+    if (!window)
         return;
-    placeWindow(it->second->dialog(), windowNumber, m_st, m_pf.screen);
+    window->place();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
-    it->second->FormDisp();
-    followUp();
+    window->run();
+    catchUpAfterWindow();
 }
 
-void MainWindow::MenuItemSetClick() { launchWorking(kWinLineOrder); }
-void MainWindow::MenuExchangeClick() { launchWorking(kWinItemSet); }
-void MainWindow::MenuInportClick() { launchWorking(kWinMerge); }
-void MainWindow::MenuConvertClick() { launchWorking(kWinConvert); }
+void MainWindow::editLineOrder() { openWorkList(m_windows.lineOrder); }
+void MainWindow::editItemSettings() { openWorkList(m_windows.itemSettings); }
+void MainWindow::mergeFile() { openWorkList(m_windows.merge); }
+void MainWindow::convertQuotes() { openWorkList(m_windows.quotes); }
 
-void MainWindow::MenuCreateClick()
+void MainWindow::createNewFile()
 {
-    if (!m_create)
+    NewFileWindow *w = m_windows.newFile;
+    if (!w)
         return;
-    QDialog &w = m_create->dialog();
-    placeWindow(w, kWinCreate, m_st, m_pf.screen);
+    w->place();
     m_st.CreateSaved = false;
-    m_create->setModeLabel("新規作成モード");
-    m_create->TitleKoumokuSet();
-    m_create->EditKoumokuSet();
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
-    StringGrid1->setCurrentGridRow(1);
+    m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
-    m_pf.modal.exec(w);
+    w->run();
     // The new file is the document now: its commands are those of a loaded one.
     if (m_st.CreateSaved)
         setDocumentCommands(true);
     if (m_st.Changed)
-        ListBoxDisp();
+        refillList();
     if (m_st.CreateSaved) {
         selectLine(0);
-        ListBox1->setFocus();
+        m_list->setFocus();
     }
 }
 
@@ -830,25 +794,20 @@ void MainWindow::MenuCreateClick()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormDestroy();
+    writeSettingsAtExit();
     event->accept();
 }
 
-void MainWindow::FormDestroy()
+void MainWindow::writeSettingsAtExit()
 {
-    if (m_destroyed)
+    if (m_settingsWritten)
         return;
-    m_destroyed = true;
-    // Read anew so that every line the program does not own survives the write; the
-    // remembered widths and the settings then reach the file in one write.
-    // A settings file that could not be read at start is left as it is.
-    std::optional<IniFile> ini = m_settingsUnreadable ? std::nullopt : readSettingsFile(true);
-    if (ini && m_st.GridWidthSave && !m_st.FileName.empty() && GridHoldsFile())
-        storeWidths(*ini);
+    m_settingsWritten = true;
+    // The widths are remembered only while the grid shows the open file.
+    std::optional<std::vector<int>> widths;
+    if (gridHoldsFile())
+        widths = m_grid->columnWidths();
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    if (!ini)
-        return;
-    writeSettings(*ini, m_st);
-    writeSettingsFile(*ini);
+    m_settingsFile.writeAtExit(widths);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <QMainWindow>
 
+#include "app/window_set.h"
 #include "core/document_state.h"
 #include "core/load_check.h"
 #include "platform/services.h"
+#include "records/record_window.h"
+#include "ui/settings_file.h"
 
 class QAction;
 class QFrame;
@@ -17,16 +20,12 @@ class QListView;
 class QMenu;
 class QPushButton;
 class GridModel;
-class IniFile;
 class GridView;
 class LineListModel;
-class RecordWindow;
-class WorkingWindow;
-class CreateWindow;
-class MenuDialog;
+class WorkListWindow;
 
 // The main window: the document's owner, its list and grid views, the command table and the
-// launch of every working window.
+// opening of every other window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,72 +35,46 @@ public:
 
     DocumentState &state() { return m_st; }
 
-    // The working windows, created after this one; a launch whose window is not attached
-    // does nothing beyond its placement.
-    void attachRecordWindow(RecordWindow &w) { m_form2 = &w; }
-    void attachWorkingWindow(int windowNumber, WorkingWindow &w) { m_working[windowNumber] = &w; }
-    void attachCreateWindow(CreateWindow &w) { m_create = &w; }
-    // The dialogs of the search and settings menus, by their form number (4, 5, 11 to 14).
-    void attachDialog(int formNumber, MenuDialog &d) { m_dialogs[formNumber] = &d; }
-
-    // Controls, named as the program knows them.
-    QFrame *Panel1 = nullptr;
-    QPushButton *BtnFileOpen = nullptr, *BtnView = nullptr, *BtnEdit = nullptr,
-                *BtnItemSet = nullptr, *BtnExchange = nullptr, *BtnCreate = nullptr,
-                *BtnDispChg = nullptr;
-    QListView *ListBox1 = nullptr;
-    GridView *StringGrid1 = nullptr;
-    QMenu *MenuFile = nullptr, *MenuDisp = nullptr, *MenuSearch = nullptr,
-          *MenuSetting = nullptr, *MenuHelp = nullptr;
-    QAction *MenuFileOpen = nullptr, *MenuOverWriteSave = nullptr, *MenuAnotherSave = nullptr,
-            *MenuExit = nullptr;
-    std::array<QAction *, 10> MenuFileOpenN{}; // [1..9] history items
-    QAction *MenuView = nullptr, *MenuEdit = nullptr, *MenuItemSet = nullptr,
-            *MenuExchange = nullptr, *MenuCreate = nullptr, *MenuInport = nullptr,
-            *MenuConvert = nullptr, *MenuDispChg = nullptr, *MenuGridWidthChg = nullptr,
-            *MenuGridWodthMem = nullptr;
-    QAction *MenuFind = nullptr, *MenuReFind = nullptr, *MenuJump = nullptr;
-    QAction *MenuFormPos = nullptr, *MenuFileOpenMem = nullptr, *MenuGridSet = nullptr,
-            *MenuOptionSet = nullptr;
-    QAction *MenuHelpDisp = nullptr;
+    // The windows the commands open, built after this one (they share its state). A command
+    // whose window is not in the set does nothing beyond that window's placement.
+    void setWindows(const WindowSet &windows) { m_windows = windows; }
 
     // Refills of the two views from the document.
-    void ListBoxDisp();
-    void StringGridDisp();
+    void refillList();
+    void refillGrid();
 
     // Commands.
-    void MenuFileOpenClick();
-    void MenuFileOpenExecute();
-    void MenuFileOpenHistoryClick(int k);
-    void MenuOverWriteSaveClick();
-    void MenuAnotherSaveClick();
-    void MenuExitClick();
-    void MenuViewClick();
-    void MenuEditClick();
-    void MenuItemSetClick();
-    void MenuExchangeClick();
-    void MenuCreateClick();
-    void MenuInportClick();
-    void MenuConvertClick();
-    void BtnDispChgClick();
-    void MenuGridWidthChgClick();
-    void MenuGridWodthMemClick();
-    void MenuHelpDispClick();
-    void FocusMoveToApli();
-    void HistoryMenuRefresh();
-    void MenuFindClick();
-    void MenuReFindClick();
-    void MenuJumpClick();
-    void MenuFormPosClick();
-    void MenuFileOpenMemClick();
-    void MenuGridSetClick();
-    void MenuOptionSetClick();
+    void openFileFromDialog();
+    void openFromHistory(int k);
+    void saveOverFile();
+    void saveUnderOtherName();
+    void exitProgram();
+    void viewRecord();
+    void editRecord();
+    void editLineOrder();
+    void editItemSettings();
+    void createNewFile();
+    void mergeFile();
+    void convertQuotes();
+    void switchView();
+    void switchGridWidths();
+    void rememberGridWidths();
+    void showHelp();
+    void switchToOtherProgram();
+    void refreshHistoryMenu();
+    void find();
+    void findAgain();
+    void jump();
+    void editWindowPositions();
+    void editHistorySettings();
+    void editGridSettings();
+    void editOptions();
 
     // Opens a dropped file as the drop handler does.
     void openDroppedFile(const std::string &path);
 
     // The grid holds the open file: its top-left cell equals FileName.
-    bool GridHoldsFile() const;
+    bool gridHoldsFile() const;
     // The selected line of the list, -1 when none.
     int selectedLine() const;
     void selectLine(int index);
@@ -126,6 +99,8 @@ private:
     // Opens path as the document: success or failure steps, or on a read error the old
     // document as it was.
     LoadOutcome openDocument(const std::string &path, ReadingMode mode);
+    // Opens OpenTarget, the history entry chosen; OpenFailed tells when it is gone.
+    void openTargetFile();
     // The history after an open through the dialog, a drop or the command line.
     void historyAfterOpen(LoadOutcome r);
     void successSteps();
@@ -134,27 +109,21 @@ private:
     void setCaptionCount(int count);
     bool writeDocument(const std::string &path);
     void applyRememberedWidths(int slot);
-    void readResumeSections();
-    // The grid's widths for the open file into slot 1 of the remembered-width sections.
-    void storeWidths(IniFile &ini);
-    // The whole settings file at once; a failed write names the file and the reason.
-    void writeSettingsFile(const IniFile &ini);
-    // The settings file as it stands; nothing when it is there but cannot be read (warned
-    // with its path and reason when warn is set), so that it is never replaced by the
-    // program's own keys.
-    std::optional<IniFile> readSettingsFile(bool warn);
-    void FormDestroy();
-    void followUp();
-    void launchWorking(int windowNumber);
-    void launchRecord(bool edit);
+    // The settings and the remembered widths into the settings file, once, however the
+    // window ends.
+    void writeSettingsAtExit();
+    // After a window on the document closed: the views refilled when it changed the
+    // document, and its current line selected.
+    void catchUpAfterWindow();
+    void openRecord(RecordWindow::Mode mode);
+    // A restructuring window, opened on the selected line.
+    void openWorkList(WorkListWindow *window);
     // The snapshot of FileLines for the list: the load's own when the lines are still those.
     std::shared_ptr<const TextLines> listSnapshot() const;
     // An overwrite would lose bytes the load dropped: true when the user lets it.
     bool overwriteDroppingBytes();
     // The search and settings menus (main_window_dialogs.cpp).
     void connectDialogCommands();
-    // The attached dialog, centred on the screen, or nothing.
-    MenuDialog *centredDialog(int formNumber);
     // Searches FindText from line `from`, selects the hit or says there is none, and keeps
     // the text in the find history.
     void searchFrom(int from);
@@ -165,18 +134,38 @@ private:
 
     Platform &m_pf;
     DocumentState m_st;
+    SettingsFile m_settingsFile{m_pf, m_st};
+    WindowSet m_windows;
     LineListModel *m_listModel = nullptr;
     GridModel *m_gridModel = nullptr;
-    RecordWindow *m_form2 = nullptr;
-    CreateWindow *m_create = nullptr;
-    std::map<int, WorkingWindow *> m_working;
-    std::map<int, MenuDialog *> m_dialogs;
     // How the last opening by path ended: a file that could not be read stops a history
     // command before it touches the history.
     LoadOutcome m_pathOpenOutcome = LoadOutcome::Success;
-    bool m_destroyed = false;
+    bool m_settingsWritten = false;
     // What the load of the document kept beside its lines: the scans for the first grid fill
     // and whether bytes of the file were dropped.
     LoadRecord m_loaded;
-    bool m_settingsUnreadable = false; // at start: run on the defaults, never write it
+
+    // Controls; their objectNames are the names the program knows them by.
+    QFrame *m_panel = nullptr;
+    QPushButton *m_openButton = nullptr, *m_viewButton = nullptr, *m_editButton = nullptr,
+                *m_lineOrderButton = nullptr, *m_itemSettingsButton = nullptr,
+                *m_createButton = nullptr, *m_switchViewButton = nullptr;
+    QListView *m_list = nullptr;
+    GridView *m_grid = nullptr;
+    QMenu *m_fileMenu = nullptr, *m_viewMenu = nullptr, *m_searchMenu = nullptr,
+          *m_settingsMenu = nullptr, *m_helpMenu = nullptr;
+    QAction *m_openAction = nullptr, *m_saveAction = nullptr, *m_saveAsAction = nullptr,
+            *m_exitAction = nullptr;
+    // [1..9] the history entries at the end of the file menu; [0] unused.
+    std::array<QAction *, DocumentState::kHistorySlots + 1> m_historyActions{};
+    QAction *m_viewAction = nullptr, *m_editAction = nullptr, *m_lineOrderAction = nullptr,
+            *m_itemSettingsAction = nullptr, *m_createAction = nullptr,
+            *m_mergeAction = nullptr, *m_convertAction = nullptr,
+            *m_switchViewAction = nullptr, *m_switchWidthsAction = nullptr,
+            *m_rememberWidthsAction = nullptr;
+    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr;
+    QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,
+            *m_gridSettingsAction = nullptr, *m_optionsAction = nullptr;
+    QAction *m_helpAction = nullptr;
 };

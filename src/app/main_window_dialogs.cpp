@@ -1,59 +1,40 @@
 // The main window's search and settings menus: find, find again, jump, the file history
-// dialog and the three settings dialogs. The dialogs themselves are attached from outside
-// and known here only as MenuDialog.
+// dialog and the three settings dialogs. Each dialog is centred by its own place() and fills
+// itself from the shared state in run(); its results are in the shared state.
 #include <QAction>
-#include <QDialog>
 #include <QListView>
 
 #include "app/main_window.h"
-#include "ui/working_window.h"
 #include "core/find.h"
 #include "core/history.h"
 #include "core/whole_number.h"
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "ui/placement.h"
+#include "navigation/ask_dialog.h"
+#include "settings/settings_dialogs.h"
 
 namespace {
 
 constexpr const char *kNotFound = "    検索文字はありませんでした。           ";
 
-enum FormNumber : int {
-    kFormJump = 4,
-    kFormFind = 5,
-    kFormPositions = 11,
-    kFormHistory = 12,
-    kFormGrid = 13,
-    kFormOptions = 14,
-};
-
 } // namespace
 
 void MainWindow::connectDialogCommands()
 {
-    connect(MenuFind, &QAction::triggered, this, &MainWindow::MenuFindClick);
-    connect(MenuReFind, &QAction::triggered, this, &MainWindow::MenuReFindClick);
-    connect(MenuJump, &QAction::triggered, this, &MainWindow::MenuJumpClick);
-    connect(MenuFormPos, &QAction::triggered, this, &MainWindow::MenuFormPosClick);
-    connect(MenuFileOpenMem, &QAction::triggered, this, &MainWindow::MenuFileOpenMemClick);
-    connect(MenuGridSet, &QAction::triggered, this, &MainWindow::MenuGridSetClick);
-    connect(MenuOptionSet, &QAction::triggered, this, &MainWindow::MenuOptionSetClick);
-}
-
-MenuDialog *MainWindow::centredDialog(int formNumber)
-{
-    auto it = m_dialogs.find(formNumber);
-    if (it == m_dialogs.end())
-        return nullptr;
-    centreWindow(it->second->dialog(), m_pf.screen);
-    return it->second;
+    connect(m_findAction, &QAction::triggered, this, &MainWindow::find);
+    connect(m_findAgainAction, &QAction::triggered, this, &MainWindow::findAgain);
+    connect(m_jumpAction, &QAction::triggered, this, &MainWindow::jump);
+    connect(m_positionsAction, &QAction::triggered, this, &MainWindow::editWindowPositions);
+    connect(m_historySettingsAction, &QAction::triggered, this, &MainWindow::editHistorySettings);
+    connect(m_gridSettingsAction, &QAction::triggered, this, &MainWindow::editGridSettings);
+    connect(m_optionsAction, &QAction::triggered, this, &MainWindow::editOptions);
 }
 
 void MainWindow::gridFollows()
 {
-    if (GridHoldsFile())
-        StringGrid1->setCurrentGridRow(selectedLine() + 1);
+    if (gridHoldsFile())
+        m_grid->setCurrentGridRow(selectedLine() + 1);
 }
 
 void MainWindow::searchFrom(int from)
@@ -68,34 +49,36 @@ void MainWindow::searchFrom(int from)
     pushRecent(m_st.FindHistory, m_st.FindText);
 }
 
-void MainWindow::MenuFindClick()
+void MainWindow::find()
 {
     m_st.FindText = m_st.FindHistory[1];
-    MenuDialog *d = centredDialog(kFormFind);
+    FindDialog *d = m_windows.find;
     if (!d)
         return;
+    d->place();
     // Closed by its close box, the dialog leaves FindText as set above: the most recent
     // text is searched again.
-    d->FormDisp();
+    d->run();
     if (m_st.FindText.empty())
         return;
     // With no line selected the search begins at the first line.
     searchFrom(std::max(0, selectedLine()));
-    MenuReFind->setEnabled(true);
+    m_findAgainAction->setEnabled(true);
 }
 
-void MainWindow::MenuReFindClick()
+void MainWindow::findAgain()
 {
     searchFrom(selectedLine() + 1);
 }
 
-void MainWindow::MenuJumpClick()
+void MainWindow::jump()
 {
     m_st.JumpText = m_st.JumpHistory[1];
-    MenuDialog *d = centredDialog(kFormJump);
+    JumpDialog *d = m_windows.jump;
     if (!d)
         return;
-    d->FormDisp();
+    d->place();
+    d->run();
     if (m_st.JumpText.empty())
         return;
     const std::optional<std::int32_t> n = parseWholeNumber(m_st.JumpText);
@@ -109,27 +92,33 @@ void MainWindow::MenuJumpClick()
     pushRecent(m_st.JumpHistory, d->entryText());
 }
 
-void MainWindow::MenuFormPosClick()
+void MainWindow::editWindowPositions()
 {
-    if (MenuDialog *d = centredDialog(kFormPositions))
-        d->FormDisp();
+    if (WindowPositionDialog *d = m_windows.positions) {
+        d->place();
+        d->run();
+    }
 }
 
-void MainWindow::MenuFileOpenMemClick()
+void MainWindow::editHistorySettings()
 {
-    MenuDialog *d = centredDialog(kFormHistory);
+    HistorySettingsDialog *d = m_windows.history;
     if (!d)
         return;
-    d->FormDisp();
+    d->place();
+    d->run();
     // However the dialog closed.
     trimHistory(m_st);
-    HistoryMenuRefresh();
+    refreshHistoryMenu();
 }
 
-void MainWindow::MenuGridSetClick()
+void MainWindow::editGridSettings()
 {
-    MenuDialog *d = centredDialog(kFormGrid);
-    if (d && d->FormDisp())
+    GridSettingsDialog *d = m_windows.gridSettings;
+    if (!d)
+        return;
+    d->place();
+    if (d->run())
         applyGridSettings();
 }
 
@@ -137,9 +126,9 @@ void MainWindow::applyGridSettings()
 {
     if (m_st.GridDisp) {
         if (gridVisible())
-            StringGridDisp();
+            refillGrid();
     } else {
-        StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+        m_grid->setAllColumnWidths(m_st.GridColWidth);
         // The grid keeps its size but no cell of the document: every cell is emptied, the
         // last item column too, so nothing stale stays on screen.
         if (m_listModel->rowCount() >= 1)
@@ -147,11 +136,13 @@ void MainWindow::applyGridSettings()
                                   m_gridModel->gridRowCount());
     }
     if (!m_st.GridResum)
-        StringGrid1->setAllColumnWidths(m_st.GridColWidth);
+        m_grid->setAllColumnWidths(m_st.GridColWidth);
 }
 
-void MainWindow::MenuOptionSetClick()
+void MainWindow::editOptions()
 {
-    if (MenuDialog *d = centredDialog(kFormOptions))
-        d->FormDisp();
+    if (OptionsDialog *d = m_windows.options) {
+        d->place();
+        d->run();
+    }
 }

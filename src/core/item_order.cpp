@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/line_check.h"
+
 namespace {
 
 const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
-const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
 const char *const kAddQuestion =
     "    保存しますか（追加項目は先頭に追加されます）。           ";
 const char *const kSpecialQuestion =

@@ -10,12 +10,20 @@
 
 // The one procedure that validates a CSV line, and the one rule that cuts it into items.
 // All positions and lengths are bytes of the CP932 text; comma and double quote never occur
-// as the second byte of a double-byte character, so a byte scan is exact.
+// as the second byte of a double-byte character, so a byte scan is exact. The reader's own
+// pass, which finds a line's end and its separators at once, is in core/line_end_scan.h.
 
 inline constexpr std::size_t kMaxLineBytes = 255;
+// The refusal of a line that would be longer than that (a save of a record, a new header,
+// an item rebuild).
+inline constexpr const char *kLineTooLong = "   文字数は最大で２５５文字です。           ";
 inline constexpr std::size_t kMaxLines = 10000;
 inline constexpr int kMaxItems = 32;
 inline constexpr std::size_t kMaxItemBytes = 128;
+// The tables of the line check are bounded: 511 commas and 255 double quotes are the most a
+// line may hold, and the 33rd item ends the walk.
+inline constexpr int kCommaLimit = 511;
+inline constexpr int kQuoteLimit = 255;
 
 // What the line check finds in one line, held without the heap so that the load and the
 // grid fill can scan ten thousand lines without an allocation each. The warnings are not
@@ -49,26 +57,6 @@ void warnLineFaults(const LineBounds &bounds, long lineNo, Messages &msgs);
 using SeparatorMask = std::array<std::uint64_t, 4>;
 // The scan of a mask's separators, as scanLine gives it for a line that passes its tests.
 LineBounds boundsOf(const SeparatorMask &mask);
-
-// What the load needs of a line, found by comparing many bytes at once. When quick is false
-// the line is out of the common case (too many double quotes or items, or longer than 256
-// bytes) and must be scanned by scanLine; nothing else is set then.
-struct QuickScan {
-    bool quick = false;
-    int separators = 0;
-    // The one item (from 0) longer than 128 bytes, or -1. A line of at most 256 bytes holds
-    // at most one such item, and it covers bytes 127 and 128.
-    int longItem = -1;
-    SeparatorMask mask{};
-};
-// For the reader of a file: the function that finds the first of the limit bytes at p (at
-// most 256) that ends the text of a line (CR, Ctrl+Z or NUL), or limit when there is none;
-// 256 bytes at p must be readable, whatever lies there. quick, when given, gets the quick
-// scan of the bytes before that end, found on the same pass. The widest compares the
-// processor has are used, or, when asked, those every x86-64 processor has.
-enum class CompareWidth { Widest, Base };
-using LineEndScan = std::size_t (*)(const char *p, std::size_t limit, QuickScan *quick);
-LineEndScan lineEndScan(CompareWidth width = CompareWidth::Widest);
 
 struct LineScan {
     bool ok = true;

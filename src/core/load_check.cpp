@@ -9,6 +9,7 @@
 #endif
 
 #include "core/line_check.h"
+#include "core/line_end_scan.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/line_check.h"
+#include "core/line_end_scan.h"
 #include "core/messages.h"
 #include "core/scan_cache.h"
 #include "core/text_lines.h"

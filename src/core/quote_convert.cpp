@@ -13,7 +13,7 @@ const char *const kTooLong128 = " 項目の文字数が１２８文字以上で�
 const char *const kTooLong126 = " 項目の文字数が１２６文字以上です。";
 const char *const kNoClosingQuote = " 項目の最後に \" がありません。";
 const char *const kQuoteInside = " 項目で，途中に \" があります。";
-const char *const kLineTooLong = "文字数が２５５文字以上です。";
+const char *const kQuotedLineTooLong = "文字数が２５５文字以上です。";
 
 // The frame of every refusal: the line, the item number (none for the line's length) and
 // the reminder that lines count from 0.
@@ -104,7 +104,7 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode,
         for (const std::string_view v : values)
             size += v.size() + quotes;
         if (size > kMaxLineBytes) {
-            refuse(msgs, l, 0, kLineTooLong);
+            refuse(msgs, l, 0, kQuotedLineTooLong);
             return false;
         }
         // Written straight into its final size: ten thousand lines of 32 items each.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "core/whole_number.h"
+
 namespace {
 
 struct PlacementSection {
@@ -56,17 +58,6 @@ void writeFlag(IniFile &ini, const char *section, const char *key, bool value)
     ini.setValue(section, key, value ? "1" : "0");
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string settingsFileFor(std::string_view programPath)
@@ -87,40 +78,10 @@ std::string settingsFileFor(std::string_view programPath)
 
 std::optional<std::int16_t> parseIniInt(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i < text.size() && text[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= text.size())
+    const std::optional<std::int32_t> n = parseWholeNumber(text, kSettingsNumber);
+    if (!n)
         return std::nullopt;
-
-    // Accumulate with a ceiling so that a long run of digits cannot overflow.
-    constexpr long kCeiling = 1L << 20;
-    long magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const int d = hexDigit(text[i]);
-        if (d < 0 || d >= base)
-            return std::nullopt;
-        magnitude = magnitude * base + d;
-        if (magnitude > kCeiling)
-            magnitude = kCeiling;
-    }
-    const long value = negative ? -magnitude : magnitude;
-    if (value < -32768 || value > 32767)
-        return std::nullopt;
-    return static_cast<std::int16_t>(value);
+    return static_cast<std::int16_t>(*n);
 }
 
 void readSettings(const IniFile &ini, DocumentState &st)

@@ -15,7 +15,7 @@ std::string settingsFileFor(std::string_view programPath);
 
 // A whole number as the settings file stores it: leading blanks, an optional sign, decimal
 // digits, or hexadecimal after "0x"/"0X" or "$". Nothing when it is not such a number or
-// lies outside the 16-bit signed range.
+// lies outside the 16-bit signed range (parseWholeNumber with kSettingsNumber).
 std::optional<std::int16_t> parseIniInt(std::string_view text);
 
 // Every setting key of the settings file into the in-memory fields, missing or unreadable

@@ -1,5 +1,7 @@
 #include "core/whole_number.h"
 
+#include <algorithm>
+
 namespace {
 
 int digitValue(char c, int base)
@@ -16,10 +18,10 @@ int digitValue(char c, int base)
 
 } // namespace
 
-std::optional<std::int32_t> parseWholeNumber(std::string_view text)
+std::optional<std::int32_t> parseWholeNumber(std::string_view text, const WholeNumberRules &rules)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
+    while (i < text.size() && (text[i] == ' ' || (rules.tabIsBlank && text[i] == '\t')))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -30,22 +32,26 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text)
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
+    } else if (rules.hexAfter0x && i + 1 < text.size() && text[i] == '0'
+               && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
     }
     if (i == text.size())
         return std::nullopt;
-    // Accumulated in 64 bits; anything past the 32-bit range is no number the dialogs take.
+    // Accumulated in 64 bits with a ceiling past every range, so that a long run of digits
+    // cannot overflow; the range test below refuses whatever reached it.
+    constexpr std::int64_t kCeiling = (std::int64_t{1} << 31) + 1;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         const int d = digitValue(text[i], base);
         if (d < 0)
             return std::nullopt;
-        value = value * base + d;
-        if (value > std::int64_t{1} << 31)
-            return std::nullopt;
+        value = std::min(value * base + d, kCeiling);
     }
     if (negative)
         value = -value;
-    if (value > INT32_MAX)
+    if (value < rules.min || value > rules.max)
         return std::nullopt;
     return static_cast<std::int32_t>(value);
 }

@@ -14,22 +14,10 @@ namespace {
 
 const char *const kJumpRange = "   ジャンプの設定が範囲外です。           ";
 
-QPushButton *makeButton(QWidget *parent, const char *name, const char *text, QRect rect)
-{
-    auto *b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(rect);
-    // Enter is the dialog's own key: on a button it presses that button, in the combo box it
-    // is OK. No button is the default that a stray Enter would press.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 } // namespace
 
 AskDialog::AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : ModalWindow(st, pf, kCentred, parent)
 {
     setWindowTitle(QString::fromUtf8(layout.caption));
     // Bordered as a dialog: a caption and a close box, no sizing.
@@ -38,71 +26,74 @@ AskDialog::AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWid
     setFont(uiFont(13));
     setFixedSize(layout.client);
 
-    Label1 = new QLabel(QString::fromUtf8(layout.label1), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(layout.label1Rect);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(layout.label2Rect);
+    m_entryLabel = new QLabel(QString::fromUtf8(layout.label1), this);
+    m_entryLabel->setObjectName(QStringLiteral("Label1"));
+    m_entryLabel->setGeometry(layout.label1Rect);
+    m_limitLabel = new QLabel(this);
+    m_limitLabel->setObjectName(QStringLiteral("Label2"));
+    m_limitLabel->setGeometry(layout.label2Rect);
 
     // Created in the order of the tab chain: the combo box, OK, ｷｬﾝｾﾙ.
-    ComboBox1 = new RecentCombo(layout.maxBytes, this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(layout.comboRect);
-    ComboBox1->setAccessibleName(QString::fromUtf8(layout.label1));
-    Label1->setBuddy(ComboBox1);
-    BtnOk = makeButton(this, "BtnOk", "OK(&O)", QRect(layout.buttonLeft, 11, 100, 25));
-    BtnCancel = makeButton(this, "BtnCancel", "ｷｬﾝｾﾙ", QRect(layout.buttonLeft, 51, 100, 25));
+    m_entry = new RecentCombo(layout.maxBytes, this);
+    m_entry->setObjectName(QStringLiteral("ComboBox1"));
+    m_entry->setGeometry(layout.comboRect);
+    m_entry->setAccessibleName(QString::fromUtf8(layout.label1));
+    m_entryLabel->setBuddy(m_entry);
+    // Enter is the dialog's own key: on a button it presses that button, in the combo box it
+    // is OK.
+    m_okButton = windowButton(this, "BtnOk", QStringLiteral("OK(&O)"),
+                              QRect(layout.buttonLeft, 11, 100, 25));
+    m_cancelButton = windowButton(this, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"),
+                                  QRect(layout.buttonLeft, 51, 100, 25));
 
-    for (QObject *o : {static_cast<QObject *>(ComboBox1), static_cast<QObject *>(ComboBox1->edit()),
-                       static_cast<QObject *>(BtnOk), static_cast<QObject *>(BtnCancel)})
-        o->installEventFilter(this);
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    watchKeys(m_entry);
+    watchKeys(m_entry->edit());
+    wire(m_okButton, &AskDialog::confirm);
+    wire(m_cancelButton, &AskDialog::cancel);
 }
 
 std::string AskDialog::entryText() const
 {
-    return ComboBox1->bytes();
+    return m_entry->bytes();
 }
 
-bool AskDialog::showModal()
+void AskDialog::setLimitText(const QString &text)
 {
-    ComboBox1->setFocus(Qt::OtherFocusReason);
-    ComboBox1->edit()->selectAll();
-    return m_pf.modal.exec(*this) == QDialog::Accepted;
+    m_limitLabel->setText(text);
 }
 
-bool AskDialog::FormKeyDown(QObject *watched, QKeyEvent *event)
+bool AskDialog::run()
+{
+    fill();
+    m_entry->setFocus(Qt::OtherFocusReason);
+    m_entry->edit()->selectAll();
+    return showModal() == QDialog::Accepted;
+}
+
+bool AskDialog::handleKey(QObject *watched, QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        BtnCancelClick();
+        cancel();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (watched == BtnCancel)
-            BtnCancelClick();
+        if (watched == m_cancelButton)
+            cancel();
         else
-            BtnOkClick();
+            confirm();
         return true;
     default:
         return false;
     }
 }
 
-bool AskDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(watched, static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
 void AskDialog::keyPressEvent(QKeyEvent *event)
 {
     // Esc that reaches the window itself is ｷｬﾝｾﾙ too, so that it always empties the result.
+    // Any other key there is the plain dialog's: Enter on no control presses nothing.
     if (event->key() == Qt::Key_Escape) {
-        BtnCancelClick();
+        cancel();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -117,22 +108,21 @@ FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
                 parent)
 {
     setObjectName(QStringLiteral("Form5"));
-    Label2->setText(QString::fromUtf8("(半角64文字)"));
+    setLimitText(QString::fromUtf8("(半角64文字)"));
 }
 
-bool FindDialog::FormDisp()
+void FindDialog::fill()
 {
-    ComboBox1->setRecent(m_st.FindHistory);
-    return showModal();
+    entry().setRecent(m_st.FindHistory);
 }
 
-void FindDialog::BtnOkClick()
+void FindDialog::confirm()
 {
-    m_st.FindText = ComboBox1->bytes();
+    m_st.FindText = entryText();
     accept();
 }
 
-void FindDialog::BtnCancelClick()
+void FindDialog::cancel()
 {
     m_st.FindText.clear();
     reject();
@@ -149,18 +139,17 @@ JumpDialog::JumpDialog(DocumentState &st, Platform &pf, QWidget *parent)
     setObjectName(QStringLiteral("Form4"));
 }
 
-bool JumpDialog::FormDisp()
+void JumpDialog::fill()
 {
-    ComboBox1->setRecent(m_st.JumpHistory);
-    Label2->setText(QStringLiteral("(0-9999)"));
-    return showModal();
+    entry().setRecent(m_st.JumpHistory);
+    setLimitText(QStringLiteral("(0-9999)"));
 }
 
-void JumpDialog::BtnOkClick()
+void JumpDialog::confirm()
 {
-    const std::string text = ComboBox1->bytes();
+    const std::string text = entryText();
     const std::optional<std::int32_t> n =
-        convertWholeNumber(text, ComboBox1->currentText().toStdString(), m_pf.messages);
+        convertWholeNumber(text, entry().currentText().toStdString(), m_pf.messages);
     if (!n)
         return;
     if (*n < 0 || *n > kLastLine) {
@@ -171,7 +160,7 @@ void JumpDialog::BtnOkClick()
     accept();
 }
 
-void JumpDialog::BtnCancelClick()
+void JumpDialog::cancel()
 {
     m_st.JumpText.clear();
     reject();

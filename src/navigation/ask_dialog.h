@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include <QDialog>
+#include <QRect>
+#include <QSize>
 
-#include "ui/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/modal_window.h"
 
 class QKeyEvent;
 class QLabel;
@@ -15,8 +16,8 @@ class RecentCombo;
 
 // The frame of the find and jump dialogs: two labels, an editable combo box holding the
 // three most recent entries, OK and ｷｬﾝｾﾙ. Enter in the combo box is OK; Esc in the combo box
-// or on a button is ｷｬﾝｾﾙ, never with a question.
-class AskDialog : public QDialog, public MenuDialog {
+// or on a button is ｷｬﾝｾﾙ, never with a question. Both open centred.
+class AskDialog : public ModalWindow {
     Q_OBJECT
 public:
     struct Layout {
@@ -30,30 +31,36 @@ public:
         int buttonLeft;
     };
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    RecentCombo *ComboBox1 = nullptr;
-    QPushButton *BtnOk = nullptr;
-    QPushButton *BtnCancel = nullptr;
-
-    QDialog &dialog() override { return *this; }
-    std::string entryText() const override;
-
-    virtual void BtnOkClick() = 0;
-    virtual void BtnCancelClick() = 0;
-    // Enter and Esc; true when the key was used.
-    bool FormKeyDown(QObject *watched, QKeyEvent *event);
+    // Fills the combo box from its history and shows the dialog modally with the combo box's
+    // text selected; true after OK.
+    bool run();
+    // The text of the combo box as it stands now (CP932 bytes).
+    std::string entryText() const;
 
 protected:
     AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWidget *parent);
-    // Shows the dialog modally with the combo box's text selected; true after OK.
-    bool showModal();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    RecentCombo &entry() const { return *m_entry; }
+    // The line under the combo box that says what may be entered.
+    void setLimitText(const QString &text);
+
+    // Enter and Esc; true when the key was used.
+    bool handleKey(QObject *watched, QKeyEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-    DocumentState &m_st;
-    Platform m_pf;
+private:
+    // The history into the combo box (and whatever else an opening shows anew).
+    virtual void fill() = 0;
+    // OK: the dialog's result from the combo box, closing when it is good.
+    virtual void confirm() = 0;
+    // ｷｬﾝｾﾙ: an empty result, closed.
+    virtual void cancel() = 0;
+
+    QLabel *m_entryLabel = nullptr;
+    QLabel *m_limitLabel = nullptr;
+    RecentCombo *m_entry = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // The find dialog. Its result is FindText only: the combo box's text on OK or Enter, empty on
@@ -64,10 +71,11 @@ public:
     static constexpr int kMaxBytes = 64;
     FindDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // Fills the combo box from FindHistory and shows the dialog modally.
-    bool FormDisp() override;
-    void BtnOkClick() override;
-    void BtnCancelClick() override;
+private:
+    // The combo box from FindHistory.
+    void fill() override;
+    void confirm() override;
+    void cancel() override;
 };
 
 // The jump dialog. Its results are JumpText (the text of a good number on OK or Enter, empty
@@ -79,9 +87,10 @@ public:
     static constexpr int kLastLine = 9999;
     JumpDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // Fills the combo box from JumpHistory, sets Label2 and shows the dialog modally.
-    bool FormDisp() override;
+private:
+    // The combo box from JumpHistory, and the range under it.
+    void fill() override;
     // A number 0 to 9999 closes the dialog; any other text keeps it open after its message.
-    void BtnOkClick() override;
-    void BtnCancelClick() override;
+    void confirm() override;
+    void cancel() override;
 };

@@ -16,11 +16,11 @@ RecentCombo::RecentCombo(int maxBytes, QWidget *parent) : QComboBox(parent)
     setDuplicatesEnabled(true);
 }
 
-void RecentCombo::setRecent(const std::array<std::string, 4> &recent)
+void RecentCombo::setRecent(const Recent &recent)
 {
     m_recent = recent;
     clear();
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= DocumentState::kFindHistory; ++k)
         addItem(cp932::decode(recent[k]));
     m_edit->setBytes(recent[1]);
 }
@@ -30,7 +30,7 @@ std::string RecentCombo::bytes() const
     // A text that shows one of the list's entries is that entry, byte for byte, even where
     // CP932 holds its characters twice.
     const QString shown = m_edit->text();
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= DocumentState::kFindHistory; ++k) {
         if (shown == itemText(k - 1))
             return m_recent[k];
     }

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 
+#include "core/document_state.h"
+
 class ByteLineEdit;
 
 // The editable combo box of the find and jump dialogs: a byte edit with a drop-down list of
@@ -15,13 +17,16 @@ class RecentCombo : public QComboBox {
 public:
     explicit RecentCombo(int maxBytes, QWidget *parent = nullptr);
 
+    // One entry for each slot of a find or jump history; slot 0 is not used.
+    using Recent = std::array<std::string, DocumentState::kFindHistory + 1>;
+
     // The list becomes exactly entries 1, 2, 3 of recent, and the text entry 1.
-    void setRecent(const std::array<std::string, 4> &recent);
+    void setRecent(const Recent &recent);
     // The text as it stands now, as CP932 bytes.
     std::string bytes() const;
     ByteLineEdit *edit() const { return m_edit; }
 
 private:
     ByteLineEdit *m_edit = nullptr;
-    std::array<std::string, 4> m_recent{};
+    Recent m_recent{};
 };

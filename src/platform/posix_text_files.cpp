@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/system_reason.h"
 
 namespace {
@@ -22,15 +24,12 @@ std::atomic<bool> g_forceNamedTemporary{false};
 
 class PosixReadableFile : public ReadableFile {
 public:
-    explicit PosixReadableFile(int fd) : m_fd(fd) {}
-    ~PosixReadableFile() override { ::close(m_fd); }
-    PosixReadableFile(const PosixReadableFile &) = delete;
-    PosixReadableFile &operator=(const PosixReadableFile &) = delete;
+    explicit PosixReadableFile(FileDescriptor fd) : m_fd(std::move(fd)) {}
 
     std::ptrdiff_t read(char *buf, std::size_t n) override
     {
         for (;;) {
-            const ssize_t r = ::read(m_fd, buf, n);
+            const ssize_t r = ::read(m_fd.get(), buf, n);
             if (r >= 0)
                 return r;
             if (errno == EINTR)
@@ -43,7 +42,7 @@ public:
     std::string errorText() const override { return m_error; }
 
 private:
-    int m_fd;
+    FileDescriptor m_fd;
     std::string m_error;
 };
 
@@ -145,20 +144,10 @@ bool syncFd(int fd, int &err)
 // opened for it; that is left as it is rather than failing a save that is otherwise done.
 bool syncFolder(const std::string &folder, int &err)
 {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
         return errno == EACCES ? true : (err = errno, false);
-    const bool ok = syncFd(dir, err);
-    ::close(dir);
-    return ok;
-}
-
-bool closeFd(int fd, int &err)
-{
-    if (::close(fd) == 0 || errno == EINTR)
-        return true;
-    err = errno;
-    return false;
+    return syncFd(dir.get(), err);
 }
 
 void ignoreFileSizeSignal()
@@ -217,60 +206,58 @@ Replace replaceByRename(const std::string &target, const struct stat *old, mode_
 {
     const std::string folder = folderOf(target);
     std::string named;
-    int fd = -1;
+    FileDescriptor fd;
     if (!g_forceNamedTemporary) {
-        fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
         // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        if (!fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             err = errno;
             return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
         }
     }
-    if (fd < 0) {
+    if (!fd) {
         named = folder + "/.celdo-XXXXXX";
-        fd = ::mkostemp(named.data(), O_CLOEXEC);
-        if (fd < 0) {
+        fd = FileDescriptor(::mkostemp(named.data(), O_CLOEXEC));
+        if (!fd) {
             err = errno;
             return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
         }
     }
     const auto discard = [&](Replace r) {
-        ::close(fd);
+        fd.reset();
         if (!named.empty())
             ::unlink(named.c_str());
         return r;
     };
 
-    if (!writeAllAt(fd, bytes.data(), bytes.size(), 0, err))
+    if (!writeAllAt(fd.get(), bytes.data(), bytes.size(), 0, err))
         return discard(Replace::Failed);
 
     // Owner and group before the mode: a change of owner drops the set-user-ID bits.
     struct stat now;
-    if (::fstat(fd, &now) != 0) {
+    if (::fstat(fd.get(), &now) != 0) {
         err = errno;
         return discard(Replace::Failed);
     }
     if (old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
-        && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
         return discard(Replace::InPlace);
-    if (::fchmod(fd, mode) != 0) {
+    if (::fchmod(fd.get(), mode) != 0) {
         // A file system without permissions (a FAT stick) refuses fchmod; what matters is
         // whether the new file comes out as the old one was.
-        if (old && (::fstat(fd, &now) != 0 || (now.st_mode & 07777) != mode))
+        if (old && (::fstat(fd.get(), &now) != 0 || (now.st_mode & 07777) != mode))
             return discard(Replace::InPlace);
     }
-    if (!syncFd(fd, err))
+    if (!syncFd(fd.get(), err))
         return discard(Replace::Failed);
 
     if (named.empty()) {
-        if (!linkUnnamed(fd, folder, named, err)) {
+        if (!linkUnnamed(fd.get(), folder, named, err)) {
             named.clear();
             return discard(Replace::Failed);
         }
     }
-    const int closing = fd;
-    fd = -1;
-    if (!closeFd(closing, err)) {
+    if (!fd.close(err)) {
         ::unlink(named.c_str());
         return Replace::Failed;
     }
@@ -288,27 +275,12 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
                   std::string &error)
 {
     int err = 0;
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = systemReason(errno);
+    FileDescriptor fd = openRegularFile(target, O_RDWR, error);
+    if (!fd)
         return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        error = systemReason(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = kNotRegularFileReason;
-        ::close(fd);
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string oldBytes;
-    if (!readAll(fd, oldBytes, err)) {
+    if (!readAll(fd.get(), oldBytes, err)) {
         error = systemReason(err);
-        ::close(fd);
         return false;
     }
 
@@ -318,41 +290,40 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
     const std::string copyFolder
         = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
     std::string copy = copyFolder + "/.celdo-XXXXXX";
-    const int cfd = ::mkostemp(copy.data(), O_CLOEXEC);
-    if (cfd < 0) {
+    FileDescriptor copyFd(::mkostemp(copy.data(), O_CLOEXEC));
+    if (!copyFd) {
         error = systemReason(errno);
-        ::close(fd);
         return false;
     }
-    bool ok = writeAllAt(cfd, oldBytes.data(), oldBytes.size(), 0, err) && syncFd(cfd, err);
-    ok = closeFd(cfd, err) && ok;
+    bool ok = writeAllAt(copyFd.get(), oldBytes.data(), oldBytes.size(), 0, err)
+              && syncFd(copyFd.get(), err);
+    ok = copyFd.close(err) && ok;
     ok = ok && syncFolder(copyFolder, err);
     // A full disk must stop the save before a byte of the file changes.
     if (ok && bytes.size() > oldBytes.size()
-        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0
+        && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0
         && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINTR) {
         err = errno;
         ok = false;
     }
     if (!ok) {
         ::unlink(copy.c_str());
-        ::close(fd);
         error = systemReason(err);
         return false;
     }
 
-    bool written = writeAllAt(fd, bytes.data(), bytes.size(), 0, err);
-    if (written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    bool written = writeAllAt(fd.get(), bytes.data(), bytes.size(), 0, err);
+    if (written && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
         err = errno;
         written = false;
     }
-    written = written && syncFd(fd, err);
+    written = written && syncFd(fd.get(), err);
     if (!written) {
         int ignored = 0;
-        const bool restored = writeAllAt(fd, oldBytes.data(), oldBytes.size(), 0, ignored)
-                              && ::ftruncate(fd, static_cast<off_t>(oldBytes.size())) == 0
-                              && syncFd(fd, ignored);
-        ::close(fd);
+        const bool restored = writeAllAt(fd.get(), oldBytes.data(), oldBytes.size(), 0, ignored)
+                              && ::ftruncate(fd.get(), static_cast<off_t>(oldBytes.size())) == 0
+                              && syncFd(fd.get(), ignored);
+        fd.reset();
         error = systemReason(err);
         if (restored)
             ::unlink(copy.c_str());
@@ -362,9 +333,10 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
     }
     // A write by anyone but root drops the set-user-ID and set-group-ID bits; they come back
     // where the user may set them.
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 07777) != (old.st_mode & 07777))
-        ::fchmod(fd, old.st_mode & 07777);
-    if (!closeFd(fd, err)) {
+    struct stat st;
+    if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 07777) != (old.st_mode & 07777))
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    if (!fd.close(err)) {
         error = systemReason(err) + "（元の内容は " + copy + " にあります）";
         return false;
     }
@@ -440,33 +412,10 @@ bool PosixTextFiles::exists(const std::string &path)
 
 std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, std::string &error)
 {
-    // O_NONBLOCK for the open itself: a named pipe without a writer must not hang the
-    // program before it can be looked at. It is cleared once the file is known to be a
-    // regular one.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error = systemReason(errno);
+    FileDescriptor fd = openRegularFile(path, O_RDONLY, error);
+    if (!fd)
         return nullptr;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        error = systemReason(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        // A pipe blocks, a device like /dev/zero never ends, a folder cannot be read.
-        error = S_ISDIR(st.st_mode) ? systemReason(EISDIR) : std::string(kNotRegularFileReason);
-        ::close(fd);
-        return nullptr;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return std::make_unique<PosixReadableFile>(fd);
+    return std::make_unique<PosixReadableFile>(std::move(fd));
 }
 
 bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,

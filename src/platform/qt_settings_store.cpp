@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/settings.h"
+#include "platform/file_descriptor.h"
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
 
@@ -58,46 +59,32 @@ QtSettingsStore::QtSettingsStore(const std::string &programPath)
 SettingsText QtSettingsStore::read()
 {
     SettingsText r;
-    const auto unreadable = [&r](int err) {
-        r.state = SettingsText::State::Unreadable;
-        r.bytes.clear();
-        r.error = systemReason(err);
-        return r;
-    };
     // Not blocking on a named pipe put in the settings file's place.
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    int openErr = 0;
+    const FileDescriptor fd = openRegularFile(m_path, O_RDONLY, r.error, &openErr);
+    if (!fd) {
+        if (openErr == ENOENT) {
+            r.error.clear();
             return r; // Missing: the first start, or the folder is not made yet
-        return unreadable(errno);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return unreadable(err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
+        }
         r.state = SettingsText::State::Unreadable;
-        r.error = S_ISDIR(st.st_mode) ? systemReason(EISDIR) : std::string(kNotRegularFileReason);
         return r;
     }
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            return unreadable(err);
+            r.state = SettingsText::State::Unreadable;
+            r.bytes.clear();
+            r.error = systemReason(errno);
+            return r;
         }
         if (n == 0)
             break;
         r.bytes.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     r.state = SettingsText::State::Read;
     return r;
 }

@@ -2,43 +2,35 @@
 
 #include <vector>
 
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QString>
 #include <QVBoxLayout>
 
-#include "ui/path_check.h"
 #include "core/line_check.h"
 #include "core/new_file.h"
-#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
+#include "ui/byte_line_edit.h"
+#include "ui/field_sheet.h"
+#include "ui/path_check.h"
+#include "ui/texts.h"
 #include "ui/window_common.h"
 
 namespace {
 
+constexpr int kSlots = FieldSheet::kSlots;
+
 const char *const kCaption = "Celdo (新規作成)";
+const char *const kCreateMode = "新規作成モード";
 const char *const kNothingSet = "   何も設定されていません。           ";
-const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
 const char *const kSaveTitle = "ﾌｧｲﾙの新規保存";
 const char *const kAskExtension = "    拡張子(CSV)を付加しますか。           ";
-
-QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int left)
-{
-    auto *button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 0, 75, 25);
-    // Enter asks its own question; no button takes it as a default.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 } // namespace
 
 NewFileWindow::NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent)
-    : WorkDialog(st, pf, kWinCreate, parent)
+    : ModalWindow(st, pf, kWinCreate, parent)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -47,76 +39,43 @@ NewFileWindow::NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(m_scroll);
+    m_sheet = new FieldSheet(170, FieldSheet::Sizing::Fixed,
+                             {{"Button1", "ｷｬﾝｾﾙ"}, {"Button2", "保存(&S)"}}, this);
+    layout->addWidget(m_sheet);
 
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("Sheet"));
-
-    Label90 = new QLabel(sheet);
-    Label90->setObjectName(QStringLiteral("Label90"));
-    Label90->setGeometry(5, 3, 170, 20);
-
-    Button1 = makeButton(sheet, "Button1", "ｷｬﾝｾﾙ", 170);
-    Button2 = makeButton(sheet, "Button2", "保存(&S)", 245);
-
+    m_btnCancel = m_sheet->button(0);
+    m_btnSave = m_sheet->button(1);
+    wire(m_btnCancel, &NewFileWindow::cancel);
+    wire(m_btnSave, &NewFileWindow::save);
     for (int k = 1; k <= kSlots; ++k) {
-        auto *label = new QLabel(sheet);
-        label->setObjectName(QString::asprintf("Label%02d", k));
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(5, 30 * k, 170, k == 1 ? 20 : 25);
-        m_labels[k] = label;
-
-        auto *edit = new ByteLineEdit(sheet);
-        edit->setObjectName(QString::asprintf("Edit%02d", k));
-        edit->setGeometry(170, 30 * k, 400, 26);
-        edit->installEventFilter(this);
-        label->setBuddy(edit);
-        m_edits[k] = edit;
+        watchKeys(m_sheet->field(k));
+        m_sheet->title(k)->setBuddy(m_sheet->field(k));
     }
-    sheet->resize(575, 30 * kSlots + 34);
-    m_scroll->setWidget(sheet);
 
-    wire(Button1, &NewFileWindow::BtnCancelClick);
-    wire(Button2, &NewFileWindow::BtnSaveClick);
-
-    TitleKoumokuSet();
+    fillTitles();
 }
 
-ByteLineEdit *NewFileWindow::edit(int k) const
+void NewFileWindow::run()
 {
-    return k >= 1 && k <= kSlots ? m_edits[k] : nullptr;
+    m_sheet->modeLabel()->setText(QString::fromUtf8(kCreateMode));
+    fillTitles();
+    clearNames();
+    showModal();
 }
 
-QLabel *NewFileWindow::label(int k) const
-{
-    return k >= 1 && k <= kSlots ? m_labels[k] : nullptr;
-}
-
-void NewFileWindow::setModeLabel(const char *utf8)
-{
-    Label90->setText(QString::fromUtf8(utf8));
-}
-
-void NewFileWindow::TitleKoumokuSet()
-{
-    for (int k = 1; k <= kSlots; ++k) {
-        const QString title = QString::asprintf("項目%02d", k);
-        m_labels[k]->setText(title);
-        m_edits[k]->setAccessibleName(title);
-    }
-}
-
-void NewFileWindow::EditKoumokuSet()
+void NewFileWindow::fillTitles()
 {
     for (int k = 1; k <= kSlots; ++k)
-        m_edits[k]->setBytes(std::string());
+        m_sheet->setTitle(k, QString::asprintf("項目%02d", k));
+}
+
+void NewFileWindow::clearNames()
+{
+    for (int k = 1; k <= kSlots; ++k)
+        m_sheet->field(k)->setBytes(std::string());
     // Each opening starts at the first name, at the top of the sheet.
-    m_scroll->ensureVisible(0, 0);
-    m_edits[1]->setFocus(Qt::OtherFocusReason);
+    m_sheet->ensureVisible(0, 0);
+    m_sheet->field(1)->setFocus(Qt::OtherFocusReason);
 }
 
 std::string NewFileWindow::choosePath()
@@ -143,12 +102,12 @@ std::string NewFileWindow::choosePath()
     return path;
 }
 
-void NewFileWindow::BtnSaveClick()
+void NewFileWindow::save()
 {
     std::vector<std::string> names;
     names.reserve(kSlots);
     for (int k = 1; k <= kSlots; ++k)
-        names.push_back(m_edits[k]->bytes());
+        names.push_back(m_sheet->field(k)->bytes());
     if (names.front().empty()) {
         m_pf.messages.show(MsgKind::Warning, kNothingSet, MsgButtons::Abort);
         return;
@@ -182,24 +141,24 @@ void NewFileWindow::BtnSaveClick()
     accept();
 }
 
-void NewFileWindow::BtnCancelClick()
+void NewFileWindow::cancel()
 {
     reject();
 }
 
-bool NewFileWindow::FormKeyDown(QKeyEvent *event)
+bool NewFileWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    if (WorkDialog::FormKeyDown(event))
+    // Esc with the return question, Ctrl+[.
+    if (ModalWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) == MsgAnswer::Yes)
-            BtnSaveClick();
+            save();
         return true;
     default:
         break;
     }
     return false;
 }
-

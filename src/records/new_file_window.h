@@ -1,53 +1,42 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "ui/work_dialog.h"
-#include "ui/working_window.h"
+#include "ui/modal_window.h"
 
-class ByteLineEdit;
+class FieldSheet;
 class QKeyEvent;
-class QLabel;
 class QPushButton;
-class QScrollArea;
 
 // The new-file window: up to 64 item names become the header line of a new file, which is
-// written at once and becomes the document. The main window prepares it through
-// CreateWindow and reads CreateSaved and Changed afterwards.
-class NewFileWindow : public WorkDialog, public CreateWindow {
+// written at once and becomes the document. The main window reads CreateSaved and Changed
+// afterwards.
+class NewFileWindow : public ModalWindow {
     Q_OBJECT
 public:
-    static constexpr int kSlots = DocumentState::kRecordSlots;
-
     NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    QLabel *Label90 = nullptr;
-    QPushButton *Button1 = nullptr; // ｷｬﾝｾﾙ
-    QPushButton *Button2 = nullptr; // 保存(&S)
+    // Opens the window with every name empty and returns once it has closed.
+    void run();
 
-    ByteLineEdit *edit(int k) const;
-    QLabel *label(int k) const;
-
-    // CreateWindow.
-    QDialog &dialog() override { return *this; }
-    void setModeLabel(const char *utf8) override;
-    void TitleKoumokuSet() override;
-    void EditKoumokuSet() override;
-
-    void BtnSaveClick();
-    void BtnCancelClick();
-    // The keys of the fields and buttons; true when the key was used.
-    bool FormKeyDown(QKeyEvent *event) override;
+protected:
+    bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
+    // The titles 項目01 .. 項目64.
+    void fillTitles();
+    // Every name empty, the first one focused at the top of the sheet.
+    void clearNames();
     // The path the file goes to, after the dialog and the extension question; empty when
     // the user stepped back.
     std::string choosePath();
 
-    QScrollArea *m_scroll = nullptr;
-    std::array<QLabel *, kSlots + 1> m_labels{};
-    std::array<ByteLineEdit *, kSlots + 1> m_edits{};
+    void save();
+    void cancel();
+
+    FieldSheet *m_sheet = nullptr;
+    QPushButton *m_btnCancel = nullptr; // Button1
+    QPushButton *m_btnSave = nullptr;   // Button2
 };

@@ -1,87 +1,78 @@
 #pragma once
 
-#include <array>
 #include <string>
-
-#include <QDialog>
 
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/modal_window.h"
 
-class ByteLineEdit;
+class FieldSheet;
 class QKeyEvent;
-class QLabel;
 class QPushButton;
-class QScrollArea;
+class QResizeEvent;
 class QWidget;
 class ZoomWindow;
 
 // The record window: one line of the document as a form of up to 64 labelled fields, with
 // the header's items as the titles. It steps through the lines, switches from viewing to
 // editing, writes the edited record back as one line of FileLines and opens the zoom window
-// on one field. The main window prepares it with the operations below and shows it modally.
-class RecordWindow : public QDialog {
+// on one field.
+class RecordWindow : public ModalWindow {
     Q_OBJECT
 public:
-    static constexpr int kSlots = DocumentState::kRecordSlots;
+    enum class Mode { View, Edit };
 
     RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
-    QLabel *Label90 = nullptr;
-    QPushButton *BtnCancel = nullptr;
-    QPushButton *BtnPrev = nullptr;
-    QPushButton *BtnNext = nullptr;
-    QPushButton *BtnEdit = nullptr;
-    QPushButton *BtnSave = nullptr;
-
-    // Slot k (1 .. 64): Labelk and Editk.
-    ByteLineEdit *edit(int k) const;
-    QLabel *label(int k) const;
-
-    // The window's designed caption, the head of its position caption.
-    std::string BaseCaption;
-
-    void TitleKoumokuSet();
-    void EditKoumokuSet();
-    void EditBoxReadOnlyTrue();
-    void EditBoxReadOnlyFalse();
-    void DispKoumokuSet();
-    // BaseCaption, the file and the current line number.
-    void setPositionCaption();
-
-    void BtnCancelClick();
-    void BtnPrevClick();
-    void BtnNextClick();
-    void BtnEditClick();
-    void BtnSaveClick();
-    void MemoDispClick();
-    void ResizeExecute();
-    // The keys of the fields and buttons; true when the key was used.
-    bool FormKeyDown(QKeyEvent *event);
+    // Shows line row in the mode given and returns once the window has closed; the caller
+    // placed it first and catches up with the document afterwards. False, with LoadError set
+    // and nothing shown, when the header or the line fails the line check.
+    bool run(int row, Mode mode);
 
     // True while CurrentRow names a line that failed the line check after a move: the fields
     // still show the former record, so a save is refused until a good line is shown.
     bool rejectedLineShown() const { return m_rejectedLine; }
 
-    void done(int result) override;
-
 protected:
+    bool handleKey(QObject *watched, QKeyEvent *event) override;
+    // A double click on a field zooms it.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The titles from the header line; false when the header was refused.
     bool fillTitles();
+    // The fields from line CurrentRow; false when the line was refused, the former record
+    // then staying in the fields.
     bool fillItems();
+    void lockFields();
+    // The slots of the record's items become writable; the ones beyond stay locked.
+    void unlockRecordFields();
+    void showUsedSlots();
+    // The designed caption, the file and the current line number.
+    void setPositionCaption();
     void moveTo(int row);
     void moveFocus(bool next);
 
-    DocumentState &m_st;
-    Platform m_pf;
+    void cancel();
+    void showPreviousLine();
+    void showNextLine();
+    void startEditing();
+    void save();
+    // The zoom window over this one, with the focused field's text (or, from a button, what
+    // it showed last).
+    void zoomFocusedField();
+    // The fields end a fixed distance from the window's right edge, whatever its width.
+    void fitFieldsToWidth();
+
     ZoomWindow &m_zoom;
-    QScrollArea *m_scroll = nullptr;
-    QWidget *m_sheet = nullptr;
-    std::array<QLabel *, kSlots + 1> m_labels{};
-    std::array<ByteLineEdit *, kSlots + 1> m_edits{};
+    FieldSheet *m_sheet = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    QPushButton *m_btnPrev = nullptr;
+    QPushButton *m_btnNext = nullptr;
+    QPushButton *m_btnEdit = nullptr;
+    QPushButton *m_btnSave = nullptr;
+    // The window's designed caption, the head of its position caption.
+    std::string m_baseCaption;
     bool m_rejectedLine = false;
 };

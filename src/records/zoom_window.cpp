@@ -1,20 +1,18 @@
 #include "records/zoom_window.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTextOption>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui/window_common.h"
 #include "platform/codec.h"
-
+#include "ui/window_common.h"
 
 ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : ModalWindow(st, pf, kCentred, parent)
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Celdo (拡大表示)"));
@@ -27,39 +25,36 @@ ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(25);
-    layout->addWidget(Panel1);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFixedHeight(25);
+    layout->addWidget(m_panel);
 
-    BtnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), Panel1);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnCancel->setGeometry(0, 0, 100, 25);
-    BtnCancel->setAutoDefault(false);
+    m_btnCancel =
+        windowButton(m_panel, "BtnCancel", QStringLiteral("ｷｬﾝｾﾙ"), QRect(0, 0, 100, 25));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    layout->addWidget(Memo1, 1);
-    Memo1->setReadOnly(true);
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    layout->addWidget(m_memo, 1);
+    m_memo->setReadOnly(true);
     // Long items wrap at the window's width, even without a blank to break at, so the
     // whole text is read by scrolling down only.
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFont(uiFont(19));
-    QPalette palette = Memo1->palette();
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setFont(uiFont(19));
+    QPalette palette = m_memo->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    Memo1->setPalette(palette);
+    m_memo->setPalette(palette);
 
-    connect(BtnCancel, &QPushButton::clicked, this, &ZoomWindow::BtnCancelClick);
-    Memo1->installEventFilter(this);
-    BtnCancel->installEventFilter(this);
+    wire(m_btnCancel, &ZoomWindow::cancel);
+    watchKeys(m_memo);
 }
 
 void ZoomWindow::setText(const QString &text)
 {
-    Memo1->setPlainText(text);
+    m_memo->setPlainText(text);
 }
 
 void ZoomWindow::setBytes(const std::string &bytes)
@@ -69,37 +64,26 @@ void ZoomWindow::setBytes(const std::string &bytes)
 
 QString ZoomWindow::text() const
 {
-    return Memo1->toPlainText();
+    return m_memo->toPlainText();
 }
 
-void ZoomWindow::BtnCancelClick()
+void ZoomWindow::showOver(const QRect &bounds)
+{
+    // A state left over from the last showing would keep the window from taking these
+    // bounds.
+    if (windowState() != Qt::WindowNoState)
+        setWindowState(Qt::WindowNoState);
+    setGeometry(bounds);
+    showModal();
+}
+
+void ZoomWindow::cancel()
 {
     reject();
 }
 
-bool ZoomWindow::FormKeyDown(QKeyEvent *event)
-{
-    return commonWindowKey(*this, event, m_st, m_pf.messages);
-}
-
-bool ZoomWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == Memo1 || watched == BtnCancel)) {
-        if (FormKeyDown(static_cast<QKeyEvent *>(event)))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ZoomWindow::keyPressEvent(QKeyEvent *event)
-{
-    // Esc must never close the window past the return question.
-    if (!FormKeyDown(event))
-        QDialog::keyPressEvent(event);
-}
-
 void ZoomWindow::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    Memo1->setFocus(Qt::OtherFocusReason);
+    ModalWindow::showEvent(event);
+    m_memo->setFocus(Qt::OtherFocusReason);
 }

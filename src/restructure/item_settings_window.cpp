@@ -3,48 +3,46 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QRect>
 
 #include "core/item_order.h"
 #include "restructure/work_list_model.h"
+#include "ui/texts.h"
+#include "ui/window_common.h"
 
 namespace {
 
 const char *const kCaption = "Celdo (項目設定)";
-const char *const kSelectLine = "    項目を選択して下さい。           ";
 
 } // namespace
 
 ItemSettingsWindow::ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinItemSet, "Form8", kCaption, 420, parent)
 {
-    BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
-    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
-    BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
-    BtnDown = panelButton(Panel1, "BtnDown", "一つ下へ", 100, 24);
-    BtnAdd = panelButton(Panel1, "BtnAdd", "追加保存(&N)", 200, 0);
-    BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 200, 24);
-    BtnSpecial = panelButton(Panel1, "BtnSpecial", "特殊保存(&A)", 300, 0);
+    addSaveCancelUpDown(&ItemSettingsWindow::save, &ItemSettingsWindow::cancel);
+    m_addEmpty = windowButton(m_panel, "BtnAdd", QString::fromUtf8("追加保存(&N)"),
+                              QRect(200, 0, 100, 25));
+    m_delete = windowButton(m_panel, "BtnDelete", QString::fromUtf8("削除(&D)"),
+                            QRect(200, 24, 100, 25));
+    m_addQuotedOne = windowButton(m_panel, "BtnSpecial", QString::fromUtf8("特殊保存(&A)"),
+                                  QRect(300, 0, 100, 25));
 
-    wire(BtnSave, &ItemSettingsWindow::BtnSaveClick);
-    wire(BtnCancel, &ItemSettingsWindow::BtnCancelClick);
-    wire(BtnUp, &ItemSettingsWindow::BtnUpClick);
-    wire(BtnDown, &ItemSettingsWindow::BtnDownClick);
-    wire(BtnAdd, &ItemSettingsWindow::BtnAddClick);
-    wire(BtnDelete, &ItemSettingsWindow::BtnDeleteClick);
-    wire(BtnSpecial, &ItemSettingsWindow::BtnSpecialClick);
+    wire(m_addEmpty, &ItemSettingsWindow::addEmptyItemAndSave);
+    wire(m_delete, &ItemSettingsWindow::deleteSelected);
+    wire(m_addQuotedOne, &ItemSettingsWindow::addQuotedOneAndSave);
 }
 
 ItemSettingsWindow::~ItemSettingsWindow() = default;
 
-void ItemSettingsWindow::ListBoxDisp()
+void ItemSettingsWindow::refillList()
 {
     m_model->reload();
     select(0);
 }
 
-void ItemSettingsWindow::FormDisp()
+void ItemSettingsWindow::run()
 {
-    WorkList.clear();
+    m_entries.clear();
     const int row = m_st.CurrentRow;
     // With no line selected (a document of no lines) there are no items to list.
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
@@ -53,64 +51,49 @@ void ItemSettingsWindow::FormDisp()
         return;
     }
     if (!itemEntriesOf(m_st.FileLines[static_cast<std::size_t>(row)], row, m_pf.messages,
-                       WorkList)) {
+                       m_entries)) {
         m_model->reload();
         return;
     }
-    ListBoxDisp();
-    ListBox1->setFocus(Qt::OtherFocusReason);
-    m_pf.modal.exec(*this);
+    refillList();
+    m_list->setFocus(Qt::OtherFocusReason);
+    showModal();
 }
 
-void ItemSettingsWindow::BtnSaveClick()
+void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(WorkList, m_st, m_pf.messages))
+    if (itemOrderSave(m_entries, m_st, m_pf.messages))
         accept();
     else
         reject();
 }
 
-void ItemSettingsWindow::BtnCancelClick()
+void ItemSettingsWindow::cancel()
 {
     reject();
 }
 
-void ItemSettingsWindow::BtnUpClick()
+void ItemSettingsWindow::addEmptyItemAndSave()
 {
-    moveSelectedUp();
-}
-
-void ItemSettingsWindow::BtnDownClick()
-{
-    moveSelectedDown();
-}
-
-void ItemSettingsWindow::BtnDeleteClick()
-{
-    deleteSelected();
-}
-
-void ItemSettingsWindow::BtnAddClick()
-{
-    if (firstItemSave(EntryCount(), FirstItem::Empty, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::Empty, m_st, m_pf.messages))
         accept();
     else
         reject();
 }
 
-void ItemSettingsWindow::BtnSpecialClick()
+void ItemSettingsWindow::addQuotedOneAndSave()
 {
-    if (firstItemSave(EntryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
         accept();
     else
         reject();
 }
 
-bool ItemSettingsWindow::FormKeyDown(QKeyEvent *event)
+bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
-    if (WorkDialog::FormKeyDown(event))
+    if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -118,11 +101,10 @@ bool ItemSettingsWindow::FormKeyDown(QKeyEvent *event)
         // Wherever the focus stands, Enter asks to save; Space presses a focused button.
         if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
             MsgAnswer::Yes)
-            BtnSaveClick();
+            save();
         return true;
     default:
         break;
     }
     return false;
 }
-

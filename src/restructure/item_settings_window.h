@@ -1,42 +1,38 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "restructure/work_window.h"
-#include "ui/working_window.h"
 
 class QKeyEvent;
+class QObject;
 class QPushButton;
 
 // The item settings window: the items of the selected line as numbered entries, which the
 // user moves and deletes; saving rewrites every line of the document in the entries' order.
-// Two buttons put a new first item in front of every line instead. WorkList holds the entries
+// Two buttons put a new first item in front of every line instead. The entries are
 // "NN : item", in list order.
-class ItemSettingsWindow : public WorkListWindow, public WorkingWindow {
+class ItemSettingsWindow : public WorkListWindow {
     Q_OBJECT
 public:
     ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
     ~ItemSettingsWindow() override;
 
-    QDialog &dialog() override { return *this; }
     // Checks line CurrentRow and shows its items, or reports it and shows nothing.
-    void FormDisp() override;
-    void ListBoxDisp();
+    void run() override;
+    void refillList();
 
-    QPushButton *BtnSave = nullptr, *BtnCancel = nullptr, *BtnUp = nullptr, *BtnDown = nullptr,
-                *BtnAdd = nullptr, *BtnDelete = nullptr, *BtnSpecial = nullptr;
+    int entryCount() const { return static_cast<int>(m_entries.size()); }
 
-    int EntryCount() const { return static_cast<int>(WorkList.size()); }
+    void save();
+    void cancel();
+    // A new first item in front of every line, empty or "1" in quotes, and the window closes.
+    void addEmptyItemAndSave();
+    void addQuotedOneAndSave();
 
-    void BtnSaveClick();
-    void BtnCancelClick();
-    void BtnUpClick();
-    void BtnDownClick();
-    void BtnAddClick();
-    void BtnDeleteClick();
-    void BtnSpecialClick();
-    bool FormKeyDown(QKeyEvent *event) override;
+protected:
+    bool handleKey(QObject *watched, QKeyEvent *event) override;
+
+private:
+    QPushButton *m_addEmpty = nullptr, *m_delete = nullptr, *m_addQuotedOne = nullptr;
 };

@@ -3,9 +3,12 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QRect>
 
 #include "core/line_order.h"
 #include "restructure/work_list_model.h"
+#include "ui/texts.h"
+#include "ui/window_common.h"
 
 namespace {
 
@@ -16,30 +19,27 @@ const char *const kCaption = "Celdo (並順設定)";
 LineOrderWindow::LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinLineOrder, "Form3", kCaption, 420, parent)
 {
-    // The list comes first in the tab chain, then the buttons in the panel's order.
-    BtnSave = panelButton(Panel1, "BtnSave", "保存(&S)", 0, 0);
-    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
-    BtnUp = panelButton(Panel1, "BtnUp", "一つ上へ", 100, 0);
-    BtnDown = panelButton(Panel1, "BtnDown", "一つ下へ", 100, 24);
-    BtnCut = panelButton(Panel1, "BtnCut", "ｶｯﾄ(&X)", 200, 0);
-    BtnCopy = panelButton(Panel1, "BtnCopy", "ｺﾋﾟｰ(&C)", 200, 24);
-    BtnDelete = panelButton(Panel1, "BtnDelete", "削除(&D)", 300, 24);
-    BtnPrevPaste = panelButton(Panel1, "BtnPrevPaste", "前に貼付(&V)", 400, 0);
-    BtnNextPaste = panelButton(Panel1, "BtnNextPaste", "後に貼付(&W)", 400, 25);
-    BtnPrevAdd = panelButton(Panel1, "BtnPrevAdd", "前に追加(&Y)", 500, 0);
-    BtnNextAdd = panelButton(Panel1, "BtnNextAdd", "後に追加(&Z)", 500, 25);
+    // The list comes first in the tab chain, then the buttons in the panel's order; the
+    // place 300,0 stays empty.
+    addSaveCancelUpDown(&LineOrderWindow::save, &LineOrderWindow::cancel);
+    const auto button = [this](const char *name, const char *caption, int left, int top) {
+        return windowButton(m_panel, name, QString::fromUtf8(caption), QRect(left, top, 100, 25));
+    };
+    m_cut = button("BtnCut", "ｶｯﾄ(&X)", 200, 0);
+    m_copy = button("BtnCopy", "ｺﾋﾟｰ(&C)", 200, 24);
+    m_delete = button("BtnDelete", "削除(&D)", 300, 24);
+    m_pasteBefore = button("BtnPrevPaste", "前に貼付(&V)", 400, 0);
+    m_pasteAfter = button("BtnNextPaste", "後に貼付(&W)", 400, 25);
+    m_addBefore = button("BtnPrevAdd", "前に追加(&Y)", 500, 0);
+    m_addAfter = button("BtnNextAdd", "後に追加(&Z)", 500, 25);
 
-    wire(BtnSave, &LineOrderWindow::BtnSaveClick);
-    wire(BtnCancel, &LineOrderWindow::BtnCancelClick);
-    wire(BtnUp, &LineOrderWindow::BtnUpClick);
-    wire(BtnDown, &LineOrderWindow::BtnDownClick);
-    wire(BtnCut, &LineOrderWindow::BtnCutClick);
-    wire(BtnCopy, &LineOrderWindow::BtnCopyClick);
-    wire(BtnDelete, &LineOrderWindow::BtnDeleteClick);
-    wire(BtnPrevPaste, &LineOrderWindow::BtnPrevPasteClick);
-    wire(BtnNextPaste, &LineOrderWindow::BtnNextPasteClick);
-    wire(BtnPrevAdd, &LineOrderWindow::BtnPrevAddClick);
-    wire(BtnNextAdd, &LineOrderWindow::BtnNextAddClick);
+    wire(m_cut, &LineOrderWindow::cutLine);
+    wire(m_copy, &LineOrderWindow::copyLine);
+    wire(m_delete, &LineOrderWindow::deleteSelected);
+    wire(m_pasteBefore, &LineOrderWindow::pasteBefore);
+    wire(m_pasteAfter, &LineOrderWindow::pasteAfter);
+    wire(m_addBefore, &LineOrderWindow::addLineBefore);
+    wire(m_addAfter, &LineOrderWindow::addLineAfter);
     enablePaste(false);
 }
 
@@ -47,110 +47,95 @@ LineOrderWindow::~LineOrderWindow() = default;
 
 void LineOrderWindow::enablePaste(bool on)
 {
-    BtnPrevPaste->setEnabled(on);
-    BtnNextPaste->setEnabled(on);
+    m_pasteBefore->setEnabled(on);
+    m_pasteAfter->setEnabled(on);
 }
 
-void LineOrderWindow::ListBoxDisp()
+void LineOrderWindow::refillList()
 {
     m_model->reload();
     select(m_st.CurrentRow);
 }
 
-void LineOrderWindow::FormDisp()
+void LineOrderWindow::run()
 {
     enablePaste(false);
-    WorkList = m_st.FileLines;
-    ListBoxDisp();
+    m_entries = m_st.FileLines;
+    refillList();
     // A document of no lines (no line selected in the main window) gives an empty list: there
     // is no line to act on, so only the ways out stay usable.
-    const bool lines = !WorkList.empty();
-    for (QPushButton *b : {BtnSave, BtnUp, BtnDown, BtnCut, BtnCopy, BtnDelete, BtnPrevAdd,
-                           BtnNextAdd})
+    const bool lines = !m_entries.empty();
+    for (QPushButton *b : {m_save, m_up, m_down, m_cut, m_copy, m_delete, m_addBefore,
+                           m_addAfter})
         b->setEnabled(lines);
-    ListBox1->setFocus(Qt::OtherFocusReason);
-    m_pf.modal.exec(*this);
+    m_list->setFocus(Qt::OtherFocusReason);
+    showModal();
 }
 
-void LineOrderWindow::BtnSaveClick()
+void LineOrderWindow::save()
 {
-    if (WorkList.empty())
+    if (m_entries.empty())
         return;
     // Refused or saved, the window closes; only a save touches the document.
-    if (lineOrderSave(WorkList, selected(), m_st, m_pf.messages))
+    if (lineOrderSave(m_entries, selected(), m_st, m_pf.messages))
         accept();
     else
         reject();
 }
 
-void LineOrderWindow::BtnCancelClick()
+void LineOrderWindow::cancel()
 {
     lineOrderCancel(selected(), m_st);
     reject();
 }
 
-void LineOrderWindow::BtnUpClick()
-{
-    moveSelectedUp();
-}
-
-void LineOrderWindow::BtnDownClick()
-{
-    moveSelectedDown();
-}
-
-void LineOrderWindow::BtnCutClick()
+void LineOrderWindow::cutLine()
 {
     int s = selected();
-    if (!lineCut(WorkList, s, LineBuffer, *m_model))
+    if (!lineCut(m_entries, s, m_lineBuffer, *m_model))
         return;
     enablePaste(true);
     select(s);
 }
 
-void LineOrderWindow::BtnCopyClick()
+void LineOrderWindow::copyLine()
 {
-    if (lineCopy(WorkList, selected(), LineBuffer))
+    if (lineCopy(m_entries, selected(), m_lineBuffer))
         enablePaste(true);
 }
 
-void LineOrderWindow::BtnDeleteClick()
-{
-    deleteSelected();
-}
-
-void LineOrderWindow::BtnPrevPasteClick()
+void LineOrderWindow::pasteBefore()
 {
     int s = selected();
-    if (linePaste(WorkList, s, Side::Before, LineBuffer, m_pf.messages, *m_model))
+    if (linePaste(m_entries, s, Side::Before, m_lineBuffer, m_pf.messages, *m_model))
         select(s);
 }
 
-void LineOrderWindow::BtnNextPasteClick()
+void LineOrderWindow::pasteAfter()
 {
     int s = selected();
-    if (linePaste(WorkList, s, Side::After, LineBuffer, m_pf.messages, *m_model))
+    if (linePaste(m_entries, s, Side::After, m_lineBuffer, m_pf.messages, *m_model))
         select(s);
 }
 
-void LineOrderWindow::BtnPrevAddClick()
+void LineOrderWindow::addLineBefore()
 {
     int s = selected();
-    if (lineAdd(WorkList, s, Side::Before, m_pf.messages, *m_model))
+    if (lineAdd(m_entries, s, Side::Before, m_pf.messages, *m_model))
         select(s);
 }
 
-void LineOrderWindow::BtnNextAddClick()
+void LineOrderWindow::addLineAfter()
 {
     int s = selected();
-    if (lineAdd(WorkList, s, Side::After, m_pf.messages, *m_model))
+    if (lineAdd(m_entries, s, Side::After, m_pf.messages, *m_model))
         select(s);
 }
 
-bool LineOrderWindow::FormKeyDown(QKeyEvent *event)
+bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are.
-    if (WorkDialog::FormKeyDown(event))
+    if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -163,10 +148,10 @@ bool LineOrderWindow::FormKeyDown(QKeyEvent *event)
         }
         // On the list the question comes whatever the confirmation setting holds; with no
         // line there is nothing to save.
-        if (focused == ListBox1 && !WorkList.empty() &&
+        if (focused == m_list && !m_entries.empty() &&
             m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
                 MsgAnswer::Yes)
-            BtnSaveClick();
+            save();
         return true;
     }
     default:
@@ -174,4 +159,3 @@ bool LineOrderWindow::FormKeyDown(QKeyEvent *event)
     }
     return false;
 }
-

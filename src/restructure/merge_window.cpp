@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QPushButton>
+#include <QRect>
 
 #include "core/load_check.h"
 #include "core/merge_lines.h"
@@ -9,6 +10,7 @@
 #include "restructure/work_list_model.h"
 #include "ui/file_reading.h"
 #include "ui/path_check.h"
+#include "ui/window_common.h"
 
 namespace {
 
@@ -19,45 +21,51 @@ const char *const kCaption = "Celdo (並順結合)";
 MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinMerge, "Form9", kCaption, 380, parent)
 {
-    BtnFileOpen = panelButton(Panel1, "BtnFileOpen", "開く(&O)...", 0, 0);
-    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 24);
-    BtnPrevSave = panelButton(Panel1, "BtnPrevSave", "ｶｰｿﾙの前に追加保存(&S)", 100, 0, 200);
-    BtnNextSave = panelButton(Panel1, "BtnNextSave", "ｶｰｿﾙの後に追加保存(&D)", 100, 24, 200);
+    m_chooseFile = windowButton(m_panel, "BtnFileOpen", QString::fromUtf8("開く(&O)..."),
+                                QRect(0, 0, 100, 25));
+    m_cancel =
+        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 24, 100, 25));
+    m_mergeBefore = windowButton(m_panel, "BtnPrevSave",
+                                 QString::fromUtf8("ｶｰｿﾙの前に追加保存(&S)"),
+                                 QRect(100, 0, 200, 25));
+    m_mergeAfter = windowButton(m_panel, "BtnNextSave",
+                                QString::fromUtf8("ｶｰｿﾙの後に追加保存(&D)"),
+                                QRect(100, 24, 200, 25));
 
-    wire(BtnFileOpen, &MergeWindow::BtnFileOpenClick);
-    wire(BtnCancel, &MergeWindow::BtnCancelClick);
-    wire(BtnPrevSave, &MergeWindow::BtnPrevSaveClick);
-    wire(BtnNextSave, &MergeWindow::BtnNextSaveClick);
+    wire(m_chooseFile, &MergeWindow::chooseFile);
+    wire(m_cancel, &MergeWindow::cancel);
+    wire(m_mergeBefore, &MergeWindow::mergeBeforeCurrentLine);
+    wire(m_mergeAfter, &MergeWindow::mergeAfterCurrentLine);
     // The buttons in their two rows, then the list.
-    setTabOrder(BtnFileOpen, BtnCancel);
-    setTabOrder(BtnCancel, BtnPrevSave);
-    setTabOrder(BtnPrevSave, BtnNextSave);
-    setTabOrder(BtnNextSave, ListBox1);
+    setTabOrder(m_chooseFile, m_cancel);
+    setTabOrder(m_cancel, m_mergeBefore);
+    setTabOrder(m_mergeBefore, m_mergeAfter);
+    setTabOrder(m_mergeAfter, m_list);
 }
 
-void MergeWindow::ListBoxDisp()
+void MergeWindow::refillList()
 {
-    // WorkList is the list's only copy of the lines; a refill shows them again, selecting
-    // nothing.
+    // The entries are the list's only copy of the lines; a refill shows them again,
+    // selecting nothing.
     m_model->reload();
-    ListBox1->clearSelection();
-    ListBox1->setCurrentIndex(QModelIndex());
+    m_list->clearSelection();
+    m_list->setCurrentIndex(QModelIndex());
 }
 
-void MergeWindow::FormDisp()
+void MergeWindow::run()
 {
     m_openedRow = m_st.CurrentRow;
     // A file loaded in an earlier opening is never merged.
-    WorkList.clear();
-    ListBoxDisp();
-    BtnFileOpen->setFocus(Qt::OtherFocusReason);
-    m_pf.modal.exec(*this);
+    m_entries.clear();
+    refillList();
+    m_chooseFile->setFocus(Qt::OtherFocusReason);
+    showModal();
     // Nothing of the other file is kept once the window is closed.
-    WorkList.clear();
+    m_entries.clear();
     m_model->reload();
 }
 
-void MergeWindow::BtnFileOpenClick()
+void MergeWindow::chooseFile()
 {
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || chosen->empty())
@@ -70,8 +78,8 @@ void MergeWindow::BtnFileOpenClick()
         return;
     }
 
-    WorkList.clear();
-    ListBoxDisp();
+    m_entries.clear();
+    refillList();
     std::vector<std::string> lines;
     // The other file's last items may be of any length; everything else is checked as the
     // main window's open checks it.
@@ -80,20 +88,20 @@ void MergeWindow::BtnFileOpenClick()
     const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, nullptr, merge);
     if (r != LoadOutcome::Success)
         return;
-    WorkList = std::move(lines);
-    ListBoxDisp();
+    m_entries = std::move(lines);
+    refillList();
     if (m_model->rowCount() > 0) {
         const QModelIndex first = m_model->index(0);
-        ListBox1->setCurrentIndex(first);
-        ListBox1->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        m_list->setCurrentIndex(first);
+        m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
     }
-    ListBox1->setFocus(Qt::OtherFocusReason);
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
-void MergeWindow::save(bool before)
+void MergeWindow::insertLines(bool before)
 {
     std::int16_t current = m_openedRow;
-    if (!mergeLines(m_st.FileLines, WorkList, current,
+    if (!mergeLines(m_st.FileLines, m_entries, current,
                     before ? MergeSide::BeforeCurrent : MergeSide::AfterCurrent, m_pf.messages)) {
         reject();
         return;
@@ -103,19 +111,18 @@ void MergeWindow::save(bool before)
     accept();
 }
 
-void MergeWindow::BtnPrevSaveClick()
+void MergeWindow::mergeBeforeCurrentLine()
 {
-    save(true);
+    insertLines(true);
 }
 
-void MergeWindow::BtnNextSaveClick()
+void MergeWindow::mergeAfterCurrentLine()
 {
-    save(false);
+    insertLines(false);
 }
 
-void MergeWindow::BtnCancelClick()
+void MergeWindow::cancel()
 {
     m_st.CurrentRow = m_openedRow;
     reject();
 }
-

@@ -1,44 +1,37 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "restructure/work_window.h"
-#include "ui/working_window.h"
 
-class QKeyEvent;
 class QPushButton;
 
 // The merge window: reads another CSV file with its own checks, lists its lines, and
 // inserts all of them, its first line included, before or after the main window's current
-// line. FileName never changes here. WorkList holds the other file's lines after a good load,
-// and is empty otherwise.
-class MergeWindow : public WorkListWindow, public WorkingWindow {
+// line. FileName never changes here. The entries are the other file's lines after a good
+// load, and none otherwise.
+class MergeWindow : public WorkListWindow {
     Q_OBJECT
 public:
     MergeWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    QPushButton *BtnFileOpen = nullptr;
-    QPushButton *BtnCancel = nullptr;
-    QPushButton *BtnPrevSave = nullptr;
-    QPushButton *BtnNextSave = nullptr;
+    void run() override;
+    void refillList();
 
-    // WorkingWindow.
-    QDialog &dialog() override { return *this; }
-    void FormDisp() override;
-
-    void ListBoxDisp();
-
-    void BtnFileOpenClick();
-    void BtnCancelClick();
-    void BtnPrevSaveClick();
-    void BtnNextSaveClick();
+    // Asks for the other file and lists its lines when it passes the checks.
+    void chooseFile();
+    void cancel();
+    // The listed lines into the document around the line current at the opening, and the
+    // window closes.
+    void mergeBeforeCurrentLine();
+    void mergeAfterCurrentLine();
 
 private:
-    void save(bool before);
+    void insertLines(bool before);
 
+    QPushButton *m_chooseFile = nullptr, *m_mergeBefore = nullptr, *m_mergeAfter = nullptr;
     // The main window's selected line when the window opened.
     std::int16_t m_openedRow = -1;
 };

@@ -2,9 +2,11 @@
 
 #include <QListView>
 #include <QPushButton>
+#include <QRect>
 
 #include "core/quote_convert.h"
 #include "restructure/work_list_model.h"
+#include "ui/window_common.h"
 
 namespace {
 
@@ -16,41 +18,44 @@ QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinConvert, "Form10", kCaption, 420, parent)
 {
     // The place 0,0 stays empty.
-    BtnCancel = panelButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0, 25);
-    BtnQuatationAddSave =
-        panelButton(Panel1, "BtnQuatationAddSave", "\" (二重引用符)を追加保存(&A)", 100, 0, 250);
-    BtnQuatationDelSave =
-        panelButton(Panel1, "BtnQuatationDelSave", "\" (二重引用符)を削除保存(&D)", 100, 25, 250);
+    m_cancel =
+        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 25, 100, 25));
+    m_addQuotes = windowButton(m_panel, "BtnQuatationAddSave",
+                               QString::fromUtf8("\" (二重引用符)を追加保存(&A)"),
+                               QRect(100, 0, 250, 25));
+    m_removeQuotes = windowButton(m_panel, "BtnQuatationDelSave",
+                                  QString::fromUtf8("\" (二重引用符)を削除保存(&D)"),
+                                  QRect(100, 25, 250, 25));
 
-    wire(BtnCancel, &QuoteWindow::BtnCancelClick);
-    wire(BtnQuatationAddSave, &QuoteWindow::BtnQuatationAddSaveClick);
-    wire(BtnQuatationDelSave, &QuoteWindow::BtnQuatationDelSaveClick);
-    setTabOrder(BtnQuatationAddSave, BtnQuatationDelSave);
-    setTabOrder(BtnQuatationDelSave, BtnCancel);
-    setTabOrder(BtnCancel, ListBox1);
+    wire(m_cancel, &QuoteWindow::cancel);
+    wire(m_addQuotes, &QuoteWindow::addQuotesAndSave);
+    wire(m_removeQuotes, &QuoteWindow::removeQuotesAndSave);
+    setTabOrder(m_addQuotes, m_removeQuotes);
+    setTabOrder(m_removeQuotes, m_cancel);
+    setTabOrder(m_cancel, m_list);
 }
 
-void QuoteWindow::ListBoxDisp()
+void QuoteWindow::refillList()
 {
-    // WorkList is a copy of the document as it stands now; the list is a view over it.
-    WorkList = m_st.FileLines;
+    // The entries are a copy of the document as it stands now; the list is a view over them.
+    m_entries = m_st.FileLines;
     m_model->reload();
 }
 
-void QuoteWindow::FormDisp()
+void QuoteWindow::run()
 {
     m_openedRow = m_st.CurrentRow;
-    ListBoxDisp();
+    refillList();
     if (m_model->rowCount() > 0) {
         const QModelIndex first = m_model->index(0);
-        ListBox1->setCurrentIndex(first);
-        ListBox1->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
-        ListBox1->scrollToTop();
+        m_list->setCurrentIndex(first);
+        m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        m_list->scrollToTop();
     }
-    BtnQuatationAddSave->setFocus(Qt::OtherFocusReason);
-    m_pf.modal.exec(*this);
+    m_addQuotes->setFocus(Qt::OtherFocusReason);
+    showModal();
     // The copy is for the showing only.
-    WorkList.clear();
+    m_entries.clear();
     m_model->reload();
 }
 
@@ -68,19 +73,18 @@ void QuoteWindow::convert(bool add)
     reject();
 }
 
-void QuoteWindow::BtnQuatationAddSaveClick()
+void QuoteWindow::addQuotesAndSave()
 {
     convert(true);
 }
 
-void QuoteWindow::BtnQuatationDelSaveClick()
+void QuoteWindow::removeQuotesAndSave()
 {
     convert(false);
 }
 
-void QuoteWindow::BtnCancelClick()
+void QuoteWindow::cancel()
 {
     m_st.CurrentRow = m_openedRow;
     reject();
 }
-

@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QPalette>
 #include <QPushButton>
+#include <QRect>
 #include <QVBoxLayout>
 
 #include "core/list_edit.h"
@@ -11,93 +12,104 @@
 #include "restructure/work_list_model.h"
 #include "ui/window_common.h"
 
-QPushButton *panelButton(QWidget *panel, const char *name, const char *caption, int left,
-                         int top, int width)
-{
-    auto *button = new QPushButton(QString::fromUtf8(caption), panel);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, width, 25);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
+namespace {
 
-WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int windowNumber,
+// Every restructuring window, and so its list, is designed 604 pixels wide.
+constexpr int kDesignedWidth = 604;
+// The list scrolls sideways over five times its designed width (the width x 50 / 10, as the
+// main window's list does): room for a line of 255 bytes to be read to its end.
+constexpr int kWidthsScrolled = 5;
+constexpr int kScrollRange = kDesignedWidth * kWidthsScrolled;
+
+} // namespace
+
+WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlot,
                                const char *name, const char *caption, int height,
                                QWidget *parent)
-    : WorkDialog(st, pf, windowNumber, parent)
+    : ModalWindow(st, pf, placementSlot, parent)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromUtf8(caption));
     setFont(uiFont(13));
-    resize(604, height);
+    resize(kDesignedWidth, height);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(50);
-    layout->addWidget(Panel1);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFixedHeight(50);
+    layout->addWidget(m_panel);
 
-    m_model = new WorkListModel(WorkList, this);
-    ListBox1 = new QListView(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setModel(m_model);
-    ListBox1->setItemDelegate(new LineDelegate(ListBox1));
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ListBox1->setFont(uiFont(13));
-    QPalette pal = ListBox1->palette();
+    m_model = new WorkListModel(m_entries, this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new LineDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setFont(uiFont(13));
+    QPalette pal = m_list->palette();
     pal.setColor(QPalette::Text, Qt::black);
-    ListBox1->setPalette(pal);
-    // The scroll range of the list as it was designed, wide enough for a line of 255 bytes.
-    m_model->setLineWidth(604 * 50 / 10);
-    layout->addWidget(ListBox1, 1);
+    m_list->setPalette(pal);
+    m_model->setLineWidth(kScrollRange);
+    layout->addWidget(m_list, 1);
     // Keys pressed on the list pass through the window's key table too.
-    ListBox1->installEventFilter(this);
+    watchKeys(m_list);
 }
 
 WorkListWindow::~WorkListWindow() = default;
 
+void WorkListWindow::createSaveCancelUpDown()
+{
+    m_save = windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"), QRect(0, 0, 100, 25));
+    m_cancel =
+        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 24, 100, 25));
+    m_up = windowButton(m_panel, "BtnUp", QString::fromUtf8("一つ上へ"), QRect(100, 0, 100, 25));
+    m_down =
+        windowButton(m_panel, "BtnDown", QString::fromUtf8("一つ下へ"), QRect(100, 24, 100, 25));
+    wire(m_up, &WorkListWindow::moveUp);
+    wire(m_down, &WorkListWindow::moveDown);
+}
+
 int WorkListWindow::selected() const
 {
-    const QModelIndexList sel = ListBox1->selectionModel()->selectedIndexes();
+    const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
 void WorkListWindow::select(int row)
 {
     if (row < 0 || row >= m_model->rowCount()) {
-        ListBox1->clearSelection();
+        m_list->clearSelection();
         return;
     }
     const QModelIndex i = m_model->index(row, 0);
-    ListBox1->setCurrentIndex(i);
-    ListBox1->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    ListBox1->scrollTo(i);
+    m_list->setCurrentIndex(i);
+    m_list->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(i);
 }
 
-void WorkListWindow::moveSelectedUp()
+void WorkListWindow::moveUp()
 {
     int s = selected();
-    if (entryUp(WorkList, s, *m_model))
+    if (entryUp(m_entries, s, *m_model))
         select(s);
 }
 
-void WorkListWindow::moveSelectedDown()
+void WorkListWindow::moveDown()
 {
     int s = selected();
-    if (entryDown(WorkList, s, *m_model))
+    if (entryDown(m_entries, s, *m_model))
         select(s);
 }
 
 void WorkListWindow::deleteSelected()
 {
     int s = selected();
-    if (entryDelete(WorkList, s, *m_model))
+    if (entryDelete(m_entries, s, *m_model))
         select(s);
 }

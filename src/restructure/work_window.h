@@ -5,7 +5,7 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "ui/work_dialog.h"
+#include "ui/modal_window.h"
 
 class QFrame;
 class QListView;
@@ -13,35 +13,54 @@ class QPushButton;
 class QWidget;
 class WorkListModel;
 
-// A panel button of width x 25 at its place. Enter belongs to the window's own key table,
-// never to a default button.
-QPushButton *panelButton(QWidget *panel, const char *name, const char *caption, int left,
-                         int top, int width = 100);
-
 // What the restructuring windows share: a panel of fixed buttons 50 pixels high across the
-// top, and below it a list that shows WorkList and fills the rest of the window. The list is
-// first in the tab chain, before the buttons the window puts on the panel.
-class WorkListWindow : public WorkDialog {
+// top, and below it a list that shows the window's entries and fills the rest of the window.
+// The list is first in the tab chain, before the buttons the window puts on the panel.
+class WorkListWindow : public ModalWindow {
     Q_OBJECT
 public:
-    WorkListWindow(DocumentState &st, Platform &pf, int windowNumber, const char *name,
-                   const char *caption, int height, QWidget *parent);
     ~WorkListWindow() override;
 
-    QFrame *Panel1 = nullptr;
-    QListView *ListBox1 = nullptr;
+    // Prepares the window from FileLines and CurrentRow, shows it modally and returns when it
+    // has closed.
+    virtual void run() = 0;
+
     // The entries the list shows, one a row; the list is a view over them.
-    std::vector<std::string> WorkList;
+    const std::vector<std::string> &entries() const { return m_entries; }
+
+    // The selected entry moved one place, or deleted, with the selection following it.
+    void moveUp();
+    void moveDown();
+    void deleteSelected();
 
 protected:
+    WorkListWindow(DocumentState &st, Platform &pf, int placementSlot, const char *name,
+                   const char *caption, int height, QWidget *parent);
+
+    // The Save, Cancel, Up and Down buttons that open the panel of the line order and the
+    // item windows, in the two left columns; Up and Down move the selected entry, save and
+    // cancel are the window's own. They come first in the tab chain after the list.
+    template <class Window>
+    void addSaveCancelUpDown(void (Window::*save)(), void (Window::*cancel)())
+    {
+        createSaveCancelUpDown();
+        wire(m_save, save);
+        wire(m_cancel, cancel);
+    }
+
     // The selected entry, -1 when none; selecting makes the entry current and brings it into
     // sight (a row that is no entry clears the selection).
     int selected() const;
     void select(int row);
-    // The selected entry moved one place, or deleted, with the selection following it.
-    void moveSelectedUp();
-    void moveSelectedDown();
-    void deleteSelected();
 
+    QFrame *m_panel = nullptr;
+    QListView *m_list = nullptr;
+    // Save, Up and Down are there only with addSaveCancelUpDown; a window without them
+    // places its own Cancel.
+    QPushButton *m_save = nullptr, *m_cancel = nullptr, *m_up = nullptr, *m_down = nullptr;
+    std::vector<std::string> m_entries;
     WorkListModel *m_model = nullptr;
+
+private:
+    void createSaveCancelUpDown();
 };

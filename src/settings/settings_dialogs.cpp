@@ -17,19 +17,6 @@ namespace {
 const char *const kWidthRange = "   項目幅の設定が範囲外です。           ";
 constexpr int kControlFont = 19;
 
-QPushButton *makeButton(QWidget *parent, const char *name, const char *text, int left)
-{
-    auto *b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(left, 0, 100, 25);
-    b->setFont(uiFont(kControlFont));
-    // Enter is the dialog's own key: it presses the button that has the focus, and no
-    // default button catches it on a check box.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 QLabel *makeLabel(QWidget *parent, const char *name, const char *text, QRect rect)
 {
     auto *l = new QLabel(QString::fromUtf8(text), parent);
@@ -60,7 +47,7 @@ ByteLineEdit *makeEdit(QWidget *parent, QRect rect, int maxBytes, QLabel *label)
 
 SettingsDialog::SettingsDialog(DocumentState &st, Platform &pf, const char *caption,
                                QWidget *parent)
-    : QDialog(parent), m_st(st), m_pf(pf)
+    : ModalWindow(st, pf, kCentred, parent)
 {
     setWindowTitle(QString::fromUtf8(caption));
     // Bordered as a dialog: a caption and a close box, no sizing.
@@ -69,15 +56,19 @@ SettingsDialog::SettingsDialog(DocumentState &st, Platform &pf, const char *capt
     setFont(uiFont(12));
     setFixedSize(392, 193);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 392, 25);
-    BtnCancel = makeButton(Panel1, "BtnCancel", "ｷｬﾝｾﾙ", 0);
-    BtnSave = makeButton(Panel1, "BtnSave", "保存(&S)", 100);
-    watch(BtnCancel);
-    watch(BtnSave);
-    connect(BtnCancel, &QPushButton::clicked, this, &SettingsDialog::BtnCancelClick);
-    connect(BtnSave, &QPushButton::clicked, this, &SettingsDialog::BtnSaveClick);
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setGeometry(0, 0, 392, 25);
+    // Enter is the dialog's own key: it presses the button that has the focus, and no
+    // default button catches it on a check box.
+    m_cancelButton =
+        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 0, 100, 25));
+    m_saveButton =
+        windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"), QRect(100, 0, 100, 25));
+    for (QPushButton *button : {m_cancelButton, m_saveButton})
+        button->setFont(uiFont(kControlFont));
+    wire(m_cancelButton, &SettingsDialog::cancel);
+    wire(m_saveButton, &SettingsDialog::save);
 }
 
 QCheckBox *SettingsDialog::addCheck(const char *name, const char *label, QRect rect)
@@ -86,16 +77,11 @@ QCheckBox *SettingsDialog::addCheck(const char *name, const char *label, QRect r
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(rect);
     c->setFont(uiFont(kControlFont));
-    watch(c);
+    watchKeys(c);
     return c;
 }
 
-void SettingsDialog::watch(QWidget *w)
-{
-    w->installEventFilter(this);
-}
-
-bool SettingsDialog::FormDisp()
+bool SettingsDialog::run()
 {
     fill();
     QWidget *first = firstControl();
@@ -103,22 +89,23 @@ bool SettingsDialog::FormDisp()
     // A count typed at once replaces the one shown.
     if (auto *edit = qobject_cast<QLineEdit *>(first))
         edit->selectAll();
-    return m_pf.modal.exec(*this) == QDialog::Accepted;
+    return showModal() == QDialog::Accepted;
 }
 
-void SettingsDialog::BtnCancelClick()
+void SettingsDialog::cancel()
 {
     reject();
 }
 
-void SettingsDialog::BtnSaveClick()
+void SettingsDialog::save()
 {
-    if (save())
+    if (storeControls())
         accept();
 }
 
-bool SettingsDialog::FormKeyDown(QObject *watched, QKeyEvent *event)
+bool SettingsDialog::handleKey(QObject *watched, QKeyEvent *event)
 {
+    // No Ctrl+[ here: these dialogs keep their size.
     switch (event->key()) {
     case Qt::Key_Escape:
         // いいえ keeps the dialog open with what the user changed, still unsaved.
@@ -127,29 +114,14 @@ bool SettingsDialog::FormKeyDown(QObject *watched, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (watched == BtnCancel)
-            BtnCancelClick();
-        else if (watched == BtnSave || qobject_cast<ByteLineEdit *>(watched))
-            BtnSaveClick();
+        if (watched == m_cancelButton)
+            cancel();
+        else if (watched == m_saveButton || qobject_cast<ByteLineEdit *>(watched))
+            save();
         return true;
     default:
         return false;
     }
-}
-
-bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && FormKeyDown(watched, static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void SettingsDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Keys that reach the window itself follow the same rule, so Esc never closes it past
-    // the question.
-    if (!FormKeyDown(this, event))
-        QDialog::keyPressEvent(event);
 }
 
 // ---- window positions ------------------------------------------------------------------
@@ -169,7 +141,7 @@ WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWid
     };
     for (int i = 0; i < kBoxes; ++i) {
         const QByteArray name = "CheckBox" + QByteArray::number(i + 1);
-        CheckPos[i] = {addCheck(name.constData(), boxes[i].label,
+        m_positionBoxes[i] = {addCheck(name.constData(), boxes[i].label,
                                 QRect(boxes[i].left, boxes[i].top, 150, 25)),
                        boxes[i].window};
     }
@@ -177,22 +149,22 @@ WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWid
 
 void WindowPositionDialog::fill()
 {
-    for (const auto &[box, window] : CheckPos)
+    for (const auto &[box, window] : m_positionBoxes)
         box->setChecked(m_st.PosMem[window]);
 }
 
-bool WindowPositionDialog::save()
+bool WindowPositionDialog::storeControls()
 {
     // Only the flags: the placements stay recorded, so a window ticked again opens where it
     // was last closed.
-    for (const auto &[box, window] : CheckPos)
+    for (const auto &[box, window] : m_positionBoxes)
         m_st.PosMem[window] = box->isChecked();
     return true;
 }
 
 QWidget *WindowPositionDialog::firstControl()
 {
-    return CheckPos[0].first;
+    return m_positionBoxes[0].first;
 }
 
 // ---- file history ----------------------------------------------------------------------
@@ -201,20 +173,20 @@ HistorySettingsDialog::HistorySettingsDialog(DocumentState &st, Platform &pf, QW
     : SettingsDialog(st, pf, "Celdo (ﾌｧｲﾙ履歴設定)", parent)
 {
     setObjectName(QStringLiteral("Form12"));
-    Label1 = makeLabel(this, "Label1", "履歴個数", QRect(100, 40, 64, 18));
-    Label2 = makeLabel(this, "Label2", "(0-9 : 0 は履歴項目のｸﾘｱ)", QRect(100, 70, 195, 18));
-    Edit1 = makeEdit(this, QRect(200, 32, 121, 26), 1, Label1);
-    watch(Edit1);
+    m_countLabel = makeLabel(this, "Label1", "履歴個数", QRect(100, 40, 64, 18));
+    m_countRangeLabel = makeLabel(this, "Label2", "(0-9 : 0 は履歴項目のｸﾘｱ)", QRect(100, 70, 195, 18));
+    m_countEdit = makeEdit(this, QRect(200, 32, 121, 26), 1, m_countLabel);
+    watchKeys(m_countEdit);
 }
 
 void HistorySettingsDialog::fill()
 {
-    Edit1->setBytes(std::to_string(m_st.HistoryMax));
+    m_countEdit->setBytes(std::to_string(m_st.HistoryMax));
 }
 
-bool HistorySettingsDialog::save()
+bool HistorySettingsDialog::storeControls()
 {
-    const std::optional<std::int32_t> n = parseWholeNumber(Edit1->bytes());
+    const std::optional<std::int32_t> n = parseWholeNumber(m_countEdit->bytes());
     if (n && *n >= 0 && *n <= DocumentState::kHistorySlots)
         m_st.HistoryMax = static_cast<std::int16_t>(*n);
     return true;
@@ -222,7 +194,7 @@ bool HistorySettingsDialog::save()
 
 QWidget *HistorySettingsDialog::firstControl()
 {
-    return Edit1;
+    return m_countEdit;
 }
 
 // ---- grid display ----------------------------------------------------------------------
@@ -231,27 +203,27 @@ GridSettingsDialog::GridSettingsDialog(DocumentState &st, Platform &pf, QWidget 
     : SettingsDialog(st, pf, "Celdo (グリッド表示設定)", parent)
 {
     setObjectName(QStringLiteral("Form13"));
-    CheckGridDisp = addCheck("CheckGridDisp", "グリッド表示を行う", QRect(20, 40, 350, 25));
-    CheckGridResum = addCheck("CheckGridResum", "項目幅を前回の幅と同じにする", QRect(20, 70, 350, 25));
-    CheckGridWidthSave =
+    m_gridDisplayBox = addCheck("CheckGridDisp", "グリッド表示を行う", QRect(20, 40, 350, 25));
+    m_resumeWidthsBox = addCheck("CheckGridResum", "項目幅を前回の幅と同じにする", QRect(20, 70, 350, 25));
+    m_saveWidthsBox =
         addCheck("CheckGridWidthSave", "終了時に項目幅を自動保存", QRect(20, 100, 350, 25));
-    Label1 = makeLabel(this, "Label1", "項目幅の既定値(16-256)", QRect(40, 135, 200, 18));
-    Edit1 = makeEdit(this, QRect(250, 130, 121, 26), 3, Label1);
-    watch(Edit1);
+    m_widthLabel = makeLabel(this, "Label1", "項目幅の既定値(16-256)", QRect(40, 135, 200, 18));
+    m_widthEdit = makeEdit(this, QRect(250, 130, 121, 26), 3, m_widthLabel);
+    watchKeys(m_widthEdit);
 }
 
 void GridSettingsDialog::fill()
 {
-    CheckGridDisp->setChecked(m_st.GridDisp);
-    CheckGridResum->setChecked(m_st.GridResum);
-    CheckGridWidthSave->setChecked(m_st.GridWidthSave);
-    Edit1->setBytes(std::to_string(m_st.GridColWidth));
+    m_gridDisplayBox->setChecked(m_st.GridDisp);
+    m_resumeWidthsBox->setChecked(m_st.GridResum);
+    m_saveWidthsBox->setChecked(m_st.GridWidthSave);
+    m_widthEdit->setBytes(std::to_string(m_st.GridColWidth));
 }
 
-bool GridSettingsDialog::save()
+bool GridSettingsDialog::storeControls()
 {
     const std::optional<std::int32_t> n =
-        convertWholeNumber(Edit1->bytes(), Edit1->text().toStdString(), m_pf.messages);
+        convertWholeNumber(m_widthEdit->bytes(), m_widthEdit->text().toStdString(), m_pf.messages);
     if (!n)
         return false;
     if (*n < kMinWidth || *n > kMaxWidth) {
@@ -259,9 +231,9 @@ bool GridSettingsDialog::save()
         return false;
     }
     m_st.GridColWidth = static_cast<std::int16_t>(*n);
-    m_st.GridDisp = CheckGridDisp->isChecked();
-    m_st.GridResum = CheckGridResum->isChecked();
-    m_st.GridWidthSave = CheckGridWidthSave->isChecked();
+    m_st.GridDisp = m_gridDisplayBox->isChecked();
+    m_st.GridResum = m_resumeWidthsBox->isChecked();
+    m_st.GridWidthSave = m_saveWidthsBox->isChecked();
     // The grid is filled anew the next time it is shown, with the new settings.
     m_st.GridLoaded = false;
     return true;
@@ -269,7 +241,7 @@ bool GridSettingsDialog::save()
 
 QWidget *GridSettingsDialog::firstControl()
 {
-    return CheckGridDisp;
+    return m_gridDisplayBox;
 }
 
 // ---- miscellaneous ---------------------------------------------------------------------
@@ -278,22 +250,22 @@ OptionsDialog::OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (各種設定)", parent)
 {
     setObjectName(QStringLiteral("Form14"));
-    CheckCloseDialogDisp =
+    m_confirmBox =
         addCheck("CheckCloseDialogDisp", "終了時の確認表示", QRect(20, 40, 350, 25));
 }
 
 void OptionsDialog::fill()
 {
-    CheckCloseDialogDisp->setChecked(m_st.ConfirmDialogs);
+    m_confirmBox->setChecked(m_st.ConfirmDialogs);
 }
 
-bool OptionsDialog::save()
+bool OptionsDialog::storeControls()
 {
-    m_st.ConfirmDialogs = CheckCloseDialogDisp->isChecked();
+    m_st.ConfirmDialogs = m_confirmBox->isChecked();
     return true;
 }
 
 QWidget *OptionsDialog::firstControl()
 {
-    return CheckCloseDialogDisp;
+    return m_confirmBox;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <utility>
 
-#include <QDialog>
-
-#include "ui/working_window.h"
 #include "core/document_state.h"
 #include "platform/services.h"
+#include "ui/modal_window.h"
 
 class ByteLineEdit;
 class QCheckBox;
@@ -20,43 +17,39 @@ class QPushButton;
 // The frame the file-history dialog and the three settings dialogs share: a panel across
 // the top with ｷｬﾝｾﾙ and 保存(&S). Every opening fills the controls from the settings anew,
 // so a cancelled change never shows up again. ｷｬﾝｾﾙ closes without a change; Esc does the
-// same after the return question when confirmations are asked for; 保存 saves through Save.
-class SettingsDialog : public QDialog, public MenuDialog {
+// same after the return question when confirmations are asked for; 保存 saves through
+// storeControls. All four open centred.
+class SettingsDialog : public ModalWindow {
     Q_OBJECT
 public:
-    QFrame *Panel1 = nullptr;
-    QPushButton *BtnCancel = nullptr;
-    QPushButton *BtnSave = nullptr;
-
-    QDialog &dialog() override { return *this; }
     // Fills the controls from the settings and shows the dialog modally; true when saved.
-    bool FormDisp() override;
-
-    void BtnCancelClick();
-    void BtnSaveClick();
-    // Esc; Enter on a button presses it, Enter in the count or width field saves. True when
-    // the key was used.
-    bool FormKeyDown(QObject *watched, QKeyEvent *event);
+    bool run();
 
 protected:
     SettingsDialog(DocumentState &st, Platform &pf, const char *caption, QWidget *parent);
 
+    QCheckBox *addCheck(const char *name, const char *label, QRect rect);
+
+    // Esc; Enter on a button presses it, Enter in the count or width field saves, Enter on a
+    // check box does nothing. True when the key was used.
+    bool handleKey(QObject *watched, QKeyEvent *event) override;
+
+private:
     // The settings into the controls.
     virtual void fill() = 0;
     // The controls into the settings; false keeps the dialog open, nothing changed.
-    virtual bool save() = 0;
+    virtual bool storeControls() = 0;
     // The control that has the focus when the dialog opens.
     virtual QWidget *firstControl() = 0;
 
-    QCheckBox *addCheck(const char *name, const char *label, QRect rect);
-    // Every field and check box carries the dialog's keys.
-    void watch(QWidget *w);
+    // ｷｬﾝｾﾙ: closed without a change.
+    void cancel();
+    // 保存: closed when the controls could be stored.
+    void save();
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-    DocumentState &m_st;
-    Platform m_pf;
+    QFrame *m_panel = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
 };
 
 // The window-position dialog: which windows open where they were last closed.
@@ -66,13 +59,17 @@ public:
     static constexpr int kBoxes = 7;
     WindowPositionDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // The check boxes in the order of the dialog, each with its window number.
-    std::array<std::pair<QCheckBox *, int>, kBoxes> CheckPos{};
+    // The window number that the check box at index (0 first, in the order of the dialog)
+    // stands for.
+    int windowOfBox(int index) const { return m_positionBoxes.at(index).second; }
 
-protected:
+private:
     void fill() override;
-    bool save() override;
+    bool storeControls() override;
     QWidget *firstControl() override;
+
+    // The check boxes in the order of the dialog, each with its window number.
+    std::array<std::pair<QCheckBox *, int>, kBoxes> m_positionBoxes{};
 };
 
 // The file-history dialog: how many entries the history keeps (0 clears it). A count that is
@@ -82,14 +79,14 @@ class HistorySettingsDialog : public SettingsDialog {
 public:
     HistorySettingsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    ByteLineEdit *Edit1 = nullptr;
-
-protected:
+private:
     void fill() override;
-    bool save() override;
+    bool storeControls() override;
     QWidget *firstControl() override;
+
+    QLabel *m_countLabel = nullptr;
+    QLabel *m_countRangeLabel = nullptr;
+    ByteLineEdit *m_countEdit = nullptr;
 };
 
 // The grid display dialog: grid display on or off, remembered widths, saving widths at the
@@ -101,16 +98,16 @@ public:
     static constexpr int kMaxWidth = 256;
     GridSettingsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    QCheckBox *CheckGridDisp = nullptr;
-    QCheckBox *CheckGridResum = nullptr;
-    QCheckBox *CheckGridWidthSave = nullptr;
-    QLabel *Label1 = nullptr;
-    ByteLineEdit *Edit1 = nullptr;
-
-protected:
+private:
     void fill() override;
-    bool save() override;
+    bool storeControls() override;
     QWidget *firstControl() override;
+
+    QCheckBox *m_gridDisplayBox = nullptr;
+    QCheckBox *m_resumeWidthsBox = nullptr;
+    QCheckBox *m_saveWidthsBox = nullptr;
+    QLabel *m_widthLabel = nullptr;
+    ByteLineEdit *m_widthEdit = nullptr;
 };
 
 // The miscellaneous dialog: whether Esc and the end of the program ask first.
@@ -119,10 +116,10 @@ class OptionsDialog : public SettingsDialog {
 public:
     OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    QCheckBox *CheckCloseDialogDisp = nullptr;
-
-protected:
+private:
     void fill() override;
-    bool save() override;
+    bool storeControls() override;
     QWidget *firstControl() override;
+
+    QCheckBox *m_confirmBox = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/line_check.h"
+#include "core/line_end_scan.h"
 #include "recording_messages.h"
 
 namespace {
@@ -229,7 +230,7 @@ TEST(QuickScan, AgreesWithTheWalk)
         }
         lines.push_back(line);
     }
-    for (const CompareWidth width : {CompareWidth::Widest, CompareWidth::Base}) {
+    for (const CompareWidth width : {CompareWidth::Widest, CompareWidth::Base, CompareWidth::Portable}) {
         for (const std::string &line : lines)
             expectQuickScanAgrees(line, width);
     }

@@ -442,3 +442,67 @@ TEST_F(TextFilesTest, OnlyRegularFilesAreOpened)
     }
     ::close(writer);
 }
+
+TEST_F(TextFilesTest, NoDescriptorStaysOpenWhateverASaveOrAnOpenEndsIn)
+{
+    // Every way a save or an open can end, each in a child of its own (the file size limit
+    // must not reach the others): the descriptors open afterwards are those open before.
+    const auto openDescriptors = [] {
+        int n = 0;
+        if (DIR *d = ::opendir("/proc/self/fd")) {
+            while (::readdir(d))
+                ++n;
+            ::closedir(d);
+        }
+        return n;
+    };
+    const std::vector<std::string> big(5000, std::string(100, 'x'));
+    ASSERT_EQ(::mkfifo(file("pipe").c_str(), 0600), 0);
+    ::mkdir(file("sub").c_str(), 0700);
+    enum Way { Unnamed, Named, InPlace };
+    const struct {
+        const char *what;
+        Way way;
+        bool tooBig; // the write meets the file size limit
+        std::function<void(std::string &)> run;
+    } cases[] = {
+        {"a save by an unnamed file", Unnamed, false, nullptr},
+        {"a save by a named file", Named, false, nullptr},
+        {"a save in place", InPlace, false, nullptr},
+        {"a failed save by an unnamed file", Unnamed, true, nullptr},
+        {"a failed save by a named file", Named, true, nullptr},
+        {"a failed save in place", InPlace, true, nullptr},
+        {"a refused save", Unnamed, false,
+         [&](std::string &error) { files.writeLines(file("pipe"), {"x"}, error); }},
+        {"refused and granted opens", Unnamed, false,
+         [&](std::string &error) {
+             files.openRead(file("pipe"), error);
+             files.openRead(file("sub"), error);
+             files.openRead(file("none.csv"), error);
+             files.openRead(file("a.csv"), error).reset();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(file("a.csv"), std::string(4000, 'o'));
+        if (c.way == InPlace) {
+            ASSERT_EQ(::link(file("a.csv").c_str(), file("b.csv").c_str()), 0);
+        }
+        const std::string report = inChild([&] {
+            forceNamedTemporaryFiles(c.way == Named);
+            if (c.tooBig) {
+                rlimit limit{8192, 8192};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            const int before = openDescriptors();
+            std::string error;
+            if (c.run)
+                c.run(error);
+            else
+                files.writeLines(file("a.csv"), c.tooBig ? big : std::vector<std::string>{"new"}, error);
+            return std::to_string(openDescriptors() - before) + " left open";
+        });
+        EXPECT_EQ(report, "0 left open");
+        ::unlink(file("b.csv").c_str());
+    }
+}

@@ -10,11 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "support/fake_platform.h"
+#include "support/document_fixture.h"
 
 namespace {
 
@@ -24,26 +23,11 @@ const std::string kAskDropBytes =
     "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
     "    上書保存するとそれらは失われます。上書保存しますか。           ";
 
-struct DocumentViewTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-
-    void open(const std::string &path, const std::string &bytes)
-    {
-        fp.files.files[path] = bytes;
-        if (!w) {
-            w = std::make_unique<MainWindow>(pf, std::string());
-            w->show();
-            QApplication::setActiveWindow(w.get());
-        }
-        fp.dialogs.openAnswers.push_back(path);
-        w->MenuFileOpen->trigger();
-    }
+struct DocumentViewTest : DocumentFixture {
     void overwrite()
     {
         fp.dialogs.saveAnswers.push_back(w->state().FileName);
-        w->MenuOverWriteSave->trigger();
+        action("MenuOverWriteSave")->trigger();
     }
 };
 
@@ -66,7 +50,7 @@ TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
     // A new name loses nothing of the old file: no question.
     fp.messages.clear();
     fp.dialogs.saveAnswers.push_back("/d/copy.csv");
-    w->MenuAnotherSave->trigger();
+    action("MenuAnotherSave")->trigger();
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(fp.files.files["/d/copy.csv"], "a,b\r\n1,2\r\n");
 
@@ -94,10 +78,10 @@ TEST_F(DocumentViewTest, AFileWithNothingDroppedIsOverwrittenWithoutAQuestion)
 TEST_F(DocumentViewTest, AListLineWithBareLineFeedsShowsWholeOnOneRow)
 {
     open("/d/lf.csv", "a\nb\nc,d\r\n");
-    const QModelIndex row = w->ListBox1->model()->index(0, 0);
+    const QModelIndex row = list()->model()->index(0, 0);
     const QString shown = row.data(Qt::DisplayRole).toString();
     EXPECT_EQ(shown, QString::fromUtf8("a↵b↵c,d"));
-    EXPECT_EQ(w->ListBox1->sizeHintForIndex(row).height(), 18);
+    EXPECT_EQ(list()->sizeHintForIndex(row).height(), 18);
     // The document keeps its bytes.
     EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a\nb\nc,d"}));
 }
@@ -120,8 +104,8 @@ TEST_F(DocumentViewTest, ColumnZeroIsResizedByDraggingAndRemembered)
 {
     fp.settings.contents = "[GridSet]\nWidthSave=1\n";
     open("/d/a.csv", "a,b\r\n1,2\r\n");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    GridView &grid = *w->StringGrid1;
+    switchView();
+    GridView &grid = *gridView();
     QWidget *area = grid.verticalHeader()->viewport();
     ASSERT_EQ(grid.gridColumnWidth(0), 84);
     const int edge = area->width() - 1;
@@ -143,8 +127,8 @@ TEST_F(DocumentViewTest, ColumnZeroIsResizedByDraggingAndRemembered)
     EXPECT_EQ(ini.value("ResumeColumNum", "1").value_or(""), "60,84,84");
     w.reset();
     open("/d/a.csv", "a,b\r\n1,2\r\n");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    EXPECT_EQ(w->StringGrid1->gridColumnWidth(0), 60);
+    switchView();
+    EXPECT_EQ(gridView()->gridColumnWidth(0), 60);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 #include "ui/placement.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         fp.messages.clear();
         fp.messages.expect({MsgAnswer::Abort});
         fp.dialogs.openAnswers.push_back(path);
-        QTest::mouseClick(w->BtnFileOpen, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(*w, "BtnFileOpen"), Qt::LeftButton);
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
 
         // A drop.

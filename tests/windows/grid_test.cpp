@@ -8,31 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "support/fake_platform.h"
+#include "support/document_fixture.h"
 
 namespace {
 
-struct GridTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-
-    void open(const std::string &path, const std::string &bytes)
-    {
-        fp.files.files[path] = bytes;
-        if (!w) {
-            w = std::make_unique<MainWindow>(pf, std::string());
-            w->show();
-            QApplication::setActiveWindow(w.get());
-        }
-        fp.dialogs.openAnswers.push_back(path);
-        w->MenuFileOpen->trigger();
-    }
-    GridModel &grid() { return w->StringGrid1->gridModel(); }
+struct GridTest : DocumentFixture {
+    GridModel &grid() { return gridView()->gridModel(); }
     std::vector<std::string> row(int r)
     {
         std::vector<std::string> out;
@@ -40,7 +24,6 @@ struct GridTest : ::testing::Test {
             out.push_back(grid().cell(c, r));
         return out;
     }
-    void switchView() { QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); }
     std::string setting(const char *section, const char *key)
     {
         return IniFile::parse(fp.settings.contents).value(section, key).value_or("<missing>");
@@ -52,8 +35,8 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_FALSE(w->StringGrid1->isHidden());
-    EXPECT_TRUE(w->ListBox1->isHidden());
+    EXPECT_FALSE(gridView()->isHidden());
+    EXPECT_TRUE(list()->isHidden());
     EXPECT_EQ(grid().gridColumnCount(), 3);
     EXPECT_EQ(grid().gridRowCount(), 3);
     EXPECT_EQ(row(0), (std::vector<std::string>{"/d/a.csv", "a", "b"}));
@@ -65,7 +48,7 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     EXPECT_FALSE(grid().flags(grid().index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(w->state().GridLoaded);
     EXPECT_EQ(w->windowTitle().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     2");
-    EXPECT_TRUE(w->GridHoldsFile());
+    EXPECT_TRUE(w->gridHoldsFile());
 }
 
 TEST_F(GridTest, QuotedCommaStaysInItsCell)
@@ -92,7 +75,7 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
     EXPECT_EQ(grid().gridRowCount(), 4);
     EXPECT_EQ(row(3), (std::vector<std::string>{"2", "3", "4"}));
     // Remembered widths are not given to a grid with faults.
-    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
+    EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{84, 84, 84}));
     EXPECT_FALSE(w->state().GridWidthResumed);
 }
 
@@ -113,10 +96,10 @@ TEST_F(GridTest, SwitchingBackSelectsTheLineOfTheCurrentRow)
     open("/d/a.csv", "h\r\n1\r\n2\r\n3\r\n");
     w->selectLine(2);
     switchView();
-    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
-    w->StringGrid1->setCurrentGridRow(4);
+    EXPECT_EQ(gridView()->currentGridRow(), 3);
+    gridView()->setCurrentGridRow(4);
     switchView();
-    EXPECT_FALSE(w->ListBox1->isHidden());
+    EXPECT_FALSE(list()->isHidden());
     EXPECT_EQ(w->selectedLine(), 3);
 }
 
@@ -127,22 +110,22 @@ TEST_F(GridTest, RememberedWidthsComeBackAtTheFillAndSkipWhatDoesNotFit)
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
     // The part-of-path rule finds slot 2; "x" and the entries past the last column are skipped.
-    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
+    EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{50, 84, 70}));
     EXPECT_TRUE(w->state().GridWidthResumed);
 
-    w->MenuGridWidthChg->trigger();
-    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{84, 84, 84}));
+    action("MenuGridWidthChg")->trigger();
+    EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{84, 84, 84}));
     EXPECT_FALSE(w->state().GridWidthResumed);
-    w->MenuGridWidthChg->trigger();
-    EXPECT_EQ(w->StringGrid1->columnWidths(), (std::vector<int>{50, 84, 70}));
+    action("MenuGridWidthChg")->trigger();
+    EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{50, 84, 70}));
 }
 
 TEST_F(GridTest, WidthCommandsWarnWhenTheGridDoesNotHoldTheFile)
 {
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort});
-    w->MenuGridWidthChg->trigger();
-    w->MenuGridWodthMem->trigger();
+    action("MenuGridWidthChg")->trigger();
+    action("MenuGridWodthMem")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{
                                        "   グリッドが読み込まれていません。           ",
                                        "   グリッドが読み込まれていません。           "}));
@@ -151,14 +134,14 @@ TEST_F(GridTest, WidthCommandsWarnWhenTheGridDoesNotHoldTheFile)
     switchView();
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    w->MenuGridWidthChg->trigger();
+    action("MenuGridWidthChg")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッド幅が記憶されていません。           "}));
 
     // The grid still holds a.csv when b.csv is opened.
     open("/d/b.csv", "x\r\n");
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    w->MenuGridWodthMem->trigger();
+    action("MenuGridWodthMem")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッドが読み込まれていません。           "}));
 }
 
@@ -166,7 +149,7 @@ TEST_F(GridTest, RememberBeforeAnyFileAsksAndDoesNothing)
 {
     w = std::make_unique<MainWindow>(pf, std::string());
     fp.messages.expect({MsgAnswer::Yes});
-    w->MenuGridWodthMem->trigger();
+    action("MenuGridWodthMem")->trigger();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, "   グリッド幅を記憶しますか。           ");
     EXPECT_EQ(fp.settings.writes, 0);
@@ -183,9 +166,9 @@ TEST_F(GridTest, RememberMovesTheFileToSlotOne)
     fp.settings.contents = "[Keep]\nx=1\n" + names + widths;
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
-    w->StringGrid1->setGridColumnWidth(2, 120);
+    gridView()->setGridColumnWidth(2, 120);
     fp.messages.expect({MsgAnswer::Yes});
-    QTest::keyClick(w->StringGrid1, Qt::Key_M, Qt::ControlModifier);
+    QTest::keyClick(gridView(), Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(setting("ResumeFileName", "1"), "/d/a.csv");
     EXPECT_EQ(setting("ResumeColumNum", "1"), "84,84,120");
     EXPECT_EQ(setting("ResumeFileName", "2"), "/f1");
@@ -197,7 +180,7 @@ TEST_F(GridTest, RememberMovesTheFileToSlotOne)
     fp.settings.contents = "[ResumeFileName]\n1=/a\n2=/b\n3=/c\n4=/e\n5=/d/a.csv\n6=/g\n"
                            "[ResumeColumNum]\n5=1,1,1\n6=6\n";
     fp.messages.expect({MsgAnswer::Yes});
-    w->MenuGridWodthMem->trigger();
+    action("MenuGridWodthMem")->trigger();
     EXPECT_EQ(setting("ResumeFileName", "1"), "/d/a.csv");
     EXPECT_EQ(setting("ResumeFileName", "2"), "/a");
     EXPECT_EQ(setting("ResumeFileName", "5"), "/e");
@@ -227,7 +210,7 @@ TEST_F(GridTest, EscInTheGridEndsTheProgram)
 {
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
-    QTest::keyClick(w->StringGrid1, Qt::Key_Escape);
+    QTest::keyClick(gridView(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -13,12 +14,24 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "restructure/item_settings_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
+
+// The window's list and buttons, found by name.
+QListView *list(const QWidget &w)
+{
+    return child<QListView>(w, "ListBox1");
+}
+QPushButton *button(const QWidget &w, const char *name)
+{
+    return child<QPushButton>(w, name);
+}
 
 using Lines = std::vector<std::string>;
 
@@ -54,17 +67,21 @@ struct ItemSettingsTest : ::testing::Test {
     std::unique_ptr<ItemSettingsWindow> form8;
 
     DocumentState &st() { return main->state(); }
+    QListView *mainList() const { return child<QListView>(*main, "ListBox1"); }
+    GridView *grid() const { return child<GridView>(*main, "StringGrid1"); }
 
     void open(const Lines &lines)
     {
         fp.files.files["/d/a.csv"] = file(lines);
         main = std::make_unique<MainWindow>(pf, std::string());
         form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
-        main->attachWorkingWindow(kWinItemSet, *form8);
+        WindowSet ws;
+        ws.itemSettings = form8.get();
+        main->setWindows(ws);
         main->show();
         QApplication::setActiveWindow(main.get());
         fp.dialogs.openAnswers.push_back("/d/a.csv");
-        main->MenuFileOpen->trigger();
+        child<QAction>(*main, "MenuFileOpen")->trigger();
     }
 
     // Launches the window from the main window's button with line `row` selected; the script
@@ -74,21 +91,22 @@ struct ItemSettingsTest : ::testing::Test {
         main->selectLine(row);
         if (script)
             fp.modal.then([script](QDialog &d) { script(static_cast<ItemSettingsWindow &>(d)); });
-        QTest::mouseClick(main->BtnExchange, Qt::LeftButton);
+        click(*main, "BtnExchange");
         EXPECT_TRUE(fp.modal.scripts.empty());
     }
 
     static int selected(const ItemSettingsWindow &w)
     {
-        const QModelIndexList sel = w.ListBox1->selectionModel()->selectedIndexes();
+        const QModelIndexList sel = list(w)->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void click(const QWidget &w, const char *name) { click(button(w, name)); }
     static std::vector<QString> shown(const ItemSettingsWindow &w)
     {
         std::vector<QString> out;
-        for (int r = 0; r < w.ListBox1->model()->rowCount(); ++r)
-            out.push_back(w.ListBox1->model()->index(r, 0).data().toString());
+        for (int r = 0; r < list(w)->model()->rowCount(); ++r)
+            out.push_back(list(w)->model()->index(r, 0).data().toString());
         return out;
     }
 };
@@ -96,30 +114,30 @@ struct ItemSettingsTest : ::testing::Test {
 TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
 {
     open({"A,B,C", "1,2,3", "4,5,6"});
-    QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // the grid is filled and shown
-    main->StringGrid1->setCurrentGridRow(1);
+    click(*main, "BtnDispChg"); // the grid is filled and shown
+    grid()->setCurrentGridRow(1);
     launch(0, [](ItemSettingsWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (項目設定)"));
         EXPECT_EQ(shown(w), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
         EXPECT_EQ(selected(w), 0);
-        EXPECT_EQ(w.focusWidget(), w.ListBox1);
-        EXPECT_EQ(w.BtnSpecial->geometry(), QRect(300, 0, 100, 25));
-        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(2, 0));
-        click(w.BtnUp);
-        click(w.BtnUp);
-        click(w.BtnUp); // already at the top
+        EXPECT_EQ(w.focusWidget(), list(w));
+        EXPECT_EQ(button(w, "BtnSpecial")->geometry(), QRect(300, 0, 100, 25));
+        list(w)->setCurrentIndex(list(w)->model()->index(2, 0));
+        click(w, "BtnUp");
+        click(w, "BtnUp");
+        click(w, "BtnUp"); // already at the top
         EXPECT_EQ(selected(w), 0);
         EXPECT_EQ(shown(w), (std::vector<QString>{"03 : C", "01 : A", "02 : B"}));
-        click(w.BtnSave);
+        click(w, "BtnSave");
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
-    EXPECT_EQ(main->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
-    EXPECT_EQ(main->StringGrid1->gridModel().cell(1, 0), "C");
-    EXPECT_EQ(main->StringGrid1->gridModel().cell(3, 2), "2");
-    EXPECT_EQ(main->StringGrid1->currentGridRow(), 1);
+    EXPECT_EQ(mainList()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
+    EXPECT_EQ(grid()->gridModel().cell(1, 0), "C");
+    EXPECT_EQ(grid()->gridModel().cell(3, 2), "2");
+    EXPECT_EQ(grid()->currentGridRow(), 1);
 }
 
 TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
@@ -129,21 +147,21 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
     fp.messages.clear();
     launch(1, [](ItemSettingsWindow &w) {
         // The items of line 1, its fourth one included; the header's names are not used.
-        EXPECT_EQ(w.EntryCount(), 4);
-        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(3, 0));
-        click(w.BtnDelete); // the last one: the entry above is selected
+        EXPECT_EQ(w.entryCount(), 4);
+        list(w)->setCurrentIndex(list(w)->model()->index(3, 0));
+        click(w, "BtnDelete"); // the last one: the entry above is selected
         EXPECT_EQ(selected(w), 2);
-        w.ListBox1->setCurrentIndex(w.ListBox1->model()->index(0, 0));
-        click(w.BtnDelete); // the first: the one that moved into its place
+        list(w)->setCurrentIndex(list(w)->model()->index(0, 0));
+        click(w, "BtnDelete"); // the first: the one that moved into its place
         EXPECT_EQ(selected(w), 0);
-        click(w.BtnDown);
-        click(w.BtnDown); // already the last
+        click(w, "BtnDown");
+        click(w, "BtnDown"); // already the last
         EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3", "02 : 2"}));
-        click(w.BtnDelete);
+        click(w, "BtnDelete");
         EXPECT_EQ(selected(w), 0);
-        click(w.BtnDelete); // the last entry stays
+        click(w, "BtnDelete"); // the last entry stays
         EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3"}));
-        click(w.BtnSave);
+        click(w, "BtnSave");
     });
     // Item 3 of every line; the one-item line gets an empty item.
     EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
@@ -155,8 +173,8 @@ TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
     open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3"});
     launch(0, [](ItemSettingsWindow &w) {
         EXPECT_EQ(shown(w), (std::vector<QString>{"01 : 名前", "02 : \"x,y\"", "03 : z"}));
-        EXPECT_EQ(w.WorkList[0], "01 : \x96\xbc\x91\x4f");
-        click(w.BtnCancel);
+        EXPECT_EQ(w.entries()[0], "01 : \x96\xbc\x91\x4f");
+        click(w, "BtnCancel");
     });
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
@@ -166,13 +184,13 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
 {
     open({"a,b", "1,2"});
     st().FileLines.push_back(joined(33, "x")); // no file brings such a line in
-    main->ListBoxDisp();
+    main->refillList();
     fp.messages.expect({MsgAnswer::Abort});
     launch(2);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
-    EXPECT_TRUE(form8->WorkList.empty());
+    EXPECT_TRUE(form8->entries().empty());
 
     // No line selected: nothing to list.
     fp.messages.clear();
@@ -192,10 +210,12 @@ TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
     fp.files.files["/d/empty.csv"] = "";
     main = std::make_unique<MainWindow>(pf, std::string());
     form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
-    main->attachWorkingWindow(kWinItemSet, *form8);
+    WindowSet ws;
+    ws.itemSettings = form8.get();
+    main->setWindows(ws);
     main->show();
     fp.dialogs.openAnswers.push_back("/d/empty.csv");
-    main->MenuFileOpen->trigger();
+    child<QAction>(*main, "MenuFileOpen")->trigger();
     ASSERT_TRUE(st().FileLines.empty());
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Ok});
@@ -208,12 +228,12 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
 {
     open({"A,B", "1,2", "3,4"});
     st().FileLines.push_back(joined(33, "x"));
-    main->ListBoxDisp();
+    main->refillList();
     const Lines before = st().FileLines;
     launch(0, [&](ItemSettingsWindow &w) {
-        click(w.BtnDown);
+        click(w, "BtnDown");
         fp.messages.expect({MsgAnswer::Abort});
-        click(w.BtnSave);
+        click(w, "BtnSave");
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before);
@@ -228,9 +248,9 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
           std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')});
     const Lines before2 = st().FileLines;
     launch(0, [&](ItemSettingsWindow &w) {
-        click(w.BtnDown);
+        click(w, "BtnDown");
         fp.messages.expect({MsgAnswer::Abort});
-        click(w.BtnSave);
+        click(w, "BtnSave");
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before2);
@@ -242,9 +262,9 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
 {
     open({"A,B", "1,2"});
     launch(1, [&](ItemSettingsWindow &w) {
-        click(w.BtnDelete); // not applied by an add
+        click(w, "BtnDelete"); // not applied by an add
         fp.messages.expect({MsgAnswer::No});
-        click(w.BtnAdd);
+        click(w, "BtnAdd");
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
@@ -252,7 +272,7 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
 
     launch(1, [&](ItemSettingsWindow &w) {
         fp.messages.expect({MsgAnswer::Yes});
-        click(w.BtnAdd);
+        click(w, "BtnAdd");
     });
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
     EXPECT_EQ(st().CurrentRow, 1);
@@ -260,10 +280,10 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
 
     launch(0, [&](ItemSettingsWindow &w) {
         fp.messages.expect({MsgAnswer::Yes});
-        click(w.BtnSpecial);
+        click(w, "BtnSpecial");
     });
     EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
-    EXPECT_EQ(main->ListBox1->model()->index(0, 0).data().toString(),
+    EXPECT_EQ(mainList()->model()->index(0, 0).data().toString(),
               QStringLiteral("\"1\",,A,B"));
     EXPECT_EQ(fp.messages.texts(), (Lines{kAddQuestion, kAddQuestion, kSpecialQuestion}));
 }
@@ -274,11 +294,11 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
     open({full, full});
     for (int variant = 0; variant < 2; ++variant) {
         launch(1, [&](ItemSettingsWindow &w) {
-            EXPECT_EQ(w.EntryCount(), 32);
+            EXPECT_EQ(w.entryCount(), 32);
             if (variant == 1)
-                click(w.BtnDelete); // fewer entries, but the lines keep their 32 items
+                click(w, "BtnDelete"); // fewer entries, but the lines keep their 32 items
             fp.messages.expect({MsgAnswer::Yes});
-            click(variant == 0 ? w.BtnAdd : w.BtnSpecial);
+            click(variant == 0 ? button(w, "BtnAdd") : button(w, "BtnSpecial"));
             EXPECT_FALSE(w.isVisible());
         });
     }
@@ -297,26 +317,27 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
     open({"A,B", "1,2"});
     st().ConfirmDialogs = true;
     launch(1, [&](ItemSettingsWindow &w) {
-        click(w.BtnDown);
-        w.BtnDelete->setFocus();
+        click(w, "BtnDown");
+        button(w, "BtnDelete")->setFocus();
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(w.BtnDelete, Qt::Key_Return); // a button too asks, and is not pressed
-        EXPECT_EQ(w.EntryCount(), 2);
+        // A button too asks, and is not pressed.
+        QTest::keyClick(button(w, "BtnDelete"), Qt::Key_Return);
+        EXPECT_EQ(w.entryCount(), 2);
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(w.BtnDelete, Qt::Key_Escape);
+        QTest::keyClick(button(w, "BtnDelete"), Qt::Key_Escape);
         EXPECT_TRUE(w.isVisible());
-        w.ListBox1->setFocus();
+        list(w)->setFocus();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(w.ListBox1, Qt::Key_Enter);
+        QTest::keyClick(list(w), Qt::Key_Enter);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kReturnQuestion, kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
 
     launch(1, [&](ItemSettingsWindow &w) {
-        click(w.BtnDown);
+        click(w, "BtnDown");
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(w.ListBox1, Qt::Key_Escape);
+        QTest::keyClick(list(w), Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
@@ -330,7 +351,7 @@ TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
     launch(0, [&](ItemSettingsWindow &w) {
         w.setGeometry(50, 60, 520, 330);
         where = w.pos();
-        click(w.BtnCancel);
+        click(w, "BtnCancel");
     });
     EXPECT_EQ(st().PosLeft[kWinItemSet], where.x());
     EXPECT_EQ(st().PosTop[kWinItemSet], where.y());
@@ -340,10 +361,10 @@ TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
 
     launch(0, [&](ItemSettingsWindow &w) {
         EXPECT_EQ(w.size(), QSize(520, 330));
-        QTest::keyClick(w.BtnUp, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(button(w, "BtnUp"), Qt::Key_BracketLeft, Qt::ControlModifier);
         EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
         fp.messages.expect({MsgAnswer::Yes});
-        click(w.BtnAdd);
+        click(w, "BtnAdd");
     });
     EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));

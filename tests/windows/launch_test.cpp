@@ -8,36 +8,31 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "ui/placement.h"
-#include "ui/working_window.h"
+#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "ui/byte_line_edit.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
-#include "support/fake_platform.h"
+#include "restructure/line_order_window.h"
+#include "support/document_fixture.h"
+#include "ui/byte_line_edit.h"
+#include "ui/placement.h"
 
 namespace {
 
-struct LaunchTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
+struct LaunchTest : DocumentFixture {
     std::unique_ptr<ZoomWindow> zoom;
     std::unique_ptr<RecordWindow> rec;
 
     void open(const std::string &bytes)
     {
-        fp.files.files["/d/a.csv"] = bytes;
-        w = std::make_unique<MainWindow>(pf, std::string());
+        start();
         zoom = std::make_unique<ZoomWindow>(w->state(), pf);
         rec = std::make_unique<RecordWindow>(w->state(), pf, *zoom);
-        w->attachRecordWindow(*rec);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        w->MenuFileOpen->trigger();
+        WindowSet windows;
+        windows.record = rec.get();
+        w->setWindows(windows);
+        DocumentFixture::open("/d/a.csv", bytes);
     }
     // Runs the next modal show with the record window as its argument.
     void whenShown(std::function<void(RecordWindow &)> f)
@@ -45,6 +40,17 @@ struct LaunchTest : ::testing::Test {
         fp.modal.then([f](QDialog &d) { f(static_cast<RecordWindow &>(d)); });
     }
 };
+
+// The record window's controls by their names.
+ByteLineEdit *recordField(RecordWindow &r, const char *name)
+{
+    return child<ByteLineEdit>(r, name);
+}
+QPushButton *recordButton(RecordWindow &r, const char *name)
+{
+    return child<QPushButton>(r, name);
+}
+QString modeLabel(RecordWindow &r) { return child<QLabel>(r, "Label90")->text(); }
 
 std::string tenLines()
 {
@@ -93,17 +99,17 @@ TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
 TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
 {
     open(tenLines());
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    w->StringGrid1->setCurrentGridRow(5);
+    switchView();
+    gridView()->setCurrentGridRow(5);
     std::string shownText, caption, mode;
     bool editable = true;
     whenShown([&](RecordWindow &r) {
-        shownText = r.edit(1)->bytes();
+        shownText = recordField(r, "Edit01")->bytes();
         caption = r.windowTitle().toStdString();
-        mode = r.Label90->text().toStdString();
-        editable = !r.edit(1)->isReadOnly();
+        mode = modeLabel(r).toStdString();
+        editable = !recordField(r, "Edit01")->isReadOnly();
     });
-    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    QTest::keyClick(gridView(), Qt::Key_Return);
     EXPECT_EQ(w->state().CurrentRow, 4);
     EXPECT_EQ(shownText, "4");
     EXPECT_EQ(mode, "閲覧モード");
@@ -114,48 +120,48 @@ TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
 TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
 {
     open(tenLines());
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // fill the grid
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // and back to the list
+    switchView(); // fill the grid
+    switchView(); // and back to the list
     w->selectLine(7);
     whenShown([](RecordWindow &r) {
-        QTest::mouseClick(r.BtnNext, Qt::LeftButton);
-        QTest::mouseClick(r.BtnNext, Qt::LeftButton);
-        QTest::mouseClick(r.BtnCancel, Qt::LeftButton);
+        QTest::mouseClick(recordButton(r, "BtnNext"), Qt::LeftButton);
+        QTest::mouseClick(recordButton(r, "BtnNext"), Qt::LeftButton);
+        QTest::mouseClick(recordButton(r, "BtnCancel"), Qt::LeftButton);
     });
-    QTest::keyClick(w->ListBox1, Qt::Key_Return);
+    QTest::keyClick(list(), Qt::Key_Return);
     EXPECT_EQ(w->state().CurrentRow, 9);
     EXPECT_EQ(w->selectedLine(), 9);
-    EXPECT_EQ(w->StringGrid1->currentGridRow(), 10);
+    EXPECT_EQ(gridView()->currentGridRow(), 10);
     EXPECT_FALSE(w->state().Changed);
 }
 
 TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
 {
     open("a,b\r\n1,2\r\n3,4\r\n");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    switchView();
+    switchView();
     w->selectLine(1);
     whenShown([](RecordWindow &r) {
-        EXPECT_EQ(r.Label90->text().toStdString(), "編集モード");
-        EXPECT_FALSE(r.BtnEdit->isEnabled());
-        EXPECT_TRUE(r.BtnSave->isEnabled());
-        r.edit(2)->selectAll();
-        QTest::keyClicks(r.edit(2), QStringLiteral("99"));
-        QTest::mouseClick(r.BtnSave, Qt::LeftButton);
+        EXPECT_EQ(modeLabel(r).toStdString(), "編集モード");
+        EXPECT_FALSE(recordButton(r, "BtnEdit")->isEnabled());
+        EXPECT_TRUE(recordButton(r, "BtnSave")->isEnabled());
+        recordField(r, "Edit02")->selectAll();
+        QTest::keyClicks(recordField(r, "Edit02"), QStringLiteral("99"));
+        QTest::mouseClick(recordButton(r, "BtnSave"), Qt::LeftButton);
     });
-    QTest::mouseClick(w->BtnEdit, Qt::LeftButton);
+    QTest::mouseClick(button("BtnEdit"), Qt::LeftButton);
     EXPECT_EQ(w->state().FileLines[1], "1,99");
-    EXPECT_EQ(w->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("1,99"));
-    EXPECT_EQ(w->StringGrid1->gridModel().cell(2, 2), "99");
+    EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("1,99"));
+    EXPECT_EQ(gridView()->gridModel().cell(2, 2), "99");
     EXPECT_EQ(w->selectedLine(), 1);
 }
 
 TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
 {
     open("a,b\r\n1,2\r\n");
-    w->ListBox1->clearSelection();
+    list()->clearSelection();
     fp.messages.expect({MsgAnswer::Ok});
-    w->MenuViewClick();
+    w->viewRecord();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, "    項目を選択して下さい。           ");
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
@@ -170,7 +176,7 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
     w->state().Changed = true;
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    w->MenuViewClick();
+    w->viewRecord();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_TRUE(w->state().LoadError);
     EXPECT_TRUE(w->state().Changed);
@@ -183,21 +189,20 @@ TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
     w->selectLine(1);
     bool shown = false;
     whenShown([&](RecordWindow &) { shown = true; });
-    QTest::mouseDClick(w->ListBox1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       w->ListBox1->visualRect(w->ListBox1->model()->index(1, 0)).center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list()->visualRect(list()->model()->index(1, 0)).center());
     EXPECT_TRUE(shown);
     EXPECT_EQ(w->state().CurrentRow, 1);
 }
 
-// A working window of a later kind, seen only through the launch's interface.
-struct ScriptedWindow : WorkingWindow {
-    QDialog dlg;
+// A restructuring window seen only through the launch's interface: its run() stands in for
+// the window's own.
+struct ScriptedWindow : LineOrderWindow {
     DocumentState &st;
     int calls = 0;
     int sawRow = -99;
-    explicit ScriptedWindow(DocumentState &s) : st(s) {}
-    QDialog &dialog() override { return dlg; }
-    void FormDisp() override
+    ScriptedWindow(DocumentState &s, Platform &pf) : LineOrderWindow(s, pf), st(s) {}
+    void run() override
     {
         ++calls;
         sawRow = st.CurrentRow;
@@ -210,18 +215,20 @@ struct ScriptedWindow : WorkingWindow {
 TEST_F(LaunchTest, GenericLaunchRefillsListThenGridAndSelectsTheRow)
 {
     open("x,y\r\na,b\r\nc,d\r\n");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    ScriptedWindow order(w->state());
-    w->attachWorkingWindow(kWinLineOrder, order);
+    switchView();
+    switchView();
+    ScriptedWindow order(w->state(), pf);
+    WindowSet windows;
+    windows.lineOrder = &order;
+    w->setWindows(windows);
     w->selectLine(1);
-    QTest::mouseClick(w->BtnItemSet, Qt::LeftButton);
+    QTest::mouseClick(button("BtnItemSet"), Qt::LeftButton);
     EXPECT_EQ(order.calls, 1);
     EXPECT_EQ(order.sawRow, 1);
     EXPECT_EQ(w->selectedLine(), 2);
-    EXPECT_EQ(w->ListBox1->model()->index(2, 0).data().toString(), QStringLiteral("a,b"));
-    EXPECT_EQ(w->StringGrid1->gridModel().cell(1, 3), "a");
-    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
+    EXPECT_EQ(list()->model()->index(2, 0).data().toString(), QStringLiteral("a,b"));
+    EXPECT_EQ(gridView()->gridModel().cell(1, 3), "a");
+    EXPECT_EQ(gridView()->currentGridRow(), 3);
 }
 
 } // namespace

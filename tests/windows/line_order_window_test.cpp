@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -13,12 +14,24 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "restructure/line_order_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
+
+// The window's list and buttons, found by name.
+QListView *list(const QWidget &w)
+{
+    return child<QListView>(w, "ListBox1");
+}
+QPushButton *button(const QWidget &w, const char *name)
+{
+    return child<QPushButton>(w, name);
+}
 
 using Lines = std::vector<std::string>;
 
@@ -33,17 +46,21 @@ struct LineOrderTest : ::testing::Test {
     std::unique_ptr<LineOrderWindow> form3;
 
     DocumentState &st() { return main->state(); }
+    QListView *mainList() const { return child<QListView>(*main, "ListBox1"); }
+    GridView *grid() const { return child<GridView>(*main, "StringGrid1"); }
 
     void open(const std::string &bytes)
     {
         fp.files.files["/d/a.csv"] = bytes;
         main = std::make_unique<MainWindow>(pf, std::string());
         form3 = std::make_unique<LineOrderWindow>(main->state(), pf);
-        main->attachWorkingWindow(kWinLineOrder, *form3);
+        WindowSet ws;
+        ws.lineOrder = form3.get();
+        main->setWindows(ws);
         main->show();
         QApplication::setActiveWindow(main.get());
         fp.dialogs.openAnswers.push_back("/d/a.csv");
-        main->MenuFileOpen->trigger();
+        child<QAction>(*main, "MenuFileOpen")->trigger();
     }
 
     // Launches the editor from the main window's button with line `row` selected, and runs
@@ -55,25 +72,26 @@ struct LineOrderTest : ::testing::Test {
             QApplication::setActiveWindow(&d); // for the accelerators
             script(static_cast<LineOrderWindow &>(d));
         });
-        QTest::mouseClick(main->BtnItemSet, Qt::LeftButton);
+        click(*main, "BtnItemSet");
         EXPECT_TRUE(fp.modal.scripts.empty());
         QApplication::setActiveWindow(main.get());
     }
 
     static int selected(const LineOrderWindow &w)
     {
-        const QModelIndexList sel = w.ListBox1->selectionModel()->selectedIndexes();
+        const QModelIndexList sel = list(w)->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    static void click(const QWidget &w, const char *name) { click(button(w, name)); }
     static void choose(LineOrderWindow &w, int row)
     {
-        const QRect r = w.ListBox1->visualRect(w.ListBox1->model()->index(row, 0));
-        QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        const QRect r = list(w)->visualRect(list(w)->model()->index(row, 0));
+        QTest::mouseClick(list(w)->viewport(), Qt::LeftButton, {}, r.center());
     }
     static QString shown(const LineOrderWindow &w, int row)
     {
-        return w.ListBox1->model()->index(row, 0).data().toString();
+        return list(w)->model()->index(row, 0).data().toString();
     }
 };
 
@@ -98,50 +116,50 @@ TEST_F(LineOrderTest, OpensOnTheSelectedLineWithPasteDisabledAndTheListFocused)
     open(file({"\x96\xbc\x91\x4f,ID", "1,2", "3,4"}));
     launch(2, [](LineOrderWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (並順設定)"));
-        EXPECT_EQ(w.LineCount(), 3);
+        EXPECT_EQ(w.lineCount(), 3);
         EXPECT_EQ(selected(w), 2);
         EXPECT_EQ(shown(w, 0), QStringLiteral("名前,ID"));
-        EXPECT_EQ(w.focusWidget(), w.ListBox1);
-        EXPECT_FALSE(w.BtnPrevPaste->isEnabled());
-        EXPECT_FALSE(w.BtnNextPaste->isEnabled());
-        for (QPushButton *b : {w.BtnSave, w.BtnCancel, w.BtnUp, w.BtnDown, w.BtnCut, w.BtnCopy,
-                               w.BtnDelete, w.BtnPrevAdd, w.BtnNextAdd})
-            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(w.focusWidget(), list(w));
+        EXPECT_FALSE(button(w, "BtnPrevPaste")->isEnabled());
+        EXPECT_FALSE(button(w, "BtnNextPaste")->isEnabled());
+        for (const char *name : {"BtnSave", "BtnCancel", "BtnUp", "BtnDown", "BtnCut", "BtnCopy",
+                                 "BtnDelete", "BtnPrevAdd", "BtnNextAdd"})
+            EXPECT_TRUE(button(w, name)->isEnabled()) << name;
         // The panel's places, 300,0 left empty.
-        EXPECT_EQ(w.BtnDelete->geometry(), QRect(300, 24, 100, 25));
-        EXPECT_EQ(w.BtnNextPaste->geometry(), QRect(400, 25, 100, 25));
-        EXPECT_EQ(w.BtnNextAdd->geometry(), QRect(500, 25, 100, 25));
-        click(w.BtnCancel);
+        EXPECT_EQ(button(w, "BtnDelete")->geometry(), QRect(300, 24, 100, 25));
+        EXPECT_EQ(button(w, "BtnNextPaste")->geometry(), QRect(400, 25, 100, 25));
+        EXPECT_EQ(button(w, "BtnNextAdd")->geometry(), QRect(500, 25, 100, 25));
+        click(w, "BtnCancel");
     });
 }
 
 TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
 {
     open(file({"A,B,C", "1,2,3", "4,5,6"}));
-    QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // fill the grid
-    QTest::mouseClick(main->BtnDispChg, Qt::LeftButton); // and back to the list
+    click(*main, "BtnDispChg"); // fill the grid
+    click(*main, "BtnDispChg"); // and back to the list
     launch(2, [](LineOrderWindow &w) {
-        click(w.BtnUp);
+        click(w, "BtnUp");
         EXPECT_EQ(selected(w), 1);
-        click(w.BtnUp);
+        click(w, "BtnUp");
         EXPECT_EQ(selected(w), 0);
         EXPECT_EQ(shown(w, 0), QStringLiteral("4,5,6"));
-        click(w.BtnSave);
+        click(w, "BtnSave");
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(main->selectedLine(), 0);
-    EXPECT_EQ(main->ListBox1->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
+    EXPECT_EQ(mainList()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid now, and the former header is its second row.
-    EXPECT_EQ(main->StringGrid1->gridModel().cell(1, 0), "4");
-    EXPECT_EQ(main->StringGrid1->gridModel().cell(1, 2), "A");
-    EXPECT_EQ(main->StringGrid1->gridModel().cell(0, 0), "/d/a.csv");
-    EXPECT_EQ(main->StringGrid1->currentGridRow(), 1);
+    EXPECT_EQ(grid()->gridModel().cell(1, 0), "4");
+    EXPECT_EQ(grid()->gridModel().cell(1, 2), "A");
+    EXPECT_EQ(grid()->gridModel().cell(0, 0), "/d/a.csv");
+    EXPECT_EQ(grid()->currentGridRow(), 1);
 
     // A save without any change still counts as a change, on the line selected.
-    launch(1, [](LineOrderWindow &w) { click(w.BtnSave); });
+    launch(1, [](LineOrderWindow &w) { click(w, "BtnSave"); });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(main->selectedLine(), 1);
@@ -158,18 +176,18 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
     } cases[] = {{2, false, 2}, {8, false, 5}, {2, true, 5}, {8, true, 5}};
     for (const auto &c : cases) {
         launch(5, [&](LineOrderWindow &w) {
-            click(w.BtnDown); // moved lines are forgotten when the window closes unsaved
+            click(w, "BtnDown"); // moved lines are forgotten when the window closes unsaved
             choose(w, c.chosen);
             EXPECT_EQ(selected(w), c.chosen);
             if (c.escape) {
                 fp.messages.expect({MsgAnswer::No});
-                QTest::keyClick(w.ListBox1, Qt::Key_Escape);
+                QTest::keyClick(list(w), Qt::Key_Escape);
                 EXPECT_TRUE(w.isVisible());
                 fp.messages.expect({MsgAnswer::Yes});
-                QTest::keyClick(w.BtnNextAdd, Qt::Key_Escape);
+                QTest::keyClick(button(w, "BtnNextAdd"), Qt::Key_Escape);
                 EXPECT_FALSE(w.isVisible());
             } else {
-                click(w.BtnCancel);
+                click(w, "BtnCancel");
             }
         });
         EXPECT_EQ(st().CurrentRow, c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
@@ -185,30 +203,30 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
 {
     open(file({"h", "a", "b"}));
     launch(1, [](LineOrderWindow &w) {
-        click(w.BtnCut);
-        EXPECT_TRUE(w.BtnPrevPaste->isEnabled());
-        EXPECT_EQ(w.LineBuffer, "a");
+        click(w, "BtnCut");
+        EXPECT_TRUE(button(w, "BtnPrevPaste")->isEnabled());
+        EXPECT_EQ(w.lineBuffer(), "a");
         EXPECT_EQ(selected(w), 1);
-        click(w.BtnNextPaste);
-        click(w.BtnNextPaste);
-        EXPECT_EQ(w.WorkList, (Lines{"h", "b", "a", "a"}));
+        click(w, "BtnNextPaste");
+        click(w, "BtnNextPaste");
+        EXPECT_EQ(w.entries(), (Lines{"h", "b", "a", "a"}));
         EXPECT_EQ(selected(w), 1);
-        click(w.BtnCancel);
+        click(w, "BtnCancel");
     });
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b"}));
 
     launch(0, [](LineOrderWindow &w) {
-        EXPECT_EQ(w.LineBuffer, "a");
-        EXPECT_FALSE(w.BtnPrevPaste->isEnabled());
-        EXPECT_FALSE(w.BtnNextPaste->isEnabled());
-        click(w.BtnPrevPaste); // a disabled button takes no click
-        EXPECT_EQ(w.LineCount(), 3);
-        click(w.BtnCopy);
-        EXPECT_EQ(w.LineBuffer, "h");
-        click(w.BtnNextPaste);
-        EXPECT_EQ(w.WorkList, (Lines{"h", "h", "a", "b"}));
+        EXPECT_EQ(w.lineBuffer(), "a");
+        EXPECT_FALSE(button(w, "BtnPrevPaste")->isEnabled());
+        EXPECT_FALSE(button(w, "BtnNextPaste")->isEnabled());
+        click(w, "BtnPrevPaste"); // a disabled button takes no click
+        EXPECT_EQ(w.lineCount(), 3);
+        click(w, "BtnCopy");
+        EXPECT_EQ(w.lineBuffer(), "h");
+        click(w, "BtnNextPaste");
+        EXPECT_EQ(w.entries(), (Lines{"h", "h", "a", "b"}));
         EXPECT_EQ(selected(w), 0);
-        click(w.BtnSave);
+        click(w, "BtnSave");
     });
     EXPECT_EQ(st().FileLines, (Lines{"h", "h", "a", "b"}));
 }
@@ -218,11 +236,11 @@ TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
     open(file({"h", "a"}));
     launch(0, [](LineOrderWindow &w) {
         // A pressed accelerator pushes its button down at once and clicks it a moment later.
-        QTest::keyClick(w.ListBox1, Qt::Key_V, Qt::AltModifier);
-        EXPECT_FALSE(w.BtnPrevPaste->isDown());
-        QTest::keyClick(w.ListBox1, Qt::Key_C, Qt::AltModifier);
-        EXPECT_TRUE(w.BtnCopy->isDown());
-        click(w.BtnCancel);
+        QTest::keyClick(list(w), Qt::Key_V, Qt::AltModifier);
+        EXPECT_FALSE(button(w, "BtnPrevPaste")->isDown());
+        QTest::keyClick(list(w), Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(button(w, "BtnCopy")->isDown());
+        click(w, "BtnCancel");
     });
 }
 
@@ -231,20 +249,20 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
     open(file({"A,B", "1,2", "3,4"}));
     ASSERT_FALSE(st().ConfirmDialogs);
     launch(2, [&](LineOrderWindow &w) {
-        w.BtnUp->setFocus();
-        QTest::keyClick(w.BtnUp, Qt::Key_Return);
-        EXPECT_EQ(w.WorkList, (Lines{"A,B", "3,4", "1,2"}));
-        w.BtnNextAdd->setFocus();
-        QTest::keyClick(w.BtnNextAdd, Qt::Key_Enter);
-        EXPECT_EQ(w.WorkList, (Lines{"A,B", "3,4", ",", "1,2"}));
+        button(w, "BtnUp")->setFocus();
+        QTest::keyClick(button(w, "BtnUp"), Qt::Key_Return);
+        EXPECT_EQ(w.entries(), (Lines{"A,B", "3,4", "1,2"}));
+        button(w, "BtnNextAdd")->setFocus();
+        QTest::keyClick(button(w, "BtnNextAdd"), Qt::Key_Enter);
+        EXPECT_EQ(w.entries(), (Lines{"A,B", "3,4", ",", "1,2"}));
         EXPECT_TRUE(fp.messages.shown.empty());
 
-        w.ListBox1->setFocus();
+        list(w)->setFocus();
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(w.ListBox1, Qt::Key_Return);
+        QTest::keyClick(list(w), Qt::Key_Return);
         EXPECT_TRUE(w.isVisible());
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(w.ListBox1, Qt::Key_Return);
+        QTest::keyClick(list(w), Qt::Key_Return);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kSaveQuestion}));
@@ -259,15 +277,15 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
     open(file(numbered(10000)));
     const Lines before = st().FileLines;
     launch(5000, [&](LineOrderWindow &w) {
-        click(w.BtnCopy);
+        click(w, "BtnCopy");
         fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort,
                             MsgAnswer::Abort});
-        for (QPushButton *b : {w.BtnPrevPaste, w.BtnNextPaste, w.BtnPrevAdd, w.BtnNextAdd})
-            click(b);
-        EXPECT_EQ(w.LineCount(), 10000);
+        for (const char *name : {"BtnPrevPaste", "BtnNextPaste", "BtnPrevAdd", "BtnNextAdd"})
+            click(w, name);
+        EXPECT_EQ(w.lineCount(), 10000);
         EXPECT_EQ(selected(w), 5000);
-        EXPECT_TRUE(w.WorkList == before);
-        click(w.BtnCancel);
+        EXPECT_TRUE(w.entries() == before);
+        click(w, "BtnCancel");
     });
     EXPECT_EQ(fp.messages.texts(), Lines(4, kLineCountFull));
     EXPECT_TRUE(st().FileLines == before);
@@ -282,13 +300,13 @@ TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
     for (int k = 2; k <= 33; ++k)
         wide += ",x";
     st().FileLines.push_back(wide);
-    main->ListBoxDisp();
+    main->refillList();
     launch(2, [&](LineOrderWindow &w) {
         fp.messages.expect({MsgAnswer::Abort});
-        click(w.BtnPrevAdd);
-        EXPECT_EQ(w.LineCount(), 3);
+        click(w, "BtnPrevAdd");
+        EXPECT_EQ(w.lineCount(), 3);
         EXPECT_EQ(selected(w), 2);
-        click(w.BtnCancel);
+        click(w, "BtnCancel");
     });
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
@@ -300,17 +318,17 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     open("");
     ASSERT_TRUE(st().FileLines.empty());
     launch(-1, [&](LineOrderWindow &w) {
-        EXPECT_EQ(w.LineCount(), 0);
-        for (QPushButton *b : {w.BtnSave, w.BtnUp, w.BtnDown, w.BtnCut, w.BtnCopy, w.BtnDelete,
-                               w.BtnPrevPaste, w.BtnNextPaste, w.BtnPrevAdd, w.BtnNextAdd})
-            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-        QTest::keyClick(w.ListBox1, Qt::Key_Return);
-        w.BtnSaveClick();
-        w.BtnNextAddClick();
-        w.BtnCutClick();
+        EXPECT_EQ(w.lineCount(), 0);
+        for (const char *name : {"BtnSave", "BtnUp", "BtnDown", "BtnCut", "BtnCopy", "BtnDelete",
+                                 "BtnPrevPaste", "BtnNextPaste", "BtnPrevAdd", "BtnNextAdd"})
+            EXPECT_FALSE(button(w, name)->isEnabled()) << name;
+        QTest::keyClick(list(w), Qt::Key_Return);
+        w.save();
+        w.addLineAfter();
+        w.cutLine();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_TRUE(w.WorkList.empty());
-        click(w.BtnCancel);
+        EXPECT_TRUE(w.entries().empty());
+        click(w, "BtnCancel");
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_TRUE(st().FileLines.empty());
@@ -320,11 +338,11 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     // The next document opens with every button back.
     fp.files.files["/d/b.csv"] = "a\r\n";
     fp.dialogs.openAnswers.push_back("/d/b.csv");
-    main->MenuFileOpen->trigger();
+    child<QAction>(*main, "MenuFileOpen")->trigger();
     launch(0, [](LineOrderWindow &w) {
-        EXPECT_TRUE(w.BtnNextAdd->isEnabled());
-        click(w.BtnNextAdd);
-        click(w.BtnSave);
+        EXPECT_TRUE(button(w, "BtnNextAdd")->isEnabled());
+        click(w, "BtnNextAdd");
+        click(w, "BtnSave");
     });
     EXPECT_EQ(st().FileLines, (Lines{"a", "@"}));
 }
@@ -336,7 +354,7 @@ TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
     launch(0, [&](LineOrderWindow &w) {
         w.setGeometry(30, 40, 500, 300);
         where = w.pos();
-        click(w.BtnCancel);
+        click(w, "BtnCancel");
     });
     EXPECT_EQ(st().PosLeft[kWinLineOrder], where.x());
     EXPECT_EQ(st().PosTop[kWinLineOrder], where.y());
@@ -347,16 +365,16 @@ TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
     launch(0, [&](LineOrderWindow &w) {
         // The remembered place is where the launch put it.
         EXPECT_EQ(w.size(), QSize(500, 300));
-        QTest::keyClick(w.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(list(w), Qt::Key_BracketLeft, Qt::ControlModifier);
         EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
         w.close();
     });
     EXPECT_EQ(st().PosWidth[kWinLineOrder], 500);
 
     launch(0, [&](LineOrderWindow &w) {
-        QTest::keyClick(w.BtnSave, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(button(w, "BtnSave"), Qt::Key_BracketLeft, Qt::ControlModifier);
         EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
-        click(w.BtnCancel);
+        click(w, "BtnCancel");
     });
     EXPECT_NE(st().PosWidth[kWinLineOrder], -1);
 }

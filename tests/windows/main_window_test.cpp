@@ -10,12 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "support/fake_platform.h"
+#include "support/document_fixture.h"
 
 namespace {
 
@@ -31,27 +30,17 @@ std::string crlf(std::initializer_list<const char *> lines)
 
 const char *kNotFound = "   指定されたファイルが存在しません。           ";
 
-struct MainWindowTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-
-    void start(const std::string &startupFile = std::string())
-    {
-        w = std::make_unique<MainWindow>(pf, startupFile);
-        w->show();
-        QApplication::setActiveWindow(w.get()); // shortcuts reach the active window only
-    }
+struct MainWindowTest : DocumentFixture {
     void openViaDialog(const std::string &path)
     {
         fp.dialogs.openAnswers.push_back(path);
-        QTest::mouseClick(w->BtnFileOpen, Qt::LeftButton);
+        QTest::mouseClick(button("BtnFileOpen"), Qt::LeftButton);
     }
     QString caption() const { return w->windowTitle(); }
     std::vector<std::string> listLines() const
     {
         std::vector<std::string> out;
-        auto *m = w->ListBox1->model();
+        auto *m = list()->model();
         for (int r = 0; r < m->rowCount(); ++r)
             out.push_back(m->index(r, 0).data().toString().toStdString());
         return out;
@@ -60,17 +49,17 @@ struct MainWindowTest : ::testing::Test {
     std::string commandStates() const
     {
         std::string s;
-        for (QPushButton *b : {w->BtnView, w->BtnEdit, w->BtnItemSet, w->BtnExchange, w->BtnDispChg})
-            s += b->isEnabled() ? '1' : '0';
+        for (const char *b : {"BtnView", "BtnEdit", "BtnItemSet", "BtnExchange", "BtnDispChg"})
+            s += button(b)->isEnabled() ? '1' : '0';
         s += ' ';
-        for (QAction *a : {w->MenuOverWriteSave, w->MenuAnotherSave, w->MenuView, w->MenuEdit,
-                           w->MenuItemSet, w->MenuExchange, w->MenuInport, w->MenuConvert,
-                           w->MenuDispChg, w->MenuGridWidthChg, w->MenuFind, w->MenuJump})
-            s += a->isEnabled() ? '1' : '0';
-        s += w->MenuSearch->menuAction()->isEnabled() ? '1' : '0';
+        for (const char *a : {"MenuOverWriteSave", "MenuAnotherSave", "MenuView", "MenuEdit",
+                              "MenuItemSet", "MenuExchange", "MenuInport", "MenuConvert",
+                              "MenuDispChg", "MenuGridWidthChg", "MenuFind", "MenuJump"})
+            s += action(a)->isEnabled() ? '1' : '0';
+        s += menu("MenuSearch")->menuAction()->isEnabled() ? '1' : '0';
         s += ' ';
-        s += w->BtnCreate->isEnabled() ? '1' : '0';
-        s += w->MenuCreate->isEnabled() ? '1' : '0';
+        s += button("BtnCreate")->isEnabled() ? '1' : '0';
+        s += action("MenuCreate")->isEnabled() ? '1' : '0';
         return s;
     }
 };
@@ -126,25 +115,26 @@ TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
     start();
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)");
     std::vector<std::string> buttons;
-    for (QPushButton *b : {w->BtnFileOpen, w->BtnView, w->BtnEdit, w->BtnItemSet, w->BtnExchange,
-                           w->BtnCreate, w->BtnDispChg})
-        buttons.push_back(b->text().toStdString());
+    for (const char *b : {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet", "BtnExchange",
+                          "BtnCreate", "BtnDispChg"})
+        buttons.push_back(button(b)->text().toStdString());
     EXPECT_EQ(buttons, (std::vector<std::string>{"開く(&O)...", "閲覧(&V)...", "編集(&E)...",
                                                  "並順(&T)...", "項目(&G)...", "新規(&N)...",
                                                  "表示(&R)"}));
-    EXPECT_EQ(w->MenuFile->title().toStdString(), "ﾌｧｲﾙ(&F)");
-    EXPECT_EQ(w->MenuFile->actions().size(), 14); // four commands, a separator, nine history items
+    EXPECT_EQ(menu("MenuFile")->title().toStdString(), "ﾌｧｲﾙ(&F)");
+    // Four commands, a separator, nine history items.
+    EXPECT_EQ(menu("MenuFile")->actions().size(), 14);
     EXPECT_EQ(w->state().HistoryMenuBase, 5);
-    EXPECT_EQ(w->MenuOverWriteSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(w->MenuGridWodthMem->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-    EXPECT_EQ(w->MenuGridWodthMem->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅記憶(&M)");
+    EXPECT_EQ(action("MenuOverWriteSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(action("MenuGridWodthMem")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(action("MenuGridWodthMem")->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅記憶(&M)");
     EXPECT_EQ(commandStates(), kNoDocument);
-    EXPECT_FALSE(w->MenuReFind->isEnabled());
-    EXPECT_TRUE(w->MenuGridWodthMem->isEnabled());
-    EXPECT_FALSE(w->ListBox1->isHidden());
-    EXPECT_TRUE(w->StringGrid1->isHidden());
+    EXPECT_FALSE(action("MenuReFind")->isEnabled());
+    EXPECT_TRUE(action("MenuGridWodthMem")->isEnabled());
+    EXPECT_FALSE(list()->isHidden());
+    EXPECT_TRUE(gridView()->isHidden());
     for (int k = 1; k <= 9; ++k)
-        EXPECT_FALSE(w->MenuFileOpenN[k]->isVisible());
+        EXPECT_FALSE(historyEntry(k)->isVisible());
     // Centred on the 1024 x 768 screen with its designed size.
     EXPECT_EQ(w->pos(), QPoint((1024 - 604) / 2, (768 - 420) / 2));
 }
@@ -160,7 +150,7 @@ TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)
     EXPECT_EQ(commandStates(), kLoaded);
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
-    EXPECT_TRUE(w->MenuFileOpenN[1]->isVisible());
+    EXPECT_TRUE(historyEntry(1)->isVisible());
     EXPECT_GT(fp.clock.pumps, 0); // the caption was given its chance to be drawn
 }
 
@@ -251,7 +241,7 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
     start();
     w->state().ConfirmDialogs = true;
     fp.messages.expect({MsgAnswer::No});
-    QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+    QTest::keyClick(list(), Qt::Key_Escape);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, "    終了しますか。           ");
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
@@ -260,7 +250,7 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
     EXPECT_EQ(fp.settings.writes, 0);
 
     fp.messages.expect({MsgAnswer::Yes});
-    QTest::keyClick(w->BtnFileOpen, Qt::Key_Escape);
+    QTest::keyClick(button("BtnFileOpen"), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(fp.settings.writes, 1);
 
@@ -268,7 +258,7 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
     fp.messages.clear();
     fp.settings.contents.clear();
     start();
-    QTest::keyClick(w->ListBox1, Qt::Key_Escape); // ConfirmDialogs off: no question
+    QTest::keyClick(list(), Qt::Key_Escape); // ConfirmDialogs off: no question
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -276,21 +266,21 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
 TEST_F(MainWindowTest, KeysForMaximiseHelpAndSwitch)
 {
     start();
-    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(list(), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(w->isMaximized());
-    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QTest::keyClick(list(), Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    QTest::keyClick(w->ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QTest::keyClick(list(), Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_FALSE(w->windowState() & Qt::WindowMaximized);
 
-    QTest::keyClick(w->ListBox1, Qt::Key_F4, Qt::ShiftModifier);
+    QTest::keyClick(list(), Qt::Key_F4, Qt::ShiftModifier);
     EXPECT_TRUE(fp.switcher.asked.empty());
-    QTest::keyClick(w->BtnFileOpen, Qt::Key_F4);
+    QTest::keyClick(button("BtnFileOpen"), Qt::Key_F4);
     ASSERT_EQ(fp.switcher.asked.size(), 1u);
     EXPECT_EQ(fp.switcher.asked[0].at(0), "TelvaMainWin");
     EXPECT_EQ(fp.switcher.asked[0].at(1), "ExploreWClass");
 
-    w->MenuHelpDisp->trigger();
+    action("MenuHelpDisp")->trigger();
     EXPECT_EQ(fp.help.opened, (std::vector<std::string>{"CELDO.HLP"}));
 }
 
@@ -300,8 +290,8 @@ TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
     fp.files.files["/d/b.csv"] = crlf({"x", "y", "z"});
     start();
     openViaDialog("/d/a.csv");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    ASSERT_FALSE(w->StringGrid1->isHidden());
+    switchView();
+    ASSERT_FALSE(gridView()->isHidden());
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/d/b.csv"), QUrl::fromLocalFile("/d/a.csv"),
@@ -314,8 +304,8 @@ TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
 
     EXPECT_EQ(w->state().FileName, "/d/b.csv");
     EXPECT_EQ(listLines(), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_TRUE(w->StringGrid1->isHidden());
-    EXPECT_FALSE(w->ListBox1->isHidden());
+    EXPECT_TRUE(gridView()->isHidden());
+    EXPECT_FALSE(list()->isHidden());
     EXPECT_EQ(w->state().OpenFileNames[1], "/d/b.csv");
     EXPECT_EQ(w->state().OpenFileNames[2], "/d/a.csv");
 }
@@ -326,19 +316,19 @@ TEST_F(MainWindowTest, EveryLoadGivesTheListTheFocus)
     fp.files.files["/d/a.csv"] = crlf({"a", "1", "2"});
     const auto listHasTheFocus = [this](const char *how) {
         SCOPED_TRACE(how);
-        EXPECT_EQ(w->focusWidget(), w->ListBox1);
-        EXPECT_EQ(QApplication::focusWidget(), w->ListBox1);
+        EXPECT_EQ(w->focusWidget(), list());
+        EXPECT_EQ(QApplication::focusWidget(), list());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        EXPECT_EQ(w->ListBox1->currentIndex().row(), 1);
+        EXPECT_EQ(list()->currentIndex().row(), 1);
     };
     start("/d/a.csv");
     listHasTheFocus("command line");
 
-    w->BtnView->setFocus();
+    button("BtnView")->setFocus();
     openViaDialog("/d/a.csv");
     listHasTheFocus("dialog");
 
-    w->BtnView->setFocus();
+    button("BtnView")->setFocus();
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/d/a.csv")});
     QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -347,9 +337,9 @@ TEST_F(MainWindowTest, EveryLoadGivesTheListTheFocus)
     QCoreApplication::sendEvent(w.get(), &drop);
     listHasTheFocus("drop");
 
-    w->BtnView->setFocus();
+    button("BtnView")->setFocus();
     ASSERT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
-    w->MenuFileOpenN[1]->trigger();
+    historyEntry(1)->trigger();
     listHasTheFocus("history");
 }
 
@@ -367,7 +357,7 @@ TEST_F(MainWindowTest, OverwriteSaveAlwaysWritesToTheOpenFile)
     EXPECT_FALSE(fp.files.files.count("/d/other.csv"));
 
     fp.dialogs.saveAnswers.push_back(std::nullopt); // cancelled: nothing written
-    w->MenuOverWriteSave->trigger();
+    action("MenuOverWriteSave")->trigger();
     EXPECT_EQ(fp.files.written.size(), 1u);
 }
 
@@ -392,7 +382,7 @@ TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
         if (c.answer)
             fp.messages.expect({*c.answer});
         fp.dialogs.saveAnswers.push_back(c.chosen);
-        w->MenuAnotherSave->trigger();
+        action("MenuAnotherSave")->trigger();
         EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの別名保存");
         EXPECT_EQ(fp.dialogs.lastSaveInitial, "");
         EXPECT_EQ(fp.messages.shown.size(), c.answer ? 1u : 0u) << c.chosen;
@@ -413,7 +403,7 @@ TEST_F(MainWindowTest, FailedSaveWarnsWithPathAndReason)
     openViaDialog("/d/a.csv");
     fp.dialogs.saveAnswers.push_back("/d/a.csv");
     fp.messages.expect({MsgAnswer::Abort});
-    w->MenuOverWriteSave->trigger();
+    action("MenuOverWriteSave")->trigger();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text,
               std::string("   /d/a.csv に書き込めません。\n\r   No space left on device           "));

@@ -1,4 +1,5 @@
 // The merge window, launched from the main window and driven through its own buttons.
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -7,10 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "restructure/merge_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
+
+// The window's list and buttons, found by name.
+QListView *list(const QWidget &w)
+{
+    return child<QListView>(w, "ListBox1");
+}
+QPushButton *button(const QWidget &w, const char *name)
+{
+    return child<QPushButton>(w, name);
+}
 
 const std::string kTooMany = "   ファイルの行数は最大で１００００行です。           ";
 const std::string kMissing = "   指定されたファイルが存在しません。           ";
@@ -42,31 +55,34 @@ struct MergeTest : ::testing::Test {
         fp.files.files["/d/doc.csv"] = fileOf(doc);
         w = std::make_unique<MainWindow>(pf, std::string());
         form9 = std::make_unique<MergeWindow>(w->state(), pf);
-        w->attachWorkingWindow(kWinMerge, *form9);
+        WindowSet ws;
+        ws.merge = form9.get();
+        w->setWindows(ws);
         w->show();
         QApplication::setActiveWindow(w.get());
         fp.dialogs.openAnswers.push_back("/d/doc.csv");
-        w->MenuFileOpen->trigger();
+        child<QAction>(*w, "MenuFileOpen")->trigger();
         ASSERT_EQ(w->state().FileLines, doc);
     }
     DocumentState &st() { return w->state(); }
+    QListView *mainList() const { return child<QListView>(*w, "ListBox1"); }
 
     // Runs the merge command on line row with f as what the user does in the window.
     void merge(int row, std::function<void(MergeWindow &)> f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<MergeWindow &>(d)); });
-        w->MenuInport->trigger();
+        child<QAction>(*w, "MenuInport")->trigger();
     }
     void load(MergeWindow &d, const std::string &path)
     {
         fp.dialogs.openAnswers.push_back(path);
-        QTest::mouseClick(d.BtnFileOpen, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnFileOpen"), Qt::LeftButton);
     }
-    static int rows(MergeWindow &d) { return d.ListBox1->model()->rowCount(); }
+    static int rows(MergeWindow &d) { return list(d)->model()->rowCount(); }
     static int selectedRow(MergeWindow &d)
     {
-        const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
+        const QModelIndexList sel = list(d)->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
 };
@@ -93,9 +109,9 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
             load(d, "/d/other.csv");
             listed = rows(d);
             selected = selectedRow(d);
-            listFocused = d.focusWidget() == d.ListBox1;
-            shownLine = d.ListBox1->model()->index(1, 0).data().toString().toStdString();
-            QTest::mouseClick(c.before ? d.BtnPrevSave : d.BtnNextSave, Qt::LeftButton);
+            listFocused = d.focusWidget() == list(d);
+            shownLine = list(d)->model()->index(1, 0).data().toString().toStdString();
+            QTest::mouseClick(button(d, c.before ? "BtnPrevSave" : "BtnNextSave"), Qt::LeftButton);
         });
         EXPECT_EQ(listed, 3);
         EXPECT_EQ(selected, 0);
@@ -106,7 +122,7 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_TRUE(st().Changed);
         EXPECT_EQ(st().FileName, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
-        EXPECT_EQ(w->ListBox1->model()->rowCount(), 13);
+        EXPECT_EQ(mainList()->model()->rowCount(), 13);
         EXPECT_EQ(w->selectedLine(), c.current);
         EXPECT_TRUE(fp.messages.shown.empty());
     }
@@ -134,7 +150,7 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
         fp.messages.expect({MsgAnswer::Abort});
         load(d, "/d/firstlong.csv");
         afterFirstLong = rows(d);
-        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
     EXPECT_EQ(afterQuestion, 3);
     EXPECT_EQ(afterLastLong, 2);
@@ -182,8 +198,8 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
         afterTooLong = rows(d);
         // Cancelled dialog: nothing happens.
         fp.dialogs.openAnswers.push_back(std::nullopt);
-        QTest::mouseClick(d.BtnFileOpen, Qt::LeftButton);
-        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnFileOpen"), Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
     EXPECT_EQ(afterMissing, 2); // the list keeps what it showed
     EXPECT_EQ(afterFolder, 0);
@@ -210,7 +226,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         merge(17, [&](MergeWindow &d) {
             load(d, "/d/1001.csv");
             fp.messages.expect({MsgAnswer::Abort});
-            QTest::mouseClick(before ? d.BtnPrevSave : d.BtnNextSave, Qt::LeftButton);
+            QTest::mouseClick(button(d, before ? "BtnPrevSave" : "BtnNextSave"), Qt::LeftButton);
             closed = !d.isVisible();
         });
         EXPECT_TRUE(closed);
@@ -224,7 +240,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
     fp.files.files["/d/1000.csv"] = fileOf(numbered(1000));
     merge(17, [&](MergeWindow &d) {
         load(d, "/d/1000.csv");
-        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
     EXPECT_EQ(st().FileLines.size(), 10000u);
 }
@@ -233,7 +249,7 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
 {
     open({"a", "b", "c"});
     fp.files.files["/d/other.csv"] = fileOf({"x"});
-    merge(1, [&](MergeWindow &d) { QTest::mouseClick(d.BtnPrevSave, Qt::LeftButton); });
+    merge(1, [&](MergeWindow &d) { QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 1);
@@ -241,12 +257,12 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
     // A file loaded in an earlier opening is gone at the next one.
     merge(1, [&](MergeWindow &d) {
         load(d, "/d/other.csv");
-        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
     int listed = -1;
     merge(1, [&](MergeWindow &d) {
         listed = rows(d);
-        QTest::mouseClick(d.BtnNextSave, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
@@ -256,13 +272,13 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
 {
     open({"a", "b"});
     fp.files.files["/d/other.csv"] = fileOf({"H", "x"});
-    w->ListBox1->clearSelection();
+    mainList()->clearSelection();
     fp.modal.then([&](QDialog &d) {
         auto &m = static_cast<MergeWindow &>(d);
         load(m, "/d/other.csv");
-        QTest::mouseClick(m.BtnNextSave, Qt::LeftButton);
+        QTest::mouseClick(button(m, "BtnNextSave"), Qt::LeftButton);
     });
-    w->MenuInport->trigger();
+    child<QAction>(*w, "MenuInport")->trigger();
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(w->selectedLine(), 0);
@@ -275,19 +291,19 @@ TEST_F(MergeTest, KeysAndPlacement)
     bool maximised = false, afterNo = false;
     QRect where;
     merge(1, [&](MergeWindow &d) {
-        QTest::keyClick(d.BtnFileOpen, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(button(d, "BtnFileOpen"), Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
-        QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(list(d), Qt::Key_BracketLeft, Qt::ControlModifier);
         d.move(30, 40);
         QApplication::processEvents();
         where = QRect(d.pos(), d.size());
         // Enter does nothing of its own.
-        QTest::keyClick(d.BtnPrevSave, Qt::Key_Return);
+        QTest::keyClick(button(d, "BtnPrevSave"), Qt::Key_Return);
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(d.ListBox1, Qt::Key_Escape);
+        QTest::keyClick(list(d), Qt::Key_Escape);
         afterNo = d.isVisible();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(d.BtnNextSave, Qt::Key_Escape);
+        QTest::keyClick(button(d, "BtnNextSave"), Qt::Key_Escape);
     });
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(afterNo);

@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "grid/grid_view.h"
 #include "navigation/ask_dialog.h"
 #include "navigation/recent_combo.h"
 #include "ui/byte_line_edit.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -39,12 +41,14 @@ struct NavigationTest : ::testing::Test {
         w = std::make_unique<MainWindow>(pf, std::string());
         jump = std::make_unique<JumpDialog>(w->state(), pf);
         find = std::make_unique<FindDialog>(w->state(), pf);
-        w->attachDialog(4, *jump);
-        w->attachDialog(5, *find);
+        WindowSet ws;
+        ws.jump = jump.get();
+        ws.find = find.get();
+        w->setWindows(ws);
         w->show();
         QApplication::setActiveWindow(w.get());
         fp.dialogs.openAnswers.push_back("/d/a.csv");
-        w->MenuFileOpen->trigger();
+        action("MenuFileOpen")->trigger();
     }
     void openNumbered(int count)
     {
@@ -55,41 +59,45 @@ struct NavigationTest : ::testing::Test {
         open({});
         fp.files.files["/d/a.csv"] = bytes;
         fp.dialogs.openAnswers.push_back("/d/a.csv");
-        w->MenuFileOpen->trigger();
+        action("MenuFileOpen")->trigger();
+    }
+    QAction *action(const char *name) const { return child<QAction>(*w, name); }
+    static RecentCombo *combo(const QDialog &d) { return child<RecentCombo>(d, "ComboBox1"); }
+    static QPushButton *button(const QDialog &d, const char *name)
+    {
+        return child<QPushButton>(d, name);
     }
     // Types text into the dialog's combo box, replacing what it held, one key at a time as
     // the keyboard gives it (any character, not only ASCII).
-    static void type(AskDialog &d, const QString &text)
+    static void type(QDialog &d, const QString &text)
     {
-        d.ComboBox1->edit()->clear();
+        combo(d)->edit()->clear();
         typeMore(d, text);
     }
-    static void typeMore(AskDialog &d, const QString &text)
+    static void typeMore(QDialog &d, const QString &text)
     {
         for (const QChar ch : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(d.ComboBox1->edit(), &press);
+            QApplication::sendEvent(combo(d)->edit(), &press);
         }
     }
-    static void enter(AskDialog &d) { QTest::keyClick(d.ComboBox1->edit(), Qt::Key_Return); }
+    static void enter(QDialog &d) { QTest::keyClick(combo(d)->edit(), Qt::Key_Return); }
     // The next find dialog: types text and presses Enter.
     void findWith(const char *text)
     {
         fp.modal.then([text](QDialog &d) {
-            auto &f = static_cast<AskDialog &>(d);
-            type(f, QString::fromUtf8(text));
-            enter(f);
+            type(d, QString::fromUtf8(text));
+            enter(d);
         });
-        w->MenuFind->trigger();
+        action("MenuFind")->trigger();
     }
     void jumpWith(const char *text)
     {
         fp.modal.then([text](QDialog &d) {
-            auto &j = static_cast<AskDialog &>(d);
-            type(j, QString::fromUtf8(text));
-            enter(j);
+            type(d, QString::fromUtf8(text));
+            enter(d);
         });
-        w->MenuJump->trigger();
+        action("MenuJump")->trigger();
     }
     // Ctrl+L as the user presses it in the main window.
     void findAgainKey()
@@ -97,11 +105,12 @@ struct NavigationTest : ::testing::Test {
         QApplication::setActiveWindow(w.get());
         QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     }
-    static std::vector<std::string> listOf(const AskDialog &d)
+    static std::vector<std::string> listOf(const QDialog &d)
     {
+        const RecentCombo *box = combo(d);
         std::vector<std::string> out;
-        for (int i = 0; i < d.ComboBox1->count(); ++i)
-            out.push_back(d.ComboBox1->itemText(i).toStdString());
+        for (int i = 0; i < box->count(); ++i)
+            out.push_back(box->itemText(i).toStdString());
         return out;
     }
     std::vector<std::string> findHistory() const
@@ -121,46 +130,44 @@ TEST_F(NavigationTest, DialogsLookAsDesignedAndAreCentred)
     open({"a"});
     EXPECT_EQ(find->windowTitle().toStdString(), "Celdo (検索)");
     EXPECT_EQ(find->size(), QSize(442, 103));
-    EXPECT_EQ(find->Label1->text().toStdString(), "検索文字");
-    EXPECT_EQ(find->Label2->text().toStdString(), "(半角64文字)");
-    EXPECT_EQ(find->ComboBox1->geometry(), QRect(105, 10, 200, 26));
-    EXPECT_EQ(find->ComboBox1->edit()->maxBytes(), 64);
-    EXPECT_EQ(find->BtnOk->text().toStdString(), "OK(&O)");
-    EXPECT_EQ(find->BtnCancel->text().toStdString(), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(child<QLabel>(*find, "Label1")->text().toStdString(), "検索文字");
+    EXPECT_EQ(child<QLabel>(*find, "Label2")->text().toStdString(), "(半角64文字)");
+    EXPECT_EQ(combo(*find)->geometry(), QRect(105, 10, 200, 26));
+    EXPECT_EQ(combo(*find)->edit()->maxBytes(), 64);
+    EXPECT_EQ(button(*find, "BtnOk")->text().toStdString(), "OK(&O)");
+    EXPECT_EQ(button(*find, "BtnCancel")->text().toStdString(), "ｷｬﾝｾﾙ");
     EXPECT_EQ(jump->windowTitle().toStdString(), "Celdo (ｼﾞｬﾝﾌﾟ)");
     EXPECT_EQ(jump->size(), QSize(342, 103));
-    EXPECT_EQ(jump->Label1->text().toStdString(), "行番号");
-    EXPECT_EQ(jump->ComboBox1->edit()->maxBytes(), 5);
-    EXPECT_EQ(jump->BtnOk->geometry(), QRect(220, 11, 100, 25));
+    EXPECT_EQ(child<QLabel>(*jump, "Label1")->text().toStdString(), "行番号");
+    EXPECT_EQ(combo(*jump)->edit()->maxBytes(), 5);
+    EXPECT_EQ(button(*jump, "BtnOk")->geometry(), QRect(220, 11, 100, 25));
 
     fp.modal.then([](QDialog &d) {
         // The first jump after start-up offers line 0.
-        auto &j = static_cast<AskDialog &>(d);
-        EXPECT_EQ(j.ComboBox1->currentText().toStdString(), "0");
-        EXPECT_EQ(listOf(j), (std::vector<std::string>{"0", "", ""}));
-        EXPECT_EQ(j.Label2->text().toStdString(), "(0-9999)");
+        EXPECT_EQ(combo(d)->currentText().toStdString(), "0");
+        EXPECT_EQ(listOf(d), (std::vector<std::string>{"0", "", ""}));
+        EXPECT_EQ(child<QLabel>(d, "Label2")->text().toStdString(), "(0-9999)");
         EXPECT_EQ(d.pos(), QPoint((1024 - 342) / 2, (768 - 103) / 2));
-        QTest::keyClick(j.BtnCancel, Qt::Key_Escape);
+        QTest::keyClick(button(d, "BtnCancel"), Qt::Key_Escape);
     });
-    w->MenuJump->trigger();
+    action("MenuJump")->trigger();
     EXPECT_EQ(fp.modal.shownTitles, (std::vector<std::string>{"Celdo (ｼﾞｬﾝﾌﾟ)"}));
 }
 
 TEST_F(NavigationTest, FindHitsTheSelectedLineFindAgainMovesOnAndNeitherWraps)
 {
     open({"no,name", "1,abc", "2,xyz", "3,abc"});
-    EXPECT_FALSE(w->MenuReFind->isEnabled());
+    EXPECT_FALSE(action("MenuReFind")->isEnabled());
     w->selectLine(1);
     fp.modal.then([](QDialog &d) {
-        auto &f = static_cast<AskDialog &>(d);
-        EXPECT_EQ(listOf(f), (std::vector<std::string>{"", "", ""}));
-        type(f, QStringLiteral("abc"));
-        enter(f);
+        EXPECT_EQ(listOf(d), (std::vector<std::string>{"", "", ""}));
+        type(d, QStringLiteral("abc"));
+        enter(d);
         EXPECT_FALSE(d.isVisible());
     });
-    w->MenuFind->trigger();
+    action("MenuFind")->trigger();
     EXPECT_EQ(w->selectedLine(), 1);
-    EXPECT_TRUE(w->MenuReFind->isEnabled());
+    EXPECT_TRUE(action("MenuReFind")->isEnabled());
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "", ""}));
 
     findAgainKey();
@@ -168,7 +175,7 @@ TEST_F(NavigationTest, FindHitsTheSelectedLineFindAgainMovesOnAndNeitherWraps)
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", ""}));
 
     fp.messages.expect({MsgAnswer::Ok});
-    w->MenuReFind->trigger();
+    action("MenuReFind")->trigger();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, kNotFound);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
@@ -196,15 +203,14 @@ TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
     findWith("abc");
     findAgainKey();
     fp.modal.then([](QDialog &d) {
-        auto &f = static_cast<AskDialog &>(d);
-        EXPECT_EQ(f.ComboBox1->currentText().toStdString(), "abc");
-        EXPECT_EQ(listOf(f), (std::vector<std::string>{"abc", "abc", ""}));
-        type(f, QStringLiteral("zzz"));
-        QTest::keyClick(f.ComboBox1->edit(), Qt::Key_Escape); // no question, whatever is set
+        EXPECT_EQ(combo(d)->currentText().toStdString(), "abc");
+        EXPECT_EQ(listOf(d), (std::vector<std::string>{"abc", "abc", ""}));
+        type(d, QStringLiteral("zzz"));
+        QTest::keyClick(combo(d)->edit(), Qt::Key_Escape); // no question, whatever is set
     });
     w->state().ConfirmDialogs = true;
     w->selectLine(0);
-    w->MenuFind->trigger();
+    action("MenuFind")->trigger();
     EXPECT_TRUE(w->state().FindText.empty());
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", ""}));
     EXPECT_EQ(w->selectedLine(), 0);
@@ -212,7 +218,7 @@ TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
     // After the cancel, find again searches the empty text: never a hit, and the empty text
     // goes into the history.
     fp.messages.expect({MsgAnswer::Ok});
-    w->MenuReFind->trigger();
+    action("MenuReFind")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kNotFound}));
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"", "abc", "abc"}));
 }
@@ -220,17 +226,17 @@ TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
 TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFindAgain)
 {
     open({"no,name", "1,abc", "2,abc"});
-    fp.modal.then([](QDialog &d) { QTest::mouseClick(static_cast<AskDialog &>(d).BtnCancel, Qt::LeftButton); });
-    w->MenuFind->trigger();
-    EXPECT_FALSE(w->MenuReFind->isEnabled());
+    fp.modal.then([](QDialog &d) { QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton); });
+    action("MenuFind")->trigger();
+    EXPECT_FALSE(action("MenuReFind")->isEnabled());
 
     findWith("abc");
     w->selectLine(0);
     fp.modal.then([](QDialog &d) {
-        type(static_cast<AskDialog &>(d), QStringLiteral("typed"));
+        type(d, QStringLiteral("typed"));
         d.close(); // the window's close box
     });
-    w->MenuFind->trigger();
+    action("MenuFind")->trigger();
     EXPECT_EQ(w->state().FindText, "abc");
     EXPECT_EQ(w->selectedLine(), 1);
 
@@ -238,42 +244,40 @@ TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFin
     fp.files.files["/d/bad.csv"] = "a,b\r\n1\r\n";
     fp.messages.expect({MsgAnswer::Abort});
     fp.dialogs.openAnswers.push_back("/d/bad.csv");
-    w->MenuFileOpen->trigger();
-    EXPECT_FALSE(w->MenuReFind->isEnabled());
+    action("MenuFileOpen")->trigger();
+    EXPECT_FALSE(action("MenuReFind")->isEnabled());
 }
 
 TEST_F(NavigationTest, FindGivesBytesAndTheGridFollows)
 {
     // 表 is 0x95 0x5C: a search for "\" hits it.
     open({"no,name", "1,\x95\x5C", "2,\"x,y\""});
-    find->ComboBox1->edit()->setBytes("\x95\x5C");
+    combo(*find)->edit()->setBytes("\x95\x5C");
     fp.modal.then([](QDialog &d) {
-        auto &f = static_cast<AskDialog &>(d);
-        type(f, QStringLiteral("\\"));
-        enter(f);
+        type(d, QStringLiteral("\\"));
+        enter(d);
     });
-    w->MenuFind->trigger();
+    action("MenuFind")->trigger();
     EXPECT_EQ(w->selectedLine(), 1);
 
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    ASSERT_TRUE(w->GridHoldsFile());
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    ASSERT_TRUE(w->gridHoldsFile());
     findWith(",");
     EXPECT_EQ(w->selectedLine(), 1);
-    w->MenuReFind->trigger();
+    action("MenuReFind")->trigger();
     EXPECT_EQ(w->selectedLine(), 2);
-    EXPECT_EQ(w->StringGrid1->currentGridRow(), 3);
+    EXPECT_EQ(child<GridView>(*w, "StringGrid1")->currentGridRow(), 3);
 
     // Double-byte text up to the byte limit comes back as its bytes; past it nothing is added.
     fp.modal.then([](QDialog &d) {
-        auto &f = static_cast<AskDialog &>(d);
-        type(f, QString(40, QChar(0x8868))); // 表 40 times: 80 bytes typed
-        EXPECT_EQ(f.ComboBox1->bytes().size(), 64u);
-        typeMore(f, QStringLiteral("\u00e9")); // é: CP932 has no place for it
-        EXPECT_EQ(f.ComboBox1->currentText().size(), 32);
-        enter(f);
+        type(d, QString(40, QChar(0x8868))); // 表 40 times: 80 bytes typed
+        EXPECT_EQ(combo(d)->bytes().size(), 64u);
+        typeMore(d, QStringLiteral("\u00e9")); // é: CP932 has no place for it
+        EXPECT_EQ(combo(d)->currentText().size(), 32);
+        enter(d);
     });
     fp.messages.expect({MsgAnswer::Ok});
-    w->MenuFind->trigger();
+    action("MenuFind")->trigger();
     std::string expected;
     for (int i = 0; i < 32; ++i)
         expected += "\x95\x5C";
@@ -285,10 +289,10 @@ TEST_F(NavigationTest, JumpSelectsTheLineOrTheLastAndKeepsItsHistory)
 {
     openNumbered(20);
     w->selectLine(5);
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
     jumpWith("50");
     EXPECT_EQ(w->selectedLine(), 19);
-    EXPECT_EQ(w->StringGrid1->currentGridRow(), 20);
+    EXPECT_EQ(child<GridView>(*w, "StringGrid1")->currentGridRow(), 20);
     EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"50", "0", ""}));
 
     jumpWith("+0");
@@ -299,12 +303,11 @@ TEST_F(NavigationTest, JumpSelectsTheLineOrTheLastAndKeepsItsHistory)
 
     // Cancel: no jump and no history entry.
     fp.modal.then([](QDialog &d) {
-        auto &j = static_cast<AskDialog &>(d);
-        EXPECT_EQ(listOf(j), (std::vector<std::string>{"$A", "+0", "50"}));
-        type(j, QStringLiteral("3"));
-        QTest::mouseClick(j.BtnCancel, Qt::LeftButton);
+        EXPECT_EQ(listOf(d), (std::vector<std::string>{"$A", "+0", "50"}));
+        type(d, QStringLiteral("3"));
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
-    w->MenuJump->trigger();
+    action("MenuJump")->trigger();
     EXPECT_EQ(w->selectedLine(), 10);
     EXPECT_TRUE(w->state().JumpText.empty());
     EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"$A", "+0", "50"}));
@@ -327,32 +330,31 @@ TEST_F(NavigationTest, JumpRefusesTextsThatAreNoLineNumberAndStaysOpen)
         {"", MsgKind::Error, "'' は整数ではありません"},
     };
     fp.modal.then([&cases, this](QDialog &d) {
-        auto &j = static_cast<AskDialog &>(d);
         for (const auto &c : cases) {
             fp.messages.clear();
             fp.messages.expect({c.kind == MsgKind::Warning ? MsgAnswer::Abort : MsgAnswer::Ok});
-            type(j, QString::fromUtf8(c.text));
-            QTest::mouseClick(j.BtnOk, Qt::LeftButton);
+            type(d, QString::fromUtf8(c.text));
+            QTest::mouseClick(button(d, "BtnOk"), Qt::LeftButton);
             ASSERT_EQ(fp.messages.shown.size(), 1u) << c.text;
             EXPECT_EQ(fp.messages.shown[0].text, c.message);
             EXPECT_EQ(fp.messages.shown[0].kind, c.kind);
             EXPECT_EQ(fp.messages.shown[0].buttons,
                       c.kind == MsgKind::Warning ? MsgButtons::Abort : MsgButtons::Ok);
             EXPECT_TRUE(d.isVisible()) << c.text;
-            EXPECT_EQ(j.ComboBox1->currentText().toStdString(), c.text);
+            EXPECT_EQ(combo(d)->currentText().toStdString(), c.text);
         }
-        QTest::keyClick(j.BtnOk, Qt::Key_Escape);
+        QTest::keyClick(button(d, "BtnOk"), Qt::Key_Escape);
     });
-    w->MenuJump->trigger();
+    action("MenuJump")->trigger();
     EXPECT_EQ(w->selectedLine(), 4);
     EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"0", "", ""}));
 
     // The close box jumps to the most recent entry; the history takes the text typed.
     fp.modal.then([](QDialog &d) {
-        type(static_cast<AskDialog &>(d), QStringLiteral("7"));
+        type(d, QStringLiteral("7"));
         d.close();
     });
-    w->MenuJump->trigger();
+    action("MenuJump")->trigger();
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"7", "0", ""}));
 }
@@ -362,8 +364,8 @@ TEST_F(NavigationTest, EmptyDocumentHasNothingToFindOrJumpTo)
     fp.files.files["/d/e.csv"] = "";
     open({"x"});
     fp.dialogs.openAnswers.push_back("/d/e.csv");
-    w->MenuFileOpen->trigger();
-    ASSERT_TRUE(w->MenuFind->isEnabled());
+    action("MenuFileOpen")->trigger();
+    ASSERT_TRUE(action("MenuFind")->isEnabled());
     fp.messages.expect({MsgAnswer::Ok});
     findWith("x");
     jumpWith("3");

@@ -1,5 +1,6 @@
 // The new-file window, launched from the main window's create command and driven through
 // its own fields and buttons.
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "ui/byte_line_edit.h"
 #include "records/new_file_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -30,11 +33,28 @@ struct NewFileTest : ::testing::Test {
     {
         w = std::make_unique<MainWindow>(pf, std::string());
         form7 = std::make_unique<NewFileWindow>(w->state(), pf);
-        w->attachCreateWindow(*form7);
+        WindowSet windows;
+        windows.newFile = form7.get();
+        w->setWindows(windows);
         w->show();
         QApplication::setActiveWindow(w.get());
     }
     DocumentState &st() { return w->state(); }
+    QPushButton *mainButton(const char *name) const { return child<QPushButton>(*w, name); }
+    QAction *menu(const char *name) const { return child<QAction>(*w, name); }
+
+    static ByteLineEdit *edit(NewFileWindow &d, int k)
+    {
+        return child<ByteLineEdit>(d, QString::asprintf("Edit%02d", k).toLatin1().constData());
+    }
+    static QLabel *label(NewFileWindow &d, int k)
+    {
+        return child<QLabel>(d, QString::asprintf("Label%02d", k).toLatin1().constData());
+    }
+    static QPushButton *button(NewFileWindow &d, const char *name)
+    {
+        return child<QPushButton>(d, name);
+    }
 
     // Runs the create command with f as what the user does in the window; the window's
     // visibility when f has finished is handed back.
@@ -45,14 +65,14 @@ struct NewFileTest : ::testing::Test {
             f(static_cast<NewFileWindow &>(d));
             openAfter = d.isVisible();
         });
-        QTest::mouseClick(w->BtnCreate, Qt::LeftButton);
+        QTest::mouseClick(mainButton("BtnCreate"), Qt::LeftButton);
         return openAfter;
     }
     // Types text into field k one character at a time, as a keyboard or an input method
     // delivers it.
     static void type(NewFileWindow &d, int k, const QString &text)
     {
-        QWidget *field = d.edit(k);
+        QWidget *field = edit(d, k);
         field->setFocus();
         for (qsizetype i = 0; i < text.size(); ++i) {
             const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -72,13 +92,13 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     fp.messages.expect({MsgAnswer::Yes}); // the extension
     std::string mode, label1, label64;
     create([&](NewFileWindow &d) {
-        mode = d.Label90->text().toStdString();
-        label1 = d.label(1)->text().toStdString();
-        label64 = d.label(64)->text().toStdString();
+        mode = child<QLabel>(d, "Label90")->text().toStdString();
+        label1 = label(d, 1)->text().toStdString();
+        label64 = label(d, 64)->text().toStdString();
         type(d, 1, QStringLiteral("ID"));
         type(d, 2, QStringLiteral("NAME"));
         type(d, 4, QStringLiteral("TEL"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_EQ(mode, "新規作成モード");
     EXPECT_EQ(label1, "項目01");
@@ -95,17 +115,17 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     // The main window now holds the new file as it holds an opened one.
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Celdo (ﾒｲﾝ)    /d/NEW.CSV    全行数 :     1"));
     EXPECT_EQ(w->selectedLine(), 0);
-    EXPECT_EQ(w->focusWidget(), w->ListBox1);
-    EXPECT_TRUE(w->BtnEdit->isEnabled());
-    EXPECT_TRUE(w->MenuOverWriteSave->isEnabled());
-    EXPECT_TRUE(w->MenuConvert->isEnabled());
-    EXPECT_FALSE(w->BtnCreate->isEnabled());
-    EXPECT_FALSE(w->MenuCreate->isEnabled());
+    EXPECT_EQ(w->focusWidget(), child<QListView>(*w, "ListBox1"));
+    EXPECT_TRUE(mainButton("BtnEdit")->isEnabled());
+    EXPECT_TRUE(menu("MenuOverWriteSave")->isEnabled());
+    EXPECT_TRUE(menu("MenuConvert")->isEnabled());
+    EXPECT_FALSE(mainButton("BtnCreate")->isEnabled());
+    EXPECT_FALSE(menu("MenuCreate")->isEnabled());
 
     // An overwrite save goes to the new file.
     st().FileLines.push_back("1,x");
     fp.dialogs.saveAnswers.push_back("/elsewhere");
-    w->MenuOverWriteSave->trigger();
+    menu("MenuOverWriteSave")->trigger();
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n1,x\r\n");
 }
 
@@ -130,7 +150,7 @@ TEST_P(NewFileHeaderTest, WritesTheJoinedNamesWhereTheUserSaid)
     create([&](NewFileWindow &d) {
         for (std::size_t k = 0; k < c.fields.size(); ++k)
             type(d, static_cast<int>(k) + 1, QString::fromUtf8(c.fields[k]));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_EQ(fp.messages.shown.size(), c.answers.size());
     ASSERT_EQ(fp.files.written, std::vector<std::string>{c.writtenTo});
@@ -155,7 +175,7 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     bool open = create([&](NewFileWindow &d) {
         type(d, 2, QStringLiteral("B"));
         fp.messages.expect({MsgAnswer::Abort});
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kNothingSet});
@@ -167,10 +187,10 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     std::string kept;
     open = create([&](NewFileWindow &d) {
         for (int k = 1; k <= 64; ++k)
-            d.edit(k)->setText(QString(128, QLatin1Char('n')));
+            edit(d, k)->setText(QString(128, QLatin1Char('n')));
         fp.messages.expect({MsgAnswer::Abort});
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
-        kept = d.edit(64)->bytes();
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
+        kept = edit(d, 64)->bytes();
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kLineTooLong});
@@ -181,12 +201,12 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     fp.dialogs.saveAnswers.push_back(std::nullopt);
     open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_TRUE(open);
     EXPECT_TRUE(fp.files.written.empty());
     EXPECT_FALSE(st().CreateSaved);
-    EXPECT_TRUE(w->BtnCreate->isEnabled());
+    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
 }
 
 TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
@@ -198,8 +218,8 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     const QString captionBefore = w->windowTitle();
     const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
-        kept = d.edit(1)->bytes();
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
+        kept = edit(d, 1)->bytes();
     });
     EXPECT_TRUE(open);
     EXPECT_EQ(kept, "ID");
@@ -210,9 +230,9 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     EXPECT_FALSE(st().CreateSaved);
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(w->windowTitle(), captionBefore);
-    EXPECT_TRUE(w->BtnCreate->isEnabled());
-    EXPECT_FALSE(w->BtnEdit->isEnabled());
-    EXPECT_FALSE(w->MenuOverWriteSave->isEnabled());
+    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
+    EXPECT_FALSE(mainButton("BtnEdit")->isEnabled());
+    EXPECT_FALSE(menu("MenuOverWriteSave")->isEnabled());
 }
 
 TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
@@ -222,7 +242,7 @@ TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     fp.messages.expect({MsgAnswer::No});
     const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_TRUE(open);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -239,7 +259,7 @@ TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
     create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_EQ(fp.files.files["/d/data.CSV"], "ID\r\n");
@@ -252,7 +272,7 @@ TEST_F(NewFileTest, APathPast255BytesIsRefusedNotCut)
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
     const bool open = create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
-        QTest::mouseClick(d.Button2, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
     });
     EXPECT_TRUE(open);
     ASSERT_EQ(fp.messages.shown.size(), 2u);
@@ -268,10 +288,10 @@ TEST_F(NewFileTest, KeysOfTheWindow)
     create([&](NewFileWindow &d) {
         type(d, 1, QStringLiteral("ID"));
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(d.edit(1), Qt::Key_Return);
+        QTest::keyClick(edit(d, 1), Qt::Key_Return);
         openAfterNo = d.isVisible();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(d.Button1, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button(d, "Button1"), Qt::Key_Enter, Qt::KeypadModifier);
     });
     EXPECT_TRUE(openAfterNo);
     ASSERT_EQ(fp.messages.shown.size(), 2u);
@@ -285,15 +305,15 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
     st().ConfirmDialogs = true;
     bool afterNo = false, maximised = false, restored = false;
     const bool open = create([&](NewFileWindow &d) {
-        QTest::keyClick(d.edit(3), Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(edit(d, 3), Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
-        QTest::keyClick(d.edit(3), Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(edit(d, 3), Qt::Key_BracketLeft, Qt::ControlModifier);
         restored = !d.isMaximized();
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(d.edit(3), Qt::Key_Escape);
+        QTest::keyClick(edit(d, 3), Qt::Key_Escape);
         afterNo = d.isVisible();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(d.Button2, Qt::Key_Escape);
+        QTest::keyClick(button(d, "Button2"), Qt::Key_Escape);
     });
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(restored);
@@ -312,18 +332,18 @@ TEST_F(NewFileTest, CancelKeepsTheListAndRecordsThePlacement)
         d.resize(620, 400);
         QApplication::processEvents();
         where = QRect(d.pos(), d.size());
-        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        QTest::mouseClick(button(d, "Button1"), Qt::LeftButton);
     });
     EXPECT_EQ(st().PosLeft[kWinCreate], where.x());
     EXPECT_EQ(st().PosTop[kWinCreate], where.y());
     EXPECT_EQ(st().PosWidth[kWinCreate], 620);
     EXPECT_EQ(st().PosHeight[kWinCreate], 400);
     EXPECT_FALSE(st().CreateSaved);
-    EXPECT_TRUE(w->BtnCreate->isEnabled());
+    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
 
     // The next opening starts empty again.
     std::string first;
-    create([&](NewFileWindow &d) { first = d.edit(1)->bytes(); });
+    create([&](NewFileWindow &d) { first = edit(d, 1)->bytes(); });
     EXPECT_EQ(first, "");
 }
 
@@ -332,7 +352,7 @@ TEST_F(NewFileTest, ACharacterCp932CannotHoldIsRefused)
     std::string got;
     create([&](NewFileWindow &d) {
         type(d, 1, QString::fromUtf8("Aé😀B"));
-        got = d.edit(1)->bytes();
+        got = edit(d, 1)->bytes();
     });
     EXPECT_EQ(got, "AB");
 }

@@ -1,4 +1,5 @@
 // The quote conversion window, launched from the main window and driven through its buttons.
+#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -7,10 +8,22 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "restructure/quote_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
+
+// The window's list and buttons, found by name.
+QListView *list(const QWidget &w)
+{
+    return child<QListView>(w, "ListBox1");
+}
+QPushButton *button(const QWidget &w, const char *name)
+{
+    return child<QPushButton>(w, name);
+}
 
 struct QuoteWindowTest : ::testing::Test {
     FakePlatform fp;
@@ -23,18 +36,21 @@ struct QuoteWindowTest : ::testing::Test {
         fp.files.files["/d/doc.csv"] = bytes;
         w = std::make_unique<MainWindow>(pf, std::string());
         form10 = std::make_unique<QuoteWindow>(w->state(), pf);
-        w->attachWorkingWindow(kWinConvert, *form10);
+        WindowSet ws;
+        ws.quotes = form10.get();
+        w->setWindows(ws);
         w->show();
         QApplication::setActiveWindow(w.get());
         fp.dialogs.openAnswers.push_back("/d/doc.csv");
-        w->MenuFileOpen->trigger();
+        child<QAction>(*w, "MenuFileOpen")->trigger();
     }
     DocumentState &st() { return w->state(); }
+    QListView *mainList() const { return child<QListView>(*w, "ListBox1"); }
     void convert(int row, std::function<void(QuoteWindow &)> f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<QuoteWindow &>(d)); });
-        w->MenuConvert->trigger();
+        child<QAction>(*w, "MenuConvert")->trigger();
     }
 };
 
@@ -44,11 +60,11 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     int listed = 0, selected = -1;
     std::string firstShown;
     convert(2, [&](QuoteWindow &d) {
-        listed = d.ListBox1->model()->rowCount();
-        const QModelIndexList sel = d.ListBox1->selectionModel()->selectedIndexes();
+        listed = list(d)->model()->rowCount();
+        const QModelIndexList sel = list(d)->selectionModel()->selectedIndexes();
         selected = sel.isEmpty() ? -1 : sel.first().row();
-        firstShown = d.ListBox1->model()->index(0, 0).data().toString().toStdString();
-        QTest::mouseClick(d.BtnQuatationAddSave, Qt::LeftButton);
+        firstShown = list(d)->model()->index(0, 0).data().toString().toStdString();
+        QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
     });
     EXPECT_EQ(fp.modal.shownTitles.back(), "Varno (型式変換)");
     EXPECT_EQ(listed, 3);
@@ -58,10 +74,12 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
     EXPECT_EQ(st().CurrentRow, 2);
     EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(w->ListBox1->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
+    EXPECT_EQ(mainList()->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
     EXPECT_EQ(w->selectedLine(), 2);
 
-    convert(1, [&](QuoteWindow &d) { QTest::mouseClick(d.BtnQuatationDelSave, Qt::LeftButton); });
+    convert(1, [&](QuoteWindow &d) {
+        QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
+    });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
     EXPECT_EQ(st().CurrentRow, 1);
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -77,7 +95,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     bool closed = false;
     convert(3, [&](QuoteWindow &d) {
         fp.messages.expect({MsgAnswer::Abort});
-        QTest::mouseClick(d.BtnQuatationAddSave, Qt::LeftButton);
+        QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
         closed = !d.isVisible();
     });
     EXPECT_TRUE(closed);
@@ -99,18 +117,18 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     bool maximised = false, afterNo = false;
     QRect where;
     convert(1, [&](QuoteWindow &d) {
-        QTest::keyClick(d.ListBox1, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(list(d), Qt::Key_BracketLeft, Qt::ControlModifier);
         maximised = d.isMaximized();
-        QTest::keyClick(d.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier);
+        QTest::keyClick(button(d, "BtnCancel"), Qt::Key_BracketLeft, Qt::ControlModifier);
         d.move(60, 70);
         QApplication::processEvents();
         where = QRect(d.pos(), d.size());
-        QTest::keyClick(d.BtnQuatationAddSave, Qt::Key_Return); // no action of its own
+        QTest::keyClick(button(d, "BtnQuatationAddSave"), Qt::Key_Return); // no action of its own
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(d.BtnQuatationDelSave, Qt::Key_Escape);
+        QTest::keyClick(button(d, "BtnQuatationDelSave"), Qt::Key_Escape);
         afterNo = d.isVisible();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(d.ListBox1, Qt::Key_Escape);
+        QTest::keyClick(list(d), Qt::Key_Escape);
     });
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(afterNo);
@@ -119,7 +137,7 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     EXPECT_EQ(st().PosHeight[kWinConvert], where.height());
 
     st().ConfirmDialogs = false;
-    convert(0, [&](QuoteWindow &d) { QTest::mouseClick(d.BtnCancel, Qt::LeftButton); });
+    convert(0, [&](QuoteWindow &d) { QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);

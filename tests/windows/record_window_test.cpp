@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ const char *const kViewMode = "閲覧モード";
 const char *const kEditMode = "編集モード";
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+using Mode = RecordWindow::Mode;
+
+std::string slotName(const char *kind, int k)
+{
+    return QString::asprintf("%s%02d", kind, k).toStdString();
+}
 
 class RecordWindowTest : public ::testing::Test {
 protected:
@@ -31,44 +40,29 @@ protected:
 
     RecordWindowTest() { st.FileName = "/home/user/data/a.csv"; }
 
-    // The main window's view and edit preparation, step by step; false when it stops
-    // because a line was refused.
-    bool prepare(bool editMode, int row)
+    // Opens the window on row as the main window does and does whileShown in it; the
+    // window is closed as a cancel afterwards unless whileShown closed it.
+    void open(Mode mode, int row, const std::function<void()> &whileShown)
     {
-        w.Label90->setText(u(editMode ? kEditMode : kViewMode));
-        w.BtnEdit->setEnabled(!editMode);
-        w.BtnSave->setEnabled(editMode);
-        if (editMode)
-            w.EditBoxReadOnlyTrue();
-        st.LoadError = false;
-        w.TitleKoumokuSet();
-        if (st.LoadError)
-            return false;
-        st.CurrentRow = static_cast<std::int16_t>(row);
-        w.EditKoumokuSet();
-        if (st.LoadError)
-            return false;
-        if (editMode)
-            w.EditBoxReadOnlyFalse();
-        else
-            w.EditBoxReadOnlyTrue();
-        w.DispKoumokuSet();
-        w.setPositionCaption();
-        st.Changed = false;
-        return true;
+        bool shown = false;
+        fp.modal.then([&](QDialog &d) {
+            EXPECT_EQ(&d, &w);
+            shown = true;
+            whileShown();
+        });
+        EXPECT_TRUE(w.run(row, mode));
+        EXPECT_TRUE(shown);
     }
 
-    void open(bool editMode, int row)
-    {
-        ASSERT_TRUE(prepare(editMode, row));
-        w.show();
-        QApplication::processEvents();
-    }
+    QLabel *modeLabel() const { return child<QLabel>(w, "Label90"); }
+    QPushButton *button(const char *name) const { return child<QPushButton>(w, name); }
+    ByteLineEdit *edit(int k) const { return child<ByteLineEdit>(w, slotName("Edit", k).c_str()); }
+    QLabel *label(int k) const { return child<QLabel>(w, slotName("Label", k).c_str()); }
 
     // Replaces a field's text by typing, as the user does.
     void retype(int k, const QString &text)
     {
-        ByteLineEdit *e = w.edit(k);
+        ByteLineEdit *e = edit(k);
         e->setFocus();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Backspace);
@@ -76,11 +70,11 @@ protected:
             QTest::keyClicks(e, text);
     }
 
-    std::string field(int k) const { return w.edit(k)->bytes(); }
+    std::string field(int k) const { return edit(k)->bytes(); }
 
     bool slotShown(int k) const
     {
-        return !w.label(k)->isHidden() && !w.edit(k)->isHidden();
+        return !label(k)->isHidden() && !edit(k)->isHidden();
     }
 };
 
@@ -92,40 +86,40 @@ TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
                     "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0,"
                     "ABCDEFGHIJKLMNO\x80",
                     "1,2,3,4,5,6,7"};
-    open(false, 1);
-
-    EXPECT_EQ(w.label(1)->text(), u("01 : x"));
-    EXPECT_EQ(w.label(2)->text(), u("02 : ABCDEFGHIJKLMNOP"));
-    EXPECT_EQ(w.label(3)->text(), u("03 : \"ab\""));
-    EXPECT_EQ(st.TitleKoumoku[4], "04 : ABCDEFGHIJKLMNO\x82");
-    // The dangling lead byte stays in the table but is not shown.
-    EXPECT_EQ(w.label(4)->text(), u("04 : ABCDEFGHIJKLMNO"));
-    EXPECT_EQ(w.label(6)->text(), u("06 : ああああああああ"));
-    EXPECT_EQ(w.label(7)->text(), u("07 : ABCDEFGHIJKLMNO") + QChar(0xF780));
-    EXPECT_EQ(w.label(5)->text(), u("05 : ABCDEFGHIJKLMNOP"));
-    EXPECT_EQ(w.label(33)->text(), QString());
-    EXPECT_TRUE(w.windowTitle().endsWith(u("    /home/user/data/a.csv    現在位置 :     1")))
-        << w.windowTitle().toStdString();
-    EXPECT_TRUE(w.windowTitle().startsWith(u("Celdo (閲覧 / 編集)")));
+    open(Mode::View, 1, [&] {
+        EXPECT_EQ(label(1)->text(), u("01 : x"));
+        EXPECT_EQ(label(2)->text(), u("02 : ABCDEFGHIJKLMNOP"));
+        EXPECT_EQ(label(3)->text(), u("03 : \"ab\""));
+        EXPECT_EQ(st.TitleKoumoku[4], "04 : ABCDEFGHIJKLMNO\x82");
+        // The dangling lead byte stays in the table but is not shown.
+        EXPECT_EQ(label(4)->text(), u("04 : ABCDEFGHIJKLMNO"));
+        EXPECT_EQ(label(6)->text(), u("06 : ああああああああ"));
+        EXPECT_EQ(label(7)->text(), u("07 : ABCDEFGHIJKLMNO") + QChar(0xF780));
+        EXPECT_EQ(label(5)->text(), u("05 : ABCDEFGHIJKLMNOP"));
+        EXPECT_EQ(label(33)->text(), QString());
+        EXPECT_TRUE(w.windowTitle().endsWith(u("    /home/user/data/a.csv    現在位置 :     1")))
+            << w.windowTitle().toStdString();
+        EXPECT_TRUE(w.windowTitle().startsWith(u("Celdo (閲覧 / 編集)")));
+    });
     EXPECT_TRUE(fp.messages.shown.empty());
 }
 
 TEST_F(RecordWindowTest, RecordLongerThanTheHeaderShowsNumberedTitles)
 {
     st.FileLines = {"a,b,c", "1,2,3,4,5"};
-    open(false, 1);
-
-    EXPECT_EQ(st.KoumokuCount, 5);
-    EXPECT_EQ(w.label(3)->text(), u("03 : c"));
-    EXPECT_EQ(w.label(4)->text(), u("04 : "));
-    EXPECT_EQ(w.label(5)->text(), u("05 : "));
-    for (int k = 1; k <= 5; ++k)
-        EXPECT_TRUE(slotShown(k)) << k;
-    EXPECT_FALSE(slotShown(6));
-    EXPECT_EQ(field(5), "5");
-    // The slots above the record hold their numbers, never shown.
-    EXPECT_EQ(field(6), "06 : ");
-    EXPECT_EQ(field(33), "");
+    open(Mode::View, 1, [&] {
+        EXPECT_EQ(st.KoumokuCount, 5);
+        EXPECT_EQ(label(3)->text(), u("03 : c"));
+        EXPECT_EQ(label(4)->text(), u("04 : "));
+        EXPECT_EQ(label(5)->text(), u("05 : "));
+        for (int k = 1; k <= 5; ++k)
+            EXPECT_TRUE(slotShown(k)) << k;
+        EXPECT_FALSE(slotShown(6));
+        EXPECT_EQ(field(5), "5");
+        // The slots above the record hold their numbers, never shown.
+        EXPECT_EQ(field(6), "06 : ");
+        EXPECT_EQ(field(33), "");
+    });
 }
 
 TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
@@ -138,13 +132,16 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     };
     st.FileLines = {line(32), line(32), line(33)};
 
-    ASSERT_TRUE(prepare(false, 1));
-    EXPECT_EQ(st.KoumokuCount, 32);
-    EXPECT_TRUE(slotShown(32));
-    EXPECT_FALSE(slotShown(33));
+    open(Mode::View, 1, [&] {
+        EXPECT_EQ(st.KoumokuCount, 32);
+        EXPECT_TRUE(slotShown(32));
+        EXPECT_FALSE(slotShown(33));
+    });
 
+    // A refused line shows no window: the fake platform fails the test on any showing
+    // it was given no script for.
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(prepare(false, 2));
+    EXPECT_FALSE(w.run(2, Mode::View));
     EXPECT_TRUE(st.LoadError);
     EXPECT_EQ(st.KoumokuCount, 32);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -158,31 +155,33 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     st.FileLines[0] = line(33);
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(prepare(false, 1));
+    EXPECT_FALSE(w.run(1, Mode::View));
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   0 行目の項目の数が，33 以上です。", 0), 0u);
+    EXPECT_EQ(fp.modal.shownTitles.size(), 1u);
 }
 
 TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
 {
     st.FileLines = {"h1,h2", "a,b", "c,d"};
-    open(true, 0);
-    EXPECT_EQ(field(1), "h1");
+    open(Mode::Edit, 0, [&] {
+        EXPECT_EQ(field(1), "h1");
 
-    retype(1, "typed");
-    QTest::mouseClick(w.BtnPrev, Qt::LeftButton);
-    EXPECT_EQ(st.CurrentRow, 0);
-    EXPECT_EQ(field(1), "h1");
-    EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     0")));
+        retype(1, "typed");
+        QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
+        EXPECT_EQ(st.CurrentRow, 0);
+        EXPECT_EQ(field(1), "h1");
+        EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     0")));
 
-    QTest::mouseClick(w.BtnNext, Qt::LeftButton);
-    QTest::mouseClick(w.BtnNext, Qt::LeftButton);
-    EXPECT_EQ(st.CurrentRow, 2);
-    retype(2, "typed");
-    QTest::mouseClick(w.BtnNext, Qt::LeftButton);
-    EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_EQ(field(2), "d");
-    EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
+        QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+        QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+        EXPECT_EQ(st.CurrentRow, 2);
+        retype(2, "typed");
+        QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(field(2), "d");
+        EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
+    });
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
     EXPECT_FALSE(st.Changed);
 }
@@ -190,23 +189,23 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
 TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifierAndDropTypedText)
 {
     st.FileLines = {"h1,h2", "a,b", "c,d"};
-    open(true, 1);
+    open(Mode::Edit, 1, [&] {
+        retype(1, "zzz");
+        QTest::keyClick(edit(1), Qt::Key_PageDown);
+        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(field(1), "c");
+        EXPECT_FALSE(edit(1)->isReadOnly());
+        EXPECT_EQ(modeLabel()->text(), u(kEditMode));
 
-    retype(1, "zzz");
-    QTest::keyClick(w.edit(1), Qt::Key_PageDown);
-    EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_EQ(field(1), "c");
-    EXPECT_FALSE(w.edit(1)->isReadOnly());
-    EXPECT_EQ(w.Label90->text(), u(kEditMode));
+        retype(2, "yyy");
+        QTest::keyClick(edit(2), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
+        EXPECT_EQ(st.CurrentRow, 1);
+        EXPECT_EQ(field(1), "a");
+        EXPECT_EQ(field(2), "b");
 
-    retype(2, "yyy");
-    QTest::keyClick(w.edit(2), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_EQ(st.CurrentRow, 1);
-    EXPECT_EQ(field(1), "a");
-    EXPECT_EQ(field(2), "b");
-
-    QTest::keyClick(w.BtnCancel, Qt::Key_PageDown, Qt::AltModifier);
-    EXPECT_EQ(st.CurrentRow, 2);
+        QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown, Qt::AltModifier);
+        EXPECT_EQ(st.CurrentRow, 2);
+    });
     EXPECT_EQ(st.FileLines[1], "a,b");
     EXPECT_EQ(st.FileLines[2], "c,d");
 }
@@ -214,16 +213,16 @@ TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifierAndDropTypedText)
 TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
 {
     st.FileLines = {"h1,h2,h3", "x,y,z", "p,q,r"};
-    open(true, 1);
-
-    retype(1, "a");
-    retype(2, "b,c");
-    retype(3, "");
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+    open(Mode::Edit, 1, [&] {
+        retype(1, "a");
+        retype(2, "b,c");
+        retype(3, "");
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
 
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b,c,", "p,q,r"}));
     EXPECT_TRUE(st.Changed);
-    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -233,15 +232,16 @@ TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
     // ED40 and FA5C are the same character to a widget; FF is no CP932 byte and 81 is a
     // lead byte without its second byte.
     st.FileLines = {"h1,h2,h3,h4", "\xed\x40,\xfa\x5c,\xff\x81,old"};
-    open(true, 1);
-    EXPECT_EQ(w.edit(1)->text(), w.edit(2)->text());
+    open(Mode::Edit, 1, [&] {
+        EXPECT_EQ(edit(1)->text(), edit(2)->text());
 
-    retype(4, "new");
-    // A character CP932 cannot hold does not get in.
-    QTest::sendKeyEvent(QTest::Click, w.edit(4), Qt::Key_Eacute, QString(QChar(0x00e9)),
-                        Qt::NoModifier);
-    EXPECT_EQ(w.edit(4)->text(), u("new"));
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+        retype(4, "new");
+        // A character CP932 cannot hold does not get in.
+        QTest::sendKeyEvent(QTest::Click, edit(4), Qt::Key_Eacute, QString(QChar(0x00e9)),
+                            Qt::NoModifier);
+        EXPECT_EQ(edit(4)->text(), u("new"));
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+    });
 
     EXPECT_EQ(st.FileLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
     EXPECT_TRUE(st.Changed);
@@ -258,138 +258,146 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
         const std::string before = std::string(250, 'a') + ",b";
         st.FileLines = {"h1,h2", before};
         fp.messages.clear();
-        open(true, 1);
-        retype(2, u("b") + u(c.typed));
-        if (!c.saved)
-            fp.messages.expect({MsgAnswer::Abort});
-        QTest::mouseClick(w.BtnSave, Qt::LeftButton);
-        if (c.saved) {
-            EXPECT_EQ(st.FileLines[1].size(), 255u);
-            EXPECT_TRUE(st.Changed);
-            EXPECT_FALSE(w.isVisible());
-        } else {
-            ASSERT_EQ(fp.messages.shown.size(), 1u);
-            EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
-            EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
-            EXPECT_EQ(fp.messages.shown[0].text, "   文字数は最大で２５５文字です。           ");
-            EXPECT_EQ(st.FileLines[1], before);
-            EXPECT_FALSE(st.Changed);
-            EXPECT_TRUE(w.isVisible());
-        }
+        open(Mode::Edit, 1, [&] {
+            retype(2, u("b") + u(c.typed));
+            if (!c.saved)
+                fp.messages.expect({MsgAnswer::Abort});
+            QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+            if (c.saved) {
+                EXPECT_EQ(st.FileLines[1].size(), 255u);
+                EXPECT_TRUE(st.Changed);
+                EXPECT_FALSE(w.isVisible());
+            } else {
+                ASSERT_EQ(fp.messages.shown.size(), 1u);
+                EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+                EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
+                EXPECT_EQ(fp.messages.shown[0].text, "   文字数は最大で２５５文字です。           ");
+                EXPECT_EQ(st.FileLines[1], before);
+                EXPECT_FALSE(st.Changed);
+                EXPECT_TRUE(w.isVisible());
+            }
+        });
     }
 }
 
 TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
 {
     st.FileLines = {"h1,h2", "a,b"};
-    open(false, 1);
-    QTest::keyClick(w.edit(1), Qt::Key_Return);
-    QTest::keyClick(w.BtnCancel, Qt::Key_Enter);
-    EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_TRUE(w.isVisible());
+    open(Mode::View, 1, [&] {
+        QTest::keyClick(edit(1), Qt::Key_Return);
+        QTest::keyClick(button("BtnCancel"), Qt::Key_Enter);
+        EXPECT_TRUE(fp.messages.shown.empty());
+        EXPECT_TRUE(w.isVisible());
+    });
 
-    w.hide();
-    open(true, 1);
-    retype(1, "A");
-    fp.messages.expect({MsgAnswer::No});
-    QTest::keyClick(w.edit(1), Qt::Key_Return);
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
-    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(fp.messages.shown[0].text, "    保存しますか。              ");
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(st.FileLines[1], "a,b");
+    open(Mode::Edit, 1, [&] {
+        retype(1, "A");
+        fp.messages.expect({MsgAnswer::No});
+        QTest::keyClick(edit(1), Qt::Key_Return);
+        ASSERT_EQ(fp.messages.shown.size(), 1u);
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(fp.messages.shown[0].text, "    保存しますか。              ");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(st.FileLines[1], "a,b");
 
-    fp.messages.expect({MsgAnswer::Yes});
-    QTest::keyClick(w.edit(2), Qt::Key_Return, Qt::AltModifier);
-    EXPECT_EQ(fp.messages.shown.size(), 2u);
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(edit(2), Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(fp.messages.shown.size(), 2u);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_EQ(st.FileLines[1], "A,b");
     EXPECT_TRUE(st.Changed);
-    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(RecordWindowTest, CtrlOrShiftEnterZoomsTheFocusedFieldOverTheWindow)
 {
     st.FileLines = {"h1,h2", "\x82\xa0\x82\xa2,b"};
     w.setGeometry(40, 50, 620, 430);
-    open(true, 1);
+    open(Mode::Edit, 1, [&] {
+        // From a button before any field was zoomed: the zoom's text is still empty.
+        button("BtnNext")->setFocus();
+        fp.modal.then([&](QDialog &d) {
+            EXPECT_EQ(&d, &zoom);
+            EXPECT_EQ(zoom.text(), QString());
+        });
+        QTest::keyClick(button("BtnNext"), Qt::Key_Return, Qt::ControlModifier);
 
-    // From a button before any field was zoomed: the zoom's text is still empty.
-    w.BtnNext->setFocus();
-    fp.modal.then([&](QDialog &d) {
-        EXPECT_EQ(&d, &zoom);
-        EXPECT_EQ(zoom.text(), QString());
+        edit(1)->setFocus();
+        fp.modal.then([&](QDialog &d) {
+            EXPECT_EQ(&d, &zoom);
+            EXPECT_EQ(zoom.text(), u("あい"));
+            EXPECT_EQ(zoom.geometry(), w.geometry());
+        });
+        QTest::keyClick(edit(1), Qt::Key_Return, Qt::ControlModifier);
+
+        // What is typed shows, saved or not.
+        retype(2, "typed");
+        fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("typed")); });
+        QTest::keyClick(edit(2), Qt::Key_Enter, Qt::ShiftModifier);
+
+        // A button shows what the zoom showed last.
+        button("BtnSave")->setFocus();
+        fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("typed")); });
+        QTest::keyClick(button("BtnSave"), Qt::Key_Return, Qt::ControlModifier);
+
+        fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("あい")); });
+        QTest::mouseDClick(edit(1), Qt::LeftButton);
+
+        // The record window and the five zooms over it.
+        EXPECT_EQ(fp.modal.shownTitles.size(), 1u + 5u);
+        EXPECT_TRUE(fp.modal.scripts.empty());
+        EXPECT_TRUE(fp.messages.shown.empty());
+        EXPECT_TRUE(w.isVisible());
     });
-    QTest::keyClick(w.BtnNext, Qt::Key_Return, Qt::ControlModifier);
-
-    w.edit(1)->setFocus();
-    fp.modal.then([&](QDialog &d) {
-        EXPECT_EQ(&d, &zoom);
-        EXPECT_EQ(zoom.text(), u("あい"));
-        EXPECT_EQ(zoom.geometry(), w.geometry());
-    });
-    QTest::keyClick(w.edit(1), Qt::Key_Return, Qt::ControlModifier);
-
-    // What is typed shows, saved or not.
-    retype(2, "typed");
-    fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("typed")); });
-    QTest::keyClick(w.edit(2), Qt::Key_Enter, Qt::ShiftModifier);
-
-    // A button shows what the zoom showed last.
-    w.BtnSave->setFocus();
-    fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("typed")); });
-    QTest::keyClick(w.BtnSave, Qt::Key_Return, Qt::ControlModifier);
-
-    fp.modal.then([&](QDialog &) { EXPECT_EQ(zoom.text(), u("あい")); });
-    QTest::mouseDClick(w.edit(1), Qt::LeftButton);
-
-    EXPECT_EQ(fp.modal.shownTitles.size(), 5u);
-    EXPECT_TRUE(fp.modal.scripts.empty());
-    EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(st.FileLines[1], "\x82\xa0\x82\xa2,b");
 }
 
 TEST_F(RecordWindowTest, ResizeKeepsTheFieldsClearOfTheRightEdge)
 {
     st.FileLines = {"h1", "a"};
-    open(false, 1);
-    w.resize(800, 415);
-    QApplication::processEvents();
-    ASSERT_EQ(w.width(), 800);
-    for (int k = 1; k <= 64; ++k)
-        ASSERT_EQ(w.edit(k)->width(), 590) << k;
+    open(Mode::View, 1, [&] {
+        w.resize(800, 415);
+        QApplication::processEvents();
+        ASSERT_EQ(w.width(), 800);
+        for (int k = 1; k <= 64; ++k)
+            ASSERT_EQ(edit(k)->width(), 590) << k;
+    });
 }
 
 TEST_F(RecordWindowTest, PlacementIsRememberedFromTheNormalStateOnly)
 {
     st.FileLines = {"h1", "a"};
     w.setGeometry(30, 40, 640, 400);
-    open(false, 1);
-    const QPoint shown = w.pos(); // the frame's corner, which placement moves back to
-    QTest::mouseClick(w.BtnCancel, Qt::LeftButton);
-    EXPECT_FALSE(w.isVisible());
+    QPoint shown;
+    open(Mode::View, 1, [&] {
+        shown = w.pos(); // the frame's corner, which placement moves back to
+        QTest::mouseClick(button("BtnCancel"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_EQ(st.PosLeft[1], shown.x());
     EXPECT_EQ(st.PosTop[1], shown.y());
     EXPECT_EQ(st.PosWidth[1], 640);
     EXPECT_EQ(st.PosHeight[1], 400);
 
     st.PosLeft[1] = st.PosTop[1] = st.PosWidth[1] = st.PosHeight[1] = -1;
-    open(false, 1);
-    QTest::keyClick(w.edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-    QTest::keyClick(w.edit(1), Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
+    open(Mode::View, 1, [&] {
+        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+        QTest::keyClick(edit(1), Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_EQ(st.PosLeft[1], -1);
     EXPECT_EQ(st.PosWidth[1], -1);
 
     // Ctrl+[ brings it back; with another modifier the key does nothing.
-    open(false, 1);
-    QTest::keyClick(w.edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
-    EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
-    QTest::keyClick(w.edit(1), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
-    w.close();
+    open(Mode::View, 1, [&] {
+        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
+        w.close();
+    });
     EXPECT_NE(st.PosWidth[1], -1);
 }
 
@@ -397,12 +405,13 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
 {
     st.FileLines = {"h1", "a"};
     st.ConfirmDialogs = true;
-    open(false, 1);
-    fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
-    QTest::keyClick(w.edit(1), Qt::Key_Escape);
-    EXPECT_TRUE(w.isVisible());
-    QTest::keyClick(w.BtnPrev, Qt::Key_Escape, Qt::ShiftModifier);
-    EXPECT_FALSE(w.isVisible());
+    open(Mode::View, 1, [&] {
+        fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
+        QTest::keyClick(edit(1), Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        QTest::keyClick(button("BtnPrev"), Qt::Key_Escape, Qt::ShiftModifier);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_EQ(fp.messages.texts(),
               (std::vector<std::string>(2, "    一覧画面に戻りますか。           ")));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
@@ -410,56 +419,59 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
 
     st.ConfirmDialogs = false;
     fp.messages.clear();
-    open(false, 1);
-    QTest::keyClick(w.edit(1), Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
+    open(Mode::View, 1, [&] {
+        QTest::keyClick(edit(1), Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_TRUE(fp.messages.shown.empty());
 }
 
 TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)
 {
     st.FileLines = {"h1,h2", "a,b"};
-    open(true, 1);
-
-    w.edit(1)->setFocus();
-    QTest::keyClick(w.edit(1), Qt::Key_Down);
-    EXPECT_EQ(w.focusWidget(), w.edit(2));
-    // Past the last slot shown, the hidden ones are skipped and the buttons come round.
-    QTest::keyClick(w.edit(2), Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(w.focusWidget(), w.BtnCancel);
-    QTest::keyClick(w.BtnCancel, Qt::Key_Up);
-    EXPECT_EQ(w.focusWidget(), w.edit(2));
-    QTest::keyClick(w.edit(2), Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(w.focusWidget(), w.edit(2));
-    QTest::keyClick(w.edit(2), Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(w.focusWidget(), w.BtnCancel);
-    // BtnEdit is disabled in edit mode: Down steps over it.
-    w.BtnNext->setFocus();
-    QTest::keyClick(w.BtnNext, Qt::Key_Down);
-    EXPECT_EQ(w.focusWidget(), w.BtnSave);
+    open(Mode::Edit, 1, [&] {
+        edit(1)->setFocus();
+        QTest::keyClick(edit(1), Qt::Key_Down);
+        EXPECT_EQ(w.focusWidget(), edit(2));
+        // Past the last slot shown, the hidden ones are skipped and the buttons come round.
+        QTest::keyClick(edit(2), Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(w.focusWidget(), button("BtnCancel"));
+        QTest::keyClick(button("BtnCancel"), Qt::Key_Up);
+        EXPECT_EQ(w.focusWidget(), edit(2));
+        QTest::keyClick(edit(2), Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(w.focusWidget(), edit(2));
+        QTest::keyClick(edit(2), Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(w.focusWidget(), button("BtnCancel"));
+        // BtnEdit is disabled in edit mode: Down steps over it.
+        button("BtnNext")->setFocus();
+        QTest::keyClick(button("BtnNext"), Qt::Key_Down);
+        EXPECT_EQ(w.focusWidget(), button("BtnSave"));
+    });
 }
 
 TEST_F(RecordWindowTest, EditButtonMakesTheRecordWritable)
 {
     st.FileLines = {"h1,h2,h3", "a,b", "c,d,e"};
-    open(false, 2);
-    // Back to a shorter record: slot 3 stays shown with its number, read-only.
-    QTest::mouseClick(w.BtnPrev, Qt::LeftButton);
-    ASSERT_TRUE(w.edit(1)->isReadOnly());
-    ASSERT_FALSE(w.BtnSave->isEnabled());
+    open(Mode::View, 2, [&] {
+        // Back to a shorter record: slot 3 stays shown with its number, read-only.
+        QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
+        ASSERT_EQ(modeLabel()->text(), u(kViewMode));
+        ASSERT_TRUE(edit(1)->isReadOnly());
+        ASSERT_FALSE(button("BtnSave")->isEnabled());
 
-    QTest::mouseClick(w.BtnEdit, Qt::LeftButton);
-    EXPECT_EQ(w.Label90->text(), u(kEditMode));
-    EXPECT_TRUE(w.BtnSave->isEnabled());
-    EXPECT_FALSE(w.BtnEdit->isEnabled());
-    EXPECT_EQ(w.focusWidget(), w.BtnCancel);
-    EXPECT_FALSE(w.edit(1)->isReadOnly());
-    EXPECT_FALSE(w.edit(2)->isReadOnly());
-    EXPECT_TRUE(w.edit(3)->isReadOnly());
-    EXPECT_EQ(field(3), "03 : ");
+        QTest::mouseClick(button("BtnEdit"), Qt::LeftButton);
+        EXPECT_EQ(modeLabel()->text(), u(kEditMode));
+        EXPECT_TRUE(button("BtnSave")->isEnabled());
+        EXPECT_FALSE(button("BtnEdit")->isEnabled());
+        EXPECT_EQ(w.focusWidget(), button("BtnCancel"));
+        EXPECT_FALSE(edit(1)->isReadOnly());
+        EXPECT_FALSE(edit(2)->isReadOnly());
+        EXPECT_TRUE(edit(3)->isReadOnly());
+        EXPECT_EQ(field(3), "03 : ");
 
-    retype(2, "B");
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+        retype(2, "B");
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+    });
     EXPECT_EQ(st.FileLines[1], "a,B");
 }
 
@@ -471,40 +483,41 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
         refused += ",e";
     st.FileLines = {"h1,h2", "a,b", refused, "c,d"};
     const std::vector<std::string> before = st.FileLines;
-    open(true, 1);
+    open(Mode::Edit, 1, [&] {
+        fp.messages.expect({MsgAnswer::Abort});
+        QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_TRUE(st.LoadError);
+        EXPECT_EQ(field(1), "a");
+        EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
+        EXPECT_TRUE(w.rejectedLineShown());
 
-    fp.messages.expect({MsgAnswer::Abort});
-    QTest::mouseClick(w.BtnNext, Qt::LeftButton);
-    EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_TRUE(st.LoadError);
-    EXPECT_EQ(field(1), "a");
-    EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
-    EXPECT_TRUE(w.rejectedLineShown());
+        const std::string refusal =
+            "   2 行目は行の検査で拒否されたため，保存できません。           ";
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::Abort});
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
+        QTest::keyClick(edit(1), Qt::Key_Return);
+        ASSERT_EQ(fp.messages.shown.size(), 3u);
+        EXPECT_EQ(fp.messages.shown[0].text, refusal);
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
+        EXPECT_EQ(fp.messages.shown[2].text, refusal);
+        EXPECT_EQ(st.FileLines, before);
+        EXPECT_FALSE(st.Changed);
+        EXPECT_TRUE(w.isVisible());
 
-    const std::string refusal = "   2 行目は行の検査で拒否されたため，保存できません。           ";
-    fp.messages.clear();
-    fp.messages.expect({MsgAnswer::Abort});
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
-    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
-    QTest::keyClick(w.edit(1), Qt::Key_Return);
-    ASSERT_EQ(fp.messages.shown.size(), 3u);
-    EXPECT_EQ(fp.messages.shown[0].text, refusal);
-    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
-    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
-    EXPECT_EQ(fp.messages.shown[2].text, refusal);
-    EXPECT_EQ(st.FileLines, before);
-    EXPECT_FALSE(st.Changed);
-    EXPECT_TRUE(w.isVisible());
-
-    // A good line clears the refusal.
-    QTest::keyClick(w.edit(1), Qt::Key_PageDown);
-    EXPECT_EQ(st.CurrentRow, 3);
-    EXPECT_FALSE(w.rejectedLineShown());
-    retype(2, "D");
-    QTest::mouseClick(w.BtnSave, Qt::LeftButton);
+        // A good line clears the refusal.
+        QTest::keyClick(edit(1), Qt::Key_PageDown);
+        EXPECT_EQ(st.CurrentRow, 3);
+        EXPECT_FALSE(w.rejectedLineShown());
+        retype(2, "D");
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
     EXPECT_EQ(st.FileLines[3], "c,D");
     EXPECT_EQ(st.FileLines[2], before[2]);
-    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace

@@ -39,12 +39,12 @@ TEST(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
 
     MainWindow w(pf, std::string());
     fp.dialogs.openAnswers.push_back(path);
-    w.MenuFileOpenClick();
+    w.openFileFromDialog();
     ASSERT_TRUE(fp.messages.shown.empty()) << fp.messages.shown[0].text;
     ASSERT_EQ(w.state().FileLines.size(), 6u);
 
     fp.dialogs.saveAnswers.push_back(path);
-    w.MenuOverWriteSaveClick();
+    w.saveOverFile();
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(readAll(path), bytes);
 }

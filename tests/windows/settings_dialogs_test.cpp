@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "ui/byte_line_edit.h"
 #include "settings/settings_dialogs.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -41,19 +43,36 @@ struct SettingsTest : ::testing::Test {
         history = std::make_unique<HistorySettingsDialog>(w->state(), pf);
         grid = std::make_unique<GridSettingsDialog>(w->state(), pf);
         options = std::make_unique<OptionsDialog>(w->state(), pf);
-        w->attachDialog(11, *positions);
-        w->attachDialog(12, *history);
-        w->attachDialog(13, *grid);
-        w->attachDialog(14, *options);
+        WindowSet ws;
+        ws.positions = positions.get();
+        ws.history = history.get();
+        ws.gridSettings = grid.get();
+        ws.options = options.get();
+        w->setWindows(ws);
         w->show();
         QApplication::setActiveWindow(w.get());
     }
+    QAction *action(const char *name) const { return child<QAction>(*w, name); }
+    static QPushButton *button(const QDialog &d, const char *name)
+    {
+        return child<QPushButton>(d, name);
+    }
+    static QCheckBox *check(const QDialog &d, const char *name)
+    {
+        return child<QCheckBox>(d, name);
+    }
+    // The check box of the window-position dialog at index, 0 first in the dialog's order.
+    static QCheckBox *positionBox(const QDialog &d, int index)
+    {
+        return check(d, ("CheckBox" + std::to_string(index + 1)).c_str());
+    }
+    static ByteLineEdit *edit(const QDialog &d) { return child<ByteLineEdit>(d, "Edit1"); }
     void openViaDialog(const std::string &path)
     {
         if (!fp.files.files.count(path))
             fp.files.files[path] = "a,b\r\n1,2\r\n";
         fp.dialogs.openAnswers.push_back(path);
-        w->MenuFileOpen->trigger();
+        action("MenuFileOpen")->trigger();
     }
     template <class D> void whenShown(std::function<void(D &)> f)
     {
@@ -68,18 +87,20 @@ struct SettingsTest : ::testing::Test {
     std::vector<std::string> menuHistory() const
     {
         std::vector<std::string> out;
-        for (int k = 1; k <= 9; ++k)
-            if (w->MenuFileOpenN[k]->isVisible())
-                out.push_back(w->MenuFileOpenN[k]->text().toStdString());
+        for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
+            const QAction *item = action(("MenuFileOpen" + std::to_string(k)).c_str());
+            if (item->isVisible())
+                out.push_back(item->text().toStdString());
+        }
         return out;
     }
     void setCount(const char *count)
     {
         whenShown<HistorySettingsDialog>([count](HistorySettingsDialog &d) {
-            setText(d.Edit1, count);
-            QTest::keyClick(d.Edit1, Qt::Key_Return);
+            setText(edit(d), count);
+            QTest::keyClick(edit(d), Qt::Key_Return);
         });
-        w->MenuFileOpenMem->trigger();
+        action("MenuFileOpenMem")->trigger();
     }
 };
 
@@ -89,28 +110,29 @@ TEST_F(SettingsTest, DialogsShareTheirFrameAndLabels)
     for (SettingsDialog *d : std::initializer_list<SettingsDialog *>{positions.get(), history.get(),
                                                                      grid.get(), options.get()}) {
         EXPECT_EQ(d->size(), QSize(392, 193));
-        EXPECT_EQ(d->BtnCancel->text().toStdString(), "ｷｬﾝｾﾙ");
-        EXPECT_EQ(d->BtnCancel->geometry(), QRect(0, 0, 100, 25));
-        EXPECT_EQ(d->BtnSave->text().toStdString(), "保存(&S)");
-        EXPECT_EQ(d->BtnSave->geometry(), QRect(100, 0, 100, 25));
+        EXPECT_EQ(button(*d, "BtnCancel")->text().toStdString(), "ｷｬﾝｾﾙ");
+        EXPECT_EQ(button(*d, "BtnCancel")->geometry(), QRect(0, 0, 100, 25));
+        EXPECT_EQ(button(*d, "BtnSave")->text().toStdString(), "保存(&S)");
+        EXPECT_EQ(button(*d, "BtnSave")->geometry(), QRect(100, 0, 100, 25));
     }
     EXPECT_EQ(positions->windowTitle().toStdString(), "Celdo (画面位置保存設定)");
     EXPECT_EQ(history->windowTitle().toStdString(), "Celdo (ﾌｧｲﾙ履歴設定)");
     EXPECT_EQ(grid->windowTitle().toStdString(), "Celdo (グリッド表示設定)");
     EXPECT_EQ(options->windowTitle().toStdString(), "Celdo (各種設定)");
     std::vector<std::pair<std::string, int>> boxes;
-    for (const auto &[box, window] : positions->CheckPos)
-        boxes.emplace_back(box->text().toStdString(), window);
+    for (int i = 0; i < WindowPositionDialog::kBoxes; ++i)
+        boxes.emplace_back(positionBox(*positions, i)->text().toStdString(),
+                           positions->windowOfBox(i));
     EXPECT_EQ(boxes, (std::vector<std::pair<std::string, int>>{
                          {"メイン", 0}, {"閲覧/編集", 1}, {"並順設定", 2}, {"項目設定", 7},
                          {"新規作成", 6}, {"並順結合", 8}, {"型式変更", 9}}));
-    EXPECT_EQ(positions->CheckPos[3].first->geometry(), QRect(20, 130, 150, 25));
-    EXPECT_EQ(positions->CheckPos[5].first->geometry(), QRect(220, 40, 150, 25));
-    EXPECT_EQ(history->Label2->text().toStdString(), "(0-9 : 0 は履歴項目のｸﾘｱ)");
-    EXPECT_EQ(history->Edit1->maxBytes(), 1);
-    EXPECT_EQ(grid->Label1->text().toStdString(), "項目幅の既定値(16-256)");
-    EXPECT_EQ(grid->Edit1->maxBytes(), 3);
-    EXPECT_EQ(options->CheckCloseDialogDisp->text().toStdString(), "終了時の確認表示");
+    EXPECT_EQ(positionBox(*positions, 3)->geometry(), QRect(20, 130, 150, 25));
+    EXPECT_EQ(positionBox(*positions, 5)->geometry(), QRect(220, 40, 150, 25));
+    EXPECT_EQ(child<QLabel>(*history, "Label2")->text().toStdString(), "(0-9 : 0 は履歴項目のｸﾘｱ)");
+    EXPECT_EQ(edit(*history)->maxBytes(), 1);
+    EXPECT_EQ(child<QLabel>(*grid, "Label1")->text().toStdString(), "項目幅の既定値(16-256)");
+    EXPECT_EQ(edit(*grid)->maxBytes(), 3);
+    EXPECT_EQ(check(*options, "CheckCloseDialogDisp")->text().toStdString(), "終了時の確認表示");
 }
 
 TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
@@ -119,13 +141,13 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
     w->state().PosLeft[0] = 10; // a recorded placement that the flag must not touch
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_EQ(d.pos(), QPoint((1024 - 392) / 2, (768 - 193) / 2));
-        for (const auto &cp : d.CheckPos)
-            EXPECT_TRUE(cp.first->isChecked());
-        d.CheckPos[0].first->setChecked(false); // メイン
-        d.CheckPos[2].first->setChecked(false); // 並順設定
-        QTest::mouseClick(d.BtnSave, Qt::LeftButton);
+        for (int i = 0; i < WindowPositionDialog::kBoxes; ++i)
+            EXPECT_TRUE(positionBox(d, i)->isChecked());
+        positionBox(d, 0)->setChecked(false); // メイン
+        positionBox(d, 2)->setChecked(false); // 並順設定
+        QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
-    w->MenuFormPos->trigger();
+    action("MenuFormPos")->trigger();
     EXPECT_FALSE(w->state().PosMem[kWinMain]);
     EXPECT_FALSE(w->state().PosMem[kWinLineOrder]);
     EXPECT_TRUE(w->state().PosMem[kWinItemSet]);
@@ -133,20 +155,20 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
 
     // Cancel changes nothing, and the next opening shows the saved states again.
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
-        d.CheckPos[3].first->setChecked(false);
-        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+        positionBox(d, 3)->setChecked(false);
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
-    w->MenuFormPos->trigger();
+    action("MenuFormPos")->trigger();
     EXPECT_TRUE(w->state().PosMem[kWinItemSet]);
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
-        EXPECT_FALSE(d.CheckPos[0].first->isChecked());
-        EXPECT_TRUE(d.CheckPos[3].first->isChecked());
-        d.CheckPos[3].first->setChecked(false); // 項目設定
-        QTest::keyClick(d.CheckPos[3].first, Qt::Key_Return); // Enter on a check box saves nothing
+        EXPECT_FALSE(positionBox(d, 0)->isChecked());
+        EXPECT_TRUE(positionBox(d, 3)->isChecked());
+        positionBox(d, 3)->setChecked(false); // 項目設定
+        QTest::keyClick(positionBox(d, 3), Qt::Key_Return); // Enter on a check box saves nothing
         EXPECT_TRUE(d.isVisible());
-        QTest::keyClick(d.BtnSave, Qt::Key_Return);
+        QTest::keyClick(button(d, "BtnSave"), Qt::Key_Return);
     });
-    w->MenuFormPos->trigger();
+    action("MenuFormPos")->trigger();
     EXPECT_FALSE(w->state().PosMem[kWinItemSet]);
 
     w->close();
@@ -162,39 +184,39 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
     start();
     // Off: Esc closes at once, without a change.
     whenShown<OptionsDialog>([](OptionsDialog &d) {
-        d.CheckCloseDialogDisp->setChecked(true);
-        QTest::keyClick(d.CheckCloseDialogDisp, Qt::Key_Escape);
+        check(d, "CheckCloseDialogDisp")->setChecked(true);
+        QTest::keyClick(check(d, "CheckCloseDialogDisp"), Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
-    w->MenuOptionSet->trigger();
+    action("MenuOptionSet")->trigger();
     EXPECT_FALSE(w->state().ConfirmDialogs);
     EXPECT_TRUE(fp.messages.shown.empty());
 
     whenShown<OptionsDialog>([](OptionsDialog &d) {
-        QTest::keyClick(d.CheckCloseDialogDisp, Qt::Key_Space);
-        QTest::mouseClick(d.BtnSave, Qt::LeftButton);
+        QTest::keyClick(check(d, "CheckCloseDialogDisp"), Qt::Key_Space);
+        QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
-    w->MenuOptionSet->trigger();
+    action("MenuOptionSet")->trigger();
     ASSERT_TRUE(w->state().ConfirmDialogs);
 
     // On: the next Esc asks; いいえ keeps the dialog with its unsaved change, はい closes.
     fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
     whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
-        d.CheckGridDisp->setChecked(false);
-        QTest::keyClick(d.BtnCancel, Qt::Key_Escape);
+        check(d, "CheckGridDisp")->setChecked(false);
+        QTest::keyClick(button(d, "BtnCancel"), Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_FALSE(d.CheckGridDisp->isChecked());
-        QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        EXPECT_FALSE(check(d, "CheckGridDisp")->isChecked());
+        QTest::keyClick(edit(d), Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
-    w->MenuGridSet->trigger();
+    action("MenuGridSet")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kReturn, kReturn}));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(w->state().GridDisp);
 
     // And the main window asks before it ends.
     fp.messages.expect({MsgAnswer::No});
-    QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+    QTest::keyClick(child<QListView>(*w, "ListBox1"), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(fp.messages.texts().back(), "    終了しますか。           ");
 }
@@ -223,13 +245,13 @@ TEST_F(SettingsTest, GridWidthIsCheckedBeforeAnySettingChanges)
         if (c.refusal)
             fp.messages.expect({*c.refusal == MsgKind::Warning ? MsgAnswer::Abort : MsgAnswer::Ok});
         whenShown<GridSettingsDialog>([&c, &stayedOpen](GridSettingsDialog &d) {
-            d.CheckGridWidthSave->setChecked(true);
-            setText(d.Edit1, c.text);
-            QTest::mouseClick(d.BtnSave, Qt::LeftButton);
+            check(d, "CheckGridWidthSave")->setChecked(true);
+            setText(edit(d), c.text);
+            QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
             stayedOpen = d.isVisible();
-            EXPECT_EQ(d.Edit1->text().toStdString(), c.text);
+            EXPECT_EQ(edit(d)->text().toStdString(), c.text);
         });
-        w->MenuGridSet->trigger();
+        action("MenuGridSet")->trigger();
         EXPECT_EQ(stayedOpen, c.refusal.has_value()) << c.text;
         if (c.refusal) {
             ASSERT_EQ(fp.messages.shown.size(), 1u) << c.text;
@@ -250,38 +272,40 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
 {
     start();
     openViaDialog("/d/a.csv");
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    GridModel &cells = w->StringGrid1->gridModel();
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    GridView *gridView = child<GridView>(*w, "StringGrid1");
+    GridModel &cells = gridView->gridModel();
     ASSERT_EQ(cells.cell(1, 2), "1");
-    w->StringGrid1->setGridColumnWidth(1, 200);
+    gridView->setGridColumnWidth(1, 200);
 
     whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
-        EXPECT_EQ(d.Edit1->text().toStdString(), "84");
-        d.CheckGridDisp->setChecked(false);
-        setText(d.Edit1, "50");
-        QTest::keyClick(d.Edit1, Qt::Key_Return); // Enter in the width saves
+        EXPECT_EQ(edit(d)->text().toStdString(), "84");
+        check(d, "CheckGridDisp")->setChecked(false);
+        setText(edit(d), "50");
+        QTest::keyClick(edit(d), Qt::Key_Return); // Enter in the width saves
     });
-    w->MenuGridSet->trigger();
-    EXPECT_FALSE(w->StringGrid1->isHidden());
+    action("MenuGridSet")->trigger();
+    EXPECT_FALSE(gridView->isHidden());
     EXPECT_EQ(cells.cell(0, 0), "");
     EXPECT_EQ(cells.cell(1, 2), "");
-    EXPECT_EQ(w->StringGrid1->gridColumnWidth(1), 50);
+    EXPECT_EQ(gridView->gridColumnWidth(1), 50);
     EXPECT_FALSE(w->state().GridLoaded);
 
     whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
-        d.CheckGridDisp->setChecked(true);
-        QTest::mouseClick(d.BtnSave, Qt::LeftButton);
+        check(d, "CheckGridDisp")->setChecked(true);
+        QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
-    w->MenuGridSet->trigger();
+    action("MenuGridSet")->trigger();
     EXPECT_EQ(cells.cell(1, 2), "1");
-    EXPECT_TRUE(w->GridHoldsFile());
+    EXPECT_TRUE(w->gridHoldsFile());
     EXPECT_TRUE(w->state().GridLoaded);
 
     // While the list is shown, nothing is filled until the grid is shown again.
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
     fp.files.files["/d/a.csv"] = "x,y\r\n7,8\r\n";
-    whenShown<GridSettingsDialog>([](GridSettingsDialog &d) { QTest::mouseClick(d.BtnSave, Qt::LeftButton); });
-    w->MenuGridSet->trigger();
+    whenShown<GridSettingsDialog>(
+        [](GridSettingsDialog &d) { QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton); });
+    action("MenuGridSet")->trigger();
     EXPECT_FALSE(w->state().GridLoaded);
     EXPECT_EQ(cells.cell(1, 2), "1");
 }
@@ -299,11 +323,11 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
 
     // Lowered to 2: the entries above it go when the dialog closes; raised again, they stay gone.
     whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
-        EXPECT_EQ(d.Edit1->text().toStdString(), "9");
-        setText(d.Edit1, "2");
-        QTest::mouseClick(d.BtnSave, Qt::LeftButton);
+        EXPECT_EQ(edit(d)->text().toStdString(), "9");
+        setText(edit(d), "2");
+        QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
-    w->MenuFileOpenMem->trigger();
+    action("MenuFileOpenMem")->trigger();
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/a.csv", "/d/A.csv"}));
     setCount("9");
     EXPECT_EQ(w->state().HistoryMax, 9);
@@ -326,15 +350,15 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
     w->state().ConfirmDialogs = true;
     fp.messages.expect({MsgAnswer::Yes});
     whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
-        setText(d.Edit1, "5");
-        QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        setText(edit(d), "5");
+        QTest::keyClick(edit(d), Qt::Key_Escape);
     });
-    w->MenuFileOpenMem->trigger();
+    action("MenuFileOpenMem")->trigger();
     whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
-        setText(d.Edit1, "5");
-        QTest::mouseClick(d.BtnCancel, Qt::LeftButton);
+        setText(edit(d), "5");
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
-    w->MenuFileOpenMem->trigger();
+    action("MenuFileOpenMem")->trigger();
     EXPECT_EQ(w->state().HistoryMax, 0);
 }
 
@@ -354,30 +378,31 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
 
     // A file that is gone, or that cannot be read, changes nothing.
     fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort});
-    w->MenuFileOpenN[2]->trigger();
-    w->MenuFileOpenN[3]->trigger();
+    action("MenuFileOpen2")->trigger();
+    action("MenuFileOpen3")->trigger();
     EXPECT_EQ(fp.messages.texts().at(0), kNotFound);
     EXPECT_EQ(fp.messages.texts().at(1), "   /d/dir を読み込めません。\n\r   Is a directory           ");
     EXPECT_EQ(menuHistory(), before);
 
     // A file refused by the line check still moves to the top.
     fp.messages.expect({MsgAnswer::Abort});
-    w->MenuFileOpenN[4]->trigger();
+    action("MenuFileOpen4")->trigger();
     EXPECT_EQ(menuHistory().at(0), "/d/bad.csv");
     EXPECT_TRUE(w->state().FileLines.empty());
 
     // Item 5 opens the path with its ampersand, and moves to the top; 6 onwards stay.
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton); // no document: nothing to show
-    w->MenuFileOpenN[5]->trigger();
+    // No document: nothing to show.
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    action("MenuFileOpen5")->trigger();
     EXPECT_EQ(w->state().FileName, "/d/R&D.csv");
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/R&&D.csv", "/d/bad.csv", "/d/one.csv",
                                                        "/d/gone.csv", "/d/dir", ""}));
 
     // A history command shows the list first when the grid was shown.
-    QTest::mouseClick(w->BtnDispChg, Qt::LeftButton);
-    ASSERT_FALSE(w->StringGrid1->isHidden());
-    w->MenuFileOpenN[3]->trigger();
-    EXPECT_TRUE(w->StringGrid1->isHidden());
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    ASSERT_FALSE(child<GridView>(*w, "StringGrid1")->isHidden());
+    action("MenuFileOpen3")->trigger();
+    EXPECT_TRUE(child<GridView>(*w, "StringGrid1")->isHidden());
     EXPECT_EQ(w->state().FileName, "/d/one.csv");
 
     // Written back at the end, "none" entries included.

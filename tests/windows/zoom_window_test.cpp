@@ -13,6 +13,7 @@
 #include "core/document_state.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
+#include "support/test_helpers.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ protected:
     Platform pf = fp.platform();
     ZoomWindow zoom{st, pf};
 
+    QPlainTextEdit *memo() const { return child<QPlainTextEdit>(zoom, "Memo1"); }
+    QPushButton *cancelButton() const { return child<QPushButton>(zoom, "BtnCancel"); }
+
     void show()
     {
         zoom.show();
@@ -36,7 +40,7 @@ TEST_F(ZoomWindowTest, LongItemWrapsWithoutHorizontalScrolling)
 {
     EXPECT_EQ(zoom.windowTitle(), u("Celdo (拡大表示)"));
     EXPECT_EQ(zoom.size(), QSize(604, 420));
-    EXPECT_EQ(zoom.BtnCancel->text(), u("ｷｬﾝｾﾙ"));
+    EXPECT_EQ(cancelButton()->text(), u("ｷｬﾝｾﾙ"));
     EXPECT_EQ(zoom.text(), QString());
 
     // 125 double-byte characters, 250 bytes, without a blank to break at.
@@ -47,19 +51,19 @@ TEST_F(ZoomWindowTest, LongItemWrapsWithoutHorizontalScrolling)
     show();
 
     EXPECT_EQ(zoom.text(), QString(125, QChar(0x3042)));
-    EXPECT_EQ(zoom.Memo1->document()->blockCount(), 1);
-    EXPECT_GT(zoom.Memo1->document()->firstBlock().layout()->lineCount(), 1);
-    EXPECT_FALSE(zoom.Memo1->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(zoom.Memo1->font().pixelSize(), 19);
+    EXPECT_EQ(memo()->document()->blockCount(), 1);
+    EXPECT_GT(memo()->document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_FALSE(memo()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(memo()->font().pixelSize(), 19);
 }
 
 TEST_F(ZoomWindowTest, TypingChangesNothing)
 {
     zoom.setText(u("見るだけ"));
     show();
-    QTest::keyClicks(zoom.Memo1, u("abc"));
-    QTest::keyClick(zoom.Memo1, Qt::Key_Backspace);
-    QTest::keyClick(zoom.Memo1, Qt::Key_Delete);
+    QTest::keyClicks(memo(), u("abc"));
+    QTest::keyClick(memo(), Qt::Key_Backspace);
+    QTest::keyClick(memo(), Qt::Key_Delete);
     EXPECT_EQ(zoom.text(), u("見るだけ"));
     EXPECT_TRUE(zoom.isVisible());
 }
@@ -69,7 +73,7 @@ TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
     st.ConfirmDialogs = true;
     show();
     fp.messages.expect({MsgAnswer::No});
-    QTest::keyClick(zoom.Memo1, Qt::Key_Escape);
+    QTest::keyClick(memo(), Qt::Key_Escape);
     EXPECT_TRUE(zoom.isVisible());
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
@@ -77,28 +81,28 @@ TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
     EXPECT_EQ(fp.messages.shown[0].text, "    一覧画面に戻りますか。           ");
 
     fp.messages.expect({MsgAnswer::Yes});
-    QTest::keyClick(zoom.BtnCancel, Qt::Key_Escape, Qt::ControlModifier);
+    QTest::keyClick(cancelButton(), Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_FALSE(zoom.isVisible());
 
     st.ConfirmDialogs = false;
     show();
-    QTest::keyClick(zoom.Memo1, Qt::Key_Escape);
+    QTest::keyClick(memo(), Qt::Key_Escape);
     EXPECT_FALSE(zoom.isVisible());
     EXPECT_EQ(fp.messages.shown.size(), 2u);
 
     show();
-    QTest::mouseClick(zoom.BtnCancel, Qt::LeftButton);
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(zoom.isVisible());
 }
 
 TEST_F(ZoomWindowTest, CtrlBracketTogglesMaximised)
 {
     show();
-    QTest::keyClick(zoom.Memo1, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QTest::keyClick(memo(), Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_TRUE(zoom.windowState() & Qt::WindowMaximized);
-    QTest::keyClick(zoom.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(cancelButton(), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(zoom.windowState() & Qt::WindowMaximized);
-    QTest::keyClick(zoom.BtnCancel, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QTest::keyClick(cancelButton(), Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_FALSE(zoom.windowState() & Qt::WindowMaximized);
 }
 
