@@ -568,7 +568,8 @@ bool MainWindow::gridVisible() const
 bool MainWindow::writeDocument(const std::string &path)
 {
     std::string error;
-    if (m_pf.files.writeLines(path, m_st.FileLines, error))
+    // Written back with the line ends its file had, so that an LF file stays one.
+    if (m_pf.files.writeLines(path, m_st.FileLines, error, m_loaded.lineEnd))
         return true;
     m_pf.messages.show(MsgKind::Warning,
                        "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
@@ -780,8 +781,11 @@ void MainWindow::createNewFile()
     m_st.Changed = false;
     w->run();
     // The new file is the document now: its commands are those of a loaded one.
-    if (m_st.CreateSaved)
+    if (m_st.CreateSaved) {
+        // The new file was written with CR LF, and so is every later save of it.
+        m_loaded.lineEnd = LineEnd::CrLf;
         setDocumentCommands(true);
+    }
     if (m_st.Changed)
         refillList();
     if (m_st.CreateSaved) {

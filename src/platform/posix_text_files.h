@@ -36,6 +36,6 @@ public:
     // before a byte is read, so that a named pipe or a device cannot block or feed the
     // program for ever.
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
-    bool writeLines(const std::string &path, const TextLines &lines,
-                    std::string &error) override;
+    bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                    LineEnd ends = LineEnd::CrLf) override;
 };

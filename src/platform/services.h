@@ -65,9 +65,10 @@ public:
     // with its own reason).
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
-    // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
-    virtual bool writeLines(const std::string &path, const TextLines &lines,
-                            std::string &error) = 0;
+    // Writes every line followed by its line end (CR LF, or LF for a document read from a
+    // file of LF lines), atomically: a failed write leaves the old file whole.
+    virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                            LineEnd ends = LineEnd::CrLf) = 0;
 };
 
 // What reading the settings file found. A file that is there but cannot be read is not a

@@ -467,7 +467,8 @@ namespace {
 
 TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
 {
-    // Every byte value but the three that end a line, the text or the file.
+    // Every byte value but the three that end a line, the text or the file: its LFs make
+    // it a file of LF lines, and its first line has an item past 128 bytes.
     std::string binary;
     for (int i = 0; i < 4096; ++i) {
         const int b = (i * 37 + 11) % 256;
@@ -480,7 +481,8 @@ TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
     fp.messages.expect({MsgAnswer::Abort});
     openViaDialog("/bin/tool");
     EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>{"   入力ファイルの文字数は最大で２５５文字です。           "}));
+              (std::vector<std::string>{"   1 行目の，1 項目の文字数が１２８文字以上です。" + std::string(kLfCr)
+                                        + "   （ただし先頭行は 0 行です。）" + kLfCr}));
     EXPECT_TRUE(w->state().FileLines.empty());
     EXPECT_EQ(commandStates(), kNoDocument);
     EXPECT_TRUE(fp.files.written.empty()); // nothing on disk changed
