@@ -110,7 +110,7 @@ struct StubFiles : TextFiles {
     {
         return std::make_unique<Buffer>(other5000());
     }
-    bool writeLines(const std::string &, const TextLines &, std::string &) override
+    bool writeLines(const std::string &, const TextLines &, std::string &, LineEnd) override
     {
         return true;
     }

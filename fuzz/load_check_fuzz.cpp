@@ -2,7 +2,9 @@
 // chooses the mode, the answer to the item-count question and the size of the reads; the
 // rest is the file. The lines read must be what the reading rules give (a CR ends a line and
 // an LF right after it is skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the
-// rest of its line), and what the load check accepts must pass the line check.
+// rest of its line; in a file whose first 64 KB hold LFs and no CR an LF ends a line, and a
+// CR met later in a line's first 256 bytes refuses it as too long), and what the load check
+// accepts must pass the line check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +37,44 @@ private:
 };
 
 struct RuleLine {
-    std::string text; // before any NUL
+    std::string text;   // before any NUL
+    bool mixed = false; // a CR in a file of LF lines
 };
+
+std::vector<RuleLine> byTheLfRules(std::string_view bytes)
+{
+    std::vector<RuleLine> lines;
+    std::size_t i = 0;
+    while (i < bytes.size() && bytes[i] != 26) {
+        RuleLine line;
+        bool cut = false;
+        for (; i < bytes.size() && bytes[i] != 26; ++i) {
+            const char c = bytes[i];
+            if (c == '\n') {
+                ++i;
+                break;
+            }
+            if (c == '\r' && !cut && line.text.size() <= kMaxLineBytes) {
+                line.mixed = true;
+                ++i;
+                break;
+            }
+            if (c == '\0')
+                cut = true;
+            if (!cut)
+                line.text += c;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
 
 // The reading rules, written as plainly as they are said.
 std::vector<RuleLine> byTheRules(std::string_view bytes)
 {
+    const std::string_view head = bytes.substr(0, 64 * 1024);
+    if (head.find('\r') == std::string_view::npos && head.find('\n') != std::string_view::npos)
+        return byTheLfRules(bytes);
     std::vector<RuleLine> lines;
     std::size_t i = 0;
     while (i < bytes.size() && bytes[i] != 26) {
@@ -87,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(reader.readLine(line, tooLong));
             FUZZ_CHECK(k < expected.size());
             const std::string &want = expected[k].text;
-            FUZZ_CHECK(tooLong == (want.size() > kMaxLineBytes));
+            FUZZ_CHECK(tooLong == (want.size() > kMaxLineBytes || expected[k].mixed));
             FUZZ_CHECK(line == want.substr(0, kMaxLineBytes + 1));
             ++k;
         }

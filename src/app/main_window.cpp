@@ -604,7 +604,8 @@ bool MainWindow::gridVisible() const
 bool MainWindow::writeDocument(const std::string &path)
 {
     std::string error;
-    if (m_pf.files.writeLines(path, m_st.FileLines, error))
+    // Written back with the line ends its file had, so that an LF file stays one.
+    if (m_pf.files.writeLines(path, m_st.FileLines, error, m_loaded.lineEnd))
         return true;
     m_pf.messages.show(MsgKind::Warning,
                        "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
@@ -902,6 +903,8 @@ void MainWindow::createNewFile()
     if (m_st.CreateSaved) {
         m_st.Modified = false;
         m_fileStamp = m_pf.files.stamp(m_st.FileName);
+        // The new file was written with CR LF, and so is every later save of it.
+        m_loaded.lineEnd = LineEnd::CrLf;
         setDocumentCommands(true);
     }
     if (m_st.Changed)

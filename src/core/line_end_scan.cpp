@@ -95,7 +95,9 @@ inline __attribute__((always_inline)) std::size_t withQuickScan(std::size_t end,
     return end;
 }
 
-// One byte at a time: what a build for a processor without SSE2 runs.
+// One byte at a time: what a build for a processor without SSE2 runs. Lf: the file's lines
+// end with LF; a CR still stops the scan, so that the reader sees a file that mixes them.
+template <bool Lf>
 std::size_t lineEndPortable(const char *p, std::size_t limit, QuickScan *quick)
 {
     ByteMasks m;
@@ -103,7 +105,7 @@ std::size_t lineEndPortable(const char *p, std::size_t limit, QuickScan *quick)
         std::uint64_t stop = 0, c = 0, q = 0;
         for (std::size_t k = 0; k < 64; ++k) {
             const char b = p[w * 64 + k];
-            stop |= static_cast<std::uint64_t>(b == 13 || b == 26 || b == 0) << k;
+            stop |= static_cast<std::uint64_t>(b == 13 || b == 26 || b == 0 || (Lf && b == 10)) << k;
             c |= static_cast<std::uint64_t>(b == ',') << k;
             q |= static_cast<std::uint64_t>(b == '"') << k;
         }
@@ -118,6 +120,7 @@ std::size_t lineEndPortable(const char *p, std::size_t limit, QuickScan *quick)
 
 #if defined(__SSE2__)
 // Sixteen bytes a compare, which every x86-64 processor can do.
+template <bool Lf>
 std::size_t lineEndSse2(const char *p, std::size_t limit, QuickScan *quick)
 {
     ByteMasks m;
@@ -130,8 +133,10 @@ std::size_t lineEndSse2(const char *p, std::size_t limit, QuickScan *quick)
         const __m128i quote = _mm_set1_epi8('"');
         for (std::size_t k = 0; k < 4; ++k) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
-            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
-                                              _mm_cmpeq_epi8(v, zero));
+            __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
+                                        _mm_cmpeq_epi8(v, zero));
+            if constexpr (Lf)
+                ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(10)));
             stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (k * 16);
             c |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
                  << (k * 16);
@@ -146,14 +151,17 @@ std::size_t lineEndSse2(const char *p, std::size_t limit, QuickScan *quick)
     }
     return withQuickScan(256, m, quick);
 }
-constexpr LineEndScan kBaseLineEnd = lineEndSse2;
+template <bool Lf>
+constexpr LineEndScan kBaseLineEnd = lineEndSse2<Lf>;
 #else
-constexpr LineEndScan kBaseLineEnd = lineEndPortable;
+template <bool Lf>
+constexpr LineEndScan kBaseLineEnd = lineEndPortable<Lf>;
 #endif
 
 #if CELDO_X86
 // Thirty-two bytes a compare, for the processors that have AVX2; the build itself keeps to
 // the base set, so this one is picked at run time.
+template <bool Lf>
 __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const char *p, std::size_t limit,
                                                                           QuickScan *quick)
 {
@@ -166,10 +174,15 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
     for (std::size_t w = 0; w < 4; ++w) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64 + 32));
-        const __m256i endsA = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, eof)),
-                                              _mm256_cmpeq_epi8(a, zero));
-        const __m256i endsB = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, eof)),
-                                              _mm256_cmpeq_epi8(b, zero));
+        __m256i endsA = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, eof)),
+                                        _mm256_cmpeq_epi8(a, zero));
+        __m256i endsB = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, eof)),
+                                        _mm256_cmpeq_epi8(b, zero));
+        if constexpr (Lf) {
+            const __m256i lf = _mm256_set1_epi8(10);
+            endsA = _mm256_or_si256(endsA, _mm256_cmpeq_epi8(a, lf));
+            endsB = _mm256_or_si256(endsB, _mm256_cmpeq_epi8(b, lf));
+        }
         const std::uint64_t sa = static_cast<unsigned>(_mm256_movemask_epi8(endsA));
         const std::uint64_t sb = static_cast<unsigned>(_mm256_movemask_epi8(endsB));
         const std::uint64_t ca = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
@@ -187,29 +200,35 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
 
 #endif
 
-LineEndScan widestLineEndScan()
+struct Scans {
+    LineEndScan cr;
+    LineEndScan lf;
+};
+
+Scans widestLineEndScans()
 {
 #if CELDO_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")
         && __builtin_cpu_supports("bmi"))
-        return lineEndAvx2;
+        return {lineEndAvx2<false>, lineEndAvx2<true>};
 #endif
-    return kBaseLineEnd;
+    return {kBaseLineEnd<false>, kBaseLineEnd<true>};
 }
 
 } // namespace
 
-LineEndScan lineEndScan(CompareWidth width)
+LineEndScan lineEndScan(CompareWidth width, LineEnd ends)
 {
-    static const LineEndScan widest = widestLineEndScan();
+    static const Scans widest = widestLineEndScans();
+    const bool lf = ends == LineEnd::Lf;
     switch (width) {
     case CompareWidth::Portable:
-        return lineEndPortable;
+        return lf ? lineEndPortable<true> : lineEndPortable<false>;
     case CompareWidth::Base:
-        return kBaseLineEnd;
+        return lf ? kBaseLineEnd<true> : kBaseLineEnd<false>;
     case CompareWidth::Widest:
         break;
     }
-    return widest;
+    return lf ? widest.lf : widest.cr;
 }

@@ -37,4 +37,12 @@ enum class CompareWidth {
     Portable // one byte at a time, on any processor
 };
 using LineEndScan = std::size_t (*)(const char *p, std::size_t limit, QuickScan *quick);
-LineEndScan lineEndScan(CompareWidth width = CompareWidth::Widest);
+
+// How a file's lines end. A file made on this platform ends them with LF alone; one that
+// holds any CR ends them with CR (an LF right after it is skipped, a bare LF is text), and a
+// document is written back the way its file was.
+enum class LineEnd { CrLf, Lf };
+
+// With Lf an LF ends the text too, and so does a CR: the reader must see a file that mixes
+// them.
+LineEndScan lineEndScan(CompareWidth width = CompareWidth::Widest, LineEnd ends = LineEnd::CrLf);

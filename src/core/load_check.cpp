@@ -45,11 +45,12 @@ std::string countQuestion(long lineNo, std::size_t header, std::size_t items)
     return text;
 }
 
-// The first CR or Ctrl+Z in [p, end), or end: where the dropped rest of a line stops.
-const char *findStop(const char *p, const char *end)
+// The first line end (CR, or LF in a file of LF lines) or Ctrl+Z in [p, end), or end: where
+// the dropped rest of a line stops.
+const char *findStop(const char *p, const char *end, char lineEnd)
 {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8(kCr);
+    const __m128i cr = _mm_set1_epi8(lineEnd);
     const __m128i eof = _mm_set1_epi8(kCtrlZ);
     for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
@@ -59,7 +60,7 @@ const char *findStop(const char *p, const char *end)
     }
 #endif
     for (; p < end; ++p)
-        if (*p == kCr || *p == kCtrlZ)
+        if (*p == lineEnd || *p == kCtrlZ)
             return p;
     return end;
 }
@@ -71,11 +72,11 @@ TextLineReader::TextLineReader(ByteSource &src, std::size_t cap)
 {
 }
 
-bool TextLineReader::fill()
+bool TextLineReader::fill(std::size_t most)
 {
     if (m_eof || m_failed)
         return false;
-    const std::size_t room = std::min(kReadChunk, m_block->capacity - m_len);
+    const std::size_t room = std::min(most, m_block->capacity - m_len);
     const std::ptrdiff_t n = m_src.read(m_buf + m_len, room);
     if (n <= 0) {
         if (n < 0)
@@ -92,6 +93,7 @@ bool TextLineReader::fill()
 
 void TextLineReader::readMore(std::size_t n)
 {
+    const bool first = !m_block;
     while (m_len - m_pos < n && !m_eof && !m_failed) {
         if (!m_block || m_block->capacity - m_len < kReadChunk) {
             // The lines read so far stay where they are; what is still needed moves to the
@@ -108,8 +110,24 @@ void TextLineReader::readMore(std::size_t n)
             m_block = std::move(next);
             m_buf = m_block->bytes.get();
         }
-        fill();
+        fill(kReadChunk);
     }
+    if (first)
+        decideLineEnds();
+}
+
+void TextLineReader::decideLineEnds()
+{
+    // The first read's worth of bytes tells: a file that holds a CR there keeps the old
+    // rules, and finds it in its first line; one that holds LFs and no CR was made with LF
+    // line ends. A file without any line end reads the same either way and keeps CR LF.
+    while (m_len < kReadChunk && fill(kReadChunk - m_len)) {
+    }
+    if (std::memchr(m_buf, kCr, m_len) || !std::memchr(m_buf, kLf, m_len))
+        return;
+    m_lineEndStyle = LineEnd::Lf;
+    m_lineEndByte = kLf;
+    m_lineEnd = lineEndScan(CompareWidth::Widest, LineEnd::Lf);
 }
 
 void TextLineReader::skipTo(std::size_t keptEnd)
@@ -126,13 +144,15 @@ void TextLineReader::skipTo(std::size_t keptEnd)
         }
         const char *p = m_buf + m_pos;
         const char *end = m_buf + m_len;
-        const char *stop = findStop(p, end);
+        const char *stop = findStop(p, end, m_lineEndByte);
         m_pos = static_cast<std::size_t>(stop - m_buf);
         if (stop == end)
             continue;
         if (*stop == kCtrlZ)
             return; // stays unread: it ends the file
         ++m_pos;
+        if (m_lineEndByte == kLf)
+            return;
         if (m_pos >= m_len) {
             m_pos = m_len = keptEnd;
             need(1);
@@ -214,9 +234,15 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
     if (*stop == kCtrlZ)
         return true;
     ++m_pos;
-    if (*stop == kCr) {
-        if (m_pos < m_len && m_buf[m_pos] == kLf)
+    if (*stop == m_lineEndByte) {
+        if (m_lineEndByte == kCr && m_pos < m_len && m_buf[m_pos] == kLf)
             ++m_pos;
+        return true;
+    }
+    if (*stop == kCr) {
+        // A CR behind the first read of a file of LF lines: the old rules would have read
+        // the whole first read as one line, so the file is refused as such a line is.
+        tooLong = true;
         return true;
     }
     // A NUL: the rest of the line is dropped, the bytes before it kept.
@@ -320,6 +346,7 @@ LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Mess
         return LoadOutcome::ReadError;
     if (record) {
         record->scans.finish(got);
+        record->lineEnd = reader.lineEnd();
         if (!failed)
             record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
     }
@@ -331,6 +358,7 @@ LoadOutcome loadInto(ByteSource &src, TextLines &target, ReadingMode mode, Messa
 {
     if (record) {
         record->bytesDropped = false;
+        record->lineEnd = LineEnd::CrLf;
         record->scans.clear();
     }
     TextLines got;

@@ -19,7 +19,9 @@ public:
 };
 
 // Reads text lines by the old run time's rules: a CR ends a line and an LF right after it is
-// skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line.
+// skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line. A file
+// whose first 64 KB hold LFs and no CR was made with LF line ends: there an LF ends a line,
+// and a CR met later refuses the file as a line too long (what the old rules make of it).
 // Lines longer than the cap are reported as too long, without holding all their bytes.
 //
 // The bytes are read in pieces of 64 KB into blocks that the lines are views of, so that a
@@ -44,6 +46,8 @@ public:
     bool readFailed() const { return m_failed; }
     // True once a line held a NUL: the NUL and the rest of its line were dropped.
     bool nulDropped() const { return m_nulDropped; }
+    // How the file's lines end; known once the first byte has been asked for.
+    LineEnd lineEnd() const { return m_lineEndStyle; }
     // After atEnd(): true when bytes lie behind a Ctrl+Z that ended the file (they are not
     // part of the document). Reads at most one more piece.
     bool bytesBehindEnd();
@@ -57,13 +61,17 @@ private:
             readMore(n);
     }
     void readMore(std::size_t n);
-    bool fill();
+    void decideLineEnds();
+    // Reads once, at most most bytes.
+    bool fill(std::size_t most);
     void skipTo(std::size_t keptEnd);
     void skipRestOfLine();
 
     ByteSource &m_src;
     std::size_t m_cap;
     LineEndScan m_lineEnd;
+    LineEnd m_lineEndStyle = LineEnd::CrLf;
+    char m_lineEndByte = 13;
     std::shared_ptr<TextLines::Block> m_block;
     char *m_buf = nullptr;
     std::size_t m_pos = 0;  // next byte to read
@@ -100,6 +108,8 @@ struct LoadRecord {
     bool bytesDropped = false;
     // The scan of every line appended to target, in order, for the first grid fill.
     LineScanCache scans;
+    // How the file's lines ended: a save writes them the same way.
+    LineEnd lineEnd = LineEnd::CrLf;
 };
 
 // The same load, keeping its record.

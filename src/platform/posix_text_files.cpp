@@ -435,16 +435,17 @@ std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, 
 }
 
 bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                                std::string &error)
+                                std::string &error, LineEnd ends)
 {
+    const std::string_view end = ends == LineEnd::Lf ? "\n" : "\r\n";
     std::string bytes;
     std::size_t total = 0;
     for (std::string_view line : lines)
-        total += line.size() + 2;
+        total += line.size() + end.size();
     bytes.reserve(total);
     for (std::string_view line : lines) {
         bytes += line;
-        bytes += "\r\n";
+        bytes += end;
     }
     return writeFileAtomically(path, bytes, error);
 }

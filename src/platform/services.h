@@ -81,9 +81,10 @@ public:
     // with its own reason).
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
-    // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
-    virtual bool writeLines(const std::string &path, const TextLines &lines,
-                            std::string &error) = 0;
+    // Writes every line followed by its line end (CR LF, or LF for a document read from a
+    // file of LF lines), atomically: a failed write leaves the old file whole.
+    virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                            LineEnd ends = LineEnd::CrLf) = 0;
     // The stamp of the file the path names (through symbolic links), or nothing when there
     // is none there. A service that cannot tell gives nothing for every path.
     virtual std::optional<FileStamp> stamp(const std::string &path)

@@ -2,9 +2,25 @@
 
 #include <memory>
 
+#include "core/encoding_guess.h"
 #include "platform/codec.h"
 
 namespace {
+
+// As much as the first read of the load: what the look at the encoding sees.
+constexpr std::size_t kPeekBytes = 64 * 1024;
+
+// A file that seems to be in another encoding is named first; false when the user would
+// rather not open it.
+bool openAnyway(Platform &pf, const PeekedSource &peeked)
+{
+    if (peeked.failed())
+        return true; // the read error is reported by the load
+    const OtherEncoding other = guessOtherEncoding(peeked.head(), peeked.whole());
+    return other == OtherEncoding::None
+           || pf.messages.show(MsgKind::Warning, otherEncodingQuestion(other), MsgButtons::YesNoDefaultNo)
+                  == MsgAnswer::Yes;
+}
 
 template <class Lines>
 LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
@@ -13,8 +29,12 @@ LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode,
     std::string error;
     LoadOutcome r = LoadOutcome::ReadError;
     if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {
-        r = record ? loadCheck(*file, lines, mode, pf.messages, *record, options)
-                   : loadCheck(*file, lines, mode, pf.messages, options);
+        PeekedSource peeked(*file, kPeekBytes);
+        // Declined, the file is left unread, as one that cannot be read is.
+        if (!openAnyway(pf, peeked))
+            return LoadOutcome::ReadError;
+        r = record ? loadCheck(peeked, lines, mode, pf.messages, *record, options)
+                   : loadCheck(peeked, lines, mode, pf.messages, options);
         if (r == LoadOutcome::ReadError)
             error = file->errorText();
     }

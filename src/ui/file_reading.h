@@ -11,7 +11,9 @@ inline constexpr const char *kFileMissingText = "   指定されたファイル�
 
 // Reads path with the load check into lines, for the main window's open and the merge
 // window alike. A file that cannot be opened or read is reported with its path and the
-// system's reason and gives ReadError; record, when given, keeps what the load found.
+// system's reason and gives ReadError; record, when given, keeps what the load found. A file
+// that seems to be in another encoding than Shift-JIS (UTF-8, UTF-16) is named first with a
+// question; いいえ gives ReadError too, so that the caller keeps what it had.
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             TextLines &lines, LoadRecord *record = nullptr,
                             const LoadOptions &options = {});

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -153,15 +154,21 @@ void expectQuickScanAgrees(const std::string &line, CompareWidth width)
 {
     // The reader's pass finds the line's end and the scan at once, whichever byte ends the
     // line, and nothing behind that end counts.
+    // In a file of LF lines an LF ends the line too, and a CR still stops the pass.
     QuickScan quick;
-    for (const char end : {'\r', '\x1a', '\0'}) {
+    const bool lfFree = line.find('\n') == std::string::npos;
+    for (const auto &[end, ends] : {std::pair{'\r', LineEnd::CrLf}, {'\x1a', LineEnd::CrLf}, {'\0', LineEnd::CrLf},
+                                    {'\n', LineEnd::Lf}, {'\r', LineEnd::Lf}}) {
+        if (ends == LineEnd::Lf && !lfFree)
+            continue;
         std::string file = line;
         file += end;
-        file += std::string(300, end == '\r' ? '"' : ',');
+        file += std::string(300, end == '\r' && ends == LineEnd::CrLf ? '"' : ',');
         QuickScan fused;
-        const std::size_t at = lineEndScan(width)(file.data(), std::min<std::size_t>(file.size(), 256), &fused);
+        const std::size_t at =
+            lineEndScan(width, ends)(file.data(), std::min<std::size_t>(file.size(), 256), &fused);
         ASSERT_EQ(at, std::min<std::size_t>(line.size(), 256)) << line;
-        if (end == '\r') {
+        if (end == '\r' && ends == LineEnd::CrLf) {
             quick = fused;
             continue;
         }

@@ -274,19 +274,63 @@ TEST(LoadCheck, LineOfMoreThan255BytesStopsBothModes)
     }
 }
 
-TEST(LoadCheck, BareLineFeedsMakeOneLongLine)
+// A file that holds no CR at all was made with LF line ends; one CR anywhere in the first
+// read keeps the old rules, where a bare LF is text.
+TEST(LoadCheck, LineEndsAreThoseOfTheFile)
 {
-    RecordingMessages msgs;
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        LineEnd ends;
+    };
+    const std::string hundred = [] {
+        std::string s;
+        for (int i = 0; i < 100; ++i)
+            s += "a,b\n";
+        return s;
+    }();
+    const std::vector<Case> cases{
+        {"lf lines", "a,b\nc,d\n", {"a,b", "c,d"}, LineEnd::Lf},
+        {"lf lines, the last without one", "a,b\nc,d", {"a,b", "c,d"}, LineEnd::Lf},
+        {"a hundred lf lines", hundred, std::vector<std::string>(100, "a,b"), LineEnd::Lf},
+        {"empty lf lines", "\n\n", {"", ""}, LineEnd::Lf},
+        {"a nul cuts the rest of an lf line", "a\nb\0x,y\nc\n"s, {"a", "b", "c"}, LineEnd::Lf},
+        {"ctrl+z ends an lf file", "a\nb\n\x1a" "c\n", {"a", "b"}, LineEnd::Lf},
+        {"one cr keeps bare lfs as text", "a,b\nc,d\r\n", {"a,b\nc,d"}, LineEnd::CrLf},
+        {"cr lf lines with an lf inside", "a\nb\r\nc\r\n", {"a\nb", "c"}, LineEnd::CrLf},
+        {"a cr at the end", "a\nb\r", {"a\nb"}, LineEnd::CrLf},
+        {"no line end at all", "a,b", {"a,b"}, LineEnd::CrLf},
+        {"empty file", "", {}, LineEnd::CrLf},
+    };
+    for (const Case &c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(chunk));
+            MemorySource src(c.bytes, chunk);
+            RecordingMessages msgs;
+            std::vector<std::string> lines;
+            LoadRecord record;
+            EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs, record), LoadOutcome::Success);
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(record.lineEnd, c.ends);
+        }
+    }
+}
+
+TEST(LoadCheck, ACrBehindTheFirstReadOfAnLfFileRefusesIt)
+{
+    // The old rules make one line of everything before that CR: too long.
+    const std::string line = std::string(119, 'x') + "," + std::string(119, 'y') + "\n";
     std::string bytes;
-    for (int i = 0; i < 100; ++i)
-        bytes += "a,b\n";
-    EXPECT_EQ(load(bytes, ReadingMode::B, msgs).outcome, LoadOutcome::CheckFailed);
+    while (bytes.size() < 70 * 1024)
+        bytes += line;
+    RecordingMessages msgs;
+    const Loaded r = load(bytes + "c,d\r\n", ReadingMode::B, msgs);
+    EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
 
-    RecordingMessages shortOne;
-    const Loaded r = load("a,b\nc\n", ReadingMode::A, shortOne);
-    EXPECT_EQ(r.outcome, LoadOutcome::Success);
-    EXPECT_EQ(r.lines, std::vector<std::string>{"a,b\nc\n"});
+    RecordingMessages clean;
+    EXPECT_EQ(load(bytes + "c,d\n", ReadingMode::B, clean).outcome, LoadOutcome::Success);
 }
 
 TEST(LoadCheck, TenThousandLinesAtMost)

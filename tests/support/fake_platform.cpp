@@ -146,7 +146,7 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
 }
 
 bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                               std::string &error)
+                               std::string &error, LineEnd ends)
 {
     written.push_back(path);
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {
@@ -156,7 +156,7 @@ bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
     std::string bytes;
     for (const auto &l : lines) {
         bytes += l;
-        bytes += "\r\n";
+        bytes += ends == LineEnd::Lf ? "\n" : "\r\n";
     }
     files[path] = bytes;
     return true;

@@ -184,6 +184,39 @@ TEST_F(MainWindowTest, FailedLoadEmptiesTheDocumentAndKeepsTheName)
     EXPECT_EQ(w->state().OpenFileNames[2], "none");
 }
 
+TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/utf8.csv"] = "\xe5\x95\x86\xe5\x93\x81,b\n1,2\n";
+    fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe" "a\0,\0b\0\r\0\n\0", 14);
+    start();
+    openViaDialog("/d/a.csv");
+    const QString before = caption();
+
+    for (const char *path : {"/d/utf8.csv", "/d/utf16.csv"}) {
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::No});
+        openViaDialog(path);
+        ASSERT_EQ(fp.messages.shown.size(), 1u) << path;
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
+        EXPECT_NE(fp.messages.shown[0].text.find("Shift-JIS"), std::string::npos);
+        // いいえ: the document, its name and the history stay as they were.
+        EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+        EXPECT_EQ(w->state().FileName, "/d/a.csv");
+        EXPECT_EQ(caption(), before);
+        EXPECT_EQ(w->state().OpenFileNames[2], "none");
+    }
+    EXPECT_NE(fp.messages.shown[0].text.find("UTF-16"), std::string::npos);
+
+    // はい opens it as it is, nothing converted.
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    openViaDialog("/d/utf8.csv");
+    EXPECT_NE(fp.messages.shown[0].text.find("UTF-8"), std::string::npos);
+    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"\xe5\x95\x86\xe5\x93\x81,b", "1,2"}));
+    EXPECT_EQ(commandStates(), kLoaded);
+}
+
 TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
 {
     fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
@@ -467,7 +500,8 @@ namespace {
 
 TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
 {
-    // Every byte value but the three that end a line, the text or the file.
+    // Every byte value but the three that end a line, the text or the file: its LFs make
+    // it a file of LF lines, and its first line has an item past 128 bytes.
     std::string binary;
     for (int i = 0; i < 4096; ++i) {
         const int b = (i * 37 + 11) % 256;
@@ -480,7 +514,8 @@ TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
     fp.messages.expect({MsgAnswer::Abort});
     openViaDialog("/bin/tool");
     EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>{"   入力ファイルの文字数は最大で２５５文字です。           "}));
+              (std::vector<std::string>{"   1 行目の，1 項目の文字数が１２８文字以上です。" + std::string(kLfCr)
+                                        + "   （ただし先頭行は 0 行です。）" + kLfCr}));
     EXPECT_TRUE(w->state().FileLines.empty());
     EXPECT_EQ(commandStates(), kNoDocument);
     EXPECT_TRUE(fp.files.written.empty()); // nothing on disk changed

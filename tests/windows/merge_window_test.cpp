@@ -245,6 +245,33 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
     EXPECT_EQ(st().FileLines.size(), 10000u);
 }
 
+// The other file is read by the same rules as the document: LF lines, and the question
+// about another encoding.
+TEST_F(MergeTest, TheOtherFileReadsLikeTheDocument)
+{
+    open({"a,b", "1,2"});
+    fp.files.files["/d/lf.csv"] = "x,y\n3,4\n";
+    fp.files.files["/d/utf8.csv"] = "\xe5\x95\x86,y\n";
+    int lfRows = -1, declinedRows = -1;
+    merge(1, [&](MergeWindow &d) {
+        fp.messages.expect({MsgAnswer::No});
+        load(d, "/d/utf8.csv");
+        declinedRows = rows(d);
+        load(d, "/d/lf.csv");
+        lfRows = rows(d);
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+    });
+    EXPECT_EQ(declinedRows, 0);
+    EXPECT_EQ(lfRows, 2);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_NE(fp.messages.shown[0].text.find("UTF-8"), std::string::npos);
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2", "x,y", "3,4"}));
+    // They take the document's line ends.
+    fp.dialogs.saveAnswers.push_back("/d/doc.csv");
+    child<QAction>(*w, "MenuOverWriteSave")->trigger();
+    EXPECT_EQ(fp.files.files["/d/doc.csv"], "a,b\r\n1,2\r\nx,y\r\n3,4\r\n");
+}
+
 TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
 {
     open({"a", "b", "c"});

@@ -18,8 +18,12 @@ std::string readAll(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
+class RoundTrip : public testing::TestWithParam<const char *> {};
+
+// The file's own line ends come back: CR LF, or LF for a file that holds no CR.
+TEST_P(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
 {
+    const std::string end = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     FakePlatform fp;
@@ -27,13 +31,12 @@ TEST(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files,
                 fp.settings, fp.help, fp.switcher, fp.screen};
 
-    const std::string bytes = std::string(
-        "\x8f\xa4\x95\x69,\x96\xbc\x91\x4f,\x94\xf5\x8d\x6c\r\n"    // 商品,名前,備考
-        "\xed\x40,\xfa\x5c,\x87\x90\r\n"                             // both codes of one character, NEC row 13
-        "\x83\x5c,\x95\x5c,\x94\x5c\r\n"                             // trail bytes 0x5C
-        "\x80\xa0,\xfd\xfe,\xff\x81\r\n"                             // bytes CP932 has no character for
-        "\"a,b\",\"\"\"q\"\"\",\\\r\n"                                // quotes kept as they are
-        "\x1b\x7f,\t, \r\n");
+    const std::string bytes = std::string("\x8f\xa4\x95\x69,\x96\xbc\x91\x4f,\x94\xf5\x8d\x6c") + end // 商品,名前,備考
+                              + "\xed\x40,\xfa\x5c,\x87\x90" + end // both codes of one character, NEC row 13
+                              + "\x83\x5c,\x95\x5c,\x94\x5c" + end // trail bytes 0x5C
+                              + "\x80\xa0,\xfd\xfe,\xff\x81" + end // bytes CP932 has no character for
+                              + "\"a,b\",\"\"\"q\"\"\",\\" + end    // quotes kept as they are
+                              + "\x1b\x7f,\t, " + end;
     const std::string path = dir.filePath(QStringLiteral("data.csv")).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
 
@@ -47,6 +50,15 @@ TEST(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     w.saveOverFile();
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(readAll(path), bytes);
+
+    // Under another name too, and a line the user changed takes the same line end.
+    w.state().FileLines[0] = "x";
+    const std::string other = dir.filePath(QStringLiteral("other.csv")).toStdString();
+    fp.dialogs.saveAnswers.push_back(other);
+    w.saveUnderOtherName();
+    EXPECT_EQ(readAll(other), "x" + end + bytes.substr(bytes.find(end) + end.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, RoundTrip, testing::Values("\r\n", "\n"));
 
 } // namespace
