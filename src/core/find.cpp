@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/characters.h"
+
 namespace {
 
 // The place in text whose byte is rarest in a sample of the lines to be searched. Scanning
@@ -28,7 +30,31 @@ std::size_t anchorOf(const TextLines &lines, int from, std::string_view text)
     return best;
 }
 
-bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor)
+// How the text is cut into characters, by the same rule as the line: a match is a hit only
+// where the line's characters there are the text's characters.
+struct TextShape {
+    // The text's first byte can follow a lead byte: a match may begin inside a character.
+    bool startMayCut = false;
+    // The text ends in a lead byte standing alone: in a line it may pair with the next byte.
+    bool endMayCut = false;
+};
+
+TextShape shapeOf(std::string_view text, const CharacterRule &rule)
+{
+    TextShape shape;
+    shape.startMayCut = rule.canTrail(static_cast<unsigned char>(text.front()));
+    std::size_t i = 0;
+    std::size_t last = 0;
+    while (i < text.size()) {
+        last = i;
+        i += rule.length(text, i);
+    }
+    shape.endMayCut = last == text.size() - 1 && rule.isLead(static_cast<unsigned char>(text.back()));
+    return shape;
+}
+
+bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor,
+               const TextShape &shape, const CharacterRule &rule)
 {
     const std::size_t n = text.size();
     if (line.size() < n)
@@ -38,14 +64,29 @@ bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor)
     // The anchor byte of a match lies at anchor .. size - n + anchor.
     const char *p = data + anchor;
     const char *end = data + (line.size() - n) + anchor + 1;
+    // The start of the line's next character, walked forward from the line's start only as
+    // far as the matches found: the walk is made once per line, however many matches miss.
+    std::size_t boundary = 0;
     while (p < end) {
         const void *hit = std::memchr(p, want, static_cast<std::size_t>(end - p));
         if (!hit)
             return false;
         const char *h = static_cast<const char *>(hit);
-        if (std::memcmp(h - anchor, text.data(), n) == 0)
-            return true;
         p = h + 1;
+        if (std::memcmp(h - anchor, text.data(), n) != 0)
+            continue;
+        const std::size_t at = static_cast<std::size_t>(h - anchor - data);
+        if (shape.startMayCut) {
+            while (boundary < at)
+                boundary += rule.length(line, boundary);
+            if (boundary != at)
+                continue;
+        }
+        if (shape.endMayCut && at + n < line.size()
+            && rule.pairs(static_cast<unsigned char>(text.back()),
+                          static_cast<unsigned char>(line[at + n])))
+            continue;
+        return true;
     }
     return false;
 }
@@ -62,8 +103,10 @@ int findLine(const TextLines &lines, int from, std::string_view text)
     if (from >= count)
         return -1;
     const std::size_t anchor = anchorOf(lines, from, text);
+    const CharacterRule &rule = CharacterRule::cp932();
+    const TextShape shape = shapeOf(text, rule);
     for (int i = from; i < count; ++i) {
-        if (lineHolds(lines[i], text, anchor))
+        if (lineHolds(lines[i], text, anchor, shape, rule))
             return i;
     }
     return -1;

@@ -11,9 +11,11 @@
 // Find and jump over the document's lines.
 
 // The first line from index `from` on whose bytes hold `text` as one unbroken run, or -1.
-// Bytes are compared exactly: no case folding, and no respect for double-byte characters, so
-// "\" also finds the second byte of a character such as 表. The search never wraps, and the
-// empty text finds nothing. A negative `from` starts at line 0.
+// Bytes are compared exactly, with no case folding, and only whole characters are found: a
+// match counts where it begins and ends on character boundaries of the line (by the walk
+// from the line's start of core/characters.h), so "\" does not find the second byte of 表
+// nor "A" that of ア. The search never wraps, and the empty text finds nothing. A negative
+// `from` starts at line 0.
 int findLine(const TextLines &lines, int from, std::string_view text);
 
 // The three-entry histories of the find and jump dialogs, [1..3], entry 1 newest: every entry

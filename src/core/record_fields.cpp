@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/line_check.h"
 
 namespace {
@@ -23,21 +24,14 @@ std::string slotNumber(int k)
 
 bool cutsThroughCharacter(std::string_view text, std::size_t n)
 {
-    // CP932's lead bytes and trail bytes by their ranges: a pair is a lead byte followed by
-    // a trail byte; every other byte stands alone.
-    const auto isLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-    const auto isTrail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+    // The characters as the codec shows them: a walk that steps over n went through one.
     if (n == 0 || n >= text.size())
         return false;
+    const CharacterRule &rule = CharacterRule::cp932();
     std::size_t i = 0;
-    while (i < n - 1) {
-        if (isLead(static_cast<unsigned char>(text[i])) && isTrail(static_cast<unsigned char>(text[i + 1])))
-            i += 2;
-        else
-            ++i;
-    }
-    return i == n - 1 && isLead(static_cast<unsigned char>(text[i]))
-           && isTrail(static_cast<unsigned char>(text[i + 1]));
+    while (i < n)
+        i += rule.length(text, i);
+    return i > n;
 }
 
 bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)

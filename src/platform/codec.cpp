@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include "core/characters.h"
+
 namespace {
 
 // U+F700 + byte stands for a byte that is not valid CP932, so that such bytes survive the
@@ -171,22 +173,16 @@ constexpr JisForm kJisForms[] = {
     {0x00AC, 0xFFE2}, // not sign, 81CA
 };
 
-// Byte offset where each decoded character starts, plus the end: the same walk as decode.
+// Byte offset where each decoded character starts, plus the end: the walk of the core's
+// character rule, which is decode's walk (both from the system's CP932 table).
 std::vector<std::size_t> characterStarts(std::string_view bytes)
 {
-    const DecodeTables &t = tables();
+    const CharacterRule &rule = CharacterRule::cp932();
     std::vector<std::size_t> starts;
     starts.reserve(bytes.size() + 1);
     const std::size_t len = bytes.size();
-    for (std::size_t i = 0; i < len; ++i) {
+    for (std::size_t i = 0; i < len; i += rule.length(bytes, i))
         starts.push_back(i);
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const int lead = t.leadIndex[b];
-        if (lead >= 0 && i + 1 < len
-            && t.pairs[static_cast<std::size_t>(lead) * 256
-                       + static_cast<unsigned char>(bytes[i + 1])] != 0)
-            ++i;
-    }
     starts.push_back(len);
     return starts;
 }

@@ -118,6 +118,13 @@ void NewFileWindow::save()
         m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
         return;
     }
+    // A header of more than 32 items is refused by the next open and the item window: it is
+    // not written, and the window stays open with the names as for a line too long.
+    const LineBounds bounds = scanLine(line);
+    if (!bounds.ok()) {
+        warnLineFaults(bounds, 0, m_pf.messages);
+        return;
+    }
 
     const std::string path = choosePath();
     if (path.empty())

@@ -34,7 +34,7 @@ TEST(Find, SearchesBytesExactlyFromTheStartLineWithoutWrapping)
         {1, "abc", 2},    // 'xABCx' does not hold 'abc'
         {1, ",", 2},      // commas are searched like any byte
         {0, "a,b", 0},    // a text may span items and quotes
-        {0, "\\", 3},     // the trail byte of a double-byte character
+        {0, "\\", -1},    // not the trail byte of a double-byte character
         {0, "", -1},      // the empty text never hits
         {-1, "name", 0},  // no selected line: from the first line
         {6, "last", -1},  // past the end
@@ -64,6 +64,44 @@ TEST(Find, MatchesAtEveryPlaceOfTheLine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(findLine(c.lines, 0, c.text), c.hit) << c.text;
+}
+
+TEST(Find, HitsOnlyWholeCharacters)
+{
+    // ア 83 41, ァ 83 40, ポ 83 7C, 表 95 5C, 能 94 5C, 予 97 5C: each second byte is an ASCII
+    // character, which a search for that character must not take for one.
+    const struct {
+        std::vector<std::string> lines;
+        std::string text;
+        int hit;
+    } cases[] = {
+        {{"\x83\x41\x83\x43\x83\x45"}, "A", -1},            // アイウ
+        {{"\x83\x40"}, "@", -1},                             // ァ
+        {{"\x83\x7c"}, "|", -1},                             // ポ
+        {{"\x95\x5c", "\x94\x5c\x97\x5c"}, "\\", -1},        // 表, 能予
+        {{"\x95\x5c", "C:\\x"}, "\\", 1},                    // a real backslash
+        {{"\x95\x5c\\"}, "\\", 0},                           // right after 表
+        {{"\x83\x41" "A"}, "A", 0},                         // after ア, an A of its own
+        {{"\x83\x41", ",A"}, "A", 1},
+        // A two-byte text only on the line's own boundaries: 41 83 is the middle of アア,
+        // and 83 41 in ＜A (81 83 41) begins on the trail byte of ＜.
+        {{"\x83\x41\x83\x41"}, "\x41\x83", -1},
+        {{"\x81\x83\x41"}, "\x83\x41", -1},               // ＜ then A: 83 is a trail
+        {{"\x81\x83\x41", "x\x83\x41"}, "\x83\x41", 1},
+        {{"\x83\x41\x83\x41"}, "\x83\x41\x83\x41", 0},
+        // A lone lead byte in the text is not the first half of a character of the line.
+        {{"\x83\x41", "\x83"}, "\x83", 1},
+        // A lead byte without a pair stands alone, and the byte after it is a character.
+        {{"\x83,"}, ",", 0},
+        {{"\x81\xad" "A"}, "A", 0}, // 81 AD is no CP932 character: each byte stands alone
+        {{"\x81\xad"}, "\xad", 0},
+        // Half-width katakana are single bytes: ｱ after ｱ is a character of its own.
+        {{"\xb1\xb1"}, "\xb1", 0},
+        // The walk starts anew on every line.
+        {{"\x83", "A"}, "A", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(findLine(c.lines, 0, c.text), c.hit) << testing::PrintToString(c.text);
 }
 
 TEST(Find, RecentEntriesMoveDownEvenWhenEqual)

@@ -6,6 +6,7 @@
 
 #include "support/test_helpers.h"
 
+#include "core/characters.h"
 #include "platform/codec.h"
 
 namespace {
@@ -100,6 +101,27 @@ TEST(Codec, EveryBytePairComesBackOrIsATwin)
     EXPECT_EQ(hex(out), "FA5C");
     ASSERT_TRUE(cp932::encode(QString(QChar(0x2252)), out)); // ≒ at 81E0 and at 8790
     EXPECT_EQ(hex(out), "81E0");
+}
+
+TEST(Codec, ShowsTheCharactersOfTheCoreRule)
+{
+    // The find and the title cut count characters by the core's rule, and the user sees them
+    // as decode shows them: the two must agree on every pair of bytes, a valid character or
+    // a lead byte without its pair (81 AD), a trail byte of some lead or not.
+    const CharacterRule &rule = CharacterRule::cp932();
+    int pairs = 0;
+    for (int lead = 0; lead < 256; ++lead) {
+        EXPECT_EQ(cp932::decode(bytesOf({lead})).size(), 1) << lead;
+        for (int trail = 0; trail < 256; ++trail) {
+            const bool one = cp932::decode(bytesOf({lead, trail})).size() == 1;
+            ASSERT_EQ(one, rule.pairs(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))
+                << hex(bytesOf({lead, trail}));
+            pairs += one ? 1 : 0;
+        }
+    }
+    EXPECT_GT(pairs, 7000);
+    EXPECT_TRUE(rule.isLead(0x83) && rule.pairs(0x83, 0x41) && !rule.pairs(0x81, 0xAD));
+    EXPECT_FALSE(rule.isLead(0xA0) || rule.isLead(0xB1) || rule.canTrail(0x3F) || rule.canTrail(0x7F));
 }
 
 TEST(Codec, NothingEncodesToAnotherCharacter)

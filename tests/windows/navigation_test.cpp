@@ -250,15 +250,16 @@ TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFin
 
 TEST_F(NavigationTest, FindGivesBytesAndTheGridFollows)
 {
-    // 表 is 0x95 0x5C: a search for "\" hits it.
-    open({"no,name", "1,\x95\x5C", "2,\"x,y\""});
+    // 表 is 0x95 0x5C: a search for "\" passes over it to a backslash of its own.
+    open({"no,name", "1,\x95\x5C", "2,\"x,y\"", "3,C:\\"});
     combo(*find)->edit()->setBytes("\x95\x5C");
     fp.modal.then([](QDialog &d) {
         type(d, QStringLiteral("\\"));
         enter(d);
     });
     action("MenuFind")->trigger();
-    EXPECT_EQ(w->selectedLine(), 1);
+    EXPECT_EQ(w->selectedLine(), 3);
+    w->selectLine(1);
 
     QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
     ASSERT_TRUE(w->gridHoldsFile());

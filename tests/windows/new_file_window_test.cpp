@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "app/window_set.h"
+#include "core/line_check.h"
 #include "ui/byte_line_edit.h"
 #include "records/new_file_window.h"
 #include "support/fake_platform.h"
@@ -207,6 +208,46 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     EXPECT_TRUE(fp.files.written.empty());
     EXPECT_FALSE(st().CreateSaved);
     EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
+}
+
+TEST_F(NewFileTest, MoreThan32ItemsAreRefusedAsTheOpenRefusesThem)
+{
+    // 33 names, or fewer names whose commas make 33 items: the header the item window and
+    // the next open would refuse is not written, and the names stay to be corrected.
+    const std::string kTooMany =
+        "   0 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r";
+    for (const int names : {33, 64, 2}) {
+        fp.messages.clear();
+        std::string kept;
+        const bool open = create([&](NewFileWindow &d) {
+            for (int k = 1; k <= names; ++k)
+                edit(d, k)->setText(QString::number(k));
+            if (names == 2)
+                edit(d, 2)->setText(QString(31, QLatin1Char(',')));
+            fp.messages.expect({MsgAnswer::Abort});
+            QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
+            kept = edit(d, names)->bytes();
+        });
+        EXPECT_TRUE(open) << names;
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kTooMany}) << names;
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+        EXPECT_EQ(kept, names == 2 ? std::string(31, ',') : std::to_string(names));
+        EXPECT_EQ(fp.dialogs.saveCalls, 0);
+        EXPECT_TRUE(fp.files.written.empty());
+        EXPECT_FALSE(st().CreateSaved);
+    }
+
+    // 32 items are a header the program takes.
+    fp.messages.clear();
+    fp.dialogs.saveAnswers.push_back("/d/x.csv");
+    create([&](NewFileWindow &d) {
+        for (int k = 1; k <= 32; ++k)
+            edit(d, k)->setText(QString::number(k));
+        QTest::mouseClick(button(d, "Button2"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    ASSERT_EQ(fp.files.written, std::vector<std::string>{"/d/x.csv"});
+    EXPECT_EQ(scanLine(st().FileLines[0]).items(), 32);
 }
 
 TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
