@@ -32,14 +32,17 @@ std::string folded(std::string_view s)
     return out;
 }
 
-// The file cut after each LF; the last piece may have none.
+// The file cut after each line end (CR LF, LF, or a CR alone); the last piece may have none.
 std::vector<std::string> pieces(std::string_view bytes)
 {
     std::vector<std::string> out;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', pos);
-        const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        const std::size_t brk = bytes.find_first_of("\r\n", pos);
+        std::size_t end = brk == std::string_view::npos ? bytes.size() : brk + 1;
+        if (brk != std::string_view::npos && bytes[brk] == '\r' && end < bytes.size()
+            && bytes[end] == '\n')
+            ++end;
         out.emplace_back(bytes.substr(pos, end - pos));
         pos = end;
     }
@@ -48,13 +51,14 @@ std::vector<std::string> pieces(std::string_view bytes)
 
 std::string_view withoutEnd(std::string_view s)
 {
-    if (!s.empty() && s.back() == '\n') {
+    if (!s.empty() && s.back() == '\n')
         s.remove_suffix(1);
-        if (!s.empty() && s.back() == '\r')
-            s.remove_suffix(1);
-    }
+    if (!s.empty() && s.back() == '\r')
+        s.remove_suffix(1);
     return s;
 }
+
+bool endsLine(char c) { return c == '\n' || c == '\r'; }
 
 struct Op {
     std::string section, key, value;
@@ -126,10 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string_view oldText = withoutEnd(old), nowText = withoutEnd(now);
         if (old.substr(oldText.size()) != now.substr(nowText.size()) && oldText.size() != old.size())
             return false;
-        // A lone CR closing the file stays behind the new value.
         const std::string_view value = nowText.substr(eq + 1);
         for (const Op &op : ops)
-            if (value == op.value || value == op.value + "\r")
+            if (value == op.value)
                 return true;
         return false;
     };
@@ -140,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (;;) {
             FUZZ_CHECK(j < newLines.size());
             const std::string &p = newLines[j++];
-            const bool last = i + 1 == oldLines.size() && o.back() != '\n';
-            if (p == o || (last && p.compare(0, o.size(), o) == 0
-                           && (p.substr(o.size()) == "\n" || p.substr(o.size()) == "\r\n")))
+            const bool last = i + 1 == oldLines.size() && !endsLine(o.back());
+            const std::string gained = last && p.compare(0, o.size(), o) == 0 ? p.substr(o.size()) : "";
+            if (p == o || gained == "\n" || gained == "\r\n" || gained == "\r")
                 break;
             if (valueReplaced(o, p))
                 break;

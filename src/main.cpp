@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     QtFileDialogs dialogs;
     QtModalShow modal;
     QtClock clock;
-    QtSettingsStore settings(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    QtSettingsStore settings(runningProgramPath(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
     QtHelpViewer help(messages);
     X11WindowSwitcher switcher;
     QtScreenInfo screen;

@@ -76,35 +76,28 @@ bool keyOf(std::string_view text, std::string_view &key, std::size_t &valueAt)
 
 IniFile IniFile::parse(std::string_view bytes)
 {
+    // CR LF, LF and a CR alone all end a line (files written on Windows, on Linux and by old
+    // Mac editors); each line keeps the end it was read with.
     IniFile ini;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', pos);
+        const std::size_t brk = bytes.find_first_of("\r\n", pos);
         Line line;
-        if (lf == npos) {
-            std::string_view rest = bytes.substr(pos);
-            // A lone CR closing the file is that last line's end.
-            if (!rest.empty() && rest.back() == '\r') {
-                rest.remove_suffix(1);
-                line.end = "\r";
-            }
-            line.text = std::string(rest);
+        if (brk == npos) {
+            line.text = std::string(bytes.substr(pos));
             ini.m_lines.push_back(std::move(line));
             break;
         }
-        std::string_view text = bytes.substr(pos, lf - pos);
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
+        line.text = std::string(bytes.substr(pos, brk - pos));
+        if (bytes[brk] == '\r' && brk + 1 < bytes.size() && bytes[brk + 1] == '\n')
             line.end = "\r\n";
-        } else {
-            line.end = "\n";
-        }
-        line.text = std::string(text);
+        else
+            line.end = std::string(1, bytes[brk]);
+        pos = brk + line.end.size();
         ini.m_lines.push_back(std::move(line));
-        pos = lf + 1;
     }
     for (const Line &line : ini.m_lines) {
-        if (line.end == "\n" || line.end == "\r\n") {
+        if (!line.end.empty()) {
             ini.m_newline = line.end;
             break;
         }
@@ -159,15 +152,8 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 void IniFile::insertLine(std::size_t at, std::string text)
 {
     // The old last line may have had no line end; it needs one before anything follows it.
-    // A lone CR closing the file gets the LF behind it, never in its place: its bytes stay,
-    // and "k=v\r\r" reads as the same value before and after.
-    if (at == m_lines.size() && !m_lines.empty()) {
-        std::string &end = m_lines.back().end;
-        if (end.empty())
-            end = m_newline;
-        else if (end == "\r")
-            end = "\r\n";
-    }
+    if (at == m_lines.size() && !m_lines.empty() && m_lines.back().end.empty())
+        m_lines.back().end = m_newline;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), m_newline});
 }
 

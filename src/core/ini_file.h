@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// A small INI file held as its lines: sections in brackets, key=value lines beneath.
+// A small INI file held as its lines: sections in brackets, key=value lines beneath. A line
+// ends at CR LF, LF or a CR alone, and is written back with the end it had.
 // Sections and keys match without regard to ASCII letter case, values are byte-exact, and
 // every line the program does not set (comments, other sections, unknown keys, blank lines)
 // is written back as it was read.
@@ -34,7 +35,7 @@ private:
 
     struct Line {
         std::string text; // without its line end
-        std::string end;  // its line end as read: LF, CR LF, or nothing at the file's end
+        std::string end;  // its line end as read: LF, CR LF, CR, or nothing at the file's end
     };
     std::vector<Line> m_lines;
     std::string m_newline = "\n"; // line end for lines the program adds: the file's own

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/codec.h"
+#include "platform/qt_settings_store.h"
 
 #ifndef CELDO_DATA_DIR
 #define CELDO_DATA_DIR "/usr/local/share/celdo"
@@ -21,7 +22,10 @@ std::vector<std::string> defaultHelpFolders()
 {
     // Beside the program (the build folder), then the data folder of the prefix the program
     // is installed under, wherever that prefix was moved to, then the configured prefix.
-    const std::string programDir = pathFromQString(QCoreApplication::applicationDirPath());
+    const std::string program
+        = runningProgramPath(pathFromQString(QCoreApplication::applicationFilePath()));
+    const std::size_t slash = program.rfind('/');
+    const std::string programDir = slash == std::string::npos ? "." : program.substr(0, slash);
     return {programDir, programDir + "/../" CELDO_RELATIVE_DATA_DIR, CELDO_DATA_DIR};
 }
 

@@ -1,6 +1,8 @@
 #include "platform/qt_settings_store.h"
 
 #include <cerrno>
+#include <climits>
+#include <string_view>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,10 @@
 #include "platform/file_descriptor.h"
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
+
+#ifndef CELDO_RELATIVE_DATA_DIR
+#define CELDO_RELATIVE_DATA_DIR "share/celdo"
+#endif
 
 namespace {
 
@@ -40,14 +46,47 @@ bool makeFolders(const std::string &path, std::string &error)
     return true;
 }
 
+// An installed program: its folder is a "bin" beside the data folder that holds its help.
+// Its settings belong to the user, not in a folder of programs on PATH that no package owns.
+bool isInstalledLayout(const std::string &folder)
+{
+    const std::size_t slash = folder.rfind('/');
+    if (folder.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "bin") != 0)
+        return false;
+    const std::string help = folder + "/../" CELDO_RELATIVE_DATA_DIR "/CELDO.HLP";
+    struct stat st;
+    return ::stat(help.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 } // namespace
+
+std::string runningProgramPath(const std::string &fallback)
+{
+    // The kernel's bytes: Qt gives an empty path for a folder whose name is not UTF-8 (a
+    // Shift-JIS name from an archive made on Windows).
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf)
+        return fallback;
+    std::string path(buf, static_cast<std::size_t>(n));
+    // A program file replaced while it runs (a rebuild) is named with this mark.
+    constexpr std::string_view deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.ends_with(deleted)) {
+        const std::string live = path.substr(0, path.size() - deleted.size());
+        struct stat st;
+        if (::stat(live.c_str(), &st) == 0)
+            path = live;
+    }
+    return path;
+}
 
 QtSettingsStore::QtSettingsStore(const std::string &programPath)
 {
     const std::string beside = settingsFileFor(programPath);
     const std::size_t slash = beside.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : beside.substr(0, slash + 1);
-    if (::access(folder.c_str(), W_OK) == 0) {
+    const std::string programFolder = slash == std::string::npos ? "." : beside.substr(0, slash);
+    if (!isInstalledLayout(programFolder) && ::access(folder.c_str(), W_OK) == 0) {
         m_path = beside;
         return;
     }

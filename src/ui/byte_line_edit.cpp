@@ -30,6 +30,14 @@ bool isRefusedControl(QChar c)
     return c.unicode() < 0x20 && c.unicode() != '\t';
 }
 
+// The characters that show a byte kept from the file (cp932::decode gives U+F700 + byte for a
+// byte 80–FF that is not a character on its own). Typed, they would become that bare byte,
+// which may then join the next byte, a comma, into one character and change the line's items.
+bool isKeptByteCharacter(QChar c)
+{
+    return c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF;
+}
+
 } // namespace
 
 ByteLineEdit::ByteLineEdit(QWidget *parent) : QLineEdit(parent)
@@ -66,6 +74,8 @@ ByteLineEdit::Refusal ByteLineEdit::judge(QString &text) const
         std::string out;
         if (std::any_of(added.begin(), added.end(), isRefusedControl))
             why = Refusal::ControlCharacter;
+        else if (std::any_of(added.begin(), added.end(), isKeptByteCharacter))
+            why = Refusal::NotCp932;
         else if (!cp932::encodeEdit(m_original, m_originalText, text, out))
             why = cp932::canEncode(added) ? Refusal::ReadsBackOtherwise : Refusal::NotCp932;
         else if (m_maxBytes > 0 && static_cast<int>(out.size()) > m_maxBytes

@@ -8,8 +8,10 @@
 // unchanged while the user has not edited the text; of an edited text only the changed part
 // is encoded anew. The field refuses, typed or pasted (a paste as a whole), what a line of the
 // document must not hold or would not give back: control characters (TAB aside), characters
-// CP932 cannot hold, characters that would read back as other text next to a byte that is no
-// CP932, and input past the maximum byte length. Each refusal beeps and says why in a tooltip
+// CP932 cannot hold (the private-use characters that show the bytes kept from a file among
+// them: only the bytes themselves stay, where the user did not edit), characters that would
+// read back as other text next to a byte that is no CP932, and input past the maximum byte
+// length. Each refusal beeps and says why in a tooltip
 // beside the field. The JIS forms that input methods type (〜 U+301C, − U+2212 …) are taken as
 // the one CP932 character they stand for and shown as that.
 class ByteLineEdit : public QLineEdit {

@@ -103,27 +103,32 @@ TEST(IniFile, AddedLinesFollowTheFileLineEnds)
     EXPECT_EQ(empty.serialize(), "[S]\nk=v\n");
 }
 
-TEST(IniFile, ALastLineClosedByALoneCrKeepsItsBytesWhenKeysFollow)
+TEST(IniFile, EveryKindOfLineEndEndsALineAndStaysAsItWas)
 {
     const struct {
         const char *file;
         const char *value; // of A/k, before and after
         const char *written;
     } cases[] = {
-        {"[A]\r\nk=v\r", "v", "[A]\r\nk=v\r\nm=2\r\n"},
-        {"[A]\r\nk=v\r\r", "v\r", "[A]\r\nk=v\r\r\nm=2\r\n"},
-        {"[A]\nk=v\r", "v", "[A]\nk=v\r\nm=2\n"},
-        {"[A]\rk=v\r", nullptr, "[A]\rk=v\r\nm=2\n"}, // a CR inside ends no line
+        {"[A]\rk=v\r[B]\rx=1\r", "v", "[A]\rk=v\rm=2\r[B]\rx=1\r"}, // CR alone throughout
+        {"[A]\rk=v", "v", "[A]\rk=v\rm=2\r"},
+        {"[A]\r\nk=v\r", "v", "[A]\r\nk=v\rm=2\r\n"},
+        {"[A]\r\nk=v\r\r", "v", "[A]\r\nk=v\rm=2\r\n\r"}, // the blank line stays last
+        {"[A]\nk=v\r", "v", "[A]\nk=v\rm=2\n"},
+        {"[A]\rk=v\n\r[B]\r\nx=1", "v", "[A]\rk=v\nm=2\r\r[B]\r\nx=1"},
+        {"[A]\n\rk=v", "v", "[A]\n\rk=v\nm=2\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         IniFile ini = IniFile::parse(c.file);
-        const std::optional<std::string> before = ini.value("A", "k");
-        EXPECT_EQ(before, c.value ? std::optional<std::string>(c.value) : std::nullopt);
+        EXPECT_EQ(ini.serialize(), c.file);
+        EXPECT_EQ(ini.value("A", "k"), std::optional<std::string>(c.value));
         ini.setValue("A", "m", "2");
         EXPECT_EQ(ini.serialize(), c.written);
-        EXPECT_EQ(IniFile::parse(ini.serialize()).value("A", "k"), before);
+        EXPECT_EQ(IniFile::parse(ini.serialize()).value("A", "k"), c.value);
+        EXPECT_EQ(IniFile::parse(ini.serialize()).value("A", "m"), "2");
     }
+    EXPECT_EQ(IniFile::parse("[A]\rk=v\r[B]\rx=1\r").value("B", "x"), "1");
 }
 
 TEST(IniFile, ValueWithLineBreakIsRefused)

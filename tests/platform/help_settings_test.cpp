@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,60 @@ TEST(SettingsStore, MovesToTheUsersConfigFolderWhenTheProgramsFolderIsNotWritabl
     std::string error;
     ASSERT_TRUE(store.write("x=1\r\n", error)) << error;
     EXPECT_EQ(store.read().bytes, "x=1\r\n");
+}
+
+TEST(SettingsStore, AnInstalledProgramKeepsItsSettingsInTheUsersConfigFolder)
+{
+    QTemporaryDir config, root;
+    const std::string top = tempPath(root);
+    // Shift-JIS folder names ("プログラム") reach the store as the bytes they are.
+    const std::string sjis = "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80";
+    const auto makeFolder = [](const std::string &path) {
+        for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+            ::mkdir(path.substr(0, at).c_str(), 0700);
+        ::mkdir(path.c_str(), 0700);
+    };
+    const auto putHelp = [&](const std::string &folder) {
+        makeFolder(folder);
+        std::ofstream(folder + "/CELDO.HLP") << "help";
+    };
+    makeFolder(top + "/usr/bin");
+    putHelp(top + "/usr/share/celdo");
+    makeFolder(top + "/bare/bin");                      // a "bin" of its own, no help beside it
+    makeFolder(top + "/build");
+    putHelp(top + "/build/share/celdo");                // help beside, but not a "bin"
+    makeFolder(top + "/" + sjis + "/bin");
+    putHelp(top + "/" + sjis + "/share/celdo");
+    makeFolder(top + "/" + sjis + "/own");
+    makeFolder(top + "/odd/bin");
+    makeFolder(top + "/odd/share/celdo/CELDO.HLP");    // a folder is no help file
+
+    const std::string inConfig = tempPath(config) + "/celdo/celdo.INI";
+    const struct {
+        std::string program;
+        std::string settings;
+    } cases[] = {
+        {top + "/usr/bin/celdo", inConfig},
+        {top + "/" + sjis + "/bin/celdo", inConfig},
+        {top + "/bare/bin/celdo", top + "/bare/bin/celdo.INI"},
+        {top + "/build/celdo", top + "/build/celdo.INI"},
+        {top + "/" + sjis + "/own/celdo", top + "/" + sjis + "/own/celdo.INI"},
+        {top + "/odd/bin/celdo", top + "/odd/bin/celdo.INI"},
+    };
+    const char *old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", tempPath(config).c_str(), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(QtSettingsStore(c.program).path(), c.settings);
+    }
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    // QTemporaryDir cannot remove names that are not UTF-8.
+    ::nftw(top.c_str(), [](const char *p, const struct stat *, int, FTW *) { return ::remove(p); },
+           16, FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(WindowSwitcher, LooksForTheOldClassesFirstAndDoesNothingWithoutX11)

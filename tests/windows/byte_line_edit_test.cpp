@@ -135,6 +135,15 @@ TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
         {"A after a raw lead byte", "\x81", Typed, QStringLiteral("A"), "\x81", R::ReadsBackOtherwise},
         {"x after a raw lead byte", "\x81", Typed, QStringLiteral(" "), "\x81 ", R::None},
         {"past the maximum", "abcdefghijklmno", Pasted, QString::fromUtf8("漢"), "abcdefghijklmno", R::TooLong},
+        // The characters that stand for bytes kept from the file are no input: U+F781 would
+        // become a bare lead byte that takes the comma behind it as its second byte.
+        {"a kept-byte character typed", "A", Typed, QString(QChar(0xF781)), "A", R::NotCp932},
+        {"one in a paste before a comma", "", Pasted,
+         QStringLiteral("A") + QChar(0xF781) + QStringLiteral(",B"), "", R::NotCp932},
+        {"the last of them committed", "", Committed, QString(QChar(0xF7FF)), "", R::NotCp932},
+        {"the first of them typed", "", Typed, QString(QChar(0xF780)), "", R::NotCp932},
+        {"a kept byte from the file stays", "\x81,\xff", Typed, QStringLiteral("z"),
+         "\x81,\xffz", R::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
