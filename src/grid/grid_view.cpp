@@ -37,7 +37,7 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     m_corner = findChild<QAbstractButton *>();
     if (m_corner)
         m_corner->installEventFilter(this);
-    setAccessibleName(QStringLiteral("StringGrid1"));
+    setAccessibleName(QString::fromUtf8("ファイルの行と項目"));
 }
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)

@@ -92,8 +92,10 @@ public:
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
-    // Opens the help document of that name at its index page.
-    virtual void showIndex(const std::string &helpFile) = 0;
+    // Opens the help document of that name at the section of that anchor name.
+    virtual void showSection(const std::string &helpFile, const std::string &section) = 0;
+    // The same at its index page.
+    void showIndex(const std::string &helpFile) { showSection(helpFile, "index"); }
 };
 
 // F4: activate another program's top-level window.

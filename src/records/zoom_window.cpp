@@ -35,6 +35,7 @@ ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setAccessibleName(QString::fromUtf8("拡大表示した項目"));
     layout->addWidget(m_memo, 1);
     m_memo->setReadOnly(true);
     // Long items wrap at the window's width, even without a blank to break at, so the

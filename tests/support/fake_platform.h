@@ -107,7 +107,13 @@ public:
 class FakeHelp : public HelpViewer {
 public:
     std::vector<std::string> opened;
-    void showIndex(const std::string &helpFile) override { opened.push_back(helpFile); }
+    std::vector<std::string> sections;
+    using HelpViewer::showIndex;
+    void showSection(const std::string &helpFile, const std::string &section) override
+    {
+        opened.push_back(helpFile);
+        sections.push_back(section);
+    }
 };
 
 class FakeSwitcher : public WindowSwitcher {
