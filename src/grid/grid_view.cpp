@@ -18,6 +18,9 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     setModel(&model);
     setItemDelegate(new GridCellDelegate(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the window's buttons, as they leave the list; the
+    // arrow keys walk the cells.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);

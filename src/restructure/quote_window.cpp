@@ -54,7 +54,8 @@ void QuoteWindow::run()
         m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
         m_list->scrollToTop();
     }
-    m_addQuotes->setFocus(Qt::OtherFocusReason);
+    // The list has the focus, so that no single Enter converts the whole document.
+    m_list->setFocus(Qt::OtherFocusReason);
     showModal();
     // The copy is for the showing only.
     m_entries.clear();
