@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QTextBrowser>
 #include <QUrl>
@@ -67,6 +70,15 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_browser);
         m_window->resize(640, 560);
+        // Never larger than the screen's free area, and on it with its title bar.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            constexpr int kFrameWidth = 8, kFrameHeight = 34;
+            m_window->resize(std::min(m_window->width(), area.width() - kFrameWidth),
+                             std::min(m_window->height(), area.height() - kFrameHeight));
+            m_window->move(area.left() + (area.width() - m_window->width() - kFrameWidth) / 2,
+                           area.top() + (area.height() - m_window->height() - kFrameHeight) / 2);
+        }
     }
     // A modal window blocks every window but its own: the help opened from one belongs to
     // it while it is open, so that it can be read and scrolled.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QSize>
 
 #include "core/load_check.h"
@@ -111,6 +112,8 @@ class ScreenInfo {
 public:
     virtual ~ScreenInfo() = default;
     virtual QSize size() const = 0;
+    // The part of the screen that windows may take: the screen less the desktop's panels.
+    virtual QRect available() const { return QRect(QPoint(0, 0), size()); }
 };
 
 // Everything the windows take from the platform, created in main() (or by a test) and handed

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/codec.h"
+#include "ui/placement.h"
 #include "ui/window_common.h"
 
 ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
@@ -75,6 +76,7 @@ void ZoomWindow::showOver(const QRect &bounds)
     if (windowState() != Qt::WindowNoState)
         setWindowState(Qt::WindowNoState);
     setGeometry(bounds);
+    keepOnScreen(*this, m_pf.screen);
     showModal();
 }
 

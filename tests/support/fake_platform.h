@@ -130,7 +130,10 @@ public:
 class FakeScreen : public ScreenInfo {
 public:
     QSize screen{1024, 768};
+    // The area windows may take, when it is less than the screen (a panel on it).
+    std::optional<QRect> area;
     QSize size() const override { return screen; }
+    QRect available() const override { return area ? *area : QRect(QPoint(0, 0), screen); }
 };
 
 // All fakes in one place, with the Platform bundle the windows take.

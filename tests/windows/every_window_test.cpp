@@ -200,6 +200,62 @@ TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
         EXPECT_EQ(f, "CELDO.HLP");
 }
 
+// A small screen with a panel on it (1366 x 768 at a scale of 2 is 683 x 384): every window
+// lies on the free area with its frame, none larger than it.
+struct EveryWindowOnASmallScreen : EveryWindow {
+    const QRect area{0, 27, 683, 357};
+    void SetUp() override
+    {
+        fp.screen.screen = QSize(683, 384);
+        fp.screen.area = area;
+        EveryWindow::SetUp();
+    }
+    // The frame a window not shown yet is given: a title bar of 30 and borders of 4.
+    void expectOnTheArea(const QWidget &win, const std::string &which) const
+    {
+        const QRect frame(win.x(), win.y(), win.width() + 8, win.height() + 34);
+        EXPECT_TRUE(area.contains(frame)) << which << " at " << win.x() << "," << win.y() << " "
+                                          << win.width() << "x" << win.height();
+    }
+};
+
+TEST_F(EveryWindowOnASmallScreen, EveryWindowFitsTheFreeArea)
+{
+    expectOnTheArea(*w, "main window");
+    openBy(kCreate.command, [&](QDialog &d) { expectOnTheArea(d, kCreate.command); });
+    openDocument();
+    for (const Opened &o : kWindows)
+        openBy(o.command, [&](QDialog &d) { expectOnTheArea(d, o.command); });
+    openBy(
+        "MenuView",
+        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &zoomed) { expectOnTheArea(zoomed, "zoom window"); });
+}
+
+TEST_F(EveryWindowOnASmallScreen, ARememberedSizeIsKeptWhenItFits)
+{
+    openDocument();
+    DocumentState &st = w->state();
+    const struct {
+        int left, top, width, height;
+        QRect placed;
+    } cases[] = {
+        {20, 40, 400, 200, {20, 40, 400, 200}},   // fits: as it was
+        {300, 200, 400, 200, {275, 150, 400, 200}}, // its bottom and right moved onto the area
+        {0, 0, 900, 500, {0, 27, 675, 323}},      // larger than the area: as large as the area
+    };
+    for (const auto &c : cases) {
+        st.PosMem[kWinRecord] = true;
+        st.PosLeft[kWinRecord] = static_cast<std::int16_t>(c.left);
+        st.PosTop[kWinRecord] = static_cast<std::int16_t>(c.top);
+        st.PosWidth[kWinRecord] = static_cast<std::int16_t>(c.width);
+        st.PosHeight[kWinRecord] = static_cast<std::int16_t>(c.height);
+        QRect placed;
+        openBy("MenuView", [&](QDialog &d) { placed = QRect(d.pos(), d.size()); });
+        EXPECT_EQ(placed, c.placed) << c.left << "," << c.top;
+    }
+}
+
 // Every section a window names is in the help document.
 TEST(HelpSections, EveryWindowsSectionIsInTheDocument)
 {
