@@ -121,7 +121,7 @@ struct StubSettings : SettingsStore {
     bool write(const std::string &, std::string &) override { return true; }
 };
 struct StubHelp : HelpViewer {
-    void showIndex(const std::string &) override {}
+    void showSection(const std::string &, const std::string &) override {}
 };
 struct StubSwitcher : WindowSwitcher {
     bool activateFirst(const std::vector<std::string> &) override { return false; }

@@ -172,6 +172,7 @@ void MainWindow::buildLayout()
     m_listModel = new LineListModel(this);
     m_list = new QListView(central);
     m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->setAccessibleName(QString::fromUtf8("ファイルの行"));
     m_list->setModel(m_listModel);
     m_list->setItemDelegate(new ListLineDelegate(m_list));
     m_list->setUniformItemSizes(true);
@@ -295,9 +296,25 @@ void MainWindow::setDocumentCommands(bool loaded)
 
 // ---- keys ------------------------------------------------------------------------------
 
+bool MainWindow::showHelpOnF1(const QKeyEvent *event)
+{
+    if (!isHelpKey(event))
+        return false;
+    m_pf.help.showSection(kHelpFile, helpSectionOf(objectName()));
+    return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!showHelpOnF1(event))
+        QMainWindow::keyPressEvent(event);
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
+        if (showHelpOnF1(static_cast<QKeyEvent *>(event)))
+            return true;
         KeySource src = KeySource::Buttons;
         if (watched == m_list)
             src = KeySource::List;

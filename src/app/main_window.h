@@ -89,11 +89,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // F1: the help at the main window's section; true when the key was F1.
+    bool showHelpOnF1(const QKeyEvent *event);
     enum class KeySource { Buttons, List, Grid };
     bool handleKey(KeySource src, QKeyEvent *e);
     void buildLayout();

@@ -18,6 +18,9 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     setModel(&model);
     setItemDelegate(new GridCellDelegate(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the window's buttons, as they leave the list; the
+    // arrow keys walk the cells.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
@@ -37,7 +40,7 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     m_corner = findChild<QAbstractButton *>();
     if (m_corner)
         m_corner->installEventFilter(this);
-    setAccessibleName(QStringLiteral("StringGrid1"));
+    setAccessibleName(QString::fromUtf8("ファイルの行と項目"));
 }
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
+#include <algorithm>
+
+#include <QApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QTextBrowser>
 #include <QUrl>
@@ -39,7 +42,7 @@ QtHelpViewer::~QtHelpViewer()
     delete m_window;
 }
 
-void QtHelpViewer::showIndex(const std::string &helpFile)
+void QtHelpViewer::showSection(const std::string &helpFile, const std::string &section)
 {
     std::string found;
     for (const std::string &folder : m_folders) {
@@ -64,17 +67,39 @@ void QtHelpViewer::showIndex(const std::string &helpFile)
         // An open help window must not keep the program alive once the main window closes.
         m_window->setAttribute(Qt::WA_QuitOnClose, false);
         m_browser = new QTextBrowser(m_window);
+        m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+        m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
         m_browser->setOpenExternalLinks(false);
         auto *layout = new QVBoxLayout(m_window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_browser);
         m_window->resize(640, 560);
+        // Never larger than the screen's free area, and on it with its title bar.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            constexpr int kFrameWidth = 8, kFrameHeight = 34;
+            m_window->resize(std::min(m_window->width(), area.width() - kFrameWidth),
+                             std::min(m_window->height(), area.height() - kFrameHeight));
+            m_window->move(area.left() + (area.width() - m_window->width() - kFrameWidth) / 2,
+                           area.top() + (area.height() - m_window->height() - kFrameHeight) / 2);
+        }
     }
+    // A modal window blocks every window but its own: the help opened from one belongs to
+    // it while it is open, so that it can be read and scrolled.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == m_window)
+        modal = nullptr;
+    if (m_window->parentWidget() != modal) {
+        const QRect placed = m_window->geometry();
+        m_window->setParent(modal, Qt::Window);
+        m_window->setGeometry(placed);
+    }
+    const QString anchor = QString::fromStdString(section);
     QUrl url = QUrl::fromLocalFile(displayPath(found));
-    url.setFragment(QStringLiteral("index"));
+    url.setFragment(anchor);
     // The document is HTML whatever its name says; a page reached by a link is loaded anew.
     m_browser->setSource(url, QTextDocument::HtmlResource);
-    m_browser->scrollToAnchor(QStringLiteral("index"));
+    m_browser->scrollToAnchor(anchor);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+
+#include <QPointer>
 #include <vector>
 
 #include "platform/services.h"
@@ -19,7 +21,8 @@ public:
     explicit QtHelpViewer(Messages &messages, std::vector<std::string> folders = defaultHelpFolders());
     ~QtHelpViewer() override;
 
-    void showIndex(const std::string &helpFile) override;
+    using HelpViewer::showIndex;
+    void showSection(const std::string &helpFile, const std::string &section) override;
 
     // The help window, once shown (for the tests).
     QDialog *window() const { return m_window; }
@@ -28,6 +31,6 @@ public:
 private:
     Messages &m_messages;
     std::vector<std::string> m_folders;
-    QDialog *m_window = nullptr;
+    QPointer<QDialog> m_window;
     QTextBrowser *m_browser = nullptr;
 };

@@ -11,3 +11,10 @@ QSize QtScreenInfo::size() const
     // puts windows where they can be seen once a screen returns.
     return QSize(1024, 768);
 }
+
+QRect QtScreenInfo::available() const
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect(QPoint(0, 0), size());
+}

@@ -5,4 +5,5 @@
 class QtScreenInfo : public ScreenInfo {
 public:
     QSize size() const override;
+    QRect available() const override;
 };

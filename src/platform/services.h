@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QRect>
 #include <QSize>
 
 #include "core/load_check.h"
@@ -115,8 +116,10 @@ public:
 class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
-    // Opens the help document of that name at its index page.
-    virtual void showIndex(const std::string &helpFile) = 0;
+    // Opens the help document of that name at the section of that anchor name.
+    virtual void showSection(const std::string &helpFile, const std::string &section) = 0;
+    // The same at its index page.
+    void showIndex(const std::string &helpFile) { showSection(helpFile, "index"); }
 };
 
 // F4: activate another program's top-level window.
@@ -132,6 +135,8 @@ class ScreenInfo {
 public:
     virtual ~ScreenInfo() = default;
     virtual QSize size() const = 0;
+    // The part of the screen that windows may take: the screen less the desktop's panels.
+    virtual QRect available() const { return QRect(QPoint(0, 0), size()); }
 };
 
 // Everything the windows take from the platform, created in main() (or by a test) and handed

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/codec.h"
+#include "ui/placement.h"
 #include "ui/window_common.h"
 
 ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
@@ -35,6 +36,7 @@ ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setAccessibleName(QString::fromUtf8("拡大表示した項目"));
     layout->addWidget(m_memo, 1);
     m_memo->setReadOnly(true);
     // Long items wrap at the window's width, even without a blank to break at, so the
@@ -74,6 +76,7 @@ void ZoomWindow::showOver(const QRect &bounds)
     if (windowState() != Qt::WindowNoState)
         setWindowState(Qt::WindowNoState);
     setGeometry(bounds);
+    keepOnScreen(*this, m_pf.screen);
     showModal();
 }
 

@@ -19,6 +19,8 @@ const char *const kCaption = "Celdo (項目設定)";
 ItemSettingsWindow::ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinItemSet, "Form8", kCaption, 420, parent)
 {
+    // What the list holds, for a screen reader.
+    m_list->setAccessibleName(QString::fromUtf8("並べ替える項目"));
     addSaveCancelUpDown(&ItemSettingsWindow::save, &ItemSettingsWindow::cancel);
     m_addEmpty = windowButton(m_panel, "BtnAdd", QString::fromUtf8("追加保存(&N)"),
                               QRect(200, 0, 100, 25));

@@ -19,6 +19,8 @@ const char *const kCaption = "Celdo (並順設定)";
 LineOrderWindow::LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinLineOrder, "Form3", kCaption, 420, parent)
 {
+    // What the list holds, for a screen reader.
+    m_list->setAccessibleName(QString::fromUtf8("並べ替える行"));
     // The list comes first in the tab chain, then the buttons in the panel's order; the
     // place 300,0 stays empty.
     addSaveCancelUpDown(&LineOrderWindow::save, &LineOrderWindow::cancel);

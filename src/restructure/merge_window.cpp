@@ -21,6 +21,8 @@ const char *const kCaption = "Celdo (並順結合)";
 MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinMerge, "Form9", kCaption, 380, parent)
 {
+    // What the list holds, for a screen reader.
+    m_list->setAccessibleName(QString::fromUtf8("結合するファイルの行"));
     m_chooseFile = windowButton(m_panel, "BtnFileOpen", QString::fromUtf8("開く(&O)..."),
                                 QRect(0, 0, 100, 25));
     m_cancel =

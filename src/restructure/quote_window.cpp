@@ -17,6 +17,8 @@ const char *const kCaption = "Varno (型式変換)";
 QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
     : WorkListWindow(st, pf, kWinConvert, "Form10", kCaption, 420, parent)
 {
+    // What the list holds, for a screen reader.
+    m_list->setAccessibleName(QString::fromUtf8("変換する行"));
     // The place 0,0 stays empty.
     m_cancel =
         windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 25, 100, 25));
@@ -52,7 +54,8 @@ void QuoteWindow::run()
         m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
         m_list->scrollToTop();
     }
-    m_addQuotes->setFocus(Qt::OtherFocusReason);
+    // The list has the focus, so that no single Enter converts the whole document.
+    m_list->setFocus(Qt::OtherFocusReason);
     showModal();
     // The copy is for the showing only.
     m_entries.clear();

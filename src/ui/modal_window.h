@@ -12,7 +12,7 @@ class QKeyEvent;
 // in it: every control it watches passes its key presses through handleKey first, and so do
 // the keys that reach the window itself. By default Esc closes the window as a cancel, after
 // the return question when the user asked for confirmations, and Ctrl+[ maximises or restores
-// it. A window with a placement slot opens where it was last closed (when that is kept) and
+// it, and F1 opens the help at the window's section. A window with a placement slot opens where it was last closed (when that is kept) and
 // remembers its place when it closes in the normal state; any other window opens centred.
 //
 // Every window is opened the same way: place() where it belongs, then its own run(…), which
@@ -49,11 +49,15 @@ protected:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
     DocumentState &m_st;
     Platform m_pf;
 
 private:
+    // F1: the help at the window's section. True when the key was F1.
+    bool helpKey(const QKeyEvent *event);
+
     int m_placementSlot;
 };

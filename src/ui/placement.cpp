@@ -3,14 +3,51 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QMargins>
 #include <QWidget>
+
+namespace {
+
+// What the window manager puts around the window: known once it has been shown, before
+// that what the common desktops draw (a title bar and a thin border).
+QMargins frameOf(const QWidget &w)
+{
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    if (w.testAttribute(Qt::WA_WState_Created) && outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return QMargins(4, 30, 4, 4);
+}
+
+} // namespace
+
+void keepOnScreen(QWidget &w, const ScreenInfo &screen)
+{
+    const QRect area = screen.available();
+    const QMargins m = frameOf(w);
+    const int most = area.width() - m.left() - m.right();
+    const int tallest = area.height() - m.top() - m.bottom();
+    if (w.width() > most || w.height() > tallest)
+        w.resize(std::min(w.width(), most), std::min(w.height(), tallest));
+    // The frame's corner is what move() takes; a window that its own minimum keeps larger
+    // than the area keeps its title bar on it.
+    const int frameWidth = w.width() + m.left() + m.right();
+    const int frameHeight = w.height() + m.top() + m.bottom();
+    const int left = std::max(area.left(), std::min(w.x(), area.left() + area.width() - frameWidth));
+    const int top = std::max(area.top(), std::min(w.y(), area.top() + area.height() - frameHeight));
+    if (left != w.x() || top != w.y())
+        w.move(left, top);
+}
 
 void centreWindow(QWidget &w, const ScreenInfo &screen)
 {
+    keepOnScreen(w, screen);
     const QSize s = screen.size();
     const auto left = static_cast<std::int16_t>(static_cast<std::int16_t>(s.width() - w.width()) / 2);
     const auto top = static_cast<std::int16_t>(static_cast<std::int16_t>(s.height() - w.height()) / 2);
     w.move(left, top);
+    keepOnScreen(w, screen);
 }
 
 bool titleBarOffScreen(int left, int top, int width, const QSize &screen)
@@ -36,6 +73,7 @@ void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
         }
         w.resize(st.PosWidth[n], st.PosHeight[n]);
         w.move(st.PosLeft[n], st.PosTop[n]);
+        keepOnScreen(w, screen);
         return;
     }
     centreWindow(w, screen);

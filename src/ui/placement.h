@@ -7,8 +7,7 @@ class QSize;
 class QWidget;
 
 // Places a window as window number n: its remembered place when that is kept and complete,
-// otherwise centred on the screen with its own size (signed 16-bit arithmetic, so a window
-// wider than the screen gets a negative left).
+// otherwise centred on the screen with its own size (at most the available area's).
 // A remembered place whose title bar lies wholly outside the screen is centred instead,
 // keeping its size (at most the screen's).
 void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen);
@@ -16,6 +15,10 @@ void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
 bool titleBarOffScreen(int left, int top, int width, const QSize &screen);
 // Centres a window on the screen with its own size.
 void centreWindow(QWidget &w, const ScreenInfo &screen);
+// Keeps a window on the screen's available area: a window larger than the area is made as
+// large as the area (its frame included), and one that sticks out is moved onto it, so that
+// its title bar and its bottom can always be reached. Both placements end with it.
+void keepOnScreen(QWidget &w, const ScreenInfo &screen);
 // Stores where a window stands into the placement record of window n, but only while the
 // window is in the normal state; a maximised or minimised window keeps the earlier record.
 void recordPlacement(DocumentState &st, int n, const QWidget &w);

@@ -85,3 +85,26 @@ QPushButton *windowButton(QWidget *parent, const char *name, const QString &capt
     button->setDefault(false);
     return button;
 }
+
+const char *helpSectionOf(const QString &windowName)
+{
+    static const struct {
+        const char *window;
+        const char *section;
+    } kSections[] = {
+        {"TForm1", "main"},       {"Form2", "record"},      {"Form3", "lineorder"},
+        {"Form4", "jumpdlg"},    {"Form5", "finddlg"},     {"Form6", "zoom"},
+        {"Form7", "create"},     {"Form8", "itemset"},     {"Form9", "merge"},
+        {"Form10", "convert"},   {"Form11", "formposdlg"}, {"Form12", "historydlg"},
+        {"Form13", "gridsetdlg"}, {"Form14", "optiondlg"},
+    };
+    for (const auto &s : kSections)
+        if (windowName == QLatin1String(s.window))
+            return s.section;
+    return "index";
+}
+
+bool isHelpKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_F1 && heldModifiers(event) == Qt::NoModifier;
+}

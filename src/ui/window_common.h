@@ -40,6 +40,14 @@ bool mayReturnToList(const DocumentState &st, Messages &msgs);
 bool commonWindowKey(QDialog &window, const QKeyEvent *event, const DocumentState &st,
                      Messages &msgs);
 
+// The help document, and its section (an anchor name) that tells of the window of that
+// objectName ("TForm1" the main window, "Form2" the record window …); the index for any other.
+inline constexpr const char *kHelpFile = "CELDO.HLP";
+const char *helpSectionOf(const QString &windowName);
+
+// F1 with no modifier: the help at the section of the window the key was pressed in.
+bool isHelpKey(const QKeyEvent *event);
+
 // The key press of an event on one of the window's own controls (not on the window itself),
 // so that the window's keys work wherever the focus stands; null for any other event.
 QKeyEvent *controlKeyPress(const QWidget &window, QObject *watched, QEvent *event);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -74,6 +75,29 @@ TEST(HelpViewer, ShowsTheFirstFolderThatHoldsTheFileAndReusesItsWindow)
     help.showIndex("CELDO.HLP");
     EXPECT_EQ(help.window(), window);
     EXPECT_TRUE(window->isVisible());
+}
+
+// F1 in a modal window: the help opens at that window's section, and belongs to the modal
+// window while it is open, so that the modal window does not block it.
+TEST(HelpViewer, OpensAtASectionAndBelongsToTheModalWindowItWasOpenedFrom)
+{
+    FakeMessages messages;
+    QtHelpViewer help(messages, {shippedHelpFolder()});
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    help.showSection("CELDO.HLP", "merge");
+    ASSERT_NE(help.window(), nullptr);
+    EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("merge"));
+    EXPECT_EQ(help.window()->parentWidget(), &modal);
+    EXPECT_TRUE(help.window()->isWindow());
+    EXPECT_TRUE(help.window()->isVisible());
+
+    modal.hide();
+    help.showIndex("CELDO.HLP");
+    EXPECT_EQ(help.window()->parentWidget(), nullptr);
+    EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("index"));
 }
 
 TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)

@@ -110,7 +110,13 @@ public:
 class FakeHelp : public HelpViewer {
 public:
     std::vector<std::string> opened;
-    void showIndex(const std::string &helpFile) override { opened.push_back(helpFile); }
+    std::vector<std::string> sections;
+    using HelpViewer::showIndex;
+    void showSection(const std::string &helpFile, const std::string &section) override
+    {
+        opened.push_back(helpFile);
+        sections.push_back(section);
+    }
 };
 
 class FakeSwitcher : public WindowSwitcher {
@@ -127,7 +133,10 @@ public:
 class FakeScreen : public ScreenInfo {
 public:
     QSize screen{1024, 768};
+    // The area windows may take, when it is less than the screen (a panel on it).
+    std::optional<QRect> area;
     QSize size() const override { return screen; }
+    QRect available() const override { return area ? *area : QRect(QPoint(0, 0), screen); }
 };
 
 // All fakes in one place, with the Platform bundle the windows take.

@@ -121,22 +121,22 @@ TEST(FileSafety, AMainWindowPlacedOffEveryScreenComesBackCentred)
     EXPECT_EQ(ini.value("FormMain", "Top"), std::to_string((768 - 500) / 2));
 }
 
-TEST(FileSafety, ARememberedPlaceIsUsedAsStoredWhileItsTitleBarIsOnTheScreen)
+TEST(FileSafety, ARememberedPlaceIsUsedAsFarAsTheScreenHoldsIt)
 {
-    FakeScreen screen; // 1024 x 768
+    FakeScreen screen; // 1024 x 768; a window not shown yet counts a frame of 4, 30, 4, 4
     const struct {
         int left, top, width, height;
         QPoint pos;
         QSize size;
     } cases[] = {
         {10, 20, 500, 300, {10, 20}, {500, 300}},
-        {-490, 20, 500, 300, {-490, 20}, {500, 300}},   // 10 pixels of the title bar still in reach
-        {1000, -20, 500, 300, {1000, -20}, {500, 300}}, // partly above the top: still grabbable
-        {-500, 20, 500, 300, {262, 234}, {500, 300}},   // wholly left of the screen
+        {-490, 20, 500, 300, {0, 20}, {500, 300}},      // partly off the screen: moved onto it
+        {1000, -20, 500, 300, {516, 0}, {500, 300}},    // partly above the top and right
+        {-500, 20, 500, 300, {262, 234}, {500, 300}},   // wholly left of the screen: centred
         {1024, 20, 500, 300, {262, 234}, {500, 300}},   // wholly right
         {10, -24, 500, 300, {262, 234}, {500, 300}},    // the title bar just above the screen
         {10, 768, 500, 300, {262, 234}, {500, 300}},    // below
-        {-32768, 32767, 2000, 1000, {0, 0}, {1024, 768}}, // centred, at most the screen's size
+        {-32768, 32767, 2000, 1000, {0, 0}, {1016, 734}}, // centred, at most the screen's size
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);

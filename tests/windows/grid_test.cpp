@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
@@ -49,6 +51,22 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     EXPECT_TRUE(w->state().GridLoaded);
     EXPECT_EQ(w->windowTitle().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     2");
     EXPECT_TRUE(w->gridHoldsFile());
+}
+
+// Tab and Shift+Tab leave the grid for the buttons, as they leave the list.
+TEST_F(GridTest, TabLeavesTheGrid)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    switchView();
+    for (const auto &[key, mods] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        gridView()->setFocus();
+        ASSERT_TRUE(gridView()->hasFocus());
+        const QModelIndex before = gridView()->currentIndex();
+        QTest::keyClick(gridView(), key, mods);
+        EXPECT_FALSE(gridView()->hasFocus()) << key;
+        EXPECT_NE(qobject_cast<QPushButton *>(QApplication::focusWidget()), nullptr) << key;
+        EXPECT_EQ(gridView()->currentIndex(), before);
+    }
 }
 
 TEST_F(GridTest, QuotedCommaStaysInItsCell)

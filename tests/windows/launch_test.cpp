@@ -60,7 +60,7 @@ std::string tenLines()
     return s;
 }
 
-TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
+TEST(Placement, CentresOnTheScreenOrUsesTheRememberedPlace)
 {
     DocumentState st;
     FakeScreen screen;
@@ -68,10 +68,13 @@ TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
     win.resize(604, 415);
     screen.screen = QSize(640, 480);
     placeWindow(win, kWinRecord, st, screen);
-    EXPECT_EQ(win.pos(), QPoint(18, 32));
+    // Centred at 18, 32, and lifted by one so that its frame's bottom stays on the screen.
+    EXPECT_EQ(win.pos(), QPoint(18, 31));
+    // A window wider than the screen is made as wide as the screen holds, frame included.
     screen.screen = QSize(600, 480);
     placeWindow(win, kWinRecord, st, screen);
-    EXPECT_EQ(win.pos().x(), -2);
+    EXPECT_EQ(win.pos().x(), 0);
+    EXPECT_EQ(win.width(), 592);
 
     st.PosLeft[1] = 10;
     st.PosTop[1] = 20;
@@ -91,7 +94,7 @@ TEST(Placement, CentresBySignedHalvesOrUsesTheRememberedPlace)
         win.resize(604, 415);
         screen.screen = QSize(640, 480);
         placeWindow(win, kWinRecord, s2, screen);
-        EXPECT_EQ(win.pos(), QPoint(18, 32));
+        EXPECT_EQ(win.pos(), QPoint(18, 31));
         EXPECT_EQ(win.size(), QSize(604, 415));
     }
 }

@@ -54,6 +54,20 @@ struct QuoteWindowTest : ::testing::Test {
     }
 };
 
+// It opens on its list: one Enter must not convert the whole document.
+TEST_F(QuoteWindowTest, OpensWithTheListFocusedAndEnterChangesNothing)
+{
+    open("A,B\r\n1,2\r\n");
+    bool listFocused = false;
+    convert(1, [&](QuoteWindow &d) {
+        listFocused = d.focusWidget() == list(d);
+        QTest::keyClick(list(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(listFocused);
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
+    EXPECT_FALSE(st().Changed);
+}
+
 TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
 {
     open("A,B\r\n1,2\r\n3,4\r\n");

@@ -1,0 +1,271 @@
+// Every window of the program, opened as the user opens it: what a screen reader hears of
+// each control that can take the focus, and F1.
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/window_set.h"
+#include "navigation/ask_dialog.h"
+#include "platform/qt_help_viewer.h"
+#include "records/new_file_window.h"
+#include "records/record_window.h"
+#include "records/zoom_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+#include "settings/settings_dialogs.h"
+#include "support/fake_platform.h"
+#include "support/test_helpers.h"
+
+namespace {
+
+struct EveryWindow : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<ZoomWindow> zoom;
+    std::unique_ptr<RecordWindow> record;
+    std::unique_ptr<LineOrderWindow> lineOrder;
+    std::unique_ptr<JumpDialog> jump;
+    std::unique_ptr<FindDialog> find;
+    std::unique_ptr<NewFileWindow> newFile;
+    std::unique_ptr<ItemSettingsWindow> itemSettings;
+    std::unique_ptr<MergeWindow> merge;
+    std::unique_ptr<QuoteWindow> quotes;
+    std::unique_ptr<WindowPositionDialog> positions;
+    std::unique_ptr<HistorySettingsDialog> history;
+    std::unique_ptr<GridSettingsDialog> gridSettings;
+    std::unique_ptr<OptionsDialog> options;
+
+    void SetUp() override
+    {
+        fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
+        w = std::make_unique<MainWindow>(pf, std::string());
+        DocumentState &st = w->state();
+        zoom = std::make_unique<ZoomWindow>(st, pf);
+        record = std::make_unique<RecordWindow>(st, pf, *zoom);
+        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
+        jump = std::make_unique<JumpDialog>(st, pf);
+        find = std::make_unique<FindDialog>(st, pf);
+        newFile = std::make_unique<NewFileWindow>(st, pf);
+        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
+        merge = std::make_unique<MergeWindow>(st, pf);
+        quotes = std::make_unique<QuoteWindow>(st, pf);
+        positions = std::make_unique<WindowPositionDialog>(st, pf);
+        history = std::make_unique<HistorySettingsDialog>(st, pf);
+        gridSettings = std::make_unique<GridSettingsDialog>(st, pf);
+        options = std::make_unique<OptionsDialog>(st, pf);
+        WindowSet ws;
+        ws.record = record.get();
+        ws.newFile = newFile.get();
+        ws.lineOrder = lineOrder.get();
+        ws.itemSettings = itemSettings.get();
+        ws.merge = merge.get();
+        ws.quotes = quotes.get();
+        ws.find = find.get();
+        ws.jump = jump.get();
+        ws.positions = positions.get();
+        ws.history = history.get();
+        ws.gridSettings = gridSettings.get();
+        ws.options = options.get();
+        w->setWindows(ws);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    void openDocument()
+    {
+        fp.dialogs.openAnswers.push_back("/d/a.csv");
+        child<QAction>(*w, "MenuFileOpen")->trigger();
+    }
+    void TearDown() override { w.reset(); }
+
+    // The window opened by the main window's command, as a script sees it; nested, when
+    // given, is the script of the window that one opens.
+    void openBy(const char *command, const std::function<void(QDialog &)> &script,
+                const std::function<void(QDialog &)> &nested = {})
+    {
+        bool ran = false;
+        fp.modal.then([&](QDialog &d) {
+            ran = true;
+            script(d);
+        });
+        if (nested)
+            fp.modal.then(nested);
+        child<QAction>(*w, command)->trigger();
+        EXPECT_TRUE(ran) << command;
+        EXPECT_TRUE(fp.modal.scripts.empty()) << command;
+    }
+};
+
+// Every control of the window that the keyboard can reach is named for a screen reader by
+// what it is: never by its internal name, never by what it holds just now.
+void expectNamedControls(const QWidget &window, const std::string &which)
+{
+    int checked = 0;
+    for (QWidget *c : window.findChildren<QWidget *>()) {
+        if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisibleTo(&window) || c->focusProxy())
+            continue;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+        ASSERT_NE(a, nullptr);
+        const QString name = a->text(QAccessible::Name);
+        QString value;
+        if (auto *e = qobject_cast<QLineEdit *>(c))
+            value = e->text();
+        if (auto *b = qobject_cast<QComboBox *>(c))
+            value = b->currentText();
+        const std::string where = which + " " + c->metaObject()->className() + " "
+                                  + c->objectName().toStdString() + " \"" + name.toStdString() + "\"";
+        EXPECT_FALSE(name.trimmed().isEmpty()) << where;
+        EXPECT_TRUE(c->objectName().isEmpty() || name != c->objectName()) << where;
+        EXPECT_TRUE(value.isEmpty() || name != value) << where;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << which;
+}
+
+struct Opened {
+    const char *command;
+    const char *section;
+};
+// The new-file window opens while no document is loaded, every other one with a document.
+const Opened kCreate{"MenuCreate", "create"};
+const Opened kWindows[] = {
+    {"MenuView", "record"},         {"MenuItemSet", "lineorder"},  {"MenuExchange", "itemset"},
+    {"MenuInport", "merge"},       {"MenuConvert", "convert"},
+    {"MenuFind", "finddlg"},        {"MenuJump", "jumpdlg"},       {"MenuFormPos", "formposdlg"},
+    {"MenuFileOpenMem", "historydlg"}, {"MenuGridSet", "gridsetdlg"}, {"MenuOptionSet", "optiondlg"},
+};
+
+TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
+{
+    openBy(kCreate.command, [&](QDialog &d) { expectNamedControls(d, kCreate.command); });
+    openDocument();
+    expectNamedControls(*w, "main window (list)");
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    expectNamedControls(*w, "main window (grid)");
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+
+    for (const Opened &o : kWindows)
+        openBy(o.command, [&](QDialog &d) { expectNamedControls(d, o.command); });
+
+    // The zoom window, over the record window.
+    openBy(
+        "MenuView",
+        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &zoomed) { expectNamedControls(zoomed, "zoom window"); });
+
+    QtHelpViewer help(fp.messages, {CELDO_SOURCE_DIR "/data"});
+    help.showIndex("CELDO.HLP");
+    ASSERT_NE(help.window(), nullptr);
+    expectNamedControls(*help.window(), "help");
+}
+
+TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
+{
+    openBy(kCreate.command, [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1); });
+    ASSERT_EQ(fp.help.sections, std::vector<std::string>{kCreate.section});
+    fp.help.sections.clear();
+    fp.help.opened.clear();
+    openDocument();
+    QTest::keyClick(child<QWidget>(*w, "ListBox1"), Qt::Key_F1);
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+    QTest::keyClick(child<QWidget>(*w, "StringGrid1"), Qt::Key_F1);
+    ASSERT_EQ(fp.help.sections, (std::vector<std::string>{"main", "main"}));
+    QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
+
+    std::vector<std::string> expected{"main", "main"};
+    for (const Opened &o : kWindows) {
+        openBy(o.command, [&](QDialog &d) {
+            // Wherever the focus stands, and on the window itself.
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1);
+            EXPECT_TRUE(d.isVisible()) << o.command; // the window stays open
+        });
+        expected.push_back(o.section);
+    }
+    openBy(
+        "MenuView",
+        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &zoomed) { QTest::keyClick(&zoomed, Qt::Key_F1); });
+    expected.push_back("zoom");
+    EXPECT_EQ(fp.help.sections, expected);
+    for (const std::string &f : fp.help.opened)
+        EXPECT_EQ(f, "CELDO.HLP");
+}
+
+// A small screen with a panel on it (1366 x 768 at a scale of 2 is 683 x 384): every window
+// lies on the free area with its frame, none larger than it.
+struct EveryWindowOnASmallScreen : EveryWindow {
+    const QRect area{0, 27, 683, 357};
+    void SetUp() override
+    {
+        fp.screen.screen = QSize(683, 384);
+        fp.screen.area = area;
+        EveryWindow::SetUp();
+    }
+    // The frame a window not shown yet is given: a title bar of 30 and borders of 4.
+    void expectOnTheArea(const QWidget &win, const std::string &which) const
+    {
+        const QRect frame(win.x(), win.y(), win.width() + 8, win.height() + 34);
+        EXPECT_TRUE(area.contains(frame)) << which << " at " << win.x() << "," << win.y() << " "
+                                          << win.width() << "x" << win.height();
+    }
+};
+
+TEST_F(EveryWindowOnASmallScreen, EveryWindowFitsTheFreeArea)
+{
+    expectOnTheArea(*w, "main window");
+    openBy(kCreate.command, [&](QDialog &d) { expectOnTheArea(d, kCreate.command); });
+    openDocument();
+    for (const Opened &o : kWindows)
+        openBy(o.command, [&](QDialog &d) { expectOnTheArea(d, o.command); });
+    openBy(
+        "MenuView",
+        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &zoomed) { expectOnTheArea(zoomed, "zoom window"); });
+}
+
+TEST_F(EveryWindowOnASmallScreen, ARememberedSizeIsKeptWhenItFits)
+{
+    openDocument();
+    DocumentState &st = w->state();
+    const struct {
+        int left, top, width, height;
+        QRect placed;
+    } cases[] = {
+        {20, 40, 400, 200, {20, 40, 400, 200}},   // fits: as it was
+        {300, 200, 400, 200, {275, 150, 400, 200}}, // its bottom and right moved onto the area
+        {0, 0, 900, 500, {0, 27, 675, 323}},      // larger than the area: as large as the area
+    };
+    for (const auto &c : cases) {
+        st.PosMem[kWinRecord] = true;
+        st.PosLeft[kWinRecord] = static_cast<std::int16_t>(c.left);
+        st.PosTop[kWinRecord] = static_cast<std::int16_t>(c.top);
+        st.PosWidth[kWinRecord] = static_cast<std::int16_t>(c.width);
+        st.PosHeight[kWinRecord] = static_cast<std::int16_t>(c.height);
+        QRect placed;
+        openBy("MenuView", [&](QDialog &d) { placed = QRect(d.pos(), d.size()); });
+        EXPECT_EQ(placed, c.placed) << c.left << "," << c.top;
+    }
+}
+
+// Every section a window names is in the help document.
+TEST(HelpSections, EveryWindowsSectionIsInTheDocument)
+{
+    QFile f(QStringLiteral(CELDO_SOURCE_DIR "/data/CELDO.HLP"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    for (const char *section : {"main", "record", "zoom", "create", "lineorder", "itemset", "merge",
+                                "convert", "finddlg", "jumpdlg", "historydlg", "formposdlg",
+                                "gridsetdlg", "optiondlg"})
+        EXPECT_TRUE(text.contains("<a name=\"" + QByteArray(section) + "\">")) << section;
+}
+
+} // namespace
