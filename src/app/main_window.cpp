@@ -365,9 +365,11 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
         return r;
     if (r == LoadOutcome::Success) {
         m_st.FileLines = std::move(lines);
+        m_st.BytesDropped = record.bytesDropped;
         m_loaded = std::move(record);
     } else {
         m_st.FileLines.clear();
+        m_st.BytesDropped = false;
         m_loaded = LoadRecord{};
     }
     return r;
@@ -586,13 +588,13 @@ void MainWindow::saveOverFile()
         return;
     // Once written, the file holds nothing more than the document.
     if (writeDocument(m_st.FileName))
-        m_loaded.bytesDropped = false;
+        m_st.BytesDropped = false;
 }
 
 bool MainWindow::overwriteDroppingBytes()
 {
     // The file holds more than the document: writing the document over it cuts it.
-    if (!m_loaded.bytesDropped)
+    if (!m_st.BytesDropped)
         return true;
     return m_pf.messages.show(MsgKind::Information, kAskDropBytes, MsgButtons::YesNoDefaultNo)
            == MsgAnswer::Yes;

@@ -26,6 +26,10 @@ struct DocumentState {
     bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
+    // Bytes that the reading rules drop (a NUL and the rest of its line, anything behind a
+    // Ctrl+Z) were in the file opened or in a file merged into the document: the overwrite
+    // save asks before it writes the document without them.
+    bool BytesDropped = false;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};
