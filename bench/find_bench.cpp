@@ -1,6 +1,7 @@
 // Find over the largest document, 10000 lines of 255 bytes, with a text that no line holds,
 // so every line is searched to its end: once with CSV-like lines of Japanese and ASCII, once
-// with lines that repeat the text's first byte everywhere (the hard case for a naive search).
+// with lines that repeat the text's first byte everywhere (the hard case for a naive search),
+// once with a text found at every second byte, inside the line's characters only.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,5 +54,18 @@ void BM_FindAbsentInAlternatingLines(benchmark::State &state)
         benchmark::DoNotOptimize(findLine(lines, 0, text));
 }
 BENCHMARK(BM_FindAbsentInAlternatingLines)->Unit(benchmark::kMicrosecond);
+
+// A text that is the second byte of every character of the line: each place it occurs
+// matches its bytes and is refused only for starting inside a character (ア is 83 41).
+void BM_FindAbsentAsTrailBytes(benchmark::State &state)
+{
+    std::string line;
+    while (line.size() + 2 <= 255)
+        line += "\x83\x41";
+    const TextLines lines(std::vector<std::string>(10000, line));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLine(lines, 0, "A"));
+}
+BENCHMARK(BM_FindAbsentAsTrailBytes)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -158,6 +158,7 @@ void BM_ItemOrderSave(benchmark::State &state)
     const std::vector<std::string> lines = documentLines(10000);
     std::vector<std::string> entries;
     itemEntriesOf(lines[0], 0, msgs, entries);
+    const int listed = static_cast<int>(entries.size());
     // The last item first, the rest in their order: every line is rebuilt.
     std::rotate(entries.rbegin(), entries.rbegin() + 1, entries.rend());
     DocumentState st;
@@ -166,7 +167,7 @@ void BM_ItemOrderSave(benchmark::State &state)
         st.FileLines = lines;
         st.Changed = false;
         state.ResumeTiming();
-        if (!itemOrderSave(entries, st, msgs) || st.FileLines.size() != 10000)
+        if (!itemOrderSave(entries, listed, st, msgs) || st.FileLines.size() != 10000)
             state.SkipWithError("the save was refused");
     }
 }

@@ -404,9 +404,11 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
     m_fileStamp = stamp;
     if (r == LoadOutcome::Success) {
         m_st.FileLines = std::move(lines);
+        m_st.BytesDropped = record.bytesDropped;
         m_loaded = std::move(record);
     } else {
         m_st.FileLines.clear();
+        m_st.BytesDropped = false;
         m_loaded = LoadRecord{};
     }
     return r;
@@ -646,7 +648,7 @@ bool MainWindow::saveToOwnFile()
     if (!writeDocument(m_st.FileName))
         return false;
     // Once written, the file holds nothing more than the document, and nothing less.
-    m_loaded.bytesDropped = false;
+    m_st.BytesDropped = false;
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     setModified(false);
     return true;
@@ -713,7 +715,7 @@ bool MainWindow::allowSessionEnd(bool mayAsk)
 bool MainWindow::overwriteDroppingBytes()
 {
     // The file holds more than the document: writing the document over it cuts it.
-    if (!m_loaded.bytesDropped)
+    if (!m_st.BytesDropped)
         return true;
     return m_pf.messages.show(MsgKind::Information, kAskDropBytes, MsgButtons::YesNoDefaultNo)
            == MsgAnswer::Yes;
@@ -742,7 +744,7 @@ void MainWindow::saveUnderOtherName()
         return;
     if (!writeDocument(name) || !ownFile)
         return;
-    m_loaded.bytesDropped = false;
+    m_st.BytesDropped = false;
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     setModified(false);
 }

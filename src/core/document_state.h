@@ -30,6 +30,10 @@ struct DocumentState {
     // wrote into the document (Changed after it closed), cleared by a load and by a save
     // over the document's own file. Changed lasts one launch; this lasts until then.
     bool Modified = false;
+    // Bytes that the reading rules drop (a NUL and the rest of its line, anything behind a
+    // Ctrl+Z) were in the file opened or in a file merged into the document: the overwrite
+    // save asks before it writes the document without them.
+    bool BytesDropped = false;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};

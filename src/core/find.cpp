@@ -53,6 +53,62 @@ TextShape shapeOf(std::string_view text, const CharacterRule &rule)
     return shape;
 }
 
+// True when the match at byte `at` ends inside a character of the line: the text's last byte is
+// a lead byte alone, and in the line it pairs with the byte after the match.
+inline bool cutsAtEnd(std::string_view line, std::string_view text, std::size_t at,
+                      const TextShape &shape, const CharacterRule &rule)
+{
+    const std::size_t after = at + text.size();
+    return shape.endMayCut && after < line.size()
+           && rule.pairs(static_cast<unsigned char>(text.back()), static_cast<unsigned char>(line[after]));
+}
+
+// True when a character of the line starts at byte `at`. After a byte that is no lead byte a
+// character always starts, so the walk begins at the start of the run of lead bytes before
+// `at` (rarely more than one): the test costs the same wherever in the line `at` lies, and
+// each place is tested on its own.
+inline bool startsCharacter(std::string_view line, std::size_t at, const CharacterRule &rule)
+{
+    std::size_t k = at;
+    while (k > 0 && rule.isLead(static_cast<unsigned char>(line[k - 1])))
+        --k;
+    while (k < at)
+        k += rule.length(line, k);
+    return k == at;
+}
+
+// A match of the text's bytes at byte `at`: a hit when it is made of whole characters.
+[[gnu::noinline]] bool wholeCharacters(std::string_view line, std::string_view text, std::size_t at,
+                                       const TextShape &shape, const CharacterRule &rule)
+{
+    return (!shape.startMayCut || startsCharacter(line, at, rule)) && !cutsAtEnd(line, text, at, shape, rule);
+}
+
+// The rest of the line from byte `from`, place by place, once a match of the text's bytes
+// was refused for cutting a character: where that happens the text's bytes are likely to
+// fill the line (a trail byte searched through Japanese), and testing each place in turn
+// costs less than a memchr for every one of them. Whether a character starts is carried
+// from place to place: after a character's start the next place starts one unless the two
+// bytes pair, and after a place inside a character it always does.
+[[gnu::noinline]] bool denseHolds(std::string_view line, std::string_view text, std::size_t from,
+                                  const TextShape &shape, const CharacterRule &rule)
+{
+    const std::size_t n = text.size();
+    const std::size_t size = line.size();
+    const auto *data = reinterpret_cast<const unsigned char *>(line.data());
+    const auto first = static_cast<unsigned char>(text.front());
+    bool starts = startsCharacter(line, from, rule);
+    for (std::size_t at = from; at + n <= size; ++at) {
+        if (starts && data[at] == first
+            && (n == 1 || std::memcmp(data + at + 1, text.data() + 1, n - 1) == 0)
+            && !cutsAtEnd(line, text, at, shape, rule))
+            return true;
+        const bool pair = at + 1 < size && rule.pairs(data[at], data[at + 1]);
+        starts = !(starts && pair);
+    }
+    return false;
+}
+
 bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor,
                const TextShape &shape, const CharacterRule &rule)
 {
@@ -64,29 +120,18 @@ bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor,
     // The anchor byte of a match lies at anchor .. size - n + anchor.
     const char *p = data + anchor;
     const char *end = data + (line.size() - n) + anchor + 1;
-    // The start of the line's next character, walked forward from the line's start only as
-    // far as the matches found: the walk is made once per line, however many matches miss.
-    std::size_t boundary = 0;
     while (p < end) {
         const void *hit = std::memchr(p, want, static_cast<std::size_t>(end - p));
         if (!hit)
             return false;
         const char *h = static_cast<const char *>(hit);
-        p = h + 1;
-        if (std::memcmp(h - anchor, text.data(), n) != 0)
-            continue;
-        const std::size_t at = static_cast<std::size_t>(h - anchor - data);
-        if (shape.startMayCut) {
-            while (boundary < at)
-                boundary += rule.length(line, boundary);
-            if (boundary != at)
-                continue;
+        if (std::memcmp(h - anchor, text.data(), n) == 0) {
+            const std::size_t at = static_cast<std::size_t>(h - anchor - data);
+            if (wholeCharacters(line, text, at, shape, rule))
+                return true;
+            return denseHolds(line, text, at + 1, shape, rule);
         }
-        if (shape.endMayCut && at + n < line.size()
-            && rule.pairs(static_cast<unsigned char>(text.back()),
-                          static_cast<unsigned char>(line[at + n])))
-            continue;
-        return true;
+        p = h + 1;
     }
     return false;
 }

@@ -128,13 +128,29 @@ std::string reorderedLine(std::string_view line, const LineScan &scan, const Ite
     return rebuiltLine(spansOf(line, scan), order);
 }
 
-bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs)
+std::string itemLossQuestion(std::size_t lines)
+{
+    return "    一覧より項目の多い行が " + std::to_string(lines) + " 行あり，一覧にない項目は削除されます。"
+           + kLfCr + "    保存しますか。           ";
+}
+
+bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
+                   Messages &msgs)
 {
     const ItemOrder order = itemOrderOf(entries);
+    // Nothing moved and nothing deleted: the save changes nothing, where a rebuild would cut
+    // the items of longer lines and give shorter ones empty items.
+    bool untouched = static_cast<int>(entries.size()) == listedItems;
+    for (int s = 1; untouched && s <= listedItems; ++s)
+        untouched = order[static_cast<std::size_t>(s)] == s;
+    if (untouched)
+        return true;
+
     TextLines rebuilt;
     rebuilt.reserve(st.FileLines.size());
     rebuilt.reserveBytes(st.FileLines.byteCount() + st.FileLines.size());
     std::string next;
+    std::size_t losing = 0; // lines with items the list does not show
     for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
         const std::string_view line = st.FileLines[i];
         // The one-pass scan: ten thousand lines without a heap allocation for their items.
@@ -142,6 +158,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
         warnLineFaults(bounds, static_cast<long>(i), msgs);
         if (!bounds.ok())
             return false;
+        if (bounds.items() > listedItems)
+            ++losing;
         rebuildInto(next, spansOf(line, bounds), order);
         // Empty items given to a short line can make it longer than a line may be.
         if (next.size() > kMaxLineBytes) {
@@ -150,6 +168,11 @@ bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, M
         }
         rebuilt.push_back(next);
     }
+    // Items the user deleted go without a question; those the list never showed do not.
+    if (losing > 0
+        && msgs.show(MsgKind::Information, itemLossQuestion(losing), MsgButtons::YesNo)
+               != MsgAnswer::Yes)
+        return false;
     // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);
     st.Changed = true;

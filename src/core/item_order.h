@@ -36,11 +36,18 @@ ItemOrder itemOrderOf(const std::vector<std::string> &entries);
 // columns of a short line stay where the other lines have them.
 std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order);
 
-// Rewrites every line of the document in the order of the entries. A line that fails the line
-// check (its warnings name the line's index), or whose rebuilt text would be longer than
-// 255 bytes, stops the whole save and the document keeps every line. On success CurrentRow
-// is kept and Changed becomes true. True when saved; the window closes either way.
-bool itemOrderSave(const std::vector<std::string> &entries, DocumentState &st, Messages &msgs);
+// Rewrites every line of the document in the order of the entries, listed from a line of
+// listedItems items. With the entries as listed (none moved, none deleted) nothing changes.
+// A line that fails the line check (its warnings name the line's index), or whose rebuilt
+// text would be longer than 255 bytes, stops the whole save and the document keeps every
+// line. When lines hold more items than were listed, the question naming how many such lines
+// there are comes before the save, and No saves nothing. On success CurrentRow is kept and
+// Changed becomes true. True when saved (or left as it was); the window closes either way.
+bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
+                   Messages &msgs);
+
+// The question before a rebuild that cuts items the list did not show from `lines` lines.
+std::string itemLossQuestion(std::size_t lines);
 
 enum class FirstItem {
     Empty,  // 追加保存: an empty first item

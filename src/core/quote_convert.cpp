@@ -14,6 +14,7 @@ const char *const kTooLong126 = " 項目の文字数が１２６文字以上で�
 const char *const kNoClosingQuote = " 項目の最後に \" がありません。";
 const char *const kQuoteInside = " 項目で，途中に \" があります。";
 const char *const kQuotedLineTooLong = "文字数が２５５文字以上です。";
+const char *const kCommaInside = " 項目で，途中に , があります。";
 
 // The frame of every refusal: the line, the item number (none for the line's length) and
 // the reminder that lines count from 0.
@@ -33,7 +34,11 @@ void refuse(Messages &msgs, std::size_t lineNo, int itemNo, const char *what)
 }
 
 // The value of one item, without its enclosing quotes; false after the refusal was shown.
-bool itemValue(std::string_view item, std::size_t limit, const char *tooLong,
+// The converted item must be read back as this one item: with its quotes added it must still
+// fit the limit (the load check takes no item past 128 bytes, and a last item past 126 could
+// not lose its quotes again), and with them removed it must hold no comma, which would make
+// it two items.
+bool itemValue(std::string_view item, std::size_t limit, const char *tooLong, QuoteMode mode,
                std::size_t lineNo, int itemNo, Messages &msgs, std::string_view &value)
 {
     if (item.size() > limit) {
@@ -49,13 +54,20 @@ bool itemValue(std::string_view item, std::size_t limit, const char *tooLong,
             return false;
         }
         value = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
-        return true;
-    }
-    if (item.find('"') != std::string_view::npos) {
+    } else if (item.find('"') != std::string_view::npos) {
         refuse(msgs, lineNo, itemNo, kQuoteInside);
         return false;
+    } else {
+        value = item;
     }
-    value = item;
+    if (mode == QuoteMode::Add && value.size() + 2 > limit) {
+        refuse(msgs, lineNo, itemNo, tooLong);
+        return false;
+    }
+    if (mode == QuoteMode::Remove && value.find(',') != std::string_view::npos) {
+        refuse(msgs, lineNo, itemNo, kCommaInside);
+        return false;
+    }
     return true;
 }
 
@@ -80,8 +92,8 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode,
         values.clear();
         for (int i = 0; i + 1 < items; ++i) {
             std::string_view value;
-            if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, l, i + 1, msgs,
-                           value)) {
+            if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, mode, l, i + 1,
+                           msgs, value)) {
                 ok = false;
                 break;
             }
@@ -92,8 +104,8 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode,
 
         // The last item leaves room for the two quotes it may get.
         std::string_view value;
-        if (!itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, l, items,
-                       msgs, value))
+        if (!itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, mode, l,
+                       items, msgs, value))
             return false;
         values.push_back(value);
 

@@ -45,6 +45,7 @@ void ItemSettingsWindow::refillList()
 void ItemSettingsWindow::run()
 {
     m_entries.clear();
+    m_listedItems = 0;
     const int row = m_st.CurrentRow;
     // With no line selected (a document of no lines) there are no items to list.
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
@@ -57,6 +58,7 @@ void ItemSettingsWindow::run()
         m_model->reload();
         return;
     }
+    m_listedItems = entryCount();
     refillList();
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
@@ -65,7 +67,7 @@ void ItemSettingsWindow::run()
 void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(m_entries, m_st, m_pf.messages))
+    if (itemOrderSave(m_entries, m_listedItems, m_st, m_pf.messages))
         accept();
     else
         reject();

@@ -35,4 +35,6 @@ protected:
 
 private:
     QPushButton *m_addEmpty = nullptr, *m_delete = nullptr, *m_addQuotedOne = nullptr;
+    // Items of the line the entries were listed from.
+    int m_listedItems = 0;
 };

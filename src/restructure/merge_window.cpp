@@ -59,6 +59,7 @@ void MergeWindow::run()
     m_openedRow = m_st.CurrentRow;
     // A file loaded in an earlier opening is never merged.
     m_entries.clear();
+    m_entriesDropBytes = false;
     refillList();
     m_chooseFile->setFocus(Qt::OtherFocusReason);
     showModal();
@@ -81,16 +82,19 @@ void MergeWindow::chooseFile()
     }
 
     m_entries.clear();
+    m_entriesDropBytes = false;
     refillList();
     std::vector<std::string> lines;
     // The other file's last items may be of any length; everything else is checked as the
     // main window's open checks it.
     LoadOptions merge;
     merge.testLastItemLength = false;
-    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, nullptr, merge);
+    LoadRecord record;
+    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, &record, merge);
     if (r != LoadOutcome::Success)
         return;
     m_entries = std::move(lines);
+    m_entriesDropBytes = record.bytesDropped;
     refillList();
     if (m_model->rowCount() > 0) {
         const QModelIndex first = m_model->index(0);
@@ -110,6 +114,9 @@ void MergeWindow::insertLines(bool before)
     }
     m_st.CurrentRow = current;
     m_st.Changed = true;
+    // The merged lines lack bytes of their file, as an opened file's lines would.
+    if (m_entriesDropBytes)
+        m_st.BytesDropped = true;
     accept();
 }
 

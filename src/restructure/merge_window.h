@@ -34,4 +34,7 @@ private:
     QPushButton *m_chooseFile = nullptr, *m_mergeBefore = nullptr, *m_mergeAfter = nullptr;
     // The main window's selected line when the window opened.
     std::int16_t m_openedRow = -1;
+    // The chosen file held bytes its lines do not keep (a NUL and what follows it, anything
+    // behind a Ctrl+Z).
+    bool m_entriesDropBytes = false;
 };

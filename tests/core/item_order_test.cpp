@@ -72,6 +72,8 @@ struct RebuildCase {
     // Entries to keep, by item number, in their new order.
     std::vector<int> order;
     Lines after;
+    // Lines with more items than the first line: the save asks before it cuts them.
+    std::size_t losing = 0;
 };
 
 void PrintTo(const RebuildCase &c, std::ostream *os) { *os << c.name; }
@@ -87,14 +89,21 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
         entries.push_back(all[static_cast<std::size_t>(n - 1)]);
 
     RecordingMessages msgs;
+    if (c.losing > 0)
+        msgs.answers.push_back(MsgAnswer::Yes);
     DocumentState st;
     st.FileLines = c.lines;
     st.CurrentRow = 1;
-    EXPECT_TRUE(itemOrderSave(entries, st, msgs));
+    EXPECT_TRUE(itemOrderSave(entries, static_cast<int>(all.size()), st, msgs));
     EXPECT_EQ(st.FileLines, c.after);
     EXPECT_EQ(st.CurrentRow, 1);
     EXPECT_TRUE(st.Changed);
-    EXPECT_TRUE(msgs.boxes.empty());
+    if (c.losing > 0) {
+        ASSERT_EQ(msgs.boxes.size(), 1u);
+        EXPECT_EQ(msgs.boxes[0].text, itemLossQuestion(c.losing));
+    } else {
+        EXPECT_TRUE(msgs.boxes.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"A,C", "1,3", "4,6"}},
         RebuildCase{"QuotedItemsMoveWhole", {"\"x,y\",z", "\"a,b\",\"c\""}, {2, 1},
                     {"z,\"x,y\"", "\"c\",\"a,b\""}},
-        RebuildCase{"ALongerLineLosesItsExtraItems", {"A,B", "1,2,3,4"}, {2, 1}, {"B,A", "2,1"}},
+        RebuildCase{"ALongerLineLosesItsExtraItemsAfterTheQuestion", {"A,B", "1,2,3,4", "5,6,7"},
+                    {2, 1}, {"B,A", "2,1", "6,5"}, 2},
         RebuildCase{"AShorterLineGetsEmptyItemsInTheirPlaces", {"A,B,C", "1", "1,2"}, {3, 1, 2},
                     {"C,A,B", ",1,", ",1,2"}},
         RebuildCase{"EmptyItemsAndBlanksStayAsTheyWere", {"A, B ,", " 1,,x"}, {3, 2, 1},
@@ -122,7 +132,7 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
     st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
     st.CurrentRow = 1;
     const Lines before = st.FileLines;
-    EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, st, msgs));
+    EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, 2, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -139,7 +149,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     Lines entries = entriesOf(st.FileLines[0]);
     int s = 0;
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));
-    EXPECT_FALSE(itemOrderSave(entries, st, msgs));
+    EXPECT_FALSE(itemOrderSave(entries, 32, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -149,7 +159,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
 
     // 224 bytes and 31 commas make exactly 255: taken.
     st.FileLines[1] = std::string(224, 'x');
-    EXPECT_TRUE(itemOrderSave(entries, st, msgs));
+    EXPECT_TRUE(itemOrderSave(entries, 32, st, msgs));
     EXPECT_EQ(st.FileLines[1], "," + std::string(224, 'x') + std::string(30, ','));
     EXPECT_EQ(st.FileLines[1].size(), 255u);
 }

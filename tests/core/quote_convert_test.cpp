@@ -21,6 +21,7 @@ const std::string kNoClosing = " 項目の最後に \" がありません。";
 const std::string kLong128 = " 項目の文字数が１２８文字以上です。";
 const std::string kLong126 = " 項目の文字数が１２６文字以上です。";
 const std::string kLong255 = "文字数が２５５文字以上です。";
+const std::string kCommaInside = " 項目で，途中に , があります。";
 
 struct Case {
     const char *name;
@@ -58,7 +59,10 @@ const Case kCases[] = {
     {"AddToPlainLines", {"A,B", "1,2"}, QuoteMode::Add, {"\"A\",\"B\"", "\"1\",\"2\""}, {}},
     {"RemoveGivesThemBack", {"\"A\",\"B\"", "\"1\",\"2\""}, QuoteMode::Remove, {"A,B", "1,2"}, {}},
     {"AddNeverDoublesQuotes", {"\"x\",y"}, QuoteMode::Add, {"\"x\",\"y\""}, {}},
-    {"RemoveSplitsAQuotedComma", {"\"a,b\",c"}, QuoteMode::Remove, {"a,b,c"}, {}},
+    // Removing the quotes of "a,b" would make two items of it.
+    {"RemoveRefusesAQuotedComma", {"h", "\"x\",\"a,b\",c"}, QuoteMode::Remove, {},
+     {frame(1, 2, kCommaInside)}},
+    {"AddKeepsAQuotedComma", {"\"a,b\",c"}, QuoteMode::Add, {"\"a,b\",\"c\""}, {}},
     {"EmptyItemsStayOrBecomeTwoQuotes", {",a,"}, QuoteMode::Add, {"\"\",\"a\",\"\""}, {}},
     {"EmptyItemsStayEmpty", {",a,"}, QuoteMode::Remove, {",a,"}, {}},
     {"EmptyLineIsOneEmptyItem", {""}, QuoteMode::Add, {"\"\""}, {}},
@@ -77,6 +81,16 @@ const Case kCases[] = {
     {"LastItemOf126Passes", {"a," + s126}, QuoteMode::Remove, {"a," + s126}, {}},
     {"LastItemOf127Refused", {"a," + s127}, QuoteMode::Remove, {}, {frame(0, 2, kLong126)}},
     {"OnlyItemOf127Refused", {s127}, QuoteMode::Add, {}, {frame(0, 1, kLong126)}},
+    // Added quotes keep an item within the limits: 128 bytes, and 126 for the last item,
+    // so that its quotes can be removed again.
+    {"AddTakesANonLastItemOf126", {s126 + ",z"}, QuoteMode::Add, {"\"" + s126 + "\",\"z\""}, {}},
+    {"AddRefusesANonLastItemOf127", {"a", s127 + ",z"}, QuoteMode::Add, {}, {frame(1, 1, kLong128)}},
+    {"AddTakesAQuotedItemOf128", {"\"" + s126 + "\",z"}, QuoteMode::Add,
+     {"\"" + s126 + "\",\"z\""}, {}},
+    {"AddTakesALastItemOf124", {"a," + std::string(124, 'y')}, QuoteMode::Add,
+     {"\"a\",\"" + std::string(124, 'y') + "\""}, {}},
+    {"AddRefusesALastItemOf125", {"a," + std::string(125, 'y')}, QuoteMode::Add, {},
+     {frame(0, 2, kLong126)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Conversions, QuoteTable, ::testing::ValuesIn(kCases),

@@ -224,6 +224,59 @@ TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
 
+TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
+{
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
+    open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
+    const Lines before = st().FileLines;
+
+    // Opened on the short line and saved as listed: no line changes.
+    fp.messages.clear();
+    launch(1, [&](ItemSettingsWindow &w) {
+        EXPECT_EQ(w.entryCount(), 2);
+        click(w, "BtnSave");
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(st().FileLines == before);
+    EXPECT_FALSE(st().Changed);
+    EXPECT_TRUE(fp.messages.shown.empty());
+
+    // A move would cut the three lines with more items than listed: asked first, and No
+    // saves nothing.
+    const std::string kAsk = "    一覧より項目の多い行が 3 行あり，一覧にない項目は削除されます。\n\r"
+                             "    保存しますか。           ";
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        fp.messages.clear();
+        launch(1, [&](ItemSettingsWindow &w) {
+            list(w)->setCurrentIndex(list(w)->model()->index(1, 0));
+            click(w, "BtnUp");
+            fp.messages.expect({answer});
+            click(w, "BtnSave");
+            EXPECT_FALSE(w.isVisible());
+        });
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAsk});
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+        if (answer == MsgAnswer::No) {
+            EXPECT_TRUE(st().FileLines == before);
+            EXPECT_FALSE(st().Changed);
+        }
+    }
+    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1", "5,4", "8,7"}));
+    EXPECT_TRUE(st().Changed);
+
+    // A deletion on the longest line cuts only the deleted item, without a question.
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
+    open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
+    fp.messages.clear();
+    launch(3, [&](ItemSettingsWindow &w) {
+        list(w)->setCurrentIndex(list(w)->model()->index(0, 0));
+        click(w, "BtnDelete");
+        click(w, "BtnSave");
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(st().FileLines, (Lines{"B,C,", "2,,", "5,6,", "8,9,10"}));
+}
+
 TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
 {
     open({"A,B", "1,2", "3,4"});

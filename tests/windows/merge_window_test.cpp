@@ -128,6 +128,59 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
     }
 }
 
+TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
+{
+    using namespace std::string_literals;
+    const std::string kAskDropBytes =
+        "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+        "    上書保存するとそれらは失われます。上書保存しますか。           ";
+    const auto overwrite = [&] {
+        fp.dialogs.saveAnswers.push_back("/d/doc.csv");
+        child<QAction>(*w, "MenuOverWriteSave")->trigger();
+    };
+    fp.files.files["/d/nul.csv"] = "x,y\r\n3,4\0tail\r\n"s;
+    fp.files.files["/d/eof.csv"] = "x,y\r\n\x1a" "behind"s;
+    fp.files.files["/d/clean.csv"] = fileOf({"x,y", "5,6"});
+
+    for (const char *dropping : {"/d/nul.csv", "/d/eof.csv"}) {
+        open({"a,b", "1,2"});
+        merge(1, [&](MergeWindow &d) {
+            load(d, dropping);
+            QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+        });
+        // いいえ writes nothing; はい writes the document, which then holds all there is.
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::No});
+        overwrite();
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskDropBytes}) << dropping;
+        EXPECT_TRUE(fp.files.written.empty());
+        fp.messages.expect({MsgAnswer::Yes});
+        overwrite();
+        EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
+        fp.messages.clear();
+        overwrite();
+        EXPECT_TRUE(fp.messages.shown.empty());
+        fp.files.written.clear();
+    }
+
+    // A file chosen and then replaced by a clean one, or chosen and not merged, marks nothing.
+    open({"a,b", "1,2"});
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/nul.csv");
+        load(d, "/d/clean.csv");
+        QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
+    });
+    merge(0, [&](MergeWindow &d) {
+        load(d, "/d/nul.csv");
+        QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "x,y", "5,6", "1,2"}));
+    fp.messages.clear();
+    overwrite();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
+}
+
 TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
 {
     open({"a,b", "1,2"});

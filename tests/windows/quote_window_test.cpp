@@ -124,6 +124,52 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     EXPECT_EQ(w->selectedLine(), 3);
 }
 
+TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
+{
+    const std::string kReminder = "\n\r   （ただし先頭行は 0 行です。）\n\r";
+    const struct {
+        std::string bytes;
+        const char *button;
+        std::string warning;
+    } cases[] = {
+        // Without its quotes "a,b" would be two items.
+        {"h,i,j\r\n\"a,b\",c,d\r\n", "BtnQuatationDelSave",
+         "   1 行目の，1 項目で，途中に , があります。" + kReminder},
+        // Quoted, an item of 127 bytes would be 129, which no open takes.
+        {"h,i\r\n1,2\r\n" + std::string(127, 'x') + ",z\r\n", "BtnQuatationAddSave",
+         "   2 行目の，1 項目の文字数が１２８文字以上です。" + kReminder},
+        // A last item of 125 bytes would be 127 with quotes, which could not be removed again.
+        {"h,i\r\n1," + std::string(125, 'y') + "\r\n", "BtnQuatationAddSave",
+         "   1 行目の，2 項目の文字数が１２６文字以上です。" + kReminder},
+    };
+    for (const auto &c : cases) {
+        open(c.bytes);
+        fp.messages.clear();
+        const std::vector<std::string> before = st().FileLines;
+        convert(0, [&](QuoteWindow &d) {
+            fp.messages.expect({MsgAnswer::Abort});
+            QTest::mouseClick(button(d, c.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{c.warning});
+        EXPECT_EQ(st().FileLines, before);
+        EXPECT_FALSE(st().Changed);
+    }
+
+    // An item of 126 bytes takes its quotes, and they come off again.
+    open("h,i\r\n" + std::string(126, 'x') + ",z\r\n");
+    fp.messages.clear();
+    const std::vector<std::string> before = st().FileLines;
+    convert(1, [&](QuoteWindow &d) {
+        QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
+    });
+    EXPECT_EQ(st().FileLines[1], "\"" + std::string(126, 'x') + "\",\"z\"");
+    convert(1, [&](QuoteWindow &d) {
+        QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
+    });
+    EXPECT_EQ(st().FileLines, before);
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
 TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
 {
     open("A,B\r\n1,2\r\n");

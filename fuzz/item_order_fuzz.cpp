@@ -1,0 +1,159 @@
+// The item settings rebuild over any document and any moves and deletions. The first byte
+// chooses the listed line and the answer to the question before items are cut, the second
+// how many of the following bytes are moves (each moves an entry up or down, or deletes
+// it); the rest is the document, lines ended by CRs. The entries of a line give the line
+// back byte for byte; a save leaves the document as it was when it is refused, answered
+// いいえ or made with the entries as listed, and otherwise gives every line its items in the
+// entries' order (an item the line lacks empty), asking first exactly when some line holds
+// more items than were listed.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/item_order.h"
+#include "core/line_check.h"
+#include "fuzz_check.h"
+
+namespace {
+
+class KeptMessages : public Messages {
+public:
+    explicit KeptMessages(MsgAnswer answer) : m_answer(answer) {}
+    MsgAnswer show(MsgKind, const std::string &text, MsgButtons buttons) override
+    {
+        texts.push_back(text);
+        return buttons == MsgButtons::Abort ? MsgAnswer::Abort : m_answer;
+    }
+    std::vector<std::string> texts;
+
+private:
+    MsgAnswer m_answer;
+};
+
+// The items of a line by the line check and its split, or nothing when it fails.
+bool itemsOf(std::string_view line, std::vector<std::string> &items)
+{
+    KeptMessages quiet(MsgAnswer::Abort);
+    const LineScan scan = lineCheck(line, 0, quiet);
+    if (!scan.ok)
+        return false;
+    items = splitItems(line, scan);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::uint8_t options = data[0];
+    const std::size_t moveCount = data[1] % 16;
+    if (size < 2 + moveCount)
+        return 0;
+    const std::uint8_t *moves = data + 2;
+    const std::string_view bytes(reinterpret_cast<const char *>(data + 2 + moveCount), size - 2 - moveCount);
+    std::vector<std::string> doc(1);
+    for (const char c : bytes) {
+        if (c == '\r')
+            doc.emplace_back();
+        else if (c != '\0' && c != '\x1a' && doc.back().size() < kMaxLineBytes)
+            doc.back() += c;
+    }
+    const std::size_t row = (options >> 1) % doc.size();
+    const MsgAnswer answer = (options & 1) ? MsgAnswer::Yes : MsgAnswer::No;
+
+    // The entries of the listed line: its items, numbered, that joined again are the line.
+    KeptMessages listing(MsgAnswer::Abort);
+    std::vector<std::string> entries;
+    if (!itemEntriesOf(doc[row], static_cast<long>(row), listing, entries)) {
+        FUZZ_CHECK(entries.empty() && !listing.texts.empty());
+        return 0;
+    }
+    FUZZ_CHECK(listing.texts.empty());
+    std::string joined;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        FUZZ_CHECK(entryNumber(entries[k]) == static_cast<int>(k) + 1);
+        FUZZ_CHECK(entries[k].compare(2, 3, " : ") == 0);
+        joined += (k ? "," : "") + entries[k].substr(5);
+    }
+    FUZZ_CHECK(joined == doc[row]);
+    const int listed = static_cast<int>(entries.size());
+
+    for (std::size_t m = 0; m < moveCount; ++m) {
+        const std::size_t s = (moves[m] >> 2) % entries.size();
+        switch (moves[m] % 3) {
+        case 0:
+            if (s > 0)
+                std::swap(entries[s], entries[s - 1]);
+            break;
+        case 1:
+            if (s + 1 < entries.size())
+                std::swap(entries[s], entries[s + 1]);
+            break;
+        default:
+            if (entries.size() > 1)
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(s));
+            break;
+        }
+    }
+    bool asListed = static_cast<int>(entries.size()) == listed;
+    for (std::size_t k = 0; asListed && k < entries.size(); ++k)
+        asListed = entryNumber(entries[k]) == static_cast<int>(k) + 1;
+
+    // What the save must give, said plainly; empty when a line refuses it.
+    std::vector<std::string> expected;
+    bool refused = false;
+    std::size_t losing = 0;
+    for (const std::string &line : doc) {
+        std::vector<std::string> items;
+        if (!itemsOf(line, items)) {
+            refused = true;
+            break;
+        }
+        if (static_cast<int>(items.size()) > listed)
+            ++losing;
+        std::string next;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::size_t n = static_cast<std::size_t>(entryNumber(entries[k]));
+            next += (k ? "," : "") + (n <= items.size() ? items[n - 1] : std::string());
+        }
+        if (next.size() > kMaxLineBytes) {
+            refused = true;
+            break;
+        }
+        expected.push_back(next);
+    }
+
+    DocumentState st;
+    st.FileLines = TextLines(doc);
+    st.CurrentRow = static_cast<std::int16_t>(row);
+    KeptMessages msgs(answer);
+    const bool saved = itemOrderSave(entries, listed, st, msgs);
+    std::vector<std::string> after;
+    for (std::string_view l : st.FileLines)
+        after.emplace_back(l);
+    FUZZ_CHECK(st.CurrentRow == static_cast<std::int16_t>(row));
+
+    if (asListed) {
+        FUZZ_CHECK(saved && msgs.texts.empty());
+    } else if (refused) {
+        FUZZ_CHECK(!saved && !msgs.texts.empty());
+    } else if (losing > 0) {
+        FUZZ_CHECK(msgs.texts == std::vector<std::string>{itemLossQuestion(losing)});
+        FUZZ_CHECK(saved == (answer == MsgAnswer::Yes));
+    } else {
+        FUZZ_CHECK(saved && msgs.texts.empty());
+    }
+    if (saved && !asListed) {
+        FUZZ_CHECK(after == expected);
+        FUZZ_CHECK(st.Changed);
+    } else {
+        FUZZ_CHECK(after == doc); // nothing saved: every line as it was
+        FUZZ_CHECK(!st.Changed);
+    }
+    return 0;
+}
