@@ -50,9 +50,10 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     static constexpr Choice no{"いいえ(&N)", QMessageBox::NoRole, MsgAnswer::No};
     static constexpr Choice ok{"OK", QMessageBox::AcceptRole, MsgAnswer::Ok};
     static constexpr Choice abort{"中止(&A)", QMessageBox::RejectRole, MsgAnswer::Abort};
+    static constexpr Choice cancel{"ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgAnswer::Cancel};
 
     // The buttons left to right; the first is the default, the last answers Esc and the
-    // close button (No, Abort or OK: never the one that proceeds).
+    // close button (No, Abort, Cancel or OK: never the one that proceeds).
     std::vector<Choice> set;
     switch (buttons) {
     case MsgButtons::Abort: set = {abort}; break;
@@ -61,6 +62,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     case MsgButtons::YesNoDefaultNo: set = {yes, no}; break;
     case MsgButtons::YesAbort: set = {yes, abort}; break;
     case MsgButtons::Yes: set = {yes}; break;
+    case MsgButtons::YesNoCancel: set = {yes, no, cancel}; break;
     }
 
     std::vector<std::pair<QAbstractButton *, MsgAnswer>> made;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/document_state.h"
 #include "platform/services.h"
@@ -52,6 +53,18 @@ private:
     // The designed caption, the file and the current line number.
     void setPositionCaption();
     void moveTo(int row);
+    // A move in edit mode keeps what was typed: with a field changed, asks whether to save
+    // first (はい saves and moves, いいえ moves, ｷｬﾝｾﾙ stays).
+    void stepTo(int row);
+    // The texts of the record's fields, items 1..KoumokuCount.
+    std::vector<std::string> recordFields() const;
+    // True when a field of the record differs from the item of the line it came from.
+    bool fieldsEdited() const;
+    bool editing() const;
+    // The fields into line CurrentRow, once they read back as the same items; false, with
+    // the window kept open, when that was refused or declined.
+    bool writeRecord();
+    void focusField(int k);
     void moveFocus(bool next);
 
     void cancel();

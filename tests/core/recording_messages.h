@@ -37,6 +37,7 @@ public:
         case MsgButtons::YesNo:
         case MsgButtons::YesNoDefaultNo:
         case MsgButtons::YesAbort:
+        case MsgButtons::YesNoCancel:
             break;
         }
         if (answers.empty()) {

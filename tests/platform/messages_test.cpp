@@ -99,6 +99,8 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         {MsgKind::Error, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok, "OK"},
         // A refusal whose one button reads Yes: Esc can only answer that.
         {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes, "はい(&Y)"},
+        {MsgKind::Information, MsgButtons::YesNoCancel, {"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"},
+         MsgAnswer::Cancel, "はい(&Y)"},
     };
     for (const auto &c : cases) {
         Seen seen;

@@ -27,6 +27,7 @@ MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons b
         case MsgButtons::Ok: return MsgAnswer::Ok;
         case MsgButtons::YesNo:
         case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
+        case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
         default: return MsgAnswer::Abort;
         }
     }
