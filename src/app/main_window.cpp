@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -41,6 +44,9 @@ namespace {
 
 constexpr const char *kCaption = "Celdo (ﾒｲﾝ)";
 constexpr const char *kAskExit = "    終了しますか。           ";
+constexpr const char *kAskSaveChanges = "    変更を保存しますか。           ";
+// After the file name in the caption while the document holds unsaved changes.
+constexpr const char *kModifiedMark = " *";
 constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
 constexpr const char *kNoWidths = "   グリッド幅が記憶されていません。           ";
@@ -83,6 +89,13 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     buildLayout();
     buildMenus();
     connectDialogCommands();
+#ifndef QT_NO_SESSIONMANAGER
+    // The end of the desktop session closes no window: its question comes here.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (!allowSessionEnd(manager.allowsInteraction()))
+            manager.cancel();
+    });
+#endif
 
     setAcceptDrops(true);
     m_st.MainCaption = kCaption;
@@ -303,7 +316,8 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     const Qt::KeyboardModifiers mods = heldModifiers(e);
     switch (e->key()) {
     case Qt::Key_Escape:
-        if (m_st.ConfirmDialogs
+        // With unsaved changes the close asks whether to save them, in place of this question.
+        if (m_st.ConfirmDialogs && !m_st.Modified
             && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo) != MsgAnswer::Yes)
             return true;
         close();
@@ -379,6 +393,7 @@ void MainWindow::successSteps()
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
+    m_st.Modified = false;
     refillList();
     setDocumentCommands(true);
     selectLine(0);
@@ -394,6 +409,7 @@ void MainWindow::failureSteps()
     setDocumentCommands(false);
     m_findAgainAction->setEnabled(false);
     m_st.FileLines.clear();
+    m_st.Modified = false;
     refillList();
 }
 
@@ -426,6 +442,8 @@ void MainWindow::historyAfterOpen(LoadOutcome r)
 
 void MainWindow::openFileFromDialog()
 {
+    if (!mayGiveUpDocument())
+        return;
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
         return;
@@ -456,6 +474,8 @@ void MainWindow::openTargetFile()
 
 void MainWindow::openFromHistory(int k)
 {
+    if (!mayGiveUpDocument())
+        return;
     showListInsteadOfGrid();
     m_st.OpenTarget = m_st.OpenFileNames[k];
     m_st.OpenFailed = false;
@@ -469,7 +489,7 @@ void MainWindow::openFromHistory(int k)
 
 void MainWindow::openDroppedFile(const std::string &path)
 {
-    if (!acceptPath(path, m_pf.messages))
+    if (!acceptPath(path, m_pf.messages) || !mayGiveUpDocument())
         return;
     showListInsteadOfGrid();
     historyAfterOpen(openDocument(path, ReadingMode::B));
@@ -508,10 +528,18 @@ void MainWindow::refreshHistoryMenu()
 
 // ---- list ------------------------------------------------------------------------------
 
+QString MainWindow::captionFileName() const
+{
+    QString name = displayPath(m_st.FileName);
+    if (m_st.Modified)
+        name += QString::fromUtf8(kModifiedMark);
+    return name;
+}
+
 void MainWindow::setCaptionStatus(const char *status)
 {
     setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
-                   + displayPath(m_st.FileName) + QStringLiteral("    ") + QString::fromUtf8(status));
+                   + captionFileName() + QStringLiteral("    ") + QString::fromUtf8(status));
 }
 
 void MainWindow::setCaptionCount(int count)
@@ -519,7 +547,7 @@ void MainWindow::setCaptionCount(int count)
     char num[16];
     std::snprintf(num, sizeof num, "%5d", count);
     setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
-                   + displayPath(m_st.FileName) + QStringLiteral("    ")
+                   + captionFileName() + QStringLiteral("    ")
                    + QString::fromUtf8("全行数 : ") + QString::fromLatin1(num));
 }
 
@@ -582,11 +610,60 @@ void MainWindow::saveOverFile()
     // The dialog only confirms the command: the document goes to its own file.
     if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
         return;
+    saveToOwnFile();
+}
+
+bool MainWindow::saveToOwnFile()
+{
     if (!overwriteDroppingBytes())
+        return false;
+    if (!writeDocument(m_st.FileName))
+        return false;
+    // Once written, the file holds nothing more than the document, and nothing less.
+    m_loaded.bytesDropped = false;
+    setModified(false);
+    return true;
+}
+
+void MainWindow::setModified(bool on)
+{
+    // Whatever was said about earlier changes does not cover these.
+    if (on)
+        m_closeSettled = false;
+    if (m_st.Modified == on)
         return;
-    // Once written, the file holds nothing more than the document.
-    if (writeDocument(m_st.FileName))
-        m_loaded.bytesDropped = false;
+    m_st.Modified = on;
+    // The caption at rest names the file and its line count; a refill that follows
+    // writes its own steps with the mark.
+    if (!m_st.FileName.empty())
+        setCaptionCount(m_listModel->rowCount());
+}
+
+bool MainWindow::mayGiveUpDocument()
+{
+    if (!m_st.Modified)
+        return true;
+    switch (m_pf.messages.show(MsgKind::Information, kAskSaveChanges, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        // A save that did not happen keeps the document and stops what asked.
+        return saveToOwnFile();
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::allowSessionEnd(bool mayAsk)
+{
+    // Without leave to ask there is no one to answer: the session ends as it would have.
+    if (!mayAsk)
+        return true;
+    if (!mayGiveUpDocument())
+        return false;
+    // Should the session close the window after this, it does not ask a second time.
+    m_closeSettled = true;
+    return true;
 }
 
 bool MainWindow::overwriteDroppingBytes()
@@ -715,6 +792,8 @@ void MainWindow::rememberGridWidths()
 void MainWindow::catchUpAfterWindow()
 {
     if (m_st.Changed)
+        setModified(true);
+    if (m_st.Changed)
         refillList();
     selectLine(m_st.CurrentRow);
     if (m_st.Changed)
@@ -770,7 +849,7 @@ void MainWindow::convertQuotes() { openWorkList(m_windows.quotes); }
 void MainWindow::createNewFile()
 {
     NewFileWindow *w = m_windows.newFile;
-    if (!w)
+    if (!w || !mayGiveUpDocument())
         return;
     w->place();
     m_st.CreateSaved = false;
@@ -779,9 +858,12 @@ void MainWindow::createNewFile()
     m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
     w->run();
-    // The new file is the document now: its commands are those of a loaded one.
-    if (m_st.CreateSaved)
+    // The new file is the document now, written as it stands: its commands are those of a
+    // loaded one.
+    if (m_st.CreateSaved) {
+        m_st.Modified = false;
         setDocumentCommands(true);
+    }
     if (m_st.Changed)
         refillList();
     if (m_st.CreateSaved) {
@@ -794,6 +876,11 @@ void MainWindow::createNewFile()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The menu, Esc and the window's close button all come here.
+    if (!std::exchange(m_closeSettled, false) && !mayGiveUpDocument()) {
+        event->ignore();
+        return;
+    }
     writeSettingsAtExit();
     event->accept();
 }

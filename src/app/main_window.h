@@ -35,6 +35,13 @@ public:
 
     DocumentState &state() { return m_st; }
 
+    // The document holds changes its file does not (DocumentState::Modified); the caption
+    // shows a mark after the file name while it does.
+    bool isModified() const { return m_st.Modified; }
+    // The desktop session is ending. With unsaved changes and leave to ask, asks whether to
+    // save them; false when the user keeps the program running (ｷｬﾝｾﾙ, or a save that failed).
+    bool allowSessionEnd(bool mayAsk);
+
     // The windows the commands open, built after this one (they share its state). A command
     // whose window is not in the set does nothing beyond that window's placement.
     void setWindows(const WindowSet &windows) { m_windows = windows; }
@@ -108,6 +115,16 @@ private:
     void setCaptionStatus(const char *status);
     void setCaptionCount(int count);
     bool writeDocument(const std::string &path);
+    // Sets or clears DocumentState::Modified and the caption's mark with it.
+    void setModified(bool on);
+    // Before the document is given up (closing, another file, a new one): with unsaved
+    // changes asks whether to save them. True when the document may go.
+    bool mayGiveUpDocument();
+    // The overwrite save without its dialog: the document over its own file, after the
+    // questions that may stop it. True when the file now holds the document.
+    bool saveToOwnFile();
+    // The file name as the caption shows it, with the mark of unsaved changes.
+    QString captionFileName() const;
     void applyRememberedWidths(int slot);
     // The settings and the remembered widths into the settings file, once, however the
     // window ends.
@@ -142,6 +159,9 @@ private:
     // command before it touches the history.
     LoadOutcome m_pathOpenOutcome = LoadOutcome::Success;
     bool m_settingsWritten = false;
+    // The user has already said what becomes of the unsaved changes of a closing program
+    // (at the end of the desktop session): its close does not ask again.
+    bool m_closeSettled = false;
     // What the load of the document kept beside its lines: the scans for the first grid fill
     // and whether bytes of the file were dropped.
     LoadRecord m_loaded;

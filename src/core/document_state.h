@@ -26,6 +26,10 @@ struct DocumentState {
     bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
+    // The document holds what its file does not: set by the main window whenever a window
+    // wrote into the document (Changed after it closed), cleared by a load and by a save
+    // over the document's own file. Changed lasts one launch; this lasts until then.
+    bool Modified = false;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};

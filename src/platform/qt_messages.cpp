@@ -53,7 +53,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     static constexpr Choice cancel{"ｷｬﾝｾﾙ", QMessageBox::RejectRole, MsgAnswer::Cancel};
 
     // The buttons left to right; the first is the default, the last answers Esc and the
-    // close button (No, Abort, Cancel or OK: never the one that proceeds).
+    // close button (No, Abort, ｷｬﾝｾﾙ or OK: never the one that proceeds).
     std::vector<Choice> set;
     switch (buttons) {
     case MsgButtons::Abort: set = {abort}; break;

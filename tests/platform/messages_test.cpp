@@ -97,10 +97,11 @@ TEST(QtMessages, ShowsCaptionIconButtonsAndAnswersEscSafely)
         {MsgKind::Information, MsgButtons::YesNoDefaultNo, {"はい(&Y)", "いいえ(&N)"}, MsgAnswer::No,
          "いいえ(&N)"},
         {MsgKind::Error, MsgButtons::Ok, {"OK"}, MsgAnswer::Ok, "OK"},
-        // A refusal whose one button reads Yes: Esc can only answer that.
-        {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes, "はい(&Y)"},
+        // Unsaved changes: Esc keeps everything as it is.
         {MsgKind::Information, MsgButtons::YesNoCancel, {"はい(&Y)", "いいえ(&N)", "ｷｬﾝｾﾙ"},
          MsgAnswer::Cancel, "はい(&Y)"},
+        // A refusal whose one button reads Yes: Esc can only answer that.
+        {MsgKind::Warning, MsgButtons::Yes, {"はい(&Y)"}, MsgAnswer::Yes, "はい(&Y)"},
     };
     for (const auto &c : cases) {
         Seen seen;
@@ -127,4 +128,6 @@ TEST(QtMessages, AnswersTheButtonClicked)
     EXPECT_EQ(showAndClose(MsgKind::Warning, "q", MsgButtons::YesAbort, seen, "はい(&Y)"),
               MsgAnswer::Yes);
     EXPECT_EQ(showAndClose(MsgKind::Information, "q", MsgButtons::Ok, seen, "OK"), MsgAnswer::Ok);
+    EXPECT_EQ(showAndClose(MsgKind::Information, "q", MsgButtons::YesNoCancel, seen, "いいえ(&N)"),
+              MsgAnswer::No);
 }
