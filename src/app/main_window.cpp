@@ -833,10 +833,19 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
-    const TextLines before = m_st.FileLines;
-    const EditHistory::Place at = currentPlace();
+    TextLines before = m_st.FileLines;
+    EditHistory::Place at = currentPlace();
+    // Each record saved is a step of its own, taken back with its line selected.
+    w->setWriteListener([this, &before, &at](int saved) {
+        const EditHistory::Place place{saved, gridVisible()};
+        m_history.record(before, place, m_st.FileLines, place);
+        before = m_st.FileLines;
+        at = place;
+    });
     // A line the record window refuses to show leaves the document and the views as they are.
-    if (!w->run(row, mode))
+    const bool shown = w->run(row, mode);
+    w->setWriteListener(nullptr);
+    if (!shown)
         return;
     catchUpAfterWindow(before, at);
 }

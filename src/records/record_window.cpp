@@ -294,6 +294,8 @@ bool RecordWindow::writeRecord()
     }
     m_st.Changed = true;
     m_st.FileLines[row] = line;
+    if (m_written)
+        m_written(row);
     return true;
 }
 

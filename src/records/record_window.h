@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document_state.h"
@@ -33,6 +35,11 @@ public:
     // True while CurrentRow names a line that failed the line check after a move: the fields
     // still show the former record, so a save is refused until a good line is shown.
     bool rejectedLineShown() const { return m_rejectedLine; }
+
+    // Called with the line's number each time a record has been written into FileLines,
+    // before the window moves on or closes: one opening may save several records (はい to
+    // the question before a move), and each is a change of its own.
+    void setWriteListener(std::function<void(int row)> listener) { m_written = std::move(listener); }
 
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
@@ -88,4 +95,5 @@ private:
     // The window's designed caption, the head of its position caption.
     std::string m_baseCaption;
     bool m_rejectedLine = false;
+    std::function<void(int row)> m_written;
 };

@@ -193,6 +193,40 @@ TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
     }
 }
 
+TEST_F(UndoTest, EachRecordSavedInOneOpeningIsAStepOfItsOwn)
+{
+    startWithWindows();
+    open("/d/a.csv", fileOf(kDoc));
+    const auto retype = [](QDialog &d, const char *field, const char *text) {
+        ByteLineEdit *e = child<ByteLineEdit>(d, field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+    };
+    w->selectLine(1);
+    fp.modal.then([&](QDialog &d) {
+        retype(d, "Edit01", "X");
+        fp.messages.expect({MsgAnswer::Yes}); // save before the move
+        click(d, "BtnNext");
+        click(d, "BtnNext");
+        retype(d, "Edit03", "Z");
+        click(d, "BtnSave");
+    });
+    action("MenuEdit")->trigger();
+    ASSERT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,Z"}));
+    EXPECT_EQ(w->selectedLine(), 3);
+
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,6"}));
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_TRUE(w->isModified());
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    EXPECT_EQ(w->selectedLine(), 1);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+}
+
 TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
 {
     startWithWindows();
