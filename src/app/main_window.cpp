@@ -45,6 +45,10 @@ namespace {
 constexpr const char *kCaption = "Celdo (ﾒｲﾝ)";
 constexpr const char *kAskExit = "    終了しますか。           ";
 constexpr const char *kAskSaveChanges = "    変更を保存しますか。           ";
+constexpr const char *kAskOverwriteChanged =
+    "    ファイルが他のプログラムによって変更されています。上書きしますか。           ";
+constexpr const char *kAskCreateDeleted =
+    "    ファイルが他のプログラムによって削除されています。作成し直しますか。           ";
 // After the file name in the caption while the document holds unsaved changes.
 constexpr const char *kModifiedMark = " *";
 constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
@@ -378,10 +382,14 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
 {
     TextLines lines;
     LoadRecord record;
+    // Taken before the read: a write by another program while we read gives the file
+    // another stamp than this, and the next save asks.
+    std::optional<FileStamp> stamp = m_pf.files.stamp(m_st.FileName);
     const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
     // The old document stays as it was: nothing of a file we could not read replaces it.
     if (r == LoadOutcome::ReadError)
         return r;
+    m_fileStamp = stamp;
     if (r == LoadOutcome::Success) {
         m_st.FileLines = std::move(lines);
         m_loaded = std::move(record);
@@ -622,15 +630,33 @@ void MainWindow::saveOverFile()
 
 bool MainWindow::saveToOwnFile()
 {
-    if (!overwriteDroppingBytes())
+    if (!overwriteChangedFile() || !overwriteDroppingBytes())
         return false;
     if (!writeDocument(m_st.FileName))
         return false;
     // Once written, the file holds nothing more than the document, and nothing less.
     m_loaded.bytesDropped = false;
+    m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
     return true;
+}
+
+bool MainWindow::overwriteChangedFile()
+{
+    // Nothing known of the file as it was read: nothing to compare with.
+    if (!m_fileStamp)
+        return true;
+    const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
+    if (now == m_fileStamp)
+        return true;
+    if (!now)
+        return m_pf.messages.show(MsgKind::Information, kAskCreateDeleted, MsgButtons::YesNo)
+               == MsgAnswer::Yes;
+    // はい throws away what the other program wrote: Enter answers いいえ.
+    return m_pf.messages.show(MsgKind::Information, kAskOverwriteChanged,
+                              MsgButtons::YesNoDefaultNo)
+           == MsgAnswer::Yes;
 }
 
 void MainWindow::setModified(bool on)
@@ -695,7 +721,20 @@ void MainWindow::saveUnderOtherName()
         if (!acceptPath(name, m_pf.messages))
             return;
     }
-    writeDocument(name);
+    // The name chosen may be the document's own file under another spelling (a second link,
+    // another way through the folders): that is an overwrite, with its question, and then
+    // the file holds the document, written by us.
+    const std::optional<FileStamp> target = m_pf.files.stamp(name);
+    const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
+    const bool ownFile = target && own && target->device == own->device
+                         && target->inode == own->inode;
+    if (ownFile && !overwriteChangedFile())
+        return;
+    if (!writeDocument(name) || !ownFile)
+        return;
+    m_loaded.bytesDropped = false;
+    m_fileStamp = m_pf.files.stamp(m_st.FileName);
+    setModified(false);
 }
 
 // ---- grid ------------------------------------------------------------------------------
@@ -943,6 +982,7 @@ void MainWindow::createNewFile()
     // loaded one.
     if (m_st.CreateSaved) {
         m_st.Modified = false;
+        m_fileStamp = m_pf.files.stamp(m_st.FileName);
         startHistory();
         setDocumentCommands(true);
     }

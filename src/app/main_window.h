@@ -129,6 +129,9 @@ private:
     bool saveToOwnFile();
     // The file name as the caption shows it, with the mark of unsaved changes.
     QString captionFileName() const;
+    // Another program changed, replaced or deleted the document's file since it was loaded
+    // or saved: true when the user lets the save go on.
+    bool overwriteChangedFile();
     void applyRememberedWidths(int slot);
     // The settings and the remembered widths into the settings file, once, however the
     // window ends.
@@ -178,6 +181,9 @@ private:
     // What the load of the document kept beside its lines: the scans for the first grid fill
     // and whether bytes of the file were dropped.
     LoadRecord m_loaded;
+    // The document's file as it was when it was last read or written, to tell whether
+    // another program has been at it since; nothing when that is unknown.
+    std::optional<FileStamp> m_fileStamp;
     EditHistory m_history;
 
     // Controls; their objectNames are the names the program knows them by.

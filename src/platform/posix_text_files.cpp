@@ -410,6 +410,22 @@ bool PosixTextFiles::exists(const std::string &path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::optional<FileStamp> PosixTextFiles::stamp(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStamp s;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = static_cast<std::int64_t>(st.st_size);
+    s.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    s.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    s.changedSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+    s.changedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+    return s;
+}
+
 std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, std::string &error)
 {
     FileDescriptor fd = openRegularFile(path, O_RDONLY, error);

@@ -58,6 +58,22 @@ public:
     virtual std::string errorText() const = 0;
 };
 
+// What tells one state of a file from another: which file a path names (device and inode)
+// and when it was last written or changed (times to the nanosecond), with its size. Another
+// program's write, a replacement by rename or a change of the file's links or mode gives
+// another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
 class TextFiles {
 public:
     virtual ~TextFiles() = default;
@@ -68,6 +84,13 @@ public:
     // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
     virtual bool writeLines(const std::string &path, const TextLines &lines,
                             std::string &error) = 0;
+    // The stamp of the file the path names (through symbolic links), or nothing when there
+    // is none there. A service that cannot tell gives nothing for every path.
+    virtual std::optional<FileStamp> stamp(const std::string &path)
+    {
+        (void)path;
+        return std::nullopt;
+    }
 };
 
 // What reading the settings file found. A file that is there but cannot be read is not a

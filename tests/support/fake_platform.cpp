@@ -162,6 +162,19 @@ bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
     return true;
 }
 
+std::optional<FileStamp> FakeTextFiles::stamp(const std::string &path)
+{
+    const auto f = files.find(path);
+    if (f == files.end())
+        return std::nullopt;
+    FileStamp s;
+    s.device = 1;
+    s.inode = std::hash<std::string>{}(path);
+    s.size = static_cast<std::int64_t>(f->second.size());
+    s.modifiedSeconds = static_cast<std::int64_t>(std::hash<std::string>{}(f->second) >> 1);
+    return s;
+}
+
 SettingsText FakeSettingsStore::read()
 {
     if (readError)

@@ -89,6 +89,9 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
     bool writeLines(const std::string &path, const TextLines &lines,
                     std::string &error) override;
+    // Follows the file's content: a test that gives a file other bytes after its load is
+    // another program changing it.
+    std::optional<FileStamp> stamp(const std::string &path) override;
 };
 
 class FakeSettingsStore : public SettingsStore {
