@@ -117,6 +117,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_st.Changed = false;
     m_st.FileLines.clear();
     setDocumentCommands(false);
+    startHistory();
     m_findAgainAction->setEnabled(false);
     // A jump starts from the header line; nothing has been searched yet.
     m_st.JumpHistory[1] = "0";
@@ -243,6 +244,10 @@ void MainWindow::buildMenus()
     }
 
     m_viewMenu = menu("MenuDisp", "表示(&D)");
+    // Ctrl+Z and Ctrl+Y, as in every editor; the menu's other letters are taken.
+    m_undoAction = add(m_viewMenu, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
+    m_redoAction = add(m_viewMenu, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
+    m_viewMenu->addSeparator();
     m_viewAction = add(m_viewMenu, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord);
     m_editAction = add(m_viewMenu, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord);
     m_lineOrderAction = add(m_viewMenu, "MenuItemSet", "並順設定(&T)...", nullptr,
@@ -421,6 +426,7 @@ void MainWindow::successSteps()
     m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
     m_st.Modified = false;
+    startHistory();
     refillList();
     setDocumentCommands(true);
     selectLine(0);
@@ -437,6 +443,7 @@ void MainWindow::failureSteps()
     m_findAgainAction->setEnabled(false);
     m_st.FileLines.clear();
     m_st.Modified = false;
+    startHistory();
     refillList();
 }
 
@@ -650,6 +657,7 @@ bool MainWindow::saveToOwnFile()
     // Once written, the file holds nothing more than the document, and nothing less.
     m_st.BytesDropped = false;
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
+    m_history.markSaved();
     setModified(false);
     return true;
 }
@@ -848,10 +856,21 @@ void MainWindow::rememberGridWidths()
 
 // ---- the windows on the document ------------------------------------------------------
 
-void MainWindow::catchUpAfterWindow()
+EditHistory::Place MainWindow::currentPlace() const
 {
-    if (m_st.Changed)
-        setModified(true);
+    // The commands act on the grid's row while the grid is shown.
+    const bool grid = gridVisible();
+    return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
+}
+
+void MainWindow::catchUpAfterWindow(const TextLines &before, EditHistory::Place at)
+{
+    if (m_st.Changed) {
+        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
+        refreshUndoCommands();
+        // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
+        setModified(!m_history.atSavedPoint());
+    }
     if (m_st.Changed)
         refillList();
     selectLine(m_st.CurrentRow);
@@ -873,10 +892,21 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
+    TextLines before = m_st.FileLines;
+    EditHistory::Place at = currentPlace();
+    // Each record saved is a step of its own, taken back with its line selected.
+    w->setWriteListener([this, &before, &at](int saved) {
+        const EditHistory::Place place{saved, gridVisible()};
+        m_history.record(before, place, m_st.FileLines, place);
+        before = m_st.FileLines;
+        at = place;
+    });
     // A line the record window refuses to show leaves the document and the views as they are.
-    if (!w->run(row, mode))
+    const bool shown = w->run(row, mode);
+    w->setWriteListener(nullptr);
+    if (!shown)
         return;
-    catchUpAfterWindow();
+    catchUpAfterWindow(before, at);
 }
 
 void MainWindow::viewRecord()
@@ -894,10 +924,61 @@ void MainWindow::openWorkList(WorkListWindow *window)
     if (!window)
         return;
     window->place();
+    const TextLines before = m_st.FileLines;
+    const EditHistory::Place at = currentPlace();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
     window->run();
-    catchUpAfterWindow();
+    catchUpAfterWindow(before, at);
+}
+
+void MainWindow::startHistory()
+{
+    m_history.reset();
+    refreshUndoCommands();
+}
+
+void MainWindow::refreshUndoCommands()
+{
+    m_undoAction->setEnabled(m_history.canUndo());
+    m_redoAction->setEnabled(m_history.canRedo());
+}
+
+void MainWindow::undo()
+{
+    if (!m_history.canUndo())
+        return;
+    showRestored(m_history.undo(m_st.FileLines));
+}
+
+void MainWindow::redo()
+{
+    if (!m_history.canRedo())
+        return;
+    showRestored(m_history.redo(m_st.FileLines));
+}
+
+void MainWindow::showRestored(EditHistory::Place place)
+{
+    refreshUndoCommands();
+    // Back at the lines last saved, nothing is unsaved any more.
+    setModified(!m_history.atSavedPoint());
+    m_st.CurrentRow = static_cast<std::int16_t>(place.row);
+    // Refilled and selected as after a window that changed the document.
+    refillList();
+    selectLine(place.row);
+    refillGrid();
+    if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
+        m_grid->setCurrentGridRow(place.row + 1);
+    if (place.grid && !gridVisible() && m_listModel->rowCount() > 0) {
+        m_grid->show();
+        m_list->hide();
+        m_grid->setFocus();
+    } else if (!place.grid && gridVisible()) {
+        m_list->show();
+        m_grid->hide();
+        m_list->setFocus();
+    }
 }
 
 void MainWindow::editLineOrder() { openWorkList(m_windows.lineOrder); }
@@ -924,6 +1005,7 @@ void MainWindow::createNewFile()
         m_fileStamp = m_pf.files.stamp(m_st.FileName);
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
+        startHistory();
         setDocumentCommands(true);
     }
     if (m_st.Changed)

@@ -9,6 +9,7 @@
 
 #include "app/window_set.h"
 #include "core/document_state.h"
+#include "core/edit_history.h"
 #include "core/load_check.h"
 #include "platform/services.h"
 #include "records/record_window.h"
@@ -63,6 +64,9 @@ public:
     void createNewFile();
     void mergeFile();
     void convertQuotes();
+    // The last change to the document taken back, and taken again.
+    void undo();
+    void redo();
     void switchView();
     void switchGridWidths();
     void rememberGridWidths();
@@ -135,9 +139,18 @@ private:
     // The settings and the remembered widths into the settings file, once, however the
     // window ends.
     void writeSettingsAtExit();
-    // After a window on the document closed: the views refilled when it changed the
-    // document, and its current line selected.
-    void catchUpAfterWindow();
+    // Where the user stands: the line the commands act on and whether the grid is shown.
+    EditHistory::Place currentPlace() const;
+    // After a window on the document closed: the change it made becomes a step of the
+    // history (before and at: the document and the place when it opened), the views are
+    // refilled when it changed the document, and its current line selected.
+    void catchUpAfterWindow(const TextLines &before, EditHistory::Place at);
+    // After an undo or a redo: the views refilled as after a change, the line and the view
+    // of that moment shown again.
+    void showRestored(EditHistory::Place place);
+    // A load or a new file: the history starts again from the document as it stands.
+    void startHistory();
+    void refreshUndoCommands();
     void openRecord(RecordWindow::Mode mode);
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
@@ -174,6 +187,7 @@ private:
     // The document's file as it was when it was last read or written, to tell whether
     // another program has been at it since; nothing when that is unknown.
     std::optional<FileStamp> m_fileStamp;
+    EditHistory m_history;
 
     // Controls; their objectNames are the names the program knows them by.
     QFrame *m_panel = nullptr;
@@ -193,6 +207,7 @@ private:
             *m_mergeAction = nullptr, *m_convertAction = nullptr,
             *m_switchViewAction = nullptr, *m_switchWidthsAction = nullptr,
             *m_rememberWidthsAction = nullptr;
+    QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
     QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr;
     QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,
             *m_gridSettingsAction = nullptr, *m_optionsAction = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/line_check.h"
 
+#include <string>
+
 namespace {
 
 void insertLines(std::vector<std::string> &doc, std::size_t at, const std::vector<std::string> &other)
@@ -56,4 +58,19 @@ bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int1
                 MergeSide side, Messages &msgs)
 {
     return merge(doc, other, current, side, msgs);
+}
+
+bool confirmItemCounts(const TextLines &doc, const std::vector<std::string> &other, Messages &msgs)
+{
+    if (doc.empty() || other.empty())
+        return true;
+    const LineBounds header = scanLine(doc[0]);
+    const LineBounds first = scanLine(other.front());
+    if (!header.ok() || !first.ok() || header.items() == first.items())
+        return true;
+    const std::string text = "   結合するファイルの項目の個数が違います。" + std::string(kLfCr) + "   " +
+                             "先頭行は " + std::to_string(header.items()) + " 項目です。" +
+                             "結合するファイルは " + std::to_string(first.items()) + " 項目です。" +
+                             kLfCr + "   " + "結合しますか。           ";
+    return msgs.show(MsgKind::Information, text, MsgButtons::YesNo) == MsgAnswer::Yes;
 }

@@ -20,3 +20,8 @@ bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &o
                 std::int16_t &current, MergeSide side, Messages &msgs);
 bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int16_t &current,
                 MergeSide side, Messages &msgs);
+
+// The other file was checked against its own first line only. True when its lines may go
+// into doc: its first line has as many items as doc's header (or one of the two is not
+// there to count), or the user lets them in after the question that names both counts.
+bool confirmItemCounts(const TextLines &doc, const std::vector<std::string> &other, Messages &msgs);

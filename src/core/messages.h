@@ -13,8 +13,8 @@ enum class MsgKind { Warning, Information, Error };
 // Button sets used by the program. Abort alone is the refusal box, YesNo the question,
 // YesAbort the item-count question of the load check, Ok the plain notice, Yes alone the
 // item settings window's 32-item refusal; YesNoDefaultNo the question whose はい loses
-// something, where Enter answers いいえ; YesNoCancel the question about unsaved changes,
-// where ｷｬﾝｾﾙ keeps everything as it is.
+// something, where Enter answers いいえ; YesNoCancel the question about unsaved changes
+// (of the document, or of the record shown), where ｷｬﾝｾﾙ keeps everything as it is.
 enum class MsgButtons { Abort, Ok, YesNo, YesAbort, Yes, YesNoDefaultNo, YesNoCancel };
 
 enum class MsgAnswer { Yes, No, Ok, Abort, Cancel };

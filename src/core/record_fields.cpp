@@ -1,5 +1,6 @@
 #include "core/record_fields.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <string>
@@ -83,5 +84,64 @@ bool fillItemTable(DocumentState &st, Messages &msgs)
     for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
         st.EditKoumoku[j + 1] = items[j];
     st.KoumokuCount = static_cast<std::int16_t>(items.size());
+    return true;
+}
+
+int fieldWithStrayQuote(const std::vector<std::string> &fields)
+{
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const auto quotes = std::count(fields[k].begin(), fields[k].end(), '"');
+        if (quotes % 2 != 0)
+            return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+bool holdsBareComma(std::string_view field)
+{
+    bool quoted = false;
+    for (const char c : field) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            return true;
+    }
+    return false;
+}
+
+std::string enclosedInQuotes(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size() + 2);
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string joinFields(const std::vector<std::string> &fields)
+{
+    std::string line;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k)
+            line += ',';
+        line += fields[k];
+    }
+    return line;
+}
+
+bool splitsBackInto(std::string_view line, const std::vector<std::string> &fields)
+{
+    const LineBounds bounds = scanLine(line);
+    if (!bounds.ok() || static_cast<std::size_t>(bounds.items()) != fields.size())
+        return false;
+    for (int k = 0; k < bounds.items(); ++k) {
+        if (bounds.item(line, k) != fields[static_cast<std::size_t>(k)])
+            return false;
+    }
     return true;
 }

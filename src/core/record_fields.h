@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document_state.h"
 #include "core/messages.h"
@@ -26,3 +28,21 @@ bool cutsThroughCharacter(std::string_view text, std::size_t n);
 // Items: the full texts of line CurrentRow. False, with LoadError set and KoumokuCount kept,
 // when that line does not exist or fails the line check.
 bool fillItemTable(DocumentState &st, Messages &msgs);
+
+// Writing a record back: its fields are joined with commas, so the line reads back as the
+// same fields only when no field holds a separator of its own. A field with an odd number of
+// double quotes swallows the commas behind it into one item; a comma outside double quotes
+// cuts the field in two.
+
+// The first field (counted from 1) with an odd number of double quotes; 0 when none.
+int fieldWithStrayQuote(const std::vector<std::string> &fields);
+// True when the field holds a comma that the line check would take for a separator: one that
+// an even number of double quotes precede within the field.
+bool holdsBareComma(std::string_view field);
+// The field as one quoted item: enclosed in double quotes, each double quote of its own
+// doubled, so that every comma of it lies inside the quotes and its quotes stay paired.
+std::string enclosedInQuotes(std::string_view field);
+std::string joinFields(const std::vector<std::string> &fields);
+// True when line passes the line check's tests and its items are exactly these fields, in
+// number and in bytes.
+bool splitsBackInto(std::string_view line, const std::vector<std::string> &fields);

@@ -199,6 +199,46 @@ void TextLines::append(const TextLines &other)
     m_lines.insert(m_lines.end(), other.m_lines.begin(), other.m_lines.end());
 }
 
+TextLines TextLines::slice(std::size_t from, std::size_t count) const
+{
+    TextLines part;
+    if (count == 0)
+        return part;
+    part.m_blocks = m_blocks;
+    part.m_blockBytes = m_blockBytes;
+    part.m_lines.assign(m_lines.begin() + static_cast<std::ptrdiff_t>(from),
+                        m_lines.begin() + static_cast<std::ptrdiff_t>(from + count));
+    return part;
+}
+
+void TextLines::replace(std::size_t from, std::size_t count, const TextLines &with)
+{
+    if (&with == this) {
+        const TextLines copy = with;
+        replace(from, count, copy);
+        return;
+    }
+    if (from == 0 && count == m_lines.size()) {
+        // Nothing of the old lines stays: neither do their blocks.
+        *this = with;
+        return;
+    }
+    const auto at = m_lines.begin() + static_cast<std::ptrdiff_t>(from);
+    m_lines.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(from), with.m_lines.begin(),
+                   with.m_lines.end());
+    // Each block once, so that the bytes held are counted as they are. The blocks a change
+    // and its undo swap back and forth are mostly the same few.
+    for (const std::shared_ptr<Block> &b : with.m_blocks) {
+        bool known = false;
+        for (const std::shared_ptr<Block> &mine : m_blocks)
+            known = known || mine == b;
+        if (!known) {
+            m_blocks.push_back(b);
+            m_blockBytes += b->capacity;
+        }
+    }
+}
 
 bool TextLines::holds(const TextLines &other) const
 {

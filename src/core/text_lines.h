@@ -93,6 +93,11 @@ public:
     void erase(std::size_t i);
     // Appends the lines of other, sharing their bytes.
     void append(const TextLines &other);
+    // Lines [from, from + count) as lines of their own, sharing their bytes (and keeping
+    // every block these lines keep).
+    TextLines slice(std::size_t from, std::size_t count) const;
+    // Lines [from, from + count) replaced by the lines of with, sharing their bytes.
+    void replace(std::size_t from, std::size_t count, const TextLines &with);
 
     // Appends a line whose bytes lie in block, which the lines keep from now on. block must
     // not be written again where the line lies.

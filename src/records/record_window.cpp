@@ -165,12 +165,55 @@ void RecordWindow::cancel()
 
 void RecordWindow::showPreviousLine()
 {
-    moveTo(m_st.CurrentRow - 1);
+    stepTo(m_st.CurrentRow - 1);
 }
 
 void RecordWindow::showNextLine()
 {
-    moveTo(m_st.CurrentRow + 1);
+    stepTo(m_st.CurrentRow + 1);
+}
+
+bool RecordWindow::editing() const
+{
+    return m_sheet->modeLabel()->text() == QString::fromUtf8(kEditMode);
+}
+
+std::vector<std::string> RecordWindow::recordFields() const
+{
+    std::vector<std::string> fields;
+    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k)
+        fields.push_back(m_sheet->field(k)->bytes());
+    return fields;
+}
+
+bool RecordWindow::fieldsEdited() const
+{
+    // The fields of a refused line still show the former record, which nothing can save.
+    if (m_rejectedLine)
+        return false;
+    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k) {
+        if (m_sheet->field(k)->bytes() != m_st.EditKoumoku[k])
+            return true;
+    }
+    return false;
+}
+
+void RecordWindow::stepTo(int row)
+{
+    if (editing() && fieldsEdited()) {
+        switch (m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion,
+                                   MsgButtons::YesNoCancel)) {
+        case MsgAnswer::Yes:
+            if (!writeRecord())
+                return;
+            break;
+        case MsgAnswer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    moveTo(row);
 }
 
 void RecordWindow::startEditing()
@@ -185,6 +228,19 @@ void RecordWindow::startEditing()
 
 void RecordWindow::save()
 {
+    if (writeRecord())
+        accept();
+}
+
+void RecordWindow::focusField(int k)
+{
+    ByteLineEdit *field = m_sheet->field(k);
+    field->setFocus(Qt::OtherFocusReason);
+    m_sheet->ensureWidgetVisible(field);
+}
+
+bool RecordWindow::writeRecord()
+{
     const int row = m_st.CurrentRow;
     if (m_rejectedLine) {
         // The fields hold the record shown before the refused line; writing them would put
@@ -193,24 +249,54 @@ void RecordWindow::save()
                            "   " + std::to_string(row) +
                                " 行目は行の検査で拒否されたため，保存できません。           ",
                            MsgButtons::Abort);
-        return;
+        return false;
     }
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size())
-        return;
+        return false;
 
-    std::string line;
-    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k) {
-        if (k > 1)
-            line += ',';
-        line += m_sheet->field(k)->bytes();
+    // The fields are joined with bare commas: a field must not hold a separator of its own,
+    // or the line would read back as other items than the ones shown.
+    std::vector<std::string> fields = recordFields();
+    if (const int k = fieldWithStrayQuote(fields)) {
+        m_pf.messages.show(MsgKind::Warning,
+                           "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" +
+                               kLfCr + "   " + "このままでは項目が区切れないため，保存できません。           ",
+                           MsgButtons::Abort);
+        focusField(k);
+        return false;
     }
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+        if (!holdsBareComma(fields[j]))
+            continue;
+        const int k = static_cast<int>(j) + 1;
+        if (m_pf.messages.show(MsgKind::Information,
+                               "    " + std::to_string(k) + " 項目にカンマ（,）があります。" + kLfCr +
+                                   "    項目を二重引用符（\"）で囲んで保存しますか。           ",
+                               MsgButtons::YesNo) != MsgAnswer::Yes) {
+            focusField(k);
+            return false;
+        }
+        fields[j] = enclosedInQuotes(fields[j]);
+    }
+    std::string line = joinFields(fields);
     if (line.size() > kMaxLineBytes) {
         m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
-        return;
+        return false;
+    }
+    if (!splitsBackInto(line, fields)) {
+        // The rules above leave nothing that gets here; still, a line is never written
+        // unless it reads back as the fields shown.
+        m_pf.messages.show(MsgKind::Warning,
+                           "   " + std::to_string(row) +
+                               " 行目は項目が正しく区切れないため，保存できません。           ",
+                           MsgButtons::Abort);
+        return false;
     }
     m_st.Changed = true;
-    m_st.FileLines[row] = std::move(line);
-    accept();
+    m_st.FileLines[row] = line;
+    if (m_written)
+        m_written(row);
+    return true;
 }
 
 void RecordWindow::zoomFocusedField()
@@ -264,7 +350,7 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
     case Qt::Key_Enter:
         if (ctrlAlone || mods == Qt::ShiftModifier) {
             zoomFocusedField();
-        } else if (m_sheet->modeLabel()->text() == QString::fromUtf8(kEditMode)) {
+        } else if (editing()) {
             if (m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNo) ==
                 MsgAnswer::Yes)
                 save();

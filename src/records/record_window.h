@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/document_state.h"
 #include "platform/services.h"
@@ -33,6 +36,11 @@ public:
     // still show the former record, so a save is refused until a good line is shown.
     bool rejectedLineShown() const { return m_rejectedLine; }
 
+    // Called with the line's number each time a record has been written into FileLines,
+    // before the window moves on or closes: one opening may save several records (はい to
+    // the question before a move), and each is a change of its own.
+    void setWriteListener(std::function<void(int row)> listener) { m_written = std::move(listener); }
+
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
     // A double click on a field zooms it.
@@ -52,6 +60,18 @@ private:
     // The designed caption, the file and the current line number.
     void setPositionCaption();
     void moveTo(int row);
+    // A move in edit mode keeps what was typed: with a field changed, asks whether to save
+    // first (はい saves and moves, いいえ moves, ｷｬﾝｾﾙ stays).
+    void stepTo(int row);
+    // The texts of the record's fields, items 1..KoumokuCount.
+    std::vector<std::string> recordFields() const;
+    // True when a field of the record differs from the item of the line it came from.
+    bool fieldsEdited() const;
+    bool editing() const;
+    // The fields into line CurrentRow, once they read back as the same items; false, with
+    // the window kept open, when that was refused or declined.
+    bool writeRecord();
+    void focusField(int k);
     void moveFocus(bool next);
 
     void cancel();
@@ -75,4 +95,5 @@ private:
     // The window's designed caption, the head of its position caption.
     std::string m_baseCaption;
     bool m_rejectedLine = false;
+    std::function<void(int row)> m_written;
 };

@@ -106,6 +106,9 @@ void MergeWindow::chooseFile()
 
 void MergeWindow::insertLines(bool before)
 {
+    // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
+    if (!confirmItemCounts(m_st.FileLines, m_entries, m_pf.messages))
+        return;
     std::int16_t current = m_openedRow;
     if (!mergeLines(m_st.FileLines, m_entries, current,
                     before ? MergeSide::BeforeCurrent : MergeSide::AfterCurrent, m_pf.messages)) {

@@ -219,6 +219,45 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
     EXPECT_TRUE(st().Changed);
 }
 
+TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
+{
+    open({"a,b", "1,2"});
+    fp.files.files["/d/three.csv"] = fileOf({"x,y,z", "1,2,3"});
+    fp.files.files["/d/two.csv"] = fileOf({"p,q"});
+    bool openAfterNo = false;
+    std::vector<std::string> afterNo;
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/three.csv");
+        fp.messages.expect({MsgAnswer::No});
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+        openAfterNo = d.isVisible();
+        afterNo = st().FileLines;
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(afterNo, (std::vector<std::string>{"a,b", "1,2"}));
+    const std::string question = "   結合するファイルの項目の個数が違います。\n\r"
+                                 "   先頭行は 2 項目です。結合するファイルは 3 項目です。\n\r"
+                                 "   結合しますか。           ";
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(fp.messages.shown[0].text, question);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    // はい inserts the whole file, its first line too.
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "x,y,z", "1,2,3", "1,2"}));
+
+    // The same count as the header goes in without a word.
+    fp.messages.clear();
+    merge(0, [&](MergeWindow &d) {
+        load(d, "/d/two.csv");
+        QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(st().FileLines.size(), 5u);
+    EXPECT_EQ(st().FileLines[0], "p,q");
+}
+
 TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
 {
     open({"a", "b"});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -66,8 +67,14 @@ protected:
         e->setFocus();
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Backspace);
-        if (!text.isEmpty())
-            QTest::keyClicks(e, text);
+        // One key press a character, carrying it as a keyboard or an input method would
+        // (QTest::keyClicks knows Latin-1 only).
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &release);
+        }
     }
 
     std::string field(int k) const { return edit(k)->bytes(); }
@@ -167,7 +174,6 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
     open(Mode::Edit, 0, [&] {
         EXPECT_EQ(field(1), "h1");
 
-        retype(1, "typed");
         QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
         EXPECT_EQ(st.CurrentRow, 0);
         EXPECT_EQ(field(1), "h1");
@@ -176,7 +182,6 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         EXPECT_EQ(st.CurrentRow, 2);
-        retype(2, "typed");
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         EXPECT_EQ(st.CurrentRow, 2);
         EXPECT_EQ(field(2), "d");
@@ -186,18 +191,16 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
     EXPECT_FALSE(st.Changed);
 }
 
-TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifierAndDropTypedText)
+TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
 {
     st.FileLines = {"h1,h2", "a,b", "c,d"};
     open(Mode::Edit, 1, [&] {
-        retype(1, "zzz");
         QTest::keyClick(edit(1), Qt::Key_PageDown);
         EXPECT_EQ(st.CurrentRow, 2);
         EXPECT_EQ(field(1), "c");
         EXPECT_FALSE(edit(1)->isReadOnly());
         EXPECT_EQ(modeLabel()->text(), u(kEditMode));
 
-        retype(2, "yyy");
         QTest::keyClick(edit(2), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
         EXPECT_EQ(st.CurrentRow, 1);
         EXPECT_EQ(field(1), "a");
@@ -215,16 +218,143 @@ TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
     st.FileLines = {"h1,h2,h3", "x,y,z", "p,q,r"};
     open(Mode::Edit, 1, [&] {
         retype(1, "a");
-        retype(2, "b,c");
+        retype(2, "b c");
         retype(3, "");
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
     });
 
-    EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b,c,", "p,q,r"}));
+    EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b c,", "p,q,r"}));
     EXPECT_TRUE(st.Changed);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
+{
+    const std::string question = "    保存しますか。              ";
+    // How the move is given, the answer, and where that leaves the window and the line.
+    const struct {
+        const char *how;
+        MsgAnswer answer;
+        int row;
+        const char *line1;
+    } cases[] = {
+        {"next", MsgAnswer::Yes, 2, "a,typed"},
+        {"next", MsgAnswer::No, 2, "a,b"},
+        {"next", MsgAnswer::Cancel, 1, "a,b"},
+        {"pagedown", MsgAnswer::Yes, 2, "a,typed"},
+        {"pageup", MsgAnswer::No, 0, "a,b"},
+        {"prev", MsgAnswer::Cancel, 1, "a,b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
+        st.FileLines = {"h1,h2", "a,b", "c,d"};
+        fp.messages.clear();
+        open(Mode::Edit, 1, [&] {
+            retype(2, "typed");
+            fp.messages.expect({c.answer});
+            const std::string how = c.how;
+            if (how == "next")
+                QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+            else if (how == "prev")
+                QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
+            else
+                QTest::keyClick(edit(2), how == "pagedown" ? Qt::Key_PageDown : Qt::Key_PageUp);
+            EXPECT_EQ(st.CurrentRow, c.row);
+            EXPECT_TRUE(w.isVisible());
+            // ｷｬﾝｾﾙ keeps the typed text where it was; a move shows the line moved to.
+            const std::string shown = st.FileLines[static_cast<std::size_t>(c.row)];
+            EXPECT_EQ(field(2), c.answer == MsgAnswer::Cancel ? std::string("typed")
+                                                              : shown.substr(shown.find(',') + 1));
+        });
+        ASSERT_EQ(fp.messages.shown.size(), 1u);
+        EXPECT_EQ(fp.messages.shown[0].text, question);
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(st.FileLines[1], c.line1);
+        EXPECT_EQ(st.Changed, c.answer == MsgAnswer::Yes);
+    }
+
+    // Untouched fields, or a field typed back to the line's text, move without a word; so
+    // does the view mode.
+    st.FileLines = {"h1,h2", "a,b", "c,d"};
+    fp.messages.clear();
+    open(Mode::Edit, 1, [&] {
+        retype(2, "b");
+        QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
+        EXPECT_EQ(st.CurrentRow, 2);
+    });
+    open(Mode::View, 1, [&] {
+        QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown);
+        EXPECT_EQ(st.CurrentRow, 2);
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
+{
+    // 至急,折返し: a comma outside quotes would make two items of one field.
+    const QString urgent = QString::fromUtf8("至急,折返し");
+    const std::string urgentBytes = "\x8e\x8a\x8b\x7d,\x90\xdc\x95\xd4\x82\xb5";
+    const std::string ask = "    2 項目にカンマ（,）があります。\n\r"
+                            "    項目を二重引用符（\"）で囲んで保存しますか。           ";
+
+    // いいえ: nothing is saved, the window stays open on that field.
+    st.FileLines = {"h1,h2,h3", "a,b,c"};
+    open(Mode::Edit, 1, [&] {
+        retype(2, urgent);
+        button("BtnSave")->setFocus();
+        fp.messages.expect({MsgAnswer::No});
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), edit(2));
+    });
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{ask});
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(st.FileLines[1], "a,b,c");
+    EXPECT_FALSE(st.Changed);
+
+    // はい: the field goes in enclosed, its own quotes doubled, and reads back as one item.
+    fp.messages.clear();
+    open(Mode::Edit, 1, [&] {
+        retype(2, urgent);
+        retype(3, "x,\"y\"");
+        fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(fp.messages.shown[1].text.rfind("    3 項目にカンマ", 0), 0u);
+    EXPECT_EQ(st.FileLines[1], "a,\"" + urgentBytes + "\",\"x,\"\"y\"\"\"");
+    EXPECT_TRUE(st.Changed);
+
+    // A stray double quote is refused, naming the item, before any question.
+    st.FileLines = {"h1,h2,h3", "a,b,c"};
+    fp.messages.clear();
+    open(Mode::Edit, 1, [&] {
+        retype(1, "p,q");
+        retype(3, "5\"");
+        fp.messages.expect({MsgAnswer::Abort});
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), edit(3));
+    });
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "   3 項目の二重引用符（\"）の数が奇数です。\n\r"
+              "   このままでは項目が区切れないため，保存できません。           ");
+    EXPECT_EQ(st.FileLines[1], "a,b,c");
+
+    // Quotes in pairs, with the commas inside them, go in as typed.
+    fp.messages.clear();
+    open(Mode::Edit, 1, [&] {
+        retype(2, "\"b,c\"");
+        QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(st.FileLines[1], "a,\"b,c\",c");
 }
 
 TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)

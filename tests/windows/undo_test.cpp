@@ -1,0 +1,280 @@
+// Undo and redo of the document's changes, made through the real windows and taken back
+// through the main window's commands and keys.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/window_set.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "records/record_window.h"
+#include "records/zoom_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+#include "support/document_fixture.h"
+#include "ui/byte_line_edit.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// ED40 and FA5C are one character to a widget; FF is no CP932 byte, 81 a lead byte alone.
+const Lines kDoc{"A,B,C", "1,2,3", "\xed\x40,\xfa\x5c,\xff\x81", "4,5,6"};
+
+std::string fileOf(const Lines &lines)
+{
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\r\n";
+    return s;
+}
+
+void click(QWidget &w, const char *name)
+{
+    QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
+}
+
+struct UndoTest : DocumentFixture {
+    std::unique_ptr<ZoomWindow> zoom;
+    std::unique_ptr<RecordWindow> record;
+    std::unique_ptr<LineOrderWindow> lineOrder;
+    std::unique_ptr<ItemSettingsWindow> itemSettings;
+    std::unique_ptr<MergeWindow> merge;
+    std::unique_ptr<QuoteWindow> quotes;
+
+    void startWithWindows()
+    {
+        start();
+        DocumentState &st = w->state();
+        zoom = std::make_unique<ZoomWindow>(st, pf);
+        record = std::make_unique<RecordWindow>(st, pf, *zoom);
+        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
+        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
+        merge = std::make_unique<MergeWindow>(st, pf);
+        quotes = std::make_unique<QuoteWindow>(st, pf);
+        WindowSet ws;
+        ws.record = record.get();
+        ws.lineOrder = lineOrder.get();
+        ws.itemSettings = itemSettings.get();
+        ws.merge = merge.get();
+        ws.quotes = quotes.get();
+        w->setWindows(ws);
+    }
+    // The command given as the user gives it, by its key on the view that has the focus.
+    // The main window is active again, as it is once a window it opened has closed.
+    void key(Qt::Key k)
+    {
+        QApplication::setActiveWindow(w.get());
+        QWidget *view = gridView()->isHidden() ? static_cast<QWidget *>(list()) : gridView();
+        view->setFocus();
+        QTest::keyClick(view, k, Qt::ControlModifier);
+    }
+    std::string lines() const { return hex(fileOf(w->state().FileLines)); }
+    // Every cell of the grid, so that a refill shows as what it drew.
+    std::vector<std::string> gridCells() const
+    {
+        std::vector<std::string> cells;
+        const GridModel &m = gridView()->gridModel();
+        for (int r = 0; r < m.gridRowCount(); ++r)
+            for (int c = 0; c < m.gridColumnCount(); ++c)
+                cells.push_back(m.cell(c, r));
+        return cells;
+    }
+    std::string caption() const { return w->windowTitle().toStdString(); }
+};
+
+TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
+{
+    fp.files.files["/d/other.csv"] = fileOf({"x,y,z", "7,8,9"});
+    // The window that changes the document, what the user does there, the line selected
+    // and the view shown when it was opened, and the document it leaves.
+    const struct {
+        const char *what;
+        const char *command;
+        int row;
+        bool grid;
+        std::function<void(QDialog &)> script;
+        Lines after;
+    } cases[] = {
+        {"record", "MenuEdit", 1, false,
+         [](QDialog &d) {
+             ByteLineEdit *e = child<ByteLineEdit>(d, "Edit02");
+             e->setFocus();
+             e->selectAll();
+             QTest::keyClicks(e, QStringLiteral("9"));
+             click(d, "BtnSave");
+         },
+         {"A,B,C", "1,9,3", kDoc[2], "4,5,6"}},
+        {"line order", "MenuItemSet", 3, true,
+         [](QDialog &d) {
+             click(d, "BtnUp");
+             click(d, "BtnSave");
+         },
+         {"A,B,C", "1,2,3", "4,5,6", kDoc[2]}},
+        {"item settings", "MenuExchange", 0, false,
+         [](QDialog &d) {
+             QListView *l = child<QListView>(d, "ListBox1");
+             l->setCurrentIndex(l->model()->index(2, 0));
+             click(d, "BtnUp");
+             click(d, "BtnSave");
+         },
+         {"A,C,B", "1,3,2", "\xed\x40,\xff\x81,\xfa\x5c", "4,6,5"}},
+        {"merge", "MenuInport", 1, true,
+         [this](QDialog &d) {
+             fp.dialogs.openAnswers.push_back("/d/other.csv");
+             click(d, "BtnFileOpen");
+             click(d, "BtnNextSave");
+         },
+         {"A,B,C", "1,2,3", "x,y,z", "7,8,9", kDoc[2], "4,5,6"}},
+        {"quotes", "MenuConvert", 2, false,
+         [](QDialog &d) { click(d, "BtnQuatationAddSave"); },
+         {"\"A\",\"B\",\"C\"", "\"1\",\"2\",\"3\"", "\"\xed\x40\",\"\xfa\x5c\",\"\xff\x81\"",
+          "\"4\",\"5\",\"6\""}},
+    };
+    startWithWindows();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The case before left its change in the document, unsaved.
+        fp.messages.clear();
+        if (w->isModified())
+            fp.messages.expect({MsgAnswer::No});
+        open("/d/a.csv", fileOf(kDoc));
+        fp.messages.clear();
+        const std::string clean = caption();
+        EXPECT_FALSE(action("MenuUndo")->isEnabled());
+        switchView(); // the grid filled
+        if (!c.grid)
+            switchView();
+        w->selectLine(c.row);
+        gridView()->setCurrentGridRow(c.row + 1);
+        const std::vector<std::string> gridBefore = gridCells();
+
+        fp.modal.then(c.script);
+        action(c.command)->trigger();
+        ASSERT_EQ(w->state().FileLines, c.after);
+        const int rowAfter = w->selectedLine();
+        const std::vector<std::string> gridAfter = gridCells();
+        EXPECT_TRUE(w->isModified());
+        EXPECT_TRUE(action("MenuUndo")->isEnabled());
+        EXPECT_FALSE(action("MenuRedo")->isEnabled());
+
+        // Back to the view the change began in, when the user has since gone to the other.
+        switchView();
+        key(Qt::Key_Z);
+        EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+        EXPECT_EQ(list()->model()->rowCount(), 4);
+        EXPECT_EQ(gridCells(), gridBefore);
+        EXPECT_EQ(w->selectedLine(), c.row);
+        EXPECT_EQ(gridView()->currentGridRow(), c.row + 1);
+        EXPECT_EQ(gridView()->isHidden(), !c.grid);
+        EXPECT_FALSE(w->isModified());
+        EXPECT_EQ(caption(), clean);
+        EXPECT_FALSE(action("MenuUndo")->isEnabled());
+        EXPECT_TRUE(action("MenuRedo")->isEnabled());
+
+        key(Qt::Key_Y);
+        EXPECT_EQ(lines(), hex(fileOf(c.after)));
+        EXPECT_EQ(gridCells(), gridAfter);
+        EXPECT_EQ(w->selectedLine(), rowAfter);
+        EXPECT_TRUE(w->isModified());
+        EXPECT_FALSE(action("MenuRedo")->isEnabled());
+        EXPECT_TRUE(fp.messages.shown.empty());
+    }
+}
+
+TEST_F(UndoTest, EachRecordSavedInOneOpeningIsAStepOfItsOwn)
+{
+    startWithWindows();
+    open("/d/a.csv", fileOf(kDoc));
+    const auto retype = [](QDialog &d, const char *field, const char *text) {
+        ByteLineEdit *e = child<ByteLineEdit>(d, field);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+    };
+    w->selectLine(1);
+    fp.modal.then([&](QDialog &d) {
+        retype(d, "Edit01", "X");
+        fp.messages.expect({MsgAnswer::Yes}); // save before the move
+        click(d, "BtnNext");
+        click(d, "BtnNext");
+        retype(d, "Edit03", "Z");
+        click(d, "BtnSave");
+    });
+    action("MenuEdit")->trigger();
+    ASSERT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,Z"}));
+    EXPECT_EQ(w->selectedLine(), 3);
+
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,6"}));
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_TRUE(w->isModified());
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    EXPECT_EQ(w->selectedLine(), 1);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+}
+
+TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
+{
+    startWithWindows();
+    open("/d/a.csv", fileOf(kDoc));
+    const std::string clean = caption();
+    const auto convert = [&](const char *button) {
+        fp.modal.then([button](QDialog &d) { click(d, button); });
+        action("MenuConvert")->trigger();
+    };
+    convert("BtnQuatationAddSave");
+    const Lines quoted = w->state().FileLines;
+    // Saved over its own file: this is what the file holds now.
+    fp.dialogs.saveAnswers.push_back("/d/a.csv");
+    action("MenuOverWriteSave")->trigger();
+    ASSERT_FALSE(w->isModified());
+    convert("BtnQuatationDelSave");
+    EXPECT_TRUE(w->isModified());
+
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_EQ(caption(), clean);
+    // One step further back the document differs from its file again.
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    EXPECT_TRUE(w->isModified());
+    EXPECT_NE(caption(), clean);
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    // Nothing before the load: the key does nothing.
+    key(Qt::Key_Z);
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    action("MenuRedo")->trigger();
+    EXPECT_FALSE(w->isModified());
+
+    // A new change after an undo drops the steps that could have been redone.
+    action("MenuUndo")->trigger();
+    convert("BtnQuatationAddSave");
+    EXPECT_FALSE(action("MenuRedo")->isEnabled());
+    EXPECT_EQ(w->state().FileLines, quoted);
+
+    // A load starts a fresh history, whatever the one before held.
+    fp.messages.expect({MsgAnswer::No}); // the unsaved changes of a.csv are given up
+    open("/d/b.csv", "p,q\r\n");
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    EXPECT_FALSE(action("MenuRedo")->isEnabled());
+    key(Qt::Key_Z);
+    EXPECT_EQ(w->state().FileLines, (Lines{"p,q"}));
+    EXPECT_FALSE(w->isModified());
+}
+
+} // namespace
