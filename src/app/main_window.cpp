@@ -32,6 +32,7 @@
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "ui/file_reading.h"
+#include "ui/file_writing.h"
 #include "ui/path_check.h"
 #include "ui/placement.h"
 #include "ui/texts.h"
@@ -64,7 +65,7 @@ constexpr int kDesignedGridColumns = 5;
 // document is filled in.
 constexpr std::int32_t kCaptionDrawWait = 500;
 
-std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
+[[maybe_unused]] std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
 
 QString menuText(const std::string &path)
 {
@@ -567,14 +568,7 @@ bool MainWindow::gridVisible() const
 
 bool MainWindow::writeDocument(const std::string &path)
 {
-    std::string error;
-    if (m_pf.files.writeLines(path, m_st.FileLines, error))
-        return true;
-    m_pf.messages.show(MsgKind::Warning,
-                       "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
-                           + "           ",
-                       MsgButtons::Abort);
-    return false;
+    return writeFileTold(m_pf, path, m_st.FileLines);
 }
 
 void MainWindow::saveOverFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,24 @@
 // On failure error holds the system's reason.
 // Its first use sets SIGXFSZ to be ignored, so that a write past the file size limit fails
 // with EFBIG instead of ending the program.
-bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error);
+// notes, when given, gets what a save that succeeded could not keep or make sure of: a
+// set-user-ID or set-group-ID bit the kernel would not give back, a folder that could not be
+// synced after the rename.
+// The temporary files are named after the file and the process (".a.csv.celdo-new-PID-…",
+// the copy of a write in place ".a.csv.celdo-old-PID-DEV-INO-…"); each save first removes the
+// new content that saves of ended processes left in the folder.
+bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
+                         std::vector<std::string> *notes = nullptr);
 
 // For the tests: take the named temporary file as if the file system refused O_TMPFILE.
 void forceNamedTemporaryFiles(bool on);
+
+// For the tests: failures the writer meets as if the system gave them (0: none).
+struct WriterFaults {
+    int folderSyncError = 0;    // the fsync of the folder after the rename
+    int attributeCopyError = 0; // copying an extended attribute to the new file
+};
+void injectWriterFaults(const WriterFaults &faults);
 
 class PosixTextFiles : public TextFiles {
 public:
@@ -36,6 +51,15 @@ public:
     // before a byte is read, so that a named pipe or a device cannot block or feed the
     // program for ever.
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
-    bool writeLines(const std::string &path, const TextLines &lines,
-                    std::string &error) override;
+    using TextFiles::writeLines;
+    bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                    std::vector<std::string> &notes) override;
+    // A copy of old content is offered when its process has ended, it lies beside the file or
+    // in the temporary folder, this user made it, and the file is the one it was made of (same
+    // device and inode, the name it bears). A copy equal to the file is removed on the way.
+    // The new content that ended processes left beside the file is removed too.
+    std::optional<std::string> interruptedSaveCopy(const std::string &path) override;
+    bool restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                std::string &error) override;
+    void discardInterruptedSave(const std::string &copy) override;
 };

@@ -66,8 +66,21 @@ public:
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
     // Writes every line followed by CR LF, atomically: a failed write leaves the old file whole.
-    virtual bool writeLines(const std::string &path, const TextLines &lines,
-                            std::string &error) = 0;
+    // notes gets what a save that succeeded could not keep or make sure of, a sentence each.
+    virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                            std::vector<std::string> &notes) = 0;
+    bool writeLines(const std::string &path, const TextLines &lines, std::string &error)
+    {
+        std::vector<std::string> notes;
+        return writeLines(path, lines, error, notes);
+    }
+    // A copy of path's old content that a save in place left behind because its program ended
+    // before the save did (killed, crashed, the machine went down), or nothing.
+    virtual std::optional<std::string> interruptedSaveCopy(const std::string &path) = 0;
+    // Puts the copy's content back into path and removes the copy.
+    virtual bool restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                        std::string &error) = 0;
+    virtual void discardInterruptedSave(const std::string &copy) = 0;
 };
 
 // What reading the settings file found. A file that is there but cannot be read is not a

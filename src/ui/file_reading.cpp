@@ -1,15 +1,44 @@
 #include "ui/file_reading.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/codec.h"
 
 namespace {
 
+// A save in place that its program did not finish (killed, crashed, the power went) leaves
+// the file part new and part old, and a whole copy of its old content beside it. The user
+// decides which one stays before the file is read.
+void offerInterruptedSave(Platform &pf, const std::string &path)
+{
+    const std::optional<std::string> copy = pf.files.interruptedSaveCopy(path);
+    if (!copy)
+        return;
+    const std::string shown = displayPath(path).toStdString();
+    const MsgAnswer answer = pf.messages.show(
+        MsgKind::Information,
+        "   " + shown + " の前回の保存は途中で終わっています。" + kLfCr + "   保存前の内容が "
+            + displayPath(*copy).toStdString() + " に残っています。" + kLfCr
+            + "   保存前の内容に戻しますか。           ",
+        MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        pf.files.discardInterruptedSave(*copy);
+        return;
+    }
+    std::string error;
+    if (!pf.files.restoreInterruptedSave(path, *copy, error))
+        pf.messages.show(MsgKind::Warning,
+                         "   " + shown + " に書き込めません。" + kLfCr + "   " + error
+                             + "           ",
+                         MsgButtons::Abort);
+}
+
 template <class Lines>
 LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
                         LoadRecord *record, const LoadOptions &options)
 {
+    offerInterruptedSave(pf, path);
     std::string error;
     LoadOutcome r = LoadOutcome::ReadError;
     if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {

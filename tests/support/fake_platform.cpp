@@ -145,7 +145,7 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
 }
 
 bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                               std::string &error)
+                               std::string &error, std::vector<std::string> &notes)
 {
     written.push_back(path);
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {
@@ -158,7 +158,35 @@ bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
         bytes += "\r\n";
     }
     files[path] = bytes;
+    if (auto it = writeNotes.find(path); it != writeNotes.end())
+        notes = it->second;
     return true;
+}
+
+std::optional<std::string> FakeTextFiles::interruptedSaveCopy(const std::string &path)
+{
+    if (auto it = interruptedCopies.find(path); it != interruptedCopies.end())
+        return it->second;
+    return std::nullopt;
+}
+
+bool FakeTextFiles::restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                           std::string &error)
+{
+    if (auto it = restoreErrors.find(path); it != restoreErrors.end()) {
+        error = it->second;
+        return false;
+    }
+    files[path] = files[copy];
+    discardInterruptedSave(copy);
+    return true;
+}
+
+void FakeTextFiles::discardInterruptedSave(const std::string &copy)
+{
+    files.erase(copy);
+    for (auto it = interruptedCopies.begin(); it != interruptedCopies.end();)
+        it = it->second == copy ? interruptedCopies.erase(it) : std::next(it);
 }
 
 SettingsText FakeSettingsStore::read()
