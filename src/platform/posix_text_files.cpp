@@ -535,7 +535,10 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
     const std::string folder = folderOf(target);
     const std::string copyFolder
         = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
-    std::string copy = temporaryStem(copyFolder, target, oldContentTail(old)) + "XXXXXX";
+    // The copy is written under a name for new content and takes the name of a copy of old
+    // content only once it is whole and synced: a copy cut off by a kill is never offered
+    // back in place of the file.
+    std::string copy = temporaryStem(copyFolder, target, newContentTail()) + "XXXXXX";
     FileDescriptor copyFd(::mkostemp(copy.data(), O_CLOEXEC));
     if (!copyFd) {
         error = systemReason(errno);
@@ -544,6 +547,25 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
     bool ok = writeAllAt(copyFd.get(), oldBytes.data(), oldBytes.size(), 0, err)
               && syncFd(copyFd.get(), err);
     ok = copyFd.close(err) && ok;
+    if (ok) {
+        const std::string stem = temporaryStem(copyFolder, target, oldContentTail(old));
+        std::string whole;
+        int r = -1;
+        for (unsigned attempt = 0; attempt < 100; ++attempt) {
+            whole = freshName(stem, attempt);
+            r = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, whole.c_str(), RENAME_NOREPLACE);
+            if (r != 0 && (errno == EINVAL || errno == ENOSYS)) // a file system without it
+                r = ::rename(copy.c_str(), whole.c_str());
+            if (r == 0 || errno != EEXIST)
+                break;
+        }
+        if (r == 0) {
+            copy = whole;
+        } else {
+            err = errno;
+            ok = false;
+        }
+    }
     ok = ok && syncFolder(copyFolder, err);
     // A full disk must stop the save before a byte of the file changes.
     if (ok && bytes.size() > oldBytes.size()

@@ -757,6 +757,18 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
     EXPECT_EQ(entries().size(), 2u);
     ::unlink(file("b.csv").c_str());
 
+    // Killed while the copy of the old content was being written: the file is whole, the cut
+    // copy is never offered in its place and goes at the next open.
+    const std::string large(10000, 'L');
+    put(target, large);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    saveKilledHalfWay(files, target, false, {"new"}, 8192);
+    EXPECT_EQ(contents(target), large);
+    EXPECT_EQ(entries().size(), 3u);
+    EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
+    EXPECT_EQ(entries().size(), 2u);
+    ::unlink(file("b.csv").c_str());
+
     // By rename with a named temporary file: the new content is left under a name of its
     // own, which the next open or save removes. An unnamed one leaves nothing at all.
     put(target, old);
