@@ -174,10 +174,11 @@ std::string temporaryFolder()
 }
 
 // The temporary files of a save are named after the file they are for and the process that
-// made them, ".a.csv.celdo-new-1234-XXXXXX" for new content and, for the copy of the old
-// content that a save in place makes, ".a.csv.celdo-old-1234-DEV-INO-XXXXXX" with the file's
-// device and inode (kept by a write in place), so that a later start can tell which file a
-// leftover belongs to and whether the process that left it still runs.
+// made them, ".a.csv.celdo-new-HOST-1234-XXXXXX" for new content and, for the copy of the old
+// content that a save in place makes, ".a.csv.celdo-old-HOST-1234-DEV-INO-XXXXXX" with the
+// file's device and inode (kept by a write in place), so that a later start can tell which
+// file a leftover belongs to and whether the process that left it still runs. The machine's
+// name is part of it: in a shared folder a process number of another machine says nothing here.
 constexpr std::string_view kMark = ".celdo-";
 constexpr std::size_t kRandomChars = 6;
 
@@ -209,18 +210,41 @@ std::string temporaryStem(const std::string &folder, const std::string &target,
     return folder + "/." + namePart(target, tail.size()) + std::string(kMark) + tail + "-";
 }
 
+// This machine's name as it can stand in a file name: letters, digits, ".", "_" and "-",
+// at most 32 of them.
+const std::string &machineName()
+{
+    static const std::string name = [] {
+        char buf[256] = {};
+        std::string out;
+        if (::gethostname(buf, sizeof buf - 1) == 0) {
+            for (const char *c = buf; *c && out.size() < 32; ++c) {
+                const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')
+                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_' || *c == '-';
+                out += plain ? *c : '_';
+            }
+        }
+        return out.empty() ? std::string("localhost") : out;
+    }();
+    return name;
+}
+
+std::string processTag()
+{
+    return machineName() + "-" + std::to_string(::getpid());
+}
+
 std::string newContentTail()
 {
-    return "new-" + std::to_string(::getpid());
+    return "new-" + processTag();
 }
 
 std::string oldContentTail(const struct stat &file)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "old-%ld-%llx-%llx", static_cast<long>(::getpid()),
-                  static_cast<unsigned long long>(file.st_dev),
+    std::snprintf(buf, sizeof buf, "-%llx-%llx", static_cast<unsigned long long>(file.st_dev),
                   static_cast<unsigned long long>(file.st_ino));
-    return buf;
+    return "old-" + processTag() + buf;
 }
 
 // A fresh name that nothing else uses yet (checked by the link itself).
@@ -244,6 +268,7 @@ std::string freshName(const std::string &stem, unsigned attempt)
 struct Leftover {
     std::string forName; // the file's name, perhaps cut
     bool oldContent = false;
+    std::string machine;
     long pid = 0;
     unsigned long long dev = 0, ino = 0;
 };
@@ -259,24 +284,32 @@ std::optional<Leftover> parseLeftover(std::string_view entry)
     const std::size_t mark = entry.rfind(kMark);
     if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 1)
         return std::nullopt;
-    std::vector<std::string_view> parts;
-    std::string_view rest = entry.substr(mark + kMark.size());
-    for (std::size_t dash; (dash = rest.find('-')) != std::string_view::npos;) {
-        parts.push_back(rest.substr(0, dash));
-        rest.remove_prefix(dash + 1);
-    }
-    parts.push_back(rest);
     Leftover l;
     l.forName = std::string(entry.substr(1, mark - 1));
-    if (parts.back().size() != kRandomChars)
+    std::string_view rest = entry.substr(mark + kMark.size());
+    if (rest.substr(0, 4) == "old-")
+        l.oldContent = true;
+    else if (rest.substr(0, 4) != "new-")
         return std::nullopt;
-    if (parts.size() == 3 && parts[0] == "new" && number(parts[1], l.pid, 10))
-        return l;
-    l.oldContent = true;
-    if (parts.size() == 5 && parts[0] == "old" && number(parts[1], l.pid, 10)
-        && number(parts[2], l.dev, 16) && number(parts[3], l.ino, 16))
-        return l;
-    return std::nullopt;
+    rest.remove_prefix(4);
+    // From the end, as the machine's name may hold "-" itself.
+    const auto last = [&rest](std::string_view &field) {
+        const std::size_t dash = rest.rfind('-');
+        if (dash == std::string_view::npos)
+            return false;
+        field = rest.substr(dash + 1);
+        rest = rest.substr(0, dash);
+        return true;
+    };
+    std::string_view random, ino, dev, pid;
+    if (!last(random) || random.size() != kRandomChars)
+        return std::nullopt;
+    if (l.oldContent && !(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
+        return std::nullopt;
+    if (!last(pid) || !number(pid, l.pid, 10) || rest.empty())
+        return std::nullopt;
+    l.machine = std::string(rest);
+    return l;
 }
 
 std::string smallFile(const std::string &path)
@@ -291,11 +324,12 @@ std::string smallFile(const std::string &path)
 }
 
 // Whether the process that made a leftover has ended. A process of that number that is not
-// this program (the number was given again) has; one that is, or one that cannot be looked
-// at, is taken as running, and its files are left alone.
-bool processEnded(long pid)
+// this program (the number was given again) has; one that is, one that cannot be looked at
+// and one of another machine are taken as running, and their files are left alone.
+bool processEnded(const Leftover &l)
 {
-    if (pid <= 0 || pid == ::getpid())
+    const long pid = l.pid;
+    if (l.machine != machineName() || pid <= 0 || pid == ::getpid())
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return true;
@@ -324,7 +358,7 @@ void removeLeftoverNewContent(const std::string &folder)
 {
     for (const std::string &name : entriesOf(folder)) {
         const std::optional<Leftover> l = parseLeftover(name);
-        if (l && !l->oldContent && processEnded(l->pid))
+        if (l && !l->oldContent && processEnded(*l))
             ::unlink((folder + "/" + name).c_str());
     }
 }
@@ -739,7 +773,7 @@ std::optional<std::string> PosixTextFiles::interruptedSaveCopy(const std::string
             const std::optional<Leftover> l = parseLeftover(entry);
             if (!l || !l->oldContent || l->dev != file.st_dev || l->ino != file.st_ino
                 || l->forName.empty() || name.compare(0, l->forName.size(), l->forName) != 0
-                || !processEnded(l->pid))
+                || !processEnded(*l))
                 continue;
             // Only a copy this user made is trusted: another user could put one in /tmp.
             const std::string copy = f + "/" + entry;

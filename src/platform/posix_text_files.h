@@ -28,9 +28,10 @@
 // notes, when given, gets what a save that succeeded could not keep or make sure of: a
 // set-user-ID or set-group-ID bit the kernel would not give back, a folder that could not be
 // synced after the rename.
-// The temporary files are named after the file and the process (".a.csv.celdo-new-PID-…",
-// the copy of a write in place ".a.csv.celdo-old-PID-DEV-INO-…"); each save first removes the
-// new content that saves of ended processes left in the folder.
+// The temporary files are named after the file, the machine and the process
+// (".a.csv.celdo-new-HOST-PID-…", the copy of a write in place ".a.csv.celdo-old-HOST-PID-DEV-INO-…");
+// each save first removes the new content that saves of ended processes of this machine left
+// in the folder.
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notes = nullptr);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -690,6 +691,17 @@ TEST_F(TextFilesTest, WhatASaveCouldNotKeepOrPromiseIsToldButTheSaveSucceeds)
 
 namespace {
 
+// This machine's name as the writer puts it in its file names.
+std::string host()
+{
+    char buf[256] = {};
+    ::gethostname(buf, sizeof buf - 1);
+    std::string name;
+    for (const char *c = buf; *c && name.size() < 32; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) || std::strchr("._-", *c) ? *c : '_';
+    return name.empty() ? "localhost" : name;
+}
+
 // Saves lines over path in a child that the file size limit kills half way through the
 // write (SIGXFSZ left at its default, as if the program were killed there); returns the
 // child's process number.
@@ -732,7 +744,7 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
     std::sort(left.begin(), left.end());
     ASSERT_EQ(left.size(), 3u);
     const std::string copyName = left[0];
-    EXPECT_EQ(copyName.rfind(".a.csv.celdo-old-" + std::to_string(child) + "-", 0), 0u) << copyName;
+    EXPECT_EQ(copyName.rfind(".a.csv.celdo-old-" + host() + "-" + std::to_string(child) + "-", 0), 0u) << copyName;
     EXPECT_EQ(contents(file(copyName)), old);
 
     // Found for its file (by either name, as the file is the same), put back on request.
@@ -780,7 +792,7 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
         std::sort(left.begin(), left.end());
         if (named) {
             ASSERT_EQ(left.size(), 2u);
-            EXPECT_EQ(left[0].rfind(".a.csv.celdo-new-" + std::to_string(child) + "-", 0), 0u)
+            EXPECT_EQ(left[0].rfind(".a.csv.celdo-new-" + host() + "-" + std::to_string(child) + "-", 0), 0u)
                 << left[0];
         }
         EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
@@ -802,7 +814,9 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
     if (ended == 0)
         ::_exit(0);
     ::waitpid(ended, nullptr, 0);
-    const std::string mine = std::to_string(::getpid()), gone = std::to_string(ended);
+    const std::string mine = host() + "-" + std::to_string(::getpid());
+    const std::string gone = host() + "-" + std::to_string(ended);
+    const std::string elsewhere = "other-host-" + std::to_string(ended); // another machine's
 
     const std::vector<std::string> kept = {
         ".a.csv.celdo-new-" + mine + "-AbCd12",                     // this process is running
@@ -812,6 +826,9 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
         "a.csv.celdo-new-" + gone + "-AbCd12",                      // not hidden: the user's
         ".b.csv.celdo-old-" + gone + "-" + ident + "-AbCd12",       // another file's
         ".a.csv.celdo-old-" + gone + "-1-1-AbCd12",                 // another file's
+        ".a.csv.celdo-new-" + elsewhere + "-AbCd12",                // in a shared folder
+        ".a.csv.celdo-old-" + elsewhere + "-" + ident + "-AbCd12",
+        ".a.csv.celdo-new-" + std::to_string(ended) + "-AbCd12",    // no machine named
     };
     for (const std::string &name : kept)
         put(file(name), "old");

@@ -128,8 +128,9 @@ TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     const std::string &text = fp.messages.shown[0].text;
     EXPECT_EQ(text.rfind("   " + path + " の前回の保存は途中で終わっています。\n\r   保存前の内容が "
-                             + folder + "/.a.csv.celdo-old-" + std::to_string(child) + "-", 0),
+                             + folder + "/.a.csv.celdo-old-", 0),
               0u) << text;
+    EXPECT_NE(text.find("-" + std::to_string(child) + "-"), std::string::npos) << text;
     EXPECT_EQ(read(path), old);
     EXPECT_EQ(read(other), old);
     ASSERT_EQ(w->state().FileLines.size(), 159u);
