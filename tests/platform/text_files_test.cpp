@@ -860,3 +860,42 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
         EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
     }
 }
+
+TEST_F(TextFilesTest, ACopyInTheTemporaryFolderIsFoundForItsFile)
+{
+    // A shared folder the user cannot write: the copy of the old content went to the
+    // temporary folder, where the next open looks for it too.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder that the user cannot write but root can";
+    ::mkdir(file("sub").c_str(), 0777);
+    ::chmod(file("sub").c_str(), 0777);
+    const std::string target = file("a.csv"), old(4000, 'o');
+    put(target, old);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(dir.c_str(), 0755);
+    const std::string report = inChild([&] {
+        ::setenv("TMPDIR", file("sub").c_str(), 1);
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            std::string error;
+            files.writeLines("/dev/null/none", {}, error);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit noCore{0, 0}, size{8192, 8192};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            files.writeLines(target, std::vector<std::string>(100, std::string(98, 'x')), error);
+            ::_exit(0);
+        }
+        ::waitpid(saver, nullptr, 0);
+        const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+        if (!copy)
+            return std::string("no copy");
+        std::string error;
+        return copy->substr(0, file("sub/.a.csv.celdo-old-").size()) + " "
+               + (files.restoreInterruptedSave(target, *copy, error) ? "restored" : error);
+    }, kNobody);
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(report, file("sub/.a.csv.celdo-old-") + " restored");
+    EXPECT_EQ(contents(target), old);
+    EXPECT_EQ(::rmdir(file("sub").c_str()), 0); // nothing left in it
+}
