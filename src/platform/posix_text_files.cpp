@@ -760,7 +760,6 @@ std::optional<std::string> PosixTextFiles::interruptedSaveCopy(const std::string
         || !S_ISREG(file.st_mode))
         return std::nullopt;
     const std::string folder = folderOf(target);
-    removeLeftoverNewContent(folder);
     const std::string name = baseName(target);
     std::optional<std::string> current; // the file's content, read when first needed
     std::optional<std::string> found;
@@ -769,6 +768,7 @@ std::optional<std::string> PosixTextFiles::interruptedSaveCopy(const std::string
     if (temporaryFolder() != folder)
         folders.push_back(temporaryFolder());
     for (const std::string &f : folders) {
+        removeLeftoverNewContent(f); // a copy cut off while it was written among them
         for (const std::string &entry : entriesOf(f)) {
             const std::optional<Leftover> l = parseLeftover(entry);
             if (!l || !l->oldContent || l->dev != file.st_dev || l->ino != file.st_ino

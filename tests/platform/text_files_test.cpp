@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -898,4 +899,29 @@ TEST_F(TextFilesTest, ACopyInTheTemporaryFolderIsFoundForItsFile)
     EXPECT_EQ(report, file("sub/.a.csv.celdo-old-") + " restored");
     EXPECT_EQ(contents(target), old);
     EXPECT_EQ(::rmdir(file("sub").c_str()), 0); // nothing left in it
+}
+
+TEST_F(TextFilesTest, AFileWithTheLongestNameIsSavedAndItsCopyFound)
+{
+    // The temporary names cut the file's name so that they stay within 255 bytes.
+    const std::string target = file(std::string(NAME_MAX, 'n'));
+    const std::string old(4000, 'o');
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        put(target, old);
+        forceNamedTemporaryFiles(named);
+        std::string error;
+        EXPECT_TRUE(files.writeLines(target, {"new"}, error)) << error;
+        forceNamedTemporaryFiles(false);
+        EXPECT_EQ(contents(target), "new\r\n");
+    }
+    put(target, old);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')), 8192);
+    const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_LE(copy->size() - dir.size() - 1, static_cast<std::size_t>(NAME_MAX));
+    EXPECT_EQ(contents(*copy), old);
+    ::unlink(copy->c_str());
+    ::unlink(target.c_str());
 }
