@@ -487,6 +487,13 @@ TEST_F(TextFilesTest, NoDescriptorStaysOpenWhateverASaveOrAnOpenEndsIn)
              files.openRead(file("none.csv"), error);
              files.openRead(file("a.csv"), error).reset();
          }},
+        {"looking for a copy, putting one back", Unnamed, false,
+         [&](std::string &error) {
+             put(file(".copy"), "old");
+             files.interruptedSaveCopy(file("a.csv"));
+             files.restoreInterruptedSave(file("a.csv"), file(".copy"), error);
+             files.restoreInterruptedSave(file("a.csv"), file("none"), error);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
