@@ -360,6 +360,7 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
 {
     TextLines lines;
     LoadRecord record;
+    offerInterruptedSave(m_pf, m_st.FileName);
     const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
     // The old document stays as it was: nothing of a file we could not read replaces it.
     if (r == LoadOutcome::ReadError)

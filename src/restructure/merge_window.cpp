@@ -85,6 +85,7 @@ void MergeWindow::chooseFile()
     // main window's open checks it.
     LoadOptions merge;
     merge.testLastItemLength = false;
+    offerInterruptedSave(m_pf, path);
     const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, nullptr, merge);
     if (r != LoadOutcome::Success)
         return;

@@ -7,9 +7,28 @@
 
 namespace {
 
-// A save in place that its program did not finish (killed, crashed, the power went) leaves
-// the file part new and part old, and a whole copy of its old content beside it. The user
-// decides which one stays before the file is read.
+template <class Lines>
+LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
+                        LoadRecord *record, const LoadOptions &options)
+{
+    std::string error;
+    LoadOutcome r = LoadOutcome::ReadError;
+    if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {
+        r = record ? loadCheck(*file, lines, mode, pf.messages, *record, options)
+                   : loadCheck(*file, lines, mode, pf.messages, options);
+        if (r == LoadOutcome::ReadError)
+            error = file->errorText();
+    }
+    if (r == LoadOutcome::ReadError)
+        pf.messages.show(MsgKind::Warning,
+                         "   " + displayPath(path).toStdString() + " を読み込めません。" + kLfCr
+                             + "   " + error + "           ",
+                         MsgButtons::Abort);
+    return r;
+}
+
+} // namespace
+
 void offerInterruptedSave(Platform &pf, const std::string &path)
 {
     const std::optional<std::string> copy = pf.files.interruptedSaveCopy(path);
@@ -33,29 +52,6 @@ void offerInterruptedSave(Platform &pf, const std::string &path)
                              + "           ",
                          MsgButtons::Abort);
 }
-
-template <class Lines>
-LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
-                        LoadRecord *record, const LoadOptions &options)
-{
-    offerInterruptedSave(pf, path);
-    std::string error;
-    LoadOutcome r = LoadOutcome::ReadError;
-    if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {
-        r = record ? loadCheck(*file, lines, mode, pf.messages, *record, options)
-                   : loadCheck(*file, lines, mode, pf.messages, options);
-        if (r == LoadOutcome::ReadError)
-            error = file->errorText();
-    }
-    if (r == LoadOutcome::ReadError)
-        pf.messages.show(MsgKind::Warning,
-                         "   " + displayPath(path).toStdString() + " を読み込めません。" + kLfCr
-                             + "   " + error + "           ",
-                         MsgButtons::Abort);
-    return r;
-}
-
-} // namespace
 
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             TextLines &lines, LoadRecord *record, const LoadOptions &options)
