@@ -35,6 +35,7 @@
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "ui/file_reading.h"
+#include "ui/file_writing.h"
 #include "ui/path_check.h"
 #include "ui/placement.h"
 #include "ui/texts.h"
@@ -74,7 +75,7 @@ constexpr int kDesignedGridColumns = 5;
 // document is filled in.
 constexpr std::int32_t kCaptionDrawWait = 500;
 
-std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
+[[maybe_unused]] std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
 
 QString menuText(const std::string &path)
 {
@@ -399,6 +400,7 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
 {
     TextLines lines;
     LoadRecord record;
+    offerInterruptedSave(m_pf, m_st.FileName);
     // Taken before the read: a write by another program while we read gives the file
     // another stamp than this, and the next save asks.
     std::optional<FileStamp> stamp = m_pf.files.stamp(m_st.FileName);
@@ -629,15 +631,8 @@ bool MainWindow::gridVisible() const
 
 bool MainWindow::writeDocument(const std::string &path)
 {
-    std::string error;
     // Written back with the line ends its file had, so that an LF file stays one.
-    if (m_pf.files.writeLines(path, m_st.FileLines, error, m_loaded.lineEnd))
-        return true;
-    m_pf.messages.show(MsgKind::Warning,
-                       "   " + shown(path) + " に書き込めません。" + kLfCr + "   " + error
-                           + "           ",
-                       MsgButtons::Abort);
-    return false;
+    return writeFileTold(m_pf, path, m_st.FileLines, m_loaded.lineEnd);
 }
 
 void MainWindow::saveOverFile()

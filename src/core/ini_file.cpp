@@ -154,7 +154,13 @@ void IniFile::insertLine(std::size_t at, std::string text)
     // The old last line may have had no line end; it needs one before anything follows it.
     if (at == m_lines.size() && !m_lines.empty() && m_lines.back().end.empty())
         m_lines.back().end = m_newline;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), m_newline});
+    // A CR alone in front of a blank line ended by LF would read back as one CR LF, and the
+    // blank line would be gone.
+    std::string end = m_newline;
+    if (end == "\r" && at < m_lines.size() && m_lines[at].text.empty()
+        && m_lines[at].end.starts_with('\n'))
+        end = "\r\n";
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), std::move(end)});
 }
 
 bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,21 +14,37 @@
 //   ("permission denied"); so is anything that is not a regular file (a named pipe, a device,
 //   a socket, a folder).
 // - Normally the bytes go to an unnamed file in the same folder (O_TMPFILE), which is synced,
-//   given the old file's owner, group and mode, linked under a temporary name and renamed over
-//   the target; a named temporary file is used only where the file system has no O_TMPFILE.
-//   A new file gets 0666 less the umask.
-// - A file with more than one name (hard links), one whose owner or group the user cannot
-//   give, one whose mode cannot be set, or one in a folder the user cannot write is written
-//   in place instead: a full copy of its old content is written and synced beside it first
-//   (in the temporary folder when its own folder is not writable), the old file is restored
-//   from it when writing in place fails, and the copy is removed afterwards.
+//   given the old file's owner, group, extended attributes (the user's own, ACLs, security
+//   labels) and mode, linked under a temporary name and renamed over the target; a named
+//   temporary file is used only where the file system has no O_TMPFILE. A new file gets 0666
+//   less the umask. A folder that cannot be synced after the rename is a note, not a failure.
+// - A file with more than one name (hard links), one whose owner, group, extended attributes
+//   or mode the user cannot give, or one in a folder the user cannot write is written in place
+//   instead: a full copy of its old content is written and synced beside it first (in the
+//   temporary folder when its own folder is not writable), the old file is restored from it
+//   when writing in place fails, and the copy is removed afterwards.
 // On failure error holds the system's reason.
 // Its first use sets SIGXFSZ to be ignored, so that a write past the file size limit fails
 // with EFBIG instead of ending the program.
-bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error);
+// notes, when given, gets what a save that succeeded could not keep or make sure of: a
+// set-user-ID or set-group-ID bit the kernel would not give back, a folder that could not be
+// synced after the rename.
+// The temporary files are named after the file, the machine and the process
+// (".a.csv.celdo-new-HOST-PID-…", the whole copy of a write in place
+// ".a.csv.celdo-old-HOST-PID-DEV-INO-…"); each save first removes the new content that saves
+// of ended processes of this machine left in the folder.
+bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
+                         std::vector<std::string> *notes = nullptr);
 
 // For the tests: take the named temporary file as if the file system refused O_TMPFILE.
 void forceNamedTemporaryFiles(bool on);
+
+// For the tests: failures the writer meets as if the system gave them (0: none).
+struct WriterFaults {
+    int folderSyncError = 0;    // the fsync of the folder after the rename
+    int attributeCopyError = 0; // copying an extended attribute to the new file
+};
+void injectWriterFaults(const WriterFaults &faults);
 
 class PosixTextFiles : public TextFiles {
 public:
@@ -36,9 +53,19 @@ public:
     // before a byte is read, so that a named pipe or a device cannot block or feed the
     // program for ever.
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
+    using TextFiles::writeLines;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends = LineEnd::CrLf) override;
+                    LineEnd ends, std::vector<std::string> &notes) override;
     // stat() of the path: nothing when it cannot be looked at (gone, or a folder on the way
     // that is gone or closed to the user).
     std::optional<FileStamp> stamp(const std::string &path) override;
+    // A copy of old content is offered when its process has ended, it lies beside the file or
+    // in the temporary folder, this user made it, and the file is the one it was made of (same
+    // device and inode, the name it bears). A copy equal to the file is removed on the way.
+    // What ended processes left as new content, beside the file and in the temporary folder,
+    // is removed too.
+    std::optional<std::string> interruptedSaveCopy(const std::string &path) override;
+    bool restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                std::string &error) override;
+    void discardInterruptedSave(const std::string &copy) override;
 };

@@ -83,9 +83,16 @@ public:
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
     // Writes every line followed by its line end (CR LF, or LF for a document read from a
-    // file of LF lines), atomically: a failed write leaves the old file whole.
+    // file of LF lines), atomically: a failed write leaves the old file whole. notes gets
+    // what a save that succeeded could not keep or make sure of, a sentence each.
     virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                            LineEnd ends = LineEnd::CrLf) = 0;
+                            LineEnd ends, std::vector<std::string> &notes) = 0;
+    bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                    LineEnd ends = LineEnd::CrLf)
+    {
+        std::vector<std::string> notes;
+        return writeLines(path, lines, error, ends, notes);
+    }
     // The stamp of the file the path names (through symbolic links), or nothing when there
     // is none there. A service that cannot tell gives nothing for every path.
     virtual std::optional<FileStamp> stamp(const std::string &path)
@@ -93,6 +100,13 @@ public:
         (void)path;
         return std::nullopt;
     }
+    // A copy of path's old content that a save in place left behind because its program ended
+    // before the save did (killed, crashed, the machine went down), or nothing.
+    virtual std::optional<std::string> interruptedSaveCopy(const std::string &path) = 0;
+    // Puts the copy's content back into path and removes the copy.
+    virtual bool restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                        std::string &error) = 0;
+    virtual void discardInterruptedSave(const std::string &copy) = 0;
 };
 
 // What reading the settings file found. A file that is there but cannot be read is not a

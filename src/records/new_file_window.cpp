@@ -13,6 +13,7 @@
 #include "platform/codec.h"
 #include "ui/byte_line_edit.h"
 #include "ui/field_sheet.h"
+#include "ui/file_writing.h"
 #include "ui/path_check.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
@@ -129,14 +130,8 @@ void NewFileWindow::save()
     const std::string path = choosePath();
     if (path.empty())
         return;
-    std::string error;
-    if (!m_pf.files.writeLines(path, {line}, error)) {
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + displayPath(path).toStdString() + " に書き込めません。" + kLfCr
-                               + "   " + error + "           ",
-                           MsgButtons::Abort);
+    if (!writeFileTold(m_pf, path, {line}))
         return;
-    }
 
     // The file on disk is the new document; the main window switches its commands and
     // shows it when it sees CreateSaved.

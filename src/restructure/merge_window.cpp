@@ -90,6 +90,7 @@ void MergeWindow::chooseFile()
     LoadOptions merge;
     merge.testLastItemLength = false;
     LoadRecord record;
+    offerInterruptedSave(m_pf, path);
     const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, &record, merge);
     if (r != LoadOutcome::Success)
         return;

@@ -1,6 +1,7 @@
 #include "ui/file_reading.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/encoding_guess.h"
 #include "platform/codec.h"
@@ -47,6 +48,30 @@ LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode,
 }
 
 } // namespace
+
+void offerInterruptedSave(Platform &pf, const std::string &path)
+{
+    const std::optional<std::string> copy = pf.files.interruptedSaveCopy(path);
+    if (!copy)
+        return;
+    const std::string shown = displayPath(path).toStdString();
+    const MsgAnswer answer = pf.messages.show(
+        MsgKind::Information,
+        "   " + shown + " の前回の保存は途中で終わっています。" + kLfCr + "   保存前の内容が "
+            + displayPath(*copy).toStdString() + " に残っています。" + kLfCr
+            + "   保存前の内容に戻しますか。           ",
+        MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        pf.files.discardInterruptedSave(*copy);
+        return;
+    }
+    std::string error;
+    if (!pf.files.restoreInterruptedSave(path, *copy, error))
+        pf.messages.show(MsgKind::Warning,
+                         "   " + shown + " に書き込めません。" + kLfCr + "   " + error
+                             + "           ",
+                         MsgButtons::Abort);
+}
 
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             TextLines &lines, LoadRecord *record, const LoadOptions &options)

@@ -117,6 +117,7 @@ TEST(IniFile, EveryKindOfLineEndEndsALineAndStaysAsItWas)
         {"[A]\nk=v\r", "v", "[A]\nk=v\rm=2\n"},
         {"[A]\rk=v\n\r[B]\r\nx=1", "v", "[A]\rk=v\nm=2\r\r[B]\r\nx=1"},
         {"[A]\n\rk=v", "v", "[A]\n\rk=v\nm=2\n"},
+        {"x\r[A]\nk=v\n\n[B]", "v", "x\r[A]\nk=v\nm=2\r\n\n[B]"}, // the blank line stays
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

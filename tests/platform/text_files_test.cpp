@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -14,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -284,7 +290,7 @@ TEST_F(TextFilesTest, SavingKeepsWhatTheFileIsOrRefusesIt)
         }
         c.check(target);
         for (const std::string &name : entries())
-            EXPECT_EQ(name.rfind(".celdo-", 0), std::string::npos) << name;
+            EXPECT_EQ(name.find(".celdo-"), std::string::npos) << name;
         for (const std::string &name : entries())
             ::unlink(file(name).c_str());
     }
@@ -481,6 +487,13 @@ TEST_F(TextFilesTest, NoDescriptorStaysOpenWhateverASaveOrAnOpenEndsIn)
              files.openRead(file("none.csv"), error);
              files.openRead(file("a.csv"), error).reset();
          }},
+        {"looking for a copy, putting one back", Unnamed, false,
+         [&](std::string &error) {
+             put(file(".copy"), "old");
+             files.interruptedSaveCopy(file("a.csv"));
+             files.restoreInterruptedSave(file("a.csv"), file(".copy"), error);
+             files.restoreInterruptedSave(file("a.csv"), file("none"), error);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -505,4 +518,417 @@ TEST_F(TextFilesTest, NoDescriptorStaysOpenWhateverASaveOrAnOpenEndsIn)
         EXPECT_EQ(report, "0 left open");
         ::unlink(file("b.csv").c_str());
     }
+}
+
+namespace {
+
+std::vector<std::string> attributeNamesOf(const std::string &path)
+{
+    char buf[4096];
+    const ssize_t n = ::listxattr(path.c_str(), buf, sizeof buf);
+    std::vector<std::string> names;
+    for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(buf + at)) + 1)
+        names.emplace_back(buf + at);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string attributeOf(const std::string &path, const char *name)
+{
+    char buf[4096];
+    const ssize_t n = ::getxattr(path.c_str(), name, buf, sizeof buf);
+    return n < 0 ? "(none)" : std::string(buf, static_cast<std::size_t>(n));
+}
+
+// An access ACL in the kernel's form: the owner rw, user 65534 r, the group r, the mask r.
+std::string accessAcl()
+{
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u},
+                             {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    std::string acl(4, '\0');
+    acl[0] = 2; // version
+    for (const Entry &e : entries)
+        acl.append(reinterpret_cast<const char *>(&e), sizeof e);
+    return acl;
+}
+
+ino_t inodeOf(const std::string &path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+} // namespace
+
+TEST_F(TextFilesTest, ExtendedAttributesAreKeptByRenameOrByWritingInPlace)
+{
+    const std::string target = file("a.csv");
+    put(target, "old\r\n");
+    if (::setxattr(target.c_str(), "user.origin", "scanner", 7, 0) != 0)
+        GTEST_SKIP() << "the file system takes no user attributes";
+    const std::string acl = accessAcl();
+    ASSERT_EQ(::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::setxattr(target.c_str(), "security.celdo-test", "label", 5, 0), 0);
+    }
+    const std::vector<std::string> names = attributeNamesOf(target);
+    const mode_t mode = modeOf(target);
+
+    const struct {
+        const char *what;
+        WriterFaults faults;
+        bool inPlace;
+    } cases[] = {
+        {"copied to the new file", {}, false},
+        {"written in place when they cannot be copied", {0, EPERM}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ino_t before = inodeOf(target);
+        injectWriterFaults(c.faults);
+        std::string error;
+        const bool ok = files.writeLines(target, {c.what}, error);
+        injectWriterFaults({});
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(contents(target), std::string(c.what) + "\r\n");
+        EXPECT_EQ(inodeOf(target) == before, c.inPlace);
+        EXPECT_EQ(attributeNamesOf(target), names);
+        EXPECT_EQ(attributeOf(target, "user.origin"), "scanner");
+        EXPECT_EQ(attributeOf(target, "system.posix_acl_access"), acl);
+        if (root) {
+            EXPECT_EQ(attributeOf(target, "security.celdo-test"), "label");
+        }
+        EXPECT_EQ(modeOf(target), mode);
+        EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+    }
+
+    // A file without an ACL does not take the one its folder gives new files.
+    std::string defaultAcl = acl;
+    ASSERT_EQ(::setxattr(dir.c_str(), "system.posix_acl_default", defaultAcl.data(),
+                         defaultAcl.size(), 0), 0);
+    put(file("b.csv"), "old\r\n");
+    ::removexattr(file("b.csv").c_str(), "system.posix_acl_access");
+    ::chmod(file("b.csv").c_str(), 0644);
+    std::string error;
+    ASSERT_TRUE(files.writeLines(file("b.csv"), {"new"}, error)) << error;
+    EXPECT_EQ(attributeNamesOf(file("b.csv")), std::vector<std::string>{});
+    EXPECT_EQ(modeOf(file("b.csv")), 0644u);
+    ::removexattr(dir.c_str(), "system.posix_acl_default");
+}
+
+TEST_F(TextFilesTest, AnAttributeTheUserMayNotSetMakesTheSaveGoInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a security attribute that only root can set";
+    // The user's own file carries a label root gave it; the user can read it but not give
+    // it to a new file.
+    ::chmod(dir.c_str(), 0777);
+    const std::string target = file("a.csv");
+    put(target, "old\r\n");
+    ASSERT_EQ(::chown(target.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::setxattr(target.c_str(), "security.celdo-test", "label", 5, 0), 0);
+    const ino_t before = inodeOf(target);
+    EXPECT_EQ(inChild([&] { return saveReport(files, target, {"new"}); }, kNobody), "ok");
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(contents(target), "new\r\n");
+    EXPECT_EQ(inodeOf(target), before);
+    EXPECT_EQ(attributeOf(target, "security.celdo-test"), "label");
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+}
+
+TEST_F(TextFilesTest, WhatASaveCouldNotKeepOrPromiseIsToldButTheSaveSucceeds)
+{
+    // A folder sync that fails after the rename: the content is in place.
+    put(file("a.csv"), "old\r\n");
+    injectWriterFaults({EIO, 0});
+    std::string error;
+    std::vector<std::string> notes;
+    const bool ok = files.writeLines(file("a.csv"), {"new"}, error, LineEnd::CrLf, notes);
+    injectWriterFaults({});
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(contents(file("a.csv")), "new\r\n");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(systemReason(EIO)), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("停電"), std::string::npos) << notes[0];
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the mode bits need a file of another user or group";
+    // Bits the kernel takes off a write by a user who may not set them again.
+    ::chmod(dir.c_str(), 0777);
+    const struct {
+        const char *what;
+        uid_t owner;
+        gid_t group;
+        mode_t mode, after;
+        const char *said; // empty: nothing is said
+    } cases[] = {
+        {"set-group-ID of a group the owner is not in", kNobody, 0, 06775, 04775, "set-group-ID"},
+        {"both bits of a file the user does not own", 0, 0, 06777, 0777,
+         "set-user-ID と set-group-ID"},
+        {"set-user-ID of the owner", kNobody, kNobody, 04755, 04755, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(file("b.csv"), "old\r\n");
+        ASSERT_EQ(::chown(file("b.csv").c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(file("b.csv").c_str(), c.mode), 0);
+        const std::string report = inChild([&] {
+            std::string e;
+            std::vector<std::string> n;
+            if (!files.writeLines(file("b.csv"), {"new"}, e, LineEnd::CrLf, n))
+                return "failed:" + e;
+            return n.empty() ? std::string("ok") : n.front();
+        }, kNobody);
+        EXPECT_EQ(contents(file("b.csv")), "new\r\n");
+        EXPECT_EQ(modeOf(file("b.csv")), c.after);
+        if (*c.said) {
+            EXPECT_EQ(report.rfind(std::string(c.said) + " のビットを保てませんでした", 0), 0u) << report;
+        } else {
+            EXPECT_EQ(report, "ok");
+        }
+        ::unlink(file("b.csv").c_str());
+    }
+    ::chmod(dir.c_str(), 0700);
+}
+
+namespace {
+
+// This machine's name as the writer puts it in its file names.
+std::string host()
+{
+    char buf[256] = {};
+    ::gethostname(buf, sizeof buf - 1);
+    std::string name;
+    for (const char *c = buf; *c && name.size() < 32; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) || std::strchr("._-", *c) ? *c : '_';
+    return name.empty() ? "localhost" : name;
+}
+
+// Saves lines over path in a child that the file size limit kills half way through the
+// write (SIGXFSZ left at its default, as if the program were killed there); returns the
+// child's process number.
+pid_t saveKilledHalfWay(PosixTextFiles &files, const std::string &path, bool named,
+                        const std::vector<std::string> &lines, rlim_t limit)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        files.writeLines("/dev/null/none", {}, error); // the writer sets its signals up once
+        std::signal(SIGXFSZ, SIG_DFL);
+        forceNamedTemporaryFiles(named);
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        files.writeLines(path, lines, error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    return child;
+}
+
+} // namespace
+
+TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNextOneSortsOut)
+{
+    const std::string old(4000, 'o');
+    const std::vector<std::string> big(100, std::string(98, 'x')); // 10000 bytes
+    const std::string target = file("a.csv");
+
+    // In place (a hard link): part of the file is new, its old content lies beside it.
+    put(target, old);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    pid_t child = saveKilledHalfWay(files, target, false, big, 8192);
+    EXPECT_NE(contents(target), old);
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 3u);
+    const std::string copyName = left[0];
+    EXPECT_EQ(copyName.rfind(".a.csv.celdo-old-" + host() + "-" + std::to_string(child) + "-", 0), 0u) << copyName;
+    EXPECT_EQ(contents(file(copyName)), old);
+
+    // Found for its file (by either name, as the file is the same), put back on request.
+    EXPECT_EQ(files.interruptedSaveCopy(target), file(copyName));
+    EXPECT_EQ(files.interruptedSaveCopy(file("b.csv")), std::nullopt); // the name it bears
+    EXPECT_EQ(files.interruptedSaveCopy(file("none.csv")), std::nullopt);
+    std::string error;
+    ASSERT_TRUE(files.restoreInterruptedSave(target, file(copyName), error)) << error;
+    EXPECT_EQ(contents(target), old);
+    EXPECT_EQ(contents(file("b.csv")), old); // still one file
+    left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.csv", "b.csv"}));
+
+    // Killed again, and this time the copy is thrown away.
+    child = saveKilledHalfWay(files, target, false, big, 8192);
+    const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+    ASSERT_TRUE(copy.has_value());
+    const std::string partial = contents(target);
+    files.discardInterruptedSave(*copy);
+    EXPECT_EQ(contents(target), partial);
+    EXPECT_EQ(entries().size(), 2u);
+    ::unlink(file("b.csv").c_str());
+
+    // Killed while the copy of the old content was being written: the file is whole, the cut
+    // copy is never offered in its place and goes at the next open.
+    const std::string large(10000, 'L');
+    put(target, large);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    saveKilledHalfWay(files, target, false, {"new"}, 8192);
+    EXPECT_EQ(contents(target), large);
+    EXPECT_EQ(entries().size(), 3u);
+    EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
+    EXPECT_EQ(entries().size(), 2u);
+    ::unlink(file("b.csv").c_str());
+
+    // By rename with a named temporary file: the new content is left under a name of its
+    // own, which the next open or save removes. An unnamed one leaves nothing at all.
+    put(target, old);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        child = saveKilledHalfWay(files, target, named, big, 8192);
+        EXPECT_EQ(contents(target), old);
+        left = entries();
+        std::sort(left.begin(), left.end());
+        if (named) {
+            ASSERT_EQ(left.size(), 2u);
+            EXPECT_EQ(left[0].rfind(".a.csv.celdo-new-" + host() + "-" + std::to_string(child) + "-", 0), 0u)
+                << left[0];
+        }
+        EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
+        EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+    }
+}
+
+TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
+{
+    const std::string target = file("a.csv");
+    put(target, "partial");
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    char ident[64];
+    std::snprintf(ident, sizeof ident, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    // A process that has ended: a child that is gone.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string mine = host() + "-" + std::to_string(::getpid());
+    const std::string gone = host() + "-" + std::to_string(ended);
+    const std::string elsewhere = "other-host-" + std::to_string(ended); // another machine's
+
+    const std::vector<std::string> kept = {
+        ".a.csv.celdo-new-" + mine + "-AbCd12",                     // this process is running
+        ".a.csv.celdo-old-" + mine + "-" + ident + "-AbCd12",
+        ".celdo-Ab12Cd",                                            // no process named
+        ".a.csv.celdo-old-" + gone + "-" + ident + "-toolong",      // not a name of ours
+        "a.csv.celdo-new-" + gone + "-AbCd12",                      // not hidden: the user's
+        ".b.csv.celdo-old-" + gone + "-" + ident + "-AbCd12",       // another file's
+        ".a.csv.celdo-old-" + gone + "-1-1-AbCd12",                 // another file's
+        ".a.csv.celdo-new-" + elsewhere + "-AbCd12",                // in a shared folder
+        ".a.csv.celdo-old-" + elsewhere + "-" + ident + "-AbCd12",
+        ".a.csv.celdo-new-" + std::to_string(ended) + "-AbCd12",    // no machine named
+    };
+    for (const std::string &name : kept)
+        put(file(name), "old");
+    put(file(".a.csv.celdo-new-" + gone + "-AbCd12"), "new");      // removed
+    put(file(".a.csv.celdo-old-" + gone + "-" + ident + "-Same12"), "partial"); // nothing to restore
+
+    EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
+    std::vector<std::string> left = entries(), expected = kept;
+    expected.push_back("a.csv");
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+
+    // The copy of the ended process is offered, the newest of two.
+    const std::string older = file(".a.csv.celdo-old-" + gone + "-" + ident + "-Older1");
+    const std::string newer = file(".a.csv.celdo-old-" + gone + "-" + ident + "-Newer1");
+    put(older, "older");
+    put(newer, "newer");
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
+    ::utimensat(AT_FDCWD, older.c_str(), times, 0);
+    EXPECT_EQ(files.interruptedSaveCopy(target), newer);
+    ::unlink(older.c_str());
+    ::unlink(newer.c_str());
+
+    if (::geteuid() == 0) {
+        // One that another user put there is not trusted.
+        put(newer, "planted");
+        ASSERT_EQ(::chown(newer.c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
+    }
+}
+
+TEST_F(TextFilesTest, ACopyInTheTemporaryFolderIsFoundForItsFile)
+{
+    // A shared folder the user cannot write: the copy of the old content went to the
+    // temporary folder, where the next open looks for it too.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a folder that the user cannot write but root can";
+    ::mkdir(file("sub").c_str(), 0777);
+    ::chmod(file("sub").c_str(), 0777);
+    const std::string target = file("a.csv"), old(4000, 'o');
+    put(target, old);
+    ::chmod(target.c_str(), 0666);
+    ::chmod(dir.c_str(), 0755);
+    const std::string report = inChild([&] {
+        ::setenv("TMPDIR", file("sub").c_str(), 1);
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            std::string error;
+            files.writeLines("/dev/null/none", {}, error);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit noCore{0, 0}, size{8192, 8192};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            files.writeLines(target, std::vector<std::string>(100, std::string(98, 'x')), error);
+            ::_exit(0);
+        }
+        ::waitpid(saver, nullptr, 0);
+        const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+        if (!copy)
+            return std::string("no copy");
+        std::string error;
+        return copy->substr(0, file("sub/.a.csv.celdo-old-").size()) + " "
+               + (files.restoreInterruptedSave(target, *copy, error) ? "restored" : error);
+    }, kNobody);
+    ::chmod(dir.c_str(), 0700);
+    EXPECT_EQ(report, file("sub/.a.csv.celdo-old-") + " restored");
+    EXPECT_EQ(contents(target), old);
+    EXPECT_EQ(::rmdir(file("sub").c_str()), 0); // nothing left in it
+}
+
+TEST_F(TextFilesTest, AFileWithTheLongestNameIsSavedAndItsCopyFound)
+{
+    // The temporary names cut the file's name so that they stay within 255 bytes.
+    const std::string target = file(std::string(NAME_MAX, 'n'));
+    const std::string old(4000, 'o');
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        put(target, old);
+        forceNamedTemporaryFiles(named);
+        std::string error;
+        EXPECT_TRUE(files.writeLines(target, {"new"}, error)) << error;
+        forceNamedTemporaryFiles(false);
+        EXPECT_EQ(contents(target), "new\r\n");
+    }
+    put(target, old);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')), 8192);
+    const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_LE(copy->size() - dir.size() - 1, static_cast<std::size_t>(NAME_MAX));
+    EXPECT_EQ(contents(*copy), old);
+    ::unlink(copy->c_str());
+    ::unlink(target.c_str());
 }

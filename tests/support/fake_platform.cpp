@@ -146,7 +146,7 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
 }
 
 bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                               std::string &error, LineEnd ends)
+                               std::string &error, LineEnd ends, std::vector<std::string> &notes)
 {
     written.push_back(path);
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {
@@ -159,6 +159,8 @@ bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
         bytes += ends == LineEnd::Lf ? "\n" : "\r\n";
     }
     files[path] = bytes;
+    if (auto it = writeNotes.find(path); it != writeNotes.end())
+        notes = it->second;
     return true;
 }
 
@@ -173,6 +175,32 @@ std::optional<FileStamp> FakeTextFiles::stamp(const std::string &path)
     s.size = static_cast<std::int64_t>(f->second.size());
     s.modifiedSeconds = static_cast<std::int64_t>(std::hash<std::string>{}(f->second) >> 1);
     return s;
+}
+
+std::optional<std::string> FakeTextFiles::interruptedSaveCopy(const std::string &path)
+{
+    if (auto it = interruptedCopies.find(path); it != interruptedCopies.end())
+        return it->second;
+    return std::nullopt;
+}
+
+bool FakeTextFiles::restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                           std::string &error)
+{
+    if (auto it = restoreErrors.find(path); it != restoreErrors.end()) {
+        error = it->second;
+        return false;
+    }
+    files[path] = files[copy];
+    discardInterruptedSave(copy);
+    return true;
+}
+
+void FakeTextFiles::discardInterruptedSave(const std::string &copy)
+{
+    files.erase(copy);
+    for (auto it = interruptedCopies.begin(); it != interruptedCopies.end();)
+        it = it->second == copy ? interruptedCopies.erase(it) : std::next(it);
 }
 
 SettingsText FakeSettingsStore::read()

@@ -84,14 +84,23 @@ public:
     std::map<std::string, std::string> openErrors;  // path -> reason, reported by openRead
     std::map<std::string, std::string> writeErrors; // path -> reason
     std::vector<std::string> written;               // paths written, in order
+    std::map<std::string, std::vector<std::string>> writeNotes; // path -> notes of a good write
+    // path -> the copy an interrupted save left of it (its content in files[copy])
+    std::map<std::string, std::string> interruptedCopies;
+    std::map<std::string, std::string> restoreErrors; // path -> reason
 
     bool exists(const std::string &path) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
+    using TextFiles::writeLines;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends = LineEnd::CrLf) override;
+                    LineEnd ends, std::vector<std::string> &notes) override;
     // Follows the file's content: a test that gives a file other bytes after its load is
     // another program changing it.
     std::optional<FileStamp> stamp(const std::string &path) override;
+    std::optional<std::string> interruptedSaveCopy(const std::string &path) override;
+    bool restoreInterruptedSave(const std::string &path, const std::string &copy,
+                                std::string &error) override;
+    void discardInterruptedSave(const std::string &copy) override;
 };
 
 class FakeSettingsStore : public SettingsStore {

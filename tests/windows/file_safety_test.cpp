@@ -1,10 +1,17 @@
 // The main window over the real text files where a file is not what a CSV file is (a named
 // pipe, a device), and over a settings file that cannot be read or holds a place off screen.
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +83,60 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         w.reset();
     }
     ::close(writer);
+}
+
+TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
+{
+    // A file with two names is saved in place; the file size limit kills the saving process
+    // (SIGXFSZ at its default) half way through, as a kill or a crash would.
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    const std::string path = folder + "/a.csv", other = folder + "/b.csv";
+    std::string old = "h1,h2\r\n";
+    while (old.size() < 3000)
+        old += "aaaaaaaa,bbbbbbbb\r\n";
+    {
+        std::ofstream(path, std::ios::binary) << old;
+    }
+    ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+    PosixTextFiles files;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        files.writeLines("/dev/null/none", {}, error); // the writer sets its signals up once
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit noCore{0, 0}, size{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        files.writeLines(path, TextLines(std::vector<std::string>(500, "new,new")), error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    const auto read = [](const std::string &p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_NE(read(path), old);
+
+    FakePlatform fp;
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files, fp.settings, fp.help,
+                fp.switcher, fp.screen};
+    fp.messages.expect({MsgAnswer::Yes});
+    auto w = std::make_unique<MainWindow>(pf, path);
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    const std::string &text = fp.messages.shown[0].text;
+    EXPECT_EQ(text.rfind("   " + path + " の前回の保存は途中で終わっています。\n\r   保存前の内容が "
+                             + folder + "/.a.csv.celdo-old-", 0),
+              0u) << text;
+    EXPECT_NE(text.find("-" + std::to_string(child) + "-"), std::string::npos) << text;
+    EXPECT_EQ(read(path), old);
+    EXPECT_EQ(read(other), old);
+    ASSERT_EQ(w->state().FileLines.size(), 159u);
+    EXPECT_EQ(std::string(w->state().FileLines[158]), "aaaaaaaa,bbbbbbbb");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a.csv", "b.csv"}));
 }
 
 TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)

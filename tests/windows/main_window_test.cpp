@@ -443,6 +443,79 @@ TEST_F(MainWindowTest, FailedSaveWarnsWithPathAndReason)
     EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n");
 }
 
+TEST_F(MainWindowTest, ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat)
+{
+    fp.files.files["/d/a.csv"] = crlf({"a"});
+    fp.files.writeNotes["/d/a.csv"] = {"set-group-ID のビットを保てませんでした。", "同期できません。"};
+    start();
+    openViaDialog("/d/a.csv");
+    fp.dialogs.saveAnswers.push_back("/d/a.csv");
+    fp.messages.expect({MsgAnswer::Ok});
+    action("MenuOverWriteSave")->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              std::string("   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
+                          "\n\r   同期できません。           "));
+    EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
+}
+
+TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
+{
+    const std::string question
+        = "   /d/a.csv の前回の保存は途中で終わっています。\n\r   保存前の内容が /d/.a.csv.copy "
+          "に残っています。\n\r   保存前の内容に戻しますか。           ";
+    const struct {
+        const char *what;
+        MsgAnswer answer;
+        const char *restoreError; // null: the restore works
+        std::vector<std::string> lines;
+        bool copyLeft;
+    } cases[] = {
+        {"put back", MsgAnswer::Yes, nullptr, {"old", "1"}, false},
+        {"kept as it is", MsgAnswer::No, nullptr, {"new", "2"}, false},
+        {"put back but the file cannot be written", MsgAnswer::Yes, "Read-only file system",
+         {"new", "2"}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        w.reset();
+        fp.messages.clear();
+        fp.files.files["/d/a.csv"] = crlf({"new", "2"});
+        fp.files.files["/d/.a.csv.copy"] = crlf({"old", "1"});
+        fp.files.interruptedCopies["/d/a.csv"] = "/d/.a.csv.copy";
+        fp.files.restoreErrors.clear();
+        if (c.restoreError)
+            fp.files.restoreErrors["/d/a.csv"] = c.restoreError;
+        fp.messages.expect({c.answer});
+        if (c.restoreError)
+            fp.messages.expect({MsgAnswer::Abort});
+        start("/d/a.csv");
+        ASSERT_GE(fp.messages.shown.size(), 1u);
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(fp.messages.shown[0].text, question);
+        if (c.restoreError) {
+            ASSERT_EQ(fp.messages.shown.size(), 2u);
+            EXPECT_EQ(fp.messages.shown[1].text,
+                      std::string("   /d/a.csv に書き込めません。\n\r   ") + c.restoreError
+                          + "           ");
+        } else {
+            EXPECT_EQ(fp.messages.shown.size(), 1u);
+        }
+        EXPECT_EQ(std::vector<std::string>(w->state().FileLines.begin(), w->state().FileLines.end()),
+                  c.lines);
+        EXPECT_EQ(fp.files.files.count("/d/.a.csv.copy") == 1, c.copyLeft);
+    }
+    // Once decided, the next open reads the file without a word.
+    fp.files.restoreErrors.clear();
+    fp.files.interruptedCopies.clear();
+    fp.messages.clear();
+    openViaDialog("/d/a.csv");
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
 TEST_F(MainWindowTest, SettingsAreReadAtStartAndWrittenAtTheEndKeepingOtherLines)
 {
     fp.settings.contents = "; kept\n[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n"

@@ -181,6 +181,25 @@ TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
     EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
 }
 
+TEST_F(MergeTest, AnInterruptedSaveOfTheOtherFileIsOfferedBackBeforeItIsRead)
+{
+    open(numbered(3));
+    fp.files.files["/d/other.csv"] = fileOf({"H", "cut"});
+    fp.files.files["/d/.other.copy"] = fileOf({"H", "a", "b"});
+    fp.files.interruptedCopies["/d/other.csv"] = "/d/.other.copy";
+    fp.messages.expect({MsgAnswer::Yes});
+    int listed = 0;
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/other.csv");
+        listed = rows(d);
+    });
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text.rfind("   /d/other.csv の前回の保存は途中で終わっています。", 0), 0u);
+    EXPECT_EQ(listed, 3); // the content put back
+    EXPECT_EQ(fp.files.files["/d/other.csv"], fileOf({"H", "a", "b"}));
+    EXPECT_FALSE(fp.files.files.count("/d/.other.copy"));
+}
+
 TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
 {
     open({"a,b", "1,2"});

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "platform/services.h"
+
+// Writes lines to path for a command of the user. A file that cannot be written is reported
+// with its path and the system's reason (false); a save that succeeded but could not keep
+// everything the file was, or cannot promise to survive a power loss, is told as a warning.
+bool writeFileTold(Platform &pf, const std::string &path, const TextLines &lines,
+                   LineEnd ends = LineEnd::CrLf);
