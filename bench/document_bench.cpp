@@ -160,6 +160,28 @@ void BM_LoadCheck(benchmark::State &state)
 }
 BENCHMARK(BM_LoadCheck)->Unit(benchmark::kMillisecond);
 
+// The same document made with LF line ends: the look for a CR in the first read, then the
+// same pass with LF among the bytes that end a line.
+void BM_LoadCheckLfLines(benchmark::State &state)
+{
+    static const std::string lf = [] {
+        std::string b;
+        for (const auto &l : documentLines())
+            b += l + "\n";
+        return b;
+    }();
+    Silent msgs;
+    for (auto _ : state) {
+        Buffer src(lf);
+        TextLines lines;
+        if (loadCheck(src, lines, ReadingMode::B, msgs) != LoadOutcome::Success || lines.size() != 10000)
+            state.SkipWithError("the document did not load");
+        benchmark::DoNotOptimize(lines.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * lf.size()));
+}
+BENCHMARK(BM_LoadCheckLfLines)->Unit(benchmark::kMillisecond);
+
 // The load as the main window runs it: the scans and the snapshot of the lines kept.
 void BM_LoadCheckKeepingScans(benchmark::State &state)
 {

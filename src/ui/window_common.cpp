@@ -16,7 +16,7 @@ QFont uiFont(int pixelSize)
     QStringList families = font.families();
     if (families.isEmpty())
         families << font.family();
-    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic"}) {
+    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic", "TakaoGothic"}) {
         if (!families.contains(QString::fromLatin1(cjk)))
             families << QString::fromLatin1(cjk);
     }

@@ -18,11 +18,12 @@ for f in bin/celdo share/celdo/CELDO.HLP share/celdo/sample.csv \
          share/metainfo/local.celdo.Celdo.metainfo.xml \
          share/icons/hicolor/scalable/apps/celdo.svg \
          share/icons/hicolor/48x48/apps/celdo.png \
-         share/man/man1/celdo.1.gz; do
+         share/man/man1/celdo.1.gz share/man/ja/man1/celdo.1.gz \
+         share/doc/celdo/copyright share/doc/celdo/changelog.gz; do
   [ -f "$p/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 [ -x "$p/bin/celdo" ] || { echo "bin/celdo is not executable"; exit 1; }
-gzip -t "$p/share/man/man1/celdo.1.gz"
+gzip -t "$p/share/man/man1/celdo.1.gz" "$p/share/man/ja/man1/celdo.1.gz" "$p/share/doc/celdo/changelog.gz"
 file -b "$p/share/icons/hicolor/48x48/apps/celdo.png" | grep -q '48 x 48' \
   || { echo "the 48 px icon is not 48 x 48"; exit 1; }
 
