@@ -963,7 +963,7 @@ void MainWindow::showRestored(EditHistory::Place place)
     refillList();
     selectLine(place.row);
     refillGrid();
-    if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
+    if (place.row >= 0 && m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
         m_grid->setCurrentGridRow(place.row + 1);
     if (place.grid && !gridVisible() && m_listModel->rowCount() > 0) {
         m_grid->show();

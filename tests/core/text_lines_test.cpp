@@ -40,4 +40,27 @@ TEST(TextLines, ManyEditsOfOneLineDoNotKeepEveryOldText)
     EXPECT_LT(doc.heldBytes(), 8u * 1024 * 1024);
 }
 
+TEST(TextLines, ASpliceSharesTheBytesAndCountsEachBlockOnce)
+{
+    TextLines doc{"h", "a", "b", "c"};
+    const TextLines other{"x", "y"};
+    const std::size_t held = doc.heldBytes() + other.heldBytes();
+    const TextLines was = doc.slice(1, 2);
+    const TextLines part = other.slice(0, 2);
+    EXPECT_EQ(doc.slice(1, 0).heldBytes(), 0u);
+    // Swapped in and out again and again, as undo and redo do: the same two blocks.
+    for (int n = 0; n < 50; ++n) {
+        doc.replace(1, 2, part);
+        EXPECT_EQ(doc, (Lines{"h", "x", "y", "c"}));
+        EXPECT_EQ(doc[1].data(), other[0].data());
+        doc.replace(1, 2, was);
+        EXPECT_EQ(doc[1].data(), was[0].data());
+    }
+    EXPECT_EQ(doc, (Lines{"h", "a", "b", "c"}));
+    EXPECT_EQ(doc.heldBytes(), held);
+    // All lines replaced: the old blocks go with them.
+    doc.replace(0, doc.size(), part);
+    EXPECT_EQ(doc.heldBytes(), other.heldBytes());
+}
+
 } // namespace

@@ -114,7 +114,8 @@ TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
           "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "検索(&F)...", "再検索(&L)", "ｼﾞｬﾝﾌﾟ(&J)...",
           "画面位置保存(&F)...", "ﾌｧｲﾙ履歴設定(&H)...", "グリッド表示設定(&G)...",
           "各種設定(&O)...", "ﾍﾙﾌﾟ表示(&C)", "F4", "Esc", "Ctrl+[", "PageDown", "Ctrl+Enter",
-          "前項(&T)", "後項(&V)", "10000", "255", "128", "32"}) {
+          "前項(&T)", "後項(&V)", "10000", "255", "128", "32", "元に戻す(&U)", "やり直し(&Y)",
+          "Ctrl+Z", "Ctrl+Y"}) {
         // The document names a command as its menu shows it: "開く(O)...".
         const QString caption = QString::fromUtf8(command).remove(u'&');
         EXPECT_TRUE(text.contains(caption)) << command;
