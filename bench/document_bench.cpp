@@ -11,17 +11,25 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
 
 #if CELDO_BENCH_WINDOWS
 #include "app/main_window.h"
+#include "core/quote_convert.h"
 #include "grid/grid_view.h"
+#include "platform/qt_clock.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 #endif
@@ -260,16 +268,76 @@ void BM_GridFillEveryLineChanged(benchmark::State &state) { gridFill(state, fals
 BENCHMARK(BM_GridFillEveryLineChanged)->Unit(benchmark::kMillisecond);
 
 #if CELDO_BENCH_WINDOWS
-// The main window on the scripted platform, with the document as a file in memory.
+// Files of other shapes for the working windows: lines that can take their quotes (191
+// bytes, 255 once quoted), the same lines quoted, and half of the largest document for a
+// merge of its other half.
+std::string fileOf(const std::vector<std::string> &lines)
+{
+    std::string b;
+    for (const auto &l : lines)
+        b += l + "\r\n";
+    return b;
+}
+
+const std::vector<std::string> &quotableLines()
+{
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 10000; ++i)
+            v.push_back(bench::realisticLine(i, 191, 32));
+        return v;
+    }();
+    return lines;
+}
+
+std::string quotedFileBytes()
+{
+    Silent msgs;
+    std::vector<std::string> quoted;
+    convertQuotes(TextLines(quotableLines()), QuoteMode::Add, quoted, msgs);
+    return fileOf(quoted);
+}
+
+std::string halfFileBytes(int from)
+{
+    const std::vector<std::string> &all = documentLines();
+    return fileOf(std::vector<std::string>(all.begin() + from, all.begin() + from + 5000));
+}
+
+// The main window on the scripted platform, with the documents as files in memory and the
+// working windows it opens. With realWaits the short waits run on the program's own clock, as
+// the user waits for them; else they are run through at once.
 struct Window {
     FakePlatform fp;
-    Platform pf = fp.platform();
+    QtClock realClock;
+    Platform pf;
     std::unique_ptr<MainWindow> w;
-    Window()
+    std::unique_ptr<LineOrderWindow> lineOrder;
+    std::unique_ptr<ItemSettingsWindow> itemSettings;
+    std::unique_ptr<MergeWindow> merge;
+    std::unique_ptr<QuoteWindow> quotes;
+    explicit Window(bool realWaits = false)
+        : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
+             fp.files, fp.settings, fp.help, fp.switcher, fp.screen}
     {
         fp.files.files["/data/big.csv"] = fileBytes();
         fp.files.files["/data/other.csv"] = otherFileBytes();
+        fp.files.files["/data/quotable.csv"] = fileOf(quotableLines());
+        fp.files.files["/data/quoted.csv"] = quotedFileBytes();
+        fp.files.files["/data/half.csv"] = halfFileBytes(0);
+        fp.files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
         w = std::make_unique<MainWindow>(pf, std::string());
+        DocumentState &st = w->state();
+        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
+        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
+        merge = std::make_unique<MergeWindow>(st, pf);
+        quotes = std::make_unique<QuoteWindow>(st, pf);
+        WindowSet set;
+        set.lineOrder = lineOrder.get();
+        set.itemSettings = itemSettings.get();
+        set.merge = merge.get();
+        set.quotes = quotes.get();
+        w->setWindows(set);
         // The window at the size it starts with, as the user first sees it.
         w->show();
         QCoreApplication::processEvents();
@@ -282,6 +350,13 @@ struct Window {
     void paint(QWidget *view)
     {
         view->repaint(); // drawn at once, as the next frame would draw it
+    }
+    QListView *list() { return child<QListView>(*w, "ListBox1"); }
+    // The list drawn and everything pending done, as the user sees the list before a command.
+    void settle()
+    {
+        paint(list()->viewport());
+        QCoreApplication::processEvents();
     }
     bool gridShown() const { return !child<GridView>(*w, "StringGrid1")->isHidden(); }
 };
@@ -321,12 +396,16 @@ void BM_OpenOtherFileToListPainted(benchmark::State &state)
 }
 BENCHMARK(BM_OpenOtherFileToListPainted)->Unit(benchmark::kMillisecond);
 
-// The part of the open that is no painting.
+// The part of the open that is no painting: the short wait processes no window messages, so
+// the list is not drawn until the loop is over.
 void BM_OpenWithoutPaint(benchmark::State &state)
 {
     Window &win = window();
+    win.fp.clock.realEvents = false;
     for (auto _ : state)
         win.open();
+    win.fp.clock.realEvents = true;
+    win.settle();
 }
 BENCHMARK(BM_OpenWithoutPaint)->Unit(benchmark::kMillisecond);
 
@@ -392,19 +471,160 @@ void BM_ListToGridAgain(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ListToGridAgain)->Unit(benchmark::kMillisecond);
+
+// A working window's command as the user sees it: the window opened on a line of the
+// document, the user's steps in it, its save, and the main window's follow-up (the list and
+// the grid refilled from the new lines, the line selected again) until the list is painted.
+// Every run starts from the document freshly opened and drawn.
+void workingWindow(benchmark::State &state, Window &win, const char *path, int line,
+                   void (MainWindow::*command)(), std::function<void(QDialog &)> steps)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.open(path);
+        win.w->selectLine(line);
+        win.settle();
+        win.fp.modal.then(steps);
+        state.ResumeTiming();
+        (win.w.get()->*command)();
+        win.paint(win.list()->viewport());
+        state.PauseTiming();
+        if (!win.w->state().Changed || !win.fp.modal.scripts.empty())
+            state.SkipWithError("the window did not save");
+        state.ResumeTiming();
+    }
+}
+
+void BM_QuoteAddSaveToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindow(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
+                  [&win](QDialog &) { win.quotes->addQuotesAndSave(); });
+}
+BENCHMARK(BM_QuoteAddSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+void BM_QuoteRemoveSaveToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindow(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
+                  [&win](QDialog &) { win.quotes->removeQuotesAndSave(); });
+}
+BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+// The second item moved in front of the first: every line is rebuilt.
+void BM_ItemOrderSaveToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editItemSettings, [&win](QDialog &d) {
+        QListView *items = child<QListView>(d, "ListBox1");
+        items->setCurrentIndex(items->model()->index(1, 0));
+        win.itemSettings->moveUp();
+        win.itemSettings->save();
+    });
+}
+BENCHMARK(BM_ItemOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+// Line 5000 moved up one place: two lines change.
+void BM_LineOrderSaveToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editLineOrder, [&win](QDialog &) {
+        win.lineOrder->moveUp();
+        win.lineOrder->save();
+    });
+}
+BENCHMARK(BM_LineOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+// The 5000 lines of another file after line 2500 of a 5000-line document.
+void BM_MergeSaveToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindow(state, win, "/data/half.csv", 2500, &MainWindow::mergeFile, [&win](QDialog &) {
+        win.fp.dialogs.openAnswers.push_back(std::string("/data/otherhalf.csv"));
+        win.merge->chooseFile();
+        win.merge->mergeAfterCurrentLine();
+    });
+}
+BENCHMARK(BM_MergeSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+// ---- with the short waits, as the user waits for them -------------------------------------
+// The program's own clock and, under a display (QT_QPA_PLATFORM=xcb), its connection: each
+// command until its picture has been handed to the display.
+
+Window &waitingWindow()
+{
+    static Window *win = new Window(true);
+    return *win;
+}
+
+void showToUser(Window &win, QWidget *view)
+{
+    win.paint(view);
+    QGuiApplication::sync();
+}
+
+void BM_WithWaits_OpenToListShown(benchmark::State &state)
+{
+    Window &win = waitingWindow();
+    for (auto _ : state) {
+        win.open();
+        showToUser(win, win.list()->viewport());
+    }
+}
+BENCHMARK(BM_WithWaits_OpenToListShown)->Unit(benchmark::kMillisecond);
+
+void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
+{
+    Window &win = waitingWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.open(); // the grid is filled anew after every load
+        win.settle();
+        state.ResumeTiming();
+        win.w->switchView();
+        showToUser(win, child<GridView>(*win.w, "StringGrid1")->viewport());
+        state.PauseTiming();
+        if (!win.gridShown())
+            state.SkipWithError("the grid is not shown");
+        win.w->switchView();
+        win.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WithWaits_FirstGridSwitchShown)->Unit(benchmark::kMillisecond);
+
+void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
+{
+    Window &win = waitingWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.open();
+        win.w->selectLine(5000);
+        win.settle();
+        win.fp.modal.then([&win](QDialog &) {
+            win.lineOrder->moveUp();
+            win.lineOrder->save();
+        });
+        state.ResumeTiming();
+        win.w->editLineOrder();
+        showToUser(win, win.list()->viewport());
+    }
+}
+BENCHMARK(BM_WithWaits_LineOrderSaveShown)->Unit(benchmark::kMillisecond);
 #endif
 
-// The console's report, then each median as a ratio to the memchr scan's median.
+// The console's report, then each median as a ratio to the memchr scan's median, one row for
+// each benchmark by its full name (arguments included).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
+            const std::string name = r.run_name.str();
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (median || (r.run_type == Run::RT_Iteration && !m_medians.count(r.run_name.function_name)))
-                m_medians[r.run_name.function_name] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            if (median || (r.run_type == Run::RT_Iteration && !m_medians.count(name)))
+                m_medians[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
         }
     }
     void Finalize() override
@@ -413,9 +633,9 @@ public:
         const auto base = m_medians.find("BM_MemchrScan");
         if (base == m_medians.end() || base->second <= 0)
             return;
-        std::printf("\n%-30s %12s %10s\n", "median", "ms", "x memchr");
+        std::printf("\n%-44s %12s %10s\n", "median", "ms", "x memchr");
         for (const auto &[name, ms] : m_medians)
-            std::printf("%-30s %12.3f %10.1f\n", name.c_str(), ms, ms / base->second);
+            std::printf("%-44s %12.3f %10.1f\n", name.c_str(), ms, ms / base->second);
     }
 
 private:

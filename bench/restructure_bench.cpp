@@ -178,12 +178,8 @@ void BM_FirstItemSave(benchmark::State &state)
     Silent msgs;
     // Lines of 31 items that can take one more, 200 bytes each.
     std::vector<std::string> lines;
-    for (int i = 0; i < 10000; ++i) {
-        std::string line = makeLine(i).substr(0, 200);
-        while (std::count(line.begin(), line.end(), ',') > 30)
-            line.erase(line.rfind(','), 1);
-        lines.push_back(line);
-    }
+    for (int i = 0; i < 10000; ++i)
+        lines.push_back(bench::realisticLine(i, 200, 31));
     DocumentState st;
     for (auto _ : state) {
         state.PauseTiming();

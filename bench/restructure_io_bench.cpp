@@ -1,6 +1,7 @@
 // The merge of a 5000-line file into a 5000-line document and the quote conversion of
-// 10000 lines of 32 items: the core functions alone, and the same through their windows
-// (the open dialog and the window's showing stubbed out, the list filled and selected).
+// 10000 lines of 32 items: the work alone, and the same through their windows (the open
+// dialog and the window's showing stubbed out, the list filled and selected). What the main
+// window does after them is in document_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,24 +19,15 @@
 #include "core/quote_convert.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "ui/file_reading.h"
 
 namespace {
 
 using Silent = bench::SilentMessages;
 using Buffer = bench::MemoryFile;
 
-// 32 items of a kanji pair and a digit: 191 bytes, exactly 255 once every item is quoted.
-std::string makeLine(int n)
-{
-    std::string line;
-    for (int k = 0; k < 32; ++k) {
-        if (k)
-            line += ',';
-        line += "\x93\xfa\x96\x7b"; // 日本
-        line += static_cast<char>('0' + (n + k) % 10);
-    }
-    return line;
-}
+// 32 items in 191 bytes: exactly 255 once every item is quoted.
+std::string makeLine(int n) { return bench::realisticLine(n, 191, 32); }
 
 std::vector<std::string> makeLines(int count)
 {
@@ -147,22 +139,25 @@ struct Stubs {
 
 void BM_MergeReadAndInsert(benchmark::State &state)
 {
-    Silent msgs;
+    // The merge window's own path: the other file read as it reads it, into the entries of its
+    // list, then inserted into the document's lines.
+    Stubs stubs;
     LoadOptions merge;
     merge.testLastItemLength = false;
+    const TextLines doc0(doc5000());
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::string> doc = doc5000();
+        TextLines doc = doc0;
         state.ResumeTiming();
-        Buffer src(other5000());
         std::vector<std::string> other;
-        if (loadCheck(src, other, ReadingMode::B, msgs, merge) != LoadOutcome::Success)
+        if (readCheckedFile(stubs.pf, "/b/other.csv", ReadingMode::B, other, nullptr, merge)
+            != LoadOutcome::Success)
             state.SkipWithError("the other file did not load");
         std::int16_t current = 2500;
-        mergeLines(doc, other, current, MergeSide::AfterCurrent, msgs);
+        mergeLines(doc, other, current, MergeSide::AfterCurrent, stubs.messages);
         if (doc.size() != 10000)
             state.SkipWithError("the merge is not complete");
-        benchmark::DoNotOptimize(doc.data());
+        benchmark::DoNotOptimize(doc.size());
     }
 }
 BENCHMARK(BM_MergeReadAndInsert)->Unit(benchmark::kMillisecond);
@@ -235,16 +230,3 @@ void BM_QuoteWindow(benchmark::State &state)
 BENCHMARK(BM_QuoteWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The windows need an application; nothing is drawn.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,10 @@
 // The only place where the real platform services are made and handed to the windows.
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QListView>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "app/window_set.h"
@@ -26,6 +29,30 @@
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "settings/settings_dialogs.h"
+
+namespace {
+
+// For the whole-process benchmark (bench/whole_process.sh): with CELDO_QUIT_AFTER_FIRST_PAINT
+// set in the environment, the program quits as soon as its list has been painted once, so that
+// the time from start to the first picture can be taken from outside. The command line stays
+// the user's.
+class QuitAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued behind the paint and the handing of the picture to the display.
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -100,6 +127,10 @@ int main(int argc, char **argv)
     windows.gridSettings = &gridSettings;
     windows.options = &options;
     mainWindow.setWindows(windows);
+    QuitAfterFirstPaint quitAfterFirstPaint;
+    if (qEnvironmentVariableIsSet("CELDO_QUIT_AFTER_FIRST_PAINT"))
+        if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1")))
+            list->viewport()->installEventFilter(&quitAfterFirstPaint);
     mainWindow.show();
     return app.exec();
 }

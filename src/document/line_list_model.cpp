@@ -1,5 +1,7 @@
 #include "document/line_list_model.h"
 
+#include <algorithm>
+
 #include <QSize>
 
 #include "platform/codec.h"
@@ -12,7 +14,16 @@ LineListModel::LineListModel(QObject *parent)
 void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
 {
     beginResetModel();
+    std::shared_ptr<const TextLines> old = std::move(m_lines);
     m_lines = lines ? std::move(lines) : std::make_shared<const TextLines>();
+    // A save replaces the lines it changed and keeps the bytes of the others, so most rows are
+    // told apart by where their bytes lie; a reload of the same file compares bytes.
+    const std::size_t n = m_lines->size();
+    const std::size_t kept = std::min(n, old->size());
+    m_stamps.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (i >= kept || !sameBytes(old->line(i), m_lines->line(i)))
+            m_stamps[i] = ++m_lastStamp;
     endResetModel();
 }
 
@@ -47,6 +58,8 @@ QVariant LineListModel::data(const QModelIndex &index, int role) const
         return cp932::decode(m_lines->line(static_cast<std::size_t>(index.row())));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);
+    case kLineStampRole:
+        return QVariant::fromValue(m_stamps[static_cast<std::size_t>(index.row())]);
     default:
         return {};
     }

@@ -8,6 +8,12 @@
 
 #include "core/text_lines.h"
 
+// The role under which a row gives its line's stamp (a qulonglong): the same for as long as the
+// row shows the same line, a new one once a refill puts other bytes there. The list's delegate
+// keeps a row laid out under its stamp, so that a repaint neither decodes nor lays out a line
+// that did not change.
+inline constexpr int kLineStampRole = Qt::UserRole + 1;
+
 // The main window's list of raw lines: a snapshot of the document's lines as the list shows
 // them, decoded from CP932 only when a line is drawn.
 class LineListModel : public QAbstractListModel {
@@ -15,6 +21,7 @@ class LineListModel : public QAbstractListModel {
 public:
     explicit LineListModel(QObject *parent = nullptr);
 
+    // A row whose line is the same as before, byte for byte, keeps its stamp.
     void setLines(std::shared_ptr<const TextLines> lines);
     void setLines(const TextLines &lines);
     // The snapshot shown, shared with whoever needs the same lines.
@@ -27,6 +34,8 @@ public:
 
 private:
     std::shared_ptr<const TextLines> m_lines;
+    std::vector<quint64> m_stamps; // one a row
+    quint64 m_lastStamp = 0;
     int m_lineWidth = 0;
 };
 

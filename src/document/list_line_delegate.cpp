@@ -1,8 +1,12 @@
 #include "document/list_line_delegate.h"
 
+#include "document/line_list_model.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -12,7 +16,7 @@
 #include <QTextLayout>
 
 namespace {
-// A few screenfuls of rows; beyond that the cache starts over.
+// A few screenfuls of rows; beyond that the half drawn longest ago is forgotten.
 constexpr int kCachedRows = 128;
 
 // The part of the painter's device that can show anything, in the painter's coordinates.
@@ -87,6 +91,19 @@ ListLineDelegate::ListLineDelegate(QObject *parent) : QStyledItemDelegate(parent
 void ListLineDelegate::forget() const
 {
     m_cache.clear();
+}
+
+void ListLineDelegate::forgetLeastRecent() const
+{
+    // The half drawn longest ago goes; the rows in sight were drawn last and stay.
+    std::vector<quint64> used;
+    used.reserve(static_cast<std::size_t>(m_cache.size()));
+    for (const Row &r : std::as_const(m_cache))
+        used.push_back(r.used);
+    auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
+    std::nth_element(used.begin(), middle, used.end());
+    const quint64 keepFrom = *middle;
+    m_cache.removeIf([keepFrom](const QHash<quint64, Row>::iterator &i) { return i->used < keepFrom; });
 }
 
 // Whether no character of text from `from` on is drawn by a font that would make the line
@@ -165,18 +182,25 @@ const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index,
         m_classes.clear();
         m_font = font;
     }
-    QString text = index.data(Qt::DisplayRole).toString();
-    auto it = m_cache.find(index.row());
-    if (it != m_cache.end() && it->text != text)
-        it = m_cache.end(); // the row shows another line now
+    const QVariant stamp = index.data(kLineStampRole);
+    const bool stamped = stamp.isValid();
+    const quint64 key = stamped ? stamp.toULongLong() : (quint64(1) << 63) | quint64(index.row());
+    auto it = m_cache.find(key);
+    QString text;
+    if (!stamped) {
+        text = index.data(Qt::DisplayRole).toString();
+        if (it != m_cache.end() && it->text != text)
+            it = m_cache.end(); // the row shows another line now
+    }
     if (it == m_cache.end()) {
         if (m_cache.size() >= kCachedRows)
-            m_cache.clear();
+            forgetLeastRecent();
         Row row;
-        row.text = std::move(text);
-        it = m_cache.insert(index.row(), std::move(row));
+        row.text = stamped ? index.data(Qt::DisplayRole).toString() : std::move(text);
+        it = m_cache.insert(key, std::move(row));
     }
     Row &row = *it;
+    row.used = ++m_uses;
     if (row.reach >= reach)
         return row;
     // A first guess from the font's average width, then twice as much until it reaches.

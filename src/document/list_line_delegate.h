@@ -12,8 +12,10 @@
 // Draws the list's lines: one row each, the whole line without eliding (the list scrolls
 // sideways instead). Only as much of a line is laid out as reaches the right edge of the
 // list, and only the glyphs inside the visible width are drawn; the glyphs of the rows drawn
-// lately are kept with their text, so that a repaint (a scroll, the return from the grid, a
-// reload of the same lines) does not lay out 255-byte lines again.
+// lately are kept under their line's stamp (kLineStampRole), so that a repaint (a scroll, the
+// return from the grid, a reload of the same lines, a save that changed other lines) neither
+// decodes nor lays out a 255-byte line again. A model without stamps has its rows' texts
+// compared instead.
 class ListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ private:
         qreal dy = 0;     // how far the glyphs laid out move down to sit on that baseline
         qreal reach = 0;
         int laidChars = 0;
+        quint64 used = 0; // when it was last drawn, for the choice of what to forget
     };
     // The line height a character brings in, by the font that draws it.
     struct Metrics {
@@ -44,10 +47,13 @@ private:
         qreal leading = 0;
     };
     const Row &laidOut(const QModelIndex &index, const QFont &font, qreal reach) const;
+    void forgetLeastRecent() const;
     void layOut(Row &row, int chars, bool first) const;
     bool restFitsIn(const QString &text, int from, const Metrics &line) const;
 
-    mutable QHash<int, Row> m_cache;
+    // Rows by their line's stamp, or by row number (the top bit set) when the model has none.
+    mutable QHash<quint64, Row> m_cache;
+    mutable quint64 m_uses = 0;
     mutable QFont m_font;
     mutable std::vector<qint8> m_charClass; // index into m_classes for each UTF-16 unit, -1 unmeasured
     mutable std::vector<Metrics> m_classes;

@@ -1,16 +1,24 @@
+#include <algorithm>
+
 #include "platform/services.h"
 
 void shortWait(Clock &clock, std::int32_t ms)
 {
     const std::int64_t start = clock.ticks();
     const std::int64_t end = start + ms;
-    std::int64_t now = start;
+    const std::int64_t frameEnd = start + std::min(ms, kFrameMs);
     for (;;) {
-        // Sleeps until a message comes or the wait is over, so the wait costs no processor.
-        clock.waitForEvents(end - now + 1);
-        now = clock.ticks();
+        // The caption and the paints it waits for go out first; then the display takes them.
+        clock.processEvents();
+        const bool handedOver = clock.flushDisplay();
+        const std::int64_t now = clock.ticks();
         // A counter lower than at the start has wrapped around: stop rather than wait for ever.
-        if (now > end || now < start)
+        if (now >= end || now < start)
             break;
+        if (handedOver && now >= frameEnd)
+            break;
+        // Sleeps until a message comes or the frame (or, for a window not yet on the screen,
+        // the whole wait) is over, so the wait costs no processor.
+        clock.waitForEvents((handedOver ? frameEnd : end) - now);
     }
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
 
 QtClock::QtClock()
 {
@@ -34,4 +35,23 @@ void QtClock::waitForEvents(std::int64_t ms)
     m_wake->start(static_cast<int>(std::min<std::int64_t>(ms, 60000)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_wake->stop();
+}
+
+bool QtClock::flushDisplay()
+{
+    bool shown = false;
+    bool onScreen = true;
+    for (const QWindow *w : QGuiApplication::topLevelWindows()) {
+        // A minimised window draws no caption to wait for.
+        if (!w->isVisible() || (w->windowStates() & Qt::WindowMinimized))
+            continue;
+        shown = true;
+        onScreen = onScreen && w->isExposed();
+    }
+    if (!shown)
+        return true;
+    // Processes what is pending, sends every request to the display and waits for its answer
+    // (a round trip on X11), then delivers what came back.
+    QGuiApplication::sync();
+    return onScreen;
 }

@@ -14,6 +14,7 @@ public:
     std::int64_t ticks() override;
     void processEvents() override;
     void waitForEvents(std::int64_t ms) override;
+    bool flushDisplay() override;
 
 private:
     QElapsedTimer m_timer;

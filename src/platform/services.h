@@ -51,6 +51,11 @@ public:
         (void)ms;
         processEvents();
     }
+    // Hands what the windows drew and the captions they set to the window system and waits
+    // until the display has taken them in. False while a window that is shown is not yet on
+    // the screen (its caption cannot be drawn before it is); with no window shown, or no
+    // display at all, there is nothing to hand over: true.
+    virtual bool flushDisplay() { return true; }
 };
 
 // A text file opened for reading; the reason of a failed read is kept for the error report.
@@ -167,6 +172,10 @@ struct Platform {
     ScreenInfo &screen;
 };
 
-// The short wait: processes pending window messages until ms milliseconds have passed, or
-// the tick counter wrapped around.
+// The short wait before long work, so that the caption set for it is drawn first: processes
+// pending window messages until the caption and the pending paints have been handed to the
+// window system and one frame has passed. It never lasts longer than ms milliseconds, nor
+// past a wrap of the tick counter.
 void shortWait(Clock &clock, std::int32_t ms);
+// One frame of the screen: the least a caption needs to be drawn once it is handed over.
+inline constexpr std::int32_t kFrameMs = 16;

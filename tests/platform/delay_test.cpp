@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,77 +8,80 @@
 
 namespace {
 
-// Answers each reading of the counter from a script; the last value repeats.
+// Answers each reading of the counter and each flush of the display from a script (the last
+// value repeats), and writes down what the wait asked of it, in order.
 class ScriptedClock : public Clock {
 public:
-    explicit ScriptedClock(std::vector<std::int64_t> readings) : m_readings(std::move(readings)) {}
-    std::int64_t ticks() override
+    ScriptedClock(std::vector<std::int64_t> readings, std::vector<bool> flushAnswers)
+        : m_readings(std::move(readings)), m_flushAnswers(std::move(flushAnswers)) {}
+    std::int64_t ticks() override { return next(m_readings, m_nextReading); }
+    void processEvents() override { log.push_back("pump"); }
+    void waitForEvents(std::int64_t ms) override { log.push_back("sleep " + std::to_string(ms)); }
+    bool flushDisplay() override
     {
-        ++reads;
-        const std::size_t i = m_next < m_readings.size() ? m_next++ : m_readings.size() - 1;
-        return m_readings[i];
+        log.push_back("flush");
+        return next(m_flushAnswers, m_nextFlush);
     }
-    void processEvents() override { ++pumps; }
 
-    int reads = 0;
-    int pumps = 0;
+    std::vector<std::string> log;
 
 private:
+    template <typename T> static T next(const std::vector<T> &v, std::size_t &i)
+    {
+        return v[i < v.size() ? i++ : v.size() - 1];
+    }
     std::vector<std::int64_t> m_readings;
-    std::size_t m_next = 0;
+    std::vector<bool> m_flushAnswers;
+    std::size_t m_nextReading = 0;
+    std::size_t m_nextFlush = 0;
+};
+
+struct WaitCase {
+    const char *what;
+    std::int32_t ms;
+    std::vector<std::int64_t> readings; // the first one is the start
+    std::vector<bool> flushAnswers;     // true: the display has taken everything
+    std::vector<std::string> log;
+};
+
+const std::vector<WaitCase> kCases = {
+    {"ends once the caption is handed over and a frame has passed", 500,
+     {1000, 1005, 1012, 1016, 9999},
+     {true},
+     {"pump", "flush", "sleep 11", "pump", "flush", "sleep 4", "pump", "flush"}},
+    {"a frame passed during the flush is enough", 500,
+     {1000, 1030, 9999},
+     {true},
+     {"pump", "flush"}},
+    {"a window not yet on the screen is waited for, then the frame", 500,
+     {1000, 1002, 1200, 1300, 9999},
+     {false, false, true},
+     {"pump", "flush", "sleep 498", "pump", "flush", "sleep 300", "pump", "flush"}},
+    {"a window that never comes on the screen: no longer than asked", 500,
+     {1000, 1200, 1500, 9999},
+     {false},
+     {"pump", "flush", "sleep 300", "pump", "flush"}},
+    {"a wait shorter than a frame ends when it is over", 5,
+     {1000, 1003, 1005, 9999},
+     {true},
+     {"pump", "flush", "sleep 2", "pump", "flush"}},
+    {"a zero wait still processes messages and flushes once", 0,
+     {10, 10},
+     {false},
+     {"pump", "flush"}},
+    {"stops when the counter wraps around", 500,
+     {4000, 4001, 3, 9999},
+     {false},
+     {"pump", "flush", "sleep 499", "pump", "flush"}},
 };
 
 } // namespace
 
-TEST(shortWait, ProcessesMessagesUntilTheTimeHasPassed)
+TEST(shortWait, ProcessesFlushesAndSleepsAsTheDisplayAndTheClockAnswer)
 {
-    // Start at 1000: 1200, 1500 (not yet past the end), 1501 (past it).
-    ScriptedClock clock({1000, 1200, 1500, 1501, 9999});
-    shortWait(clock, 500);
-    EXPECT_EQ(clock.pumps, 3);
-    EXPECT_EQ(clock.reads, 4);
-}
-
-TEST(shortWait, StopsWhenTheCounterWrapsAround)
-{
-    ScriptedClock clock({4000, 4100, 3});
-    shortWait(clock, 500);
-    EXPECT_EQ(clock.pumps, 2);
-}
-
-TEST(shortWait, AZeroWaitStillProcessesMessagesOnce)
-{
-    ScriptedClock clock({10, 11});
-    shortWait(clock, 0);
-    EXPECT_EQ(clock.pumps, 1);
-}
-
-namespace {
-
-// Records how long each wait may sleep.
-class SleepingClock : public Clock {
-public:
-    explicit SleepingClock(std::vector<std::int64_t> readings) : m_readings(std::move(readings)) {}
-    std::int64_t ticks() override
-    {
-        const std::size_t i = m_next < m_readings.size() ? m_next++ : m_readings.size() - 1;
-        return m_readings[i];
+    for (const WaitCase &c : kCases) {
+        ScriptedClock clock(c.readings, c.flushAnswers);
+        shortWait(clock, c.ms);
+        EXPECT_EQ(clock.log, c.log) << c.what;
     }
-    void processEvents() override { ADD_FAILURE() << "the wait must sleep, not spin"; }
-    void waitForEvents(std::int64_t ms) override { sleeps.push_back(ms); }
-
-    std::vector<std::int64_t> sleeps;
-
-private:
-    std::vector<std::int64_t> m_readings;
-    std::size_t m_next = 0;
-};
-
-} // namespace
-
-TEST(shortWait, SleepsNoLongerThanTheTimeLeft)
-{
-    SleepingClock clock({1000, 1200, 1500, 1501});
-    shortWait(clock, 500);
-    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{501, 301, 1}));
 }

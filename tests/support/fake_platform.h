@@ -70,10 +70,13 @@ public:
     std::int64_t now = 1000;
     std::int64_t step = 100; // each reading advances the clock
     int pumps = 0;
+    int flushes = 0;
     bool realEvents = true;  // let Qt deliver posted events while the wait runs
+    bool onScreen = true;    // what each flush of the display answers
 
     std::int64_t ticks() override { now += step; return now; }
     void processEvents() override;
+    bool flushDisplay() override { ++flushes; return onScreen; }
 };
 
 // Files live in memory; a path can be made unreadable or unwritable with a reason.

@@ -1,6 +1,8 @@
 // What the main window keeps of a load beside the lines: the bytes the document could not
 // hold (asked about before an overwrite), the list's rows as the file holds them, and the
 // grid's column 0 sized by hand like any other column.
+#include <set>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
+#include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
@@ -84,6 +87,38 @@ TEST_F(DocumentViewTest, AListLineWithBareLineFeedsShowsWholeOnOneRow)
     EXPECT_EQ(list()->sizeHintForIndex(row).height(), 18);
     // The document keeps its bytes.
     EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a\nb\nc,d"}));
+}
+
+// The list draws a row again without laying it out while its stamp stays: a stamp must change
+// exactly when the row's bytes do, whether a save or a load put them there.
+TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n3,4\r\n");
+    auto stamps = [this] {
+        std::vector<qulonglong> s;
+        for (int r = 0; r < list()->model()->rowCount(); ++r)
+            s.push_back(list()->model()->index(r, 0).data(kLineStampRole).toULongLong());
+        return s;
+    };
+    const std::vector<qulonglong> loaded = stamps();
+    ASSERT_EQ(loaded.size(), 3u);
+
+    w->state().FileLines[1] = "9,9";
+    w->refillList();
+    const std::vector<qulonglong> saved = stamps();
+    EXPECT_EQ(saved[0], loaded[0]);
+    EXPECT_NE(saved[1], loaded[1]);
+    EXPECT_EQ(saved[2], loaded[2]);
+
+    // Another file: the same bytes at a place keep the row's stamp, a new row gets its own.
+    open("/d/b.csv", "a,b\r\n9,9\r\n3,5\r\n5,6\r\n");
+    const std::vector<qulonglong> other = stamps();
+    ASSERT_EQ(other.size(), 4u);
+    EXPECT_EQ(other[0], saved[0]);
+    EXPECT_EQ(other[1], saved[1]);
+    EXPECT_NE(other[2], saved[2]);
+    EXPECT_NE(other[3], other[2]);
+    EXPECT_EQ(std::set<qulonglong>(other.begin(), other.end()).size(), 4u);
 }
 
 // A press, a move and a release on the vertical header, as a hand drags its edge.
