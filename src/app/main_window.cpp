@@ -75,8 +75,6 @@ constexpr int kDesignedGridColumns = 5;
 // document is filled in.
 constexpr std::int32_t kCaptionDrawWait = 500;
 
-[[maybe_unused]] std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
-
 QString menuText(const std::string &path)
 {
     // A path is shown as it is: an ampersand in it is no accelerator.
