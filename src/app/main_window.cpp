@@ -300,24 +300,16 @@ void MainWindow::setDocumentCommands(bool loaded)
 
 // ---- keys ------------------------------------------------------------------------------
 
-bool MainWindow::showHelpOnF1(const QKeyEvent *event)
-{
-    if (!isHelpKey(event))
-        return false;
-    m_pf.help.showSection(kHelpFile, helpSectionOf(objectName()));
-    return true;
-}
-
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!showHelpOnF1(event))
+    if (!showHelpOnF1(m_pf.help, *this, event))
         QMainWindow::keyPressEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (showHelpOnF1(static_cast<QKeyEvent *>(event)))
+        if (showHelpOnF1(m_pf.help, *this, static_cast<QKeyEvent *>(event)))
             return true;
         KeySource src = KeySource::Buttons;
         if (watched == m_list)
@@ -375,7 +367,7 @@ void MainWindow::switchToOtherProgram()
 
 void MainWindow::showHelp()
 {
-    m_pf.help.showIndex("CELDO.HLP");
+    m_pf.help.showIndex(kHelpFile);
 }
 
 void MainWindow::exitProgram()

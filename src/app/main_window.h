@@ -99,8 +99,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // F1: the help at the main window's section; true when the key was F1.
-    bool showHelpOnF1(const QKeyEvent *event);
     enum class KeySource { Buttons, List, Grid };
     bool handleKey(KeySource src, QKeyEvent *e);
     void buildLayout();
