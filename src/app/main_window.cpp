@@ -731,8 +731,7 @@ void MainWindow::saveUnderOtherName()
     // the file holds the document, written by us.
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
     const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
-    const bool ownFile = target && own && target->device == own->device
-                         && target->inode == own->inode;
+    const bool ownFile = target && own && target->sameFile(*own);
     if (ownFile && !overwriteChangedFile())
         return;
     if (!writeDocument(name) || !ownFile)
