@@ -32,14 +32,6 @@ using Lines = std::vector<std::string>;
 // ED40 and FA5C are one character to a widget; FF is no CP932 byte, 81 a lead byte alone.
 const Lines kDoc{"A,B,C", "1,2,3", "\xed\x40,\xfa\x5c,\xff\x81", "4,5,6"};
 
-std::string fileOf(const Lines &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
 void click(QWidget &w, const char *name)
 {
     QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
