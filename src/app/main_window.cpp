@@ -639,12 +639,17 @@ bool MainWindow::saveToOwnFile()
         return false;
     if (!writeDocument(m_st.FileName))
         return false;
-    // Once written, the file holds nothing more than the document, and nothing less.
+    ownFileWritten();
+    return true;
+}
+
+void MainWindow::ownFileWritten()
+{
+    // The file holds nothing more than the document, and nothing less.
     m_st.BytesDropped = false;
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
-    return true;
 }
 
 bool MainWindow::overwriteChangedFile()
@@ -734,11 +739,8 @@ void MainWindow::saveUnderOtherName()
     const bool ownFile = target && own && target->sameFile(*own);
     if (ownFile && !overwriteChangedFile())
         return;
-    if (!writeDocument(name) || !ownFile)
-        return;
-    m_st.BytesDropped = false;
-    m_fileStamp = m_pf.files.stamp(m_st.FileName);
-    setModified(false);
+    if (writeDocument(name) && ownFile)
+        ownFileWritten();
 }
 
 // ---- grid ------------------------------------------------------------------------------

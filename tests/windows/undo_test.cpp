@@ -253,6 +253,19 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     action("MenuRedo")->trigger();
     EXPECT_FALSE(w->isModified());
 
+    // Saved under another name that is its own file: the file holds this step now, and
+    // undo leads away from it.
+    convert("BtnQuatationDelSave");
+    fp.dialogs.saveAnswers.push_back("/d/a.csv");
+    action("MenuAnotherSave")->trigger();
+    ASSERT_FALSE(w->isModified());
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_TRUE(w->isModified());
+    action("MenuRedo")->trigger();
+    EXPECT_FALSE(w->isModified());
+    action("MenuUndo")->trigger();
+
     // A new change after an undo drops the steps that could have been redone.
     action("MenuUndo")->trigger();
     convert("BtnQuatationAddSave");
