@@ -856,9 +856,8 @@ void MainWindow::catchUpAfterWindow(const TextLines &before, EditHistory::Place 
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());
-    }
-    if (m_st.Changed)
         refillList();
+    }
     selectLine(m_st.CurrentRow);
     if (m_st.Changed)
         refillGrid();
