@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmarks share: messages answered at once, a file held in memory, and the line
-// of the largest document.
+// What the benchmarks share: messages answered at once, a file held in memory, the line of
+// the largest document and that of the largest one a quote conversion takes.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -46,6 +46,20 @@ inline std::string largestLine(int n)
     }
     while (line.size() < 255)
         line += 'x';
+    return line;
+}
+
+// One line of the largest document a quote conversion takes: 32 items of a kanji pair and a
+// digit, 191 bytes, exactly 255 once every item is quoted.
+inline std::string quotableLine(int n)
+{
+    std::string line;
+    for (int k = 0; k < 32; ++k) {
+        if (k)
+            line += ',';
+        line += "\x93\xfa\x96\x7b"; // 日本
+        line += static_cast<char>('0' + (n + k) % 10);
+    }
     return line;
 }
 

@@ -24,18 +24,7 @@ namespace {
 using Silent = bench::SilentMessages;
 using Buffer = bench::MemoryFile;
 
-// 32 items of a kanji pair and a digit: 191 bytes, exactly 255 once every item is quoted.
-std::string makeLine(int n)
-{
-    std::string line;
-    for (int k = 0; k < 32; ++k) {
-        if (k)
-            line += ',';
-        line += "\x93\xfa\x96\x7b"; // 日本
-        line += static_cast<char>('0' + (n + k) % 10);
-    }
-    return line;
-}
+std::string makeLine(int n) { return bench::quotableLine(n); }
 
 std::vector<std::string> makeLines(int count)
 {
