@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmarks share: messages answered at once, a file held in memory, and the line
-// of the largest document.
+// What the benchmarks share: messages answered at once, a file held in memory, the line of
+// the largest document and that of the largest one a quote conversion takes.
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
@@ -102,5 +102,8 @@ inline std::string realisticLine(int n, std::size_t bytes, int items)
 
 // One line of the largest document: 32 items in exactly 255 bytes.
 inline std::string largestLine(int n) { return realisticLine(n, 255, 32); }
+// One line of the largest document a quote conversion takes: 32 items in 191 bytes, exactly
+// 255 once every item is quoted.
+inline std::string quotableLine(int n) { return realisticLine(n, 191, 32); }
 
 } // namespace bench

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include "bench_support.h"
 #include "app/main_window.h"
 #include "app/window_set.h"
 #include "grid/grid_view.h"
@@ -32,24 +33,12 @@
 
 namespace {
 
-std::string quotableLine(int n)
-{
-    std::string line;
-    for (int k = 0; k < 32; ++k) {
-        if (k)
-            line += ',';
-        line += "\x93\xfa\x96\x7b"; // 日本
-        line += static_cast<char>('0' + (n + k) % 10);
-    }
-    return line;
-}
-
 const std::string &quotableFile()
 {
     static const std::string bytes = [] {
         std::string b;
         for (int i = 0; i < 10000; ++i)
-            b += quotableLine(i) + "\r\n";
+            b += bench::quotableLine(i) + "\r\n";
         return b;
     }();
     return bytes;

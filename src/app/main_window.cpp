@@ -75,8 +75,6 @@ constexpr int kDesignedGridColumns = 5;
 // document is filled in.
 constexpr std::int32_t kCaptionDrawWait = 500;
 
-[[maybe_unused]] std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
-
 QString menuText(const std::string &path)
 {
     // A path is shown as it is: an ampersand in it is no accelerator.
@@ -302,24 +300,16 @@ void MainWindow::setDocumentCommands(bool loaded)
 
 // ---- keys ------------------------------------------------------------------------------
 
-bool MainWindow::showHelpOnF1(const QKeyEvent *event)
-{
-    if (!isHelpKey(event))
-        return false;
-    m_pf.help.showSection(kHelpFile, helpSectionOf(objectName()));
-    return true;
-}
-
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!showHelpOnF1(event))
+    if (!showHelpOnF1(m_pf.help, *this, event))
         QMainWindow::keyPressEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (showHelpOnF1(static_cast<QKeyEvent *>(event)))
+        if (showHelpOnF1(m_pf.help, *this, static_cast<QKeyEvent *>(event)))
             return true;
         KeySource src = KeySource::Buttons;
         if (watched == m_list)
@@ -377,7 +367,7 @@ void MainWindow::switchToOtherProgram()
 
 void MainWindow::showHelp()
 {
-    m_pf.help.showIndex("CELDO.HLP");
+    m_pf.help.showIndex(kHelpFile);
 }
 
 void MainWindow::exitProgram()
@@ -649,12 +639,17 @@ bool MainWindow::saveToOwnFile()
         return false;
     if (!writeDocument(m_st.FileName))
         return false;
-    // Once written, the file holds nothing more than the document, and nothing less.
+    ownFileWritten();
+    return true;
+}
+
+void MainWindow::ownFileWritten()
+{
+    // The file holds nothing more than the document, and nothing less.
     m_st.BytesDropped = false;
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
-    return true;
 }
 
 bool MainWindow::overwriteChangedFile()
@@ -741,15 +736,11 @@ void MainWindow::saveUnderOtherName()
     // the file holds the document, written by us.
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
     const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
-    const bool ownFile = target && own && target->device == own->device
-                         && target->inode == own->inode;
+    const bool ownFile = target && own && target->sameFile(*own);
     if (ownFile && !overwriteChangedFile())
         return;
-    if (!writeDocument(name) || !ownFile)
-        return;
-    m_st.BytesDropped = false;
-    m_fileStamp = m_pf.files.stamp(m_st.FileName);
-    setModified(false);
+    if (writeDocument(name) && ownFile)
+        ownFileWritten();
 }
 
 // ---- grid ------------------------------------------------------------------------------
@@ -865,9 +856,8 @@ void MainWindow::catchUpAfterWindow(const TextLines &before, EditHistory::Place 
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());
-    }
-    if (m_st.Changed)
         refillList();
+    }
     selectLine(m_st.CurrentRow);
     if (m_st.Changed)
         refillGrid();

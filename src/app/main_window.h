@@ -99,8 +99,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // F1: the help at the main window's section; true when the key was F1.
-    bool showHelpOnF1(const QKeyEvent *event);
     enum class KeySource { Buttons, List, Grid };
     bool handleKey(KeySource src, QKeyEvent *e);
     void buildLayout();
@@ -130,6 +128,9 @@ private:
     // The overwrite save without its dialog: the document over its own file, after the
     // questions that may stop it. True when the file now holds the document.
     bool saveToOwnFile();
+    // The document was just written over its own file, by whichever save: nothing is
+    // unsaved, and undo leads away from what the file holds.
+    void ownFileWritten();
     // The file name as the caption shows it, with the mark of unsaved changes.
     QString captionFileName() const;
     // Another program changed, replaced or deleted the document's file since it was loaded

@@ -24,6 +24,16 @@
 #include "platform/file_descriptor.h"
 #include "platform/system_reason.h"
 
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
 namespace {
 
 std::atomic<bool> g_forceNamedTemporary{false};
@@ -52,16 +62,6 @@ private:
     FileDescriptor m_fd;
     std::string m_error;
 };
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
 
 // The file a path finally names: symbolic links are followed (also one that points to a
 // file not yet there, which the write then creates), so the link itself stays a link.

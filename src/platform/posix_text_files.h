@@ -33,6 +33,9 @@
 // (".a.csv.celdo-new-HOST-PID-…", the whole copy of a write in place
 // ".a.csv.celdo-old-HOST-PID-DEV-INO-…"); each save first removes the new content that saves
 // of ended processes of this machine left in the folder.
+// The folder that holds path: "." for a bare name, "/" for a name in the root.
+std::string folderOf(const std::string &path);
+
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notes = nullptr);
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/codec.h"
+#include "platform/posix_text_files.h"
 #include "platform/qt_settings_store.h"
 
 #ifndef CELDO_DATA_DIR
@@ -25,10 +26,8 @@ std::vector<std::string> defaultHelpFolders()
 {
     // Beside the program (the build folder), then the data folder of the prefix the program
     // is installed under, wherever that prefix was moved to, then the configured prefix.
-    const std::string program
-        = runningProgramPath(pathFromQString(QCoreApplication::applicationFilePath()));
-    const std::size_t slash = program.rfind('/');
-    const std::string programDir = slash == std::string::npos ? "." : program.substr(0, slash);
+    const std::string programDir = folderOf(
+        runningProgramPath(pathFromQString(QCoreApplication::applicationFilePath())));
     return {programDir, programDir + "/../" CELDO_RELATIVE_DATA_DIR, CELDO_DATA_DIR};
 }
 

@@ -78,6 +78,11 @@ struct FileStamp {
     std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileStamp &) const = default;
+    // The same file, whatever name led to it (a second link, another way through the folders).
+    bool sameFile(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
 };
 
 class TextFiles {

@@ -191,8 +191,9 @@ bool RecordWindow::fieldsEdited() const
     // The fields of a refused line still show the former record, which nothing can save.
     if (m_rejectedLine)
         return false;
-    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k) {
-        if (m_sheet->field(k)->bytes() != m_st.EditKoumoku[k])
+    const std::vector<std::string> fields = recordFields();
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+        if (fields[j] != m_st.EditKoumoku[j + 1])
             return true;
     }
     return false;

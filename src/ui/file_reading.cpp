@@ -5,6 +5,7 @@
 
 #include "core/encoding_guess.h"
 #include "platform/codec.h"
+#include "ui/file_writing.h"
 
 namespace {
 
@@ -67,10 +68,7 @@ void offerInterruptedSave(Platform &pf, const std::string &path)
     }
     std::string error;
     if (!pf.files.restoreInterruptedSave(path, *copy, error))
-        pf.messages.show(MsgKind::Warning,
-                         "   " + shown + " に書き込めません。" + kLfCr + "   " + error
-                             + "           ",
-                         MsgButtons::Abort);
+        warnCannotWrite(pf.messages, path, error);
 }
 
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,

@@ -4,20 +4,24 @@
 
 #include "platform/codec.h"
 
+void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error)
+{
+    msgs.show(MsgKind::Warning,
+              "   " + displayPath(path).toStdString() + " に書き込めません。" + kLfCr + "   " + error
+                  + "           ",
+              MsgButtons::Abort);
+}
+
 bool writeFileTold(Platform &pf, const std::string &path, const TextLines &lines, LineEnd ends)
 {
-    const std::string shown = displayPath(path).toStdString();
     std::string error;
     std::vector<std::string> notes;
     if (!pf.files.writeLines(path, lines, error, ends, notes)) {
-        pf.messages.show(MsgKind::Warning,
-                         "   " + shown + " に書き込めません。" + kLfCr + "   " + error
-                             + "           ",
-                         MsgButtons::Abort);
+        warnCannotWrite(pf.messages, path, error);
         return false;
     }
     if (!notes.empty()) {
-        std::string text = "   " + shown + " に保存しました。";
+        std::string text = "   " + displayPath(path).toStdString() + " に保存しました。";
         for (const std::string &note : notes)
             text += kLfCr + std::string("   ") + note;
         pf.messages.show(MsgKind::Warning, text + "           ", MsgButtons::Ok);

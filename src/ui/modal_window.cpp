@@ -42,26 +42,20 @@ void ModalWindow::watchKeys(QWidget *control)
     control->installEventFilter(this);
 }
 
-bool ModalWindow::helpKey(const QKeyEvent *event)
-{
-    // F1 is the same key in every window, whatever the window does with its other keys.
-    if (!isHelpKey(event))
-        return false;
-    m_pf.help.showSection(kHelpFile, helpSectionOf(objectName()));
-    return true;
-}
-
 bool ModalWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (QKeyEvent *key = controlKeyPress(*this, watched, event); key && (helpKey(key) || handleKey(watched, key)))
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event);
+        key && (showHelpOnF1(m_pf.help, *this, key) || handleKey(watched, key)))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 bool ModalWindow::event(QEvent *event)
 {
-    // Before any window's own handling of the keys that reach it.
-    if (event->type() == QEvent::KeyPress && helpKey(static_cast<QKeyEvent *>(event)))
+    // F1 is the same key in every window: before any window's own handling of the keys that
+    // reach it.
+    if (event->type() == QEvent::KeyPress
+        && showHelpOnF1(m_pf.help, *this, static_cast<QKeyEvent *>(event)))
         return true;
     return QDialog::event(event);
 }

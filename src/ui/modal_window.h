@@ -56,8 +56,5 @@ protected:
     Platform m_pf;
 
 private:
-    // F1: the help at the window's section. True when the key was F1.
-    bool helpKey(const QKeyEvent *event);
-
     int m_placementSlot;
 };

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/services.h"
+
 QFont uiFont(int pixelSize)
 {
     QFont font = QApplication::font();
@@ -104,7 +106,10 @@ const char *helpSectionOf(const QString &windowName)
     return "index";
 }
 
-bool isHelpKey(const QKeyEvent *event)
+bool showHelpOnF1(HelpViewer &help, const QWidget &window, const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_F1 && heldModifiers(event) == Qt::NoModifier;
+    if (event->key() != Qt::Key_F1 || heldModifiers(event) != Qt::NoModifier)
+        return false;
+    help.showSection(kHelpFile, helpSectionOf(window.objectName()));
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "core/document_state.h"
 #include "core/messages.h"
 
+class HelpViewer;
 class QDialog;
 class QEvent;
 class QKeyEvent;
@@ -45,8 +46,9 @@ bool commonWindowKey(QDialog &window, const QKeyEvent *event, const DocumentStat
 inline constexpr const char *kHelpFile = "CELDO.HLP";
 const char *helpSectionOf(const QString &windowName);
 
-// F1 with no modifier: the help at the section of the window the key was pressed in.
-bool isHelpKey(const QKeyEvent *event);
+// F1 with no modifier opens the help at the section of window, the one the key was pressed
+// in. True when the key was F1.
+bool showHelpOnF1(HelpViewer &help, const QWidget &window, const QKeyEvent *event);
 
 // The key press of an event on one of the window's own controls (not on the window itself),
 // so that the window's keys work wherever the focus stands; null for any other event.

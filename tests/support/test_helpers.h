@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,15 @@ inline std::string hex(const std::string &bytes)
         out += digits[c & 15];
     }
     return out;
+}
+
+// The bytes of a file of these lines, each ended with CR LF.
+inline std::string fileOf(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\r\n";
+    return s;
 }
 
 // The control of that objectName inside a window (widgets, menu actions). Windows keep their

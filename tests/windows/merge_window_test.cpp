@@ -28,14 +28,6 @@ QPushButton *button(const QWidget &w, const char *name)
 const std::string kTooMany = "   ファイルの行数は最大で１００００行です。           ";
 const std::string kMissing = "   指定されたファイルが存在しません。           ";
 
-std::string fileOf(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
 std::vector<std::string> numbered(int n)
 {
     std::vector<std::string> v;

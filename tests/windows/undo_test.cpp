@@ -32,14 +32,6 @@ using Lines = std::vector<std::string>;
 // ED40 and FA5C are one character to a widget; FF is no CP932 byte, 81 a lead byte alone.
 const Lines kDoc{"A,B,C", "1,2,3", "\xed\x40,\xfa\x5c,\xff\x81", "4,5,6"};
 
-std::string fileOf(const Lines &lines)
-{
-    std::string s;
-    for (const auto &l : lines)
-        s += l + "\r\n";
-    return s;
-}
-
 void click(QWidget &w, const char *name)
 {
     QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton);
@@ -260,6 +252,19 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     EXPECT_EQ(lines(), hex(fileOf(kDoc)));
     action("MenuRedo")->trigger();
     EXPECT_FALSE(w->isModified());
+
+    // Saved under another name that is its own file: the file holds this step now, and
+    // undo leads away from it.
+    convert("BtnQuatationDelSave");
+    fp.dialogs.saveAnswers.push_back("/d/a.csv");
+    action("MenuAnotherSave")->trigger();
+    ASSERT_FALSE(w->isModified());
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_TRUE(w->isModified());
+    action("MenuRedo")->trigger();
+    EXPECT_FALSE(w->isModified());
+    action("MenuUndo")->trigger();
 
     // A new change after an undo drops the steps that could have been redone.
     action("MenuUndo")->trigger();
