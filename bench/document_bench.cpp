@@ -26,10 +26,7 @@
 #include "core/quote_convert.h"
 #include "grid/grid_view.h"
 #include "platform/qt_clock.h"
-#include "restructure/item_settings_window.h"
-#include "restructure/line_order_window.h"
-#include "restructure/merge_window.h"
-#include "restructure/quote_window.h"
+#include "support/all_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 #endif
@@ -312,10 +309,7 @@ struct Window {
     QtClock realClock;
     Platform pf;
     std::unique_ptr<MainWindow> w;
-    std::unique_ptr<LineOrderWindow> lineOrder;
-    std::unique_ptr<ItemSettingsWindow> itemSettings;
-    std::unique_ptr<MergeWindow> merge;
-    std::unique_ptr<QuoteWindow> quotes;
+    std::unique_ptr<AllWindows> windows;
     explicit Window(bool realWaits = false)
         : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
              fp.files, fp.settings, fp.help, fp.switcher, fp.screen}
@@ -327,17 +321,8 @@ struct Window {
         fp.files.files["/data/half.csv"] = halfFileBytes(0);
         fp.files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
         w = std::make_unique<MainWindow>(pf, std::string());
-        DocumentState &st = w->state();
-        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
-        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
-        merge = std::make_unique<MergeWindow>(st, pf);
-        quotes = std::make_unique<QuoteWindow>(st, pf);
-        WindowSet set;
-        set.lineOrder = lineOrder.get();
-        set.itemSettings = itemSettings.get();
-        set.merge = merge.get();
-        set.quotes = quotes.get();
-        w->setWindows(set);
+        windows = std::make_unique<AllWindows>(w->state(), pf);
+        w->setWindows(windows->set());
         // The window at the size it starts with, as the user first sees it.
         w->show();
         QCoreApplication::processEvents();
@@ -499,7 +484,7 @@ void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
     workingWindow(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
-                  [&win](QDialog &) { win.quotes->addQuotesAndSave(); });
+                  [&win](QDialog &) { win.windows->quotes.addQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteAddSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -507,7 +492,7 @@ void BM_QuoteRemoveSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
     workingWindow(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
-                  [&win](QDialog &) { win.quotes->removeQuotesAndSave(); });
+                  [&win](QDialog &) { win.windows->quotes.removeQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -518,8 +503,8 @@ void BM_ItemOrderSaveToListPainted(benchmark::State &state)
     workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editItemSettings, [&win](QDialog &d) {
         QListView *items = child<QListView>(d, "ListBox1");
         items->setCurrentIndex(items->model()->index(1, 0));
-        win.itemSettings->moveUp();
-        win.itemSettings->save();
+        win.windows->itemSettings.moveUp();
+        win.windows->itemSettings.save();
     });
 }
 BENCHMARK(BM_ItemOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
@@ -529,8 +514,8 @@ void BM_LineOrderSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
     workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editLineOrder, [&win](QDialog &) {
-        win.lineOrder->moveUp();
-        win.lineOrder->save();
+        win.windows->lineOrder.moveUp();
+        win.windows->lineOrder.save();
     });
 }
 BENCHMARK(BM_LineOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
@@ -541,8 +526,8 @@ void BM_MergeSaveToListPainted(benchmark::State &state)
     Window &win = window();
     workingWindow(state, win, "/data/half.csv", 2500, &MainWindow::mergeFile, [&win](QDialog &) {
         win.fp.dialogs.openAnswers.push_back(std::string("/data/otherhalf.csv"));
-        win.merge->chooseFile();
-        win.merge->mergeAfterCurrentLine();
+        win.windows->merge.chooseFile();
+        win.windows->merge.mergeAfterCurrentLine();
     });
 }
 BENCHMARK(BM_MergeSaveToListPainted)->Unit(benchmark::kMillisecond);
@@ -602,8 +587,8 @@ void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
         win.w->selectLine(5000);
         win.settle();
         win.fp.modal.then([&win](QDialog &) {
-            win.lineOrder->moveUp();
-            win.lineOrder->save();
+            win.windows->lineOrder.moveUp();
+            win.windows->lineOrder.save();
         });
         state.ResumeTiming();
         win.w->editLineOrder();

@@ -11,17 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/window_set.h"
-#include "navigation/ask_dialog.h"
 #include "platform/qt_help_viewer.h"
-#include "records/new_file_window.h"
-#include "records/record_window.h"
-#include "records/zoom_window.h"
-#include "restructure/item_settings_window.h"
-#include "restructure/line_order_window.h"
-#include "restructure/merge_window.h"
-#include "restructure/quote_window.h"
-#include "settings/settings_dialogs.h"
+#include "support/all_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 
@@ -31,52 +22,14 @@ struct EveryWindow : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
     std::unique_ptr<MainWindow> w;
-    std::unique_ptr<ZoomWindow> zoom;
-    std::unique_ptr<RecordWindow> record;
-    std::unique_ptr<LineOrderWindow> lineOrder;
-    std::unique_ptr<JumpDialog> jump;
-    std::unique_ptr<FindDialog> find;
-    std::unique_ptr<NewFileWindow> newFile;
-    std::unique_ptr<ItemSettingsWindow> itemSettings;
-    std::unique_ptr<MergeWindow> merge;
-    std::unique_ptr<QuoteWindow> quotes;
-    std::unique_ptr<WindowPositionDialog> positions;
-    std::unique_ptr<HistorySettingsDialog> history;
-    std::unique_ptr<GridSettingsDialog> gridSettings;
-    std::unique_ptr<OptionsDialog> options;
+    std::unique_ptr<AllWindows> windows;
 
     void SetUp() override
     {
         fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
         w = std::make_unique<MainWindow>(pf, std::string());
-        DocumentState &st = w->state();
-        zoom = std::make_unique<ZoomWindow>(st, pf);
-        record = std::make_unique<RecordWindow>(st, pf, *zoom);
-        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
-        jump = std::make_unique<JumpDialog>(st, pf);
-        find = std::make_unique<FindDialog>(st, pf);
-        newFile = std::make_unique<NewFileWindow>(st, pf);
-        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
-        merge = std::make_unique<MergeWindow>(st, pf);
-        quotes = std::make_unique<QuoteWindow>(st, pf);
-        positions = std::make_unique<WindowPositionDialog>(st, pf);
-        history = std::make_unique<HistorySettingsDialog>(st, pf);
-        gridSettings = std::make_unique<GridSettingsDialog>(st, pf);
-        options = std::make_unique<OptionsDialog>(st, pf);
-        WindowSet ws;
-        ws.record = record.get();
-        ws.newFile = newFile.get();
-        ws.lineOrder = lineOrder.get();
-        ws.itemSettings = itemSettings.get();
-        ws.merge = merge.get();
-        ws.quotes = quotes.get();
-        ws.find = find.get();
-        ws.jump = jump.get();
-        ws.positions = positions.get();
-        ws.history = history.get();
-        ws.gridSettings = gridSettings.get();
-        ws.options = options.get();
-        w->setWindows(ws);
+        windows = std::make_unique<AllWindows>(w->state(), pf);
+        w->setWindows(windows->set());
         w->show();
         QApplication::setActiveWindow(w.get());
     }

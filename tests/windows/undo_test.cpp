@@ -13,15 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "records/record_window.h"
-#include "records/zoom_window.h"
-#include "restructure/item_settings_window.h"
-#include "restructure/line_order_window.h"
-#include "restructure/merge_window.h"
-#include "restructure/quote_window.h"
+#include "support/all_windows.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 
@@ -38,30 +32,13 @@ void click(QWidget &w, const char *name)
 }
 
 struct UndoTest : DocumentFixture {
-    std::unique_ptr<ZoomWindow> zoom;
-    std::unique_ptr<RecordWindow> record;
-    std::unique_ptr<LineOrderWindow> lineOrder;
-    std::unique_ptr<ItemSettingsWindow> itemSettings;
-    std::unique_ptr<MergeWindow> merge;
-    std::unique_ptr<QuoteWindow> quotes;
+    std::unique_ptr<AllWindows> windows;
 
     void startWithWindows()
     {
         start();
-        DocumentState &st = w->state();
-        zoom = std::make_unique<ZoomWindow>(st, pf);
-        record = std::make_unique<RecordWindow>(st, pf, *zoom);
-        lineOrder = std::make_unique<LineOrderWindow>(st, pf);
-        itemSettings = std::make_unique<ItemSettingsWindow>(st, pf);
-        merge = std::make_unique<MergeWindow>(st, pf);
-        quotes = std::make_unique<QuoteWindow>(st, pf);
-        WindowSet ws;
-        ws.record = record.get();
-        ws.lineOrder = lineOrder.get();
-        ws.itemSettings = itemSettings.get();
-        ws.merge = merge.get();
-        ws.quotes = quotes.get();
-        w->setWindows(ws);
+        windows = std::make_unique<AllWindows>(w->state(), pf);
+        w->setWindows(windows->set());
     }
     // The command given as the user gives it, by its key on the view that has the focus.
     // The main window is active again, as it is once a window it opened has closed.

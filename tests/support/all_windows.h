@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/window_set.h"
+#include "navigation/ask_dialog.h"
+#include "records/new_file_window.h"
+#include "records/record_window.h"
+#include "records/zoom_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+#include "settings/settings_dialogs.h"
+
+// Every window the main window opens, built on its state as main() builds them, and the set
+// that hands them over. Tests and benchmarks that drive the whole program take it whole.
+struct AllWindows {
+    AllWindows(DocumentState &st, Platform &pf)
+        : zoom(st, pf), record(st, pf, zoom), newFile(st, pf), lineOrder(st, pf),
+          itemSettings(st, pf), merge(st, pf), quotes(st, pf), find(st, pf), jump(st, pf),
+          positions(st, pf), history(st, pf), gridSettings(st, pf), options(st, pf)
+    {
+    }
+
+    WindowSet set()
+    {
+        WindowSet ws;
+        ws.record = &record;
+        ws.newFile = &newFile;
+        ws.lineOrder = &lineOrder;
+        ws.itemSettings = &itemSettings;
+        ws.merge = &merge;
+        ws.quotes = &quotes;
+        ws.find = &find;
+        ws.jump = &jump;
+        ws.positions = &positions;
+        ws.history = &history;
+        ws.gridSettings = &gridSettings;
+        ws.options = &options;
+        return ws;
+    }
+
+    ZoomWindow zoom;
+    RecordWindow record;
+    NewFileWindow newFile;
+    LineOrderWindow lineOrder;
+    ItemSettingsWindow itemSettings;
+    MergeWindow merge;
+    QuoteWindow quotes;
+    FindDialog find;
+    JumpDialog jump;
+    WindowPositionDialog positions;
+    HistorySettingsDialog history;
+    GridSettingsDialog gridSettings;
+    OptionsDialog options;
+};
