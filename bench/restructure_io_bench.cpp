@@ -102,10 +102,21 @@ struct StubFiles : TextFiles {
     {
         return std::make_unique<Buffer>(other5000());
     }
-    bool writeLines(const std::string &, const TextLines &, std::string &, LineEnd) override
+    using TextFiles::writeLines;
+    bool writeLines(const std::string &, const TextLines &, std::string &, LineEnd,
+                    std::vector<std::string> &) override
     {
         return true;
     }
+    std::optional<std::string> interruptedSaveCopy(const std::string &) override
+    {
+        return std::nullopt;
+    }
+    bool restoreInterruptedSave(const std::string &, const std::string &, std::string &) override
+    {
+        return true;
+    }
+    void discardInterruptedSave(const std::string &) override {}
 };
 struct StubSettings : SettingsStore {
     std::string path() const override { return "/b/celdo.INI"; }
