@@ -1,5 +1,6 @@
 #include "core/line_check.h"
 
+#include <cstdint>
 #include <string>
 
 #if defined(__SSE2__)
@@ -36,6 +37,15 @@ inline int bitCount(unsigned m)
     m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
     m = (m + (m >> 4)) & 0x0F0Fu;
     return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+
+// Set bits of a 64-bit mask, likewise.
+inline int bitCount64(std::uint64_t m)
+{
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 
 // The walk of the line check, one comma or double quote at a time. Only the first 255 double
@@ -86,6 +96,46 @@ LineBounds scanLine(std::string_view line)
     // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
+    // Sixty-four bytes at a time first, by the same rules as the blocks of sixteen below: a
+    // line of short items has commas in nearly every block of sixteen, and the bits of one
+    // mask are gone through with one mispredicted loop end instead of four.
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t commas = 0;
+        std::uint64_t quotes = 0;
+        for (std::size_t k = 0; k < 64; k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k));
+            commas |= static_cast<std::uint64_t>(
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+                      << k;
+            quotes |= static_cast<std::uint64_t>(
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+                      << k;
+        }
+        std::uint64_t mask = commas | quotes;
+        if (quotes == 0) {
+            const int found = bitCount64(commas);
+            if (walk.commas + found < kCommaLimit) {
+                if (walk.quotes % 2 != 0 || bounds.itemLimit) { // inside quotes, or walk over
+                    walk.commas += found;
+                    continue;
+                }
+                if (bounds.separators + found < kMaxItems) {
+                    walk.commas += found;
+                    while (mask) {
+                        bounds.sep[bounds.separators++] = static_cast<std::uint32_t>(
+                            i + static_cast<unsigned>(__builtin_ctzll(mask)));
+                        mask &= mask - 1;
+                    }
+                    continue;
+                }
+            }
+        }
+        while (mask) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctzll(mask));
+            mask &= mask - 1;
+            walk.byte(i + bit, p[i + bit]);
+        }
+    }
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
         const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
