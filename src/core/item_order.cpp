@@ -73,7 +73,8 @@ void rebuildInto(std::string &out, std::string_view line, const ItemSpans &spans
     if (line.size() + kChunk <= kRoom && size <= kMaxLineBytes + 1) {
         char from[kRoom];
         char to[kRoom + 2 * kChunk];
-        std::memcpy(from, line.data(), line.size());
+        if (!line.empty()) // an empty line may have no bytes to point at
+            std::memcpy(from, line.data(), line.size());
         char *at = to;
         for (int k = 0; k < n; ++k) {
             if (k > 0)

@@ -198,7 +198,8 @@ std::string buildLine(std::string_view source, const std::string_view *values, s
     }
     char from[kRoom];
     char to[kRoom + kChunk];
-    std::memcpy(from, source.data(), source.size());
+    if (!source.empty()) // an empty line may have no bytes to point at
+        std::memcpy(from, source.data(), source.size());
     char *at = to;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
