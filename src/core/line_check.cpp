@@ -96,9 +96,9 @@ LineBounds scanLine(std::string_view line)
     // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
-    // Sixty-four bytes at a time first, by the same rules as the blocks of sixteen below: a
-    // line of short items has commas in nearly every block of sixteen, and the bits of one
-    // mask are gone through with one mispredicted loop end instead of four.
+    // Sixty-four bytes at a time first: a line of short items has commas (and quoted items
+    // their quotes) in nearly every block of sixteen, and the separators of a whole block are
+    // found from its masks at once, with one mispredicted loop end instead of one a comma.
     for (; i + 64 <= n; i += 64) {
         std::uint64_t commas = 0;
         std::uint64_t quotes = 0;
@@ -112,22 +112,34 @@ LineBounds scanLine(std::string_view line)
                       << k;
         }
         std::uint64_t mask = commas | quotes;
-        if (quotes == 0) {
-            const int found = bitCount64(commas);
-            if (walk.commas + found < kCommaLimit) {
-                if (walk.quotes % 2 != 0 || bounds.itemLimit) { // inside quotes, or walk over
-                    walk.commas += found;
-                    continue;
+        const int foundCommas = bitCount64(commas);
+        const int foundQuotes = bitCount64(quotes);
+        // No table fills up within the block: every comma and quote is counted, and a comma
+        // separates when an even number of quotes precede it, those of this block included.
+        if (walk.commas + foundCommas < kCommaLimit && walk.quotes + foundQuotes < kQuoteLimit) {
+            std::uint64_t separators = 0;
+            if (!bounds.itemLimit) {
+                // Bit k is set when an odd number of this block's quotes lie at or before k.
+                std::uint64_t inside = quotes;
+                inside ^= inside << 1;
+                inside ^= inside << 2;
+                inside ^= inside << 4;
+                inside ^= inside << 8;
+                inside ^= inside << 16;
+                inside ^= inside << 32;
+                if (walk.quotes % 2 != 0)
+                    inside = ~inside;
+                separators = commas & ~inside;
+            }
+            if (bounds.separators + bitCount64(separators) < kMaxItems) {
+                walk.commas += foundCommas;
+                walk.quotes += foundQuotes;
+                while (separators) {
+                    bounds.sep[bounds.separators++] = static_cast<std::uint32_t>(
+                        i + static_cast<unsigned>(__builtin_ctzll(separators)));
+                    separators &= separators - 1;
                 }
-                if (bounds.separators + found < kMaxItems) {
-                    walk.commas += found;
-                    while (mask) {
-                        bounds.sep[bounds.separators++] = static_cast<std::uint32_t>(
-                            i + static_cast<unsigned>(__builtin_ctzll(mask)));
-                        mask &= mask - 1;
-                    }
-                    continue;
-                }
+                continue;
             }
         }
         while (mask) {
