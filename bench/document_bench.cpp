@@ -329,6 +329,9 @@ struct Window {
     }
     void open(const char *path = "/data/big.csv")
     {
+        // A changed document is given up without saving, as a user trying again would.
+        if (w->state().Modified)
+            fp.messages.answers.push_back(MsgAnswer::No);
         fp.dialogs.openAnswers.push_back(std::string(path));
         w->openFileFromDialog();
     }

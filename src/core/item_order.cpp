@@ -45,7 +45,9 @@ ItemSpans spansOf(std::string_view line, const LineBounds &bounds)
 }
 
 // Writes the line rebuilt by order into out, whose room is used again line after line.
-void rebuildInto(std::string &out, const ItemSpans &spans, const ItemOrder &order)
+// line is the text the spans point into.
+void rebuildInto(std::string &out, std::string_view line, const ItemSpans &spans,
+                 const ItemOrder &order)
 {
     // The size first, then the bytes straight into place: this runs for every line.
     std::array<std::string_view, kMaxItems> chosen{};
@@ -62,6 +64,32 @@ void rebuildInto(std::string &out, const ItemSpans &spans, const ItemOrder &orde
     }
     if (n > 1)
         size += static_cast<std::size_t>(n - 1);
+
+    // Lines as long as a line may be are put together in buffers with room behind them,
+    // sixteen bytes at a time: much cheaper than a copy call for each of up to 32 short
+    // items. The bytes copied past an item are written over by what follows it.
+    constexpr std::size_t kChunk = 16;
+    constexpr std::size_t kRoom = kMaxLineBytes + 1 + 2 * kChunk;
+    if (line.size() + kChunk <= kRoom && size <= kMaxLineBytes + 1) {
+        char from[kRoom];
+        char to[kRoom + 2 * kChunk];
+        if (!line.empty()) // an empty line may have no bytes to point at
+            std::memcpy(from, line.data(), line.size());
+        char *at = to;
+        for (int k = 0; k < n; ++k) {
+            if (k > 0)
+                *at++ = ',';
+            const std::string_view item = chosen[static_cast<std::size_t>(k)];
+            if (item.empty())
+                continue; // an item a short line lacks has no bytes to copy from
+            const char *p = from + (item.data() - line.data());
+            for (std::size_t c = 0; c < item.size(); c += kChunk)
+                std::memcpy(at + c, p + c, kChunk);
+            at += item.size();
+        }
+        out.assign(to, size);
+        return;
+    }
     out.resize(size);
     char *at = out.data();
     for (int k = 0; k < n; ++k) {
@@ -75,10 +103,10 @@ void rebuildInto(std::string &out, const ItemSpans &spans, const ItemOrder &orde
     }
 }
 
-std::string rebuiltLine(const ItemSpans &spans, const ItemOrder &order)
+std::string rebuiltLine(std::string_view line, const ItemSpans &spans, const ItemOrder &order)
 {
     std::string out;
-    rebuildInto(out, spans, order);
+    rebuildInto(out, line, spans, order);
     return out;
 }
 
@@ -125,7 +153,7 @@ ItemOrder itemOrderOf(const std::vector<std::string> &entries)
 
 std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order)
 {
-    return rebuiltLine(spansOf(line, scan), order);
+    return rebuiltLine(line, spansOf(line, scan), order);
 }
 
 std::string itemLossQuestion(std::size_t lines)
@@ -160,7 +188,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
             return false;
         if (bounds.items() > listedItems)
             ++losing;
-        rebuildInto(next, spansOf(line, bounds), order);
+        rebuildInto(next, line, spansOf(line, bounds), order);
         // Empty items given to a short line can make it longer than a line may be.
         if (next.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);

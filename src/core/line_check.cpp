@@ -1,5 +1,6 @@
 #include "core/line_check.h"
 
+#include <cstdint>
 #include <string>
 
 #if defined(__SSE2__)
@@ -36,6 +37,15 @@ inline int bitCount(unsigned m)
     m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
     m = (m + (m >> 4)) & 0x0F0Fu;
     return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+
+// Set bits of a 64-bit mask, likewise.
+inline int bitCount64(std::uint64_t m)
+{
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 
 // The walk of the line check, one comma or double quote at a time. Only the first 255 double
@@ -86,6 +96,58 @@ LineBounds scanLine(std::string_view line)
     // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
+    // Sixty-four bytes at a time first: a line of short items has commas (and quoted items
+    // their quotes) in nearly every block of sixteen, and the separators of a whole block are
+    // found from its masks at once, with one mispredicted loop end instead of one a comma.
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t commas = 0;
+        std::uint64_t quotes = 0;
+        for (std::size_t k = 0; k < 64; k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + k));
+            commas |= static_cast<std::uint64_t>(
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+                      << k;
+            quotes |= static_cast<std::uint64_t>(
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+                      << k;
+        }
+        std::uint64_t mask = commas | quotes;
+        const int foundCommas = bitCount64(commas);
+        const int foundQuotes = bitCount64(quotes);
+        // No table fills up within the block: every comma and quote is counted, and a comma
+        // separates when an even number of quotes precede it, those of this block included.
+        if (walk.commas + foundCommas < kCommaLimit && walk.quotes + foundQuotes < kQuoteLimit) {
+            std::uint64_t separators = 0;
+            if (!bounds.itemLimit) {
+                // Bit k is set when an odd number of this block's quotes lie at or before k.
+                std::uint64_t inside = quotes;
+                inside ^= inside << 1;
+                inside ^= inside << 2;
+                inside ^= inside << 4;
+                inside ^= inside << 8;
+                inside ^= inside << 16;
+                inside ^= inside << 32;
+                if (walk.quotes % 2 != 0)
+                    inside = ~inside;
+                separators = commas & ~inside;
+            }
+            if (bounds.separators + bitCount64(separators) < kMaxItems) {
+                walk.commas += foundCommas;
+                walk.quotes += foundQuotes;
+                while (separators) {
+                    bounds.sep[bounds.separators++] = static_cast<std::uint32_t>(
+                        i + static_cast<unsigned>(__builtin_ctzll(separators)));
+                    separators &= separators - 1;
+                }
+                continue;
+            }
+        }
+        while (mask) {
+            const unsigned bit = static_cast<unsigned>(__builtin_ctzll(mask));
+            mask &= mask - 1;
+            walk.byte(i + bit, p[i + bit]);
+        }
+    }
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
         const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));

@@ -1,7 +1,12 @@
 #include "core/quote_convert.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/line_check.h"
 
@@ -71,6 +76,148 @@ bool itemValue(std::string_view item, std::size_t limit, const char *tooLong, Qu
     return true;
 }
 
+// Set bits of a 16-bit mask, without the processor's own instruction (not in the base set).
+inline int bitCount(unsigned m)
+{
+    m = m - ((m >> 1) & 0x5555u);
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0F0Fu;
+    return static_cast<int>((m + (m >> 8)) & 0x1Fu);
+}
+
+// Double quotes and commas of a line, counted sixteen bytes at a time.
+void countQuotesAndCommas(std::string_view line, int &quotes, int &commas)
+{
+    const char *p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    quotes = 0;
+    commas = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        quotes += bitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))));
+        commas += bitCount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))));
+    }
+#endif
+    for (; i < n; ++i) {
+        quotes += p[i] == '"';
+        commas += p[i] == ',';
+    }
+}
+
+// The values of a line that certainly passes every item test, without a search per item:
+// either the line holds no double quote at all, or each item is enclosed in its own pair and
+// holds no other. False when the line is not so plain or an item would be refused; the full
+// test then runs on it and gives its refusal.
+bool plainValues(std::string_view source, const LineBounds &bounds, QuoteMode mode,
+                 std::string_view *values)
+{
+    if (!bounds.ok())
+        return false;
+    int quotes = 0;
+    int commas = 0;
+    countQuotesAndCommas(source, quotes, commas);
+    const int items = bounds.items();
+    const bool enclosed = quotes != 0;
+    if (enclosed && quotes != 2 * items)
+        return false;
+    // With every comma a separator, no value holds one (a removal would make it two items).
+    if (mode == QuoteMode::Remove && commas != items - 1)
+        return false;
+    const std::size_t added = mode == QuoteMode::Add ? 2 : 0;
+    for (int i = 0; i < items; ++i) {
+        std::string_view item = bounds.item(source, i);
+        const std::size_t limit = i + 1 < items ? kMaxItemBytes : kMaxLastItemBytes;
+        if (item.size() > limit)
+            return false;
+        if (enclosed) {
+            if (item.size() < 2 || item.front() != '"' || item.back() != '"')
+                return false;
+            item = item.substr(1, item.size() - 2);
+        }
+        if (item.size() + added > limit)
+            return false;
+        values[i] = item;
+    }
+    return true;
+}
+
+// The values of a line by the full tests, with their warnings and refusals in order; false
+// after the first one that stops the conversion.
+bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_t l,
+                   QuoteMode mode, std::string_view *values, Messages &msgs)
+{
+    warnLineFaults(bounds, static_cast<long>(l), msgs);
+    bool ok = bounds.ok();
+
+    // Items followed by a separator first; a failed line check still has them tested,
+    // which may add one warning for the same line.
+    const int items = bounds.items();
+    for (int i = 0; i + 1 < items; ++i) {
+        if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, mode, l, i + 1,
+                       msgs, values[i])) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok)
+        return false;
+
+    // The last item leaves room for the two quotes it may get.
+    return itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, mode, l,
+                     items, msgs, values[items - 1]);
+}
+
+// The converted line of size bytes from the values (views into source). The values are
+// moved sixteen bytes at a time between two buffers with room behind them, which is much
+// cheaper than a copy call for each of up to 32 short items; the string is made at the end.
+std::string buildLine(std::string_view source, const std::string_view *values, std::size_t count,
+                      std::size_t size, bool quoted)
+{
+    constexpr std::size_t kChunk = 16;
+    constexpr std::size_t kRoom = kMaxLineBytes + 1 + 2 * kChunk;
+    if (source.size() + kChunk > kRoom) {
+        // A line past the longest the program reads: copied item by item.
+        std::string next(size, '\0');
+        char *at = next.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                *at++ = ',';
+            if (quoted)
+                *at++ = '"';
+            if (!values[i].empty())
+                std::memcpy(at, values[i].data(), values[i].size());
+            at += values[i].size();
+            if (quoted)
+                *at++ = '"';
+        }
+        return next;
+    }
+    char from[kRoom];
+    char to[kRoom + kChunk];
+    if (!source.empty()) // an empty line may have no bytes to point at
+        std::memcpy(from, source.data(), source.size());
+    char *at = to;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            *at++ = ',';
+        if (quoted)
+            *at++ = '"';
+        const char *p = from + (values[i].data() - source.data());
+        const std::size_t n = values[i].size();
+        // Bytes past the value are copied too and then written over by what follows it.
+        for (std::size_t k = 0; k < n; k += kChunk)
+            std::memcpy(at + k, p + k, kChunk);
+        at += n;
+        if (quoted)
+            *at++ = '"';
+    }
+    return std::string(to, size);
+}
+
 } // namespace
 
 bool convertQuotes(const TextLines &lines, QuoteMode mode,
@@ -79,61 +226,27 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode,
     out.clear();
     std::vector<std::string> converted;
     converted.reserve(lines.size());
-    std::vector<std::string_view> values;
+    // One more than the separators a scan keeps: the last item.
+    std::array<std::string_view, kMaxItems + 1> values;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::string_view source = lines[l];
         const LineBounds bounds = scanLine(source);
-        warnLineFaults(bounds, static_cast<long>(l), msgs);
-        bool ok = bounds.ok();
-
-        // Items followed by a separator first; a failed line check still has them tested,
-        // which may add one warning for the same line.
-        const int items = bounds.items();
-        values.clear();
-        for (int i = 0; i + 1 < items; ++i) {
-            std::string_view value;
-            if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, mode, l, i + 1,
-                           msgs, value)) {
-                ok = false;
-                break;
-            }
-            values.push_back(value);
-        }
-        if (!ok)
+        if (!plainValues(source, bounds, mode, values.data()) &&
+            !checkedValues(source, bounds, l, mode, values.data(), msgs))
             return false;
-
-        // The last item leaves room for the two quotes it may get.
-        std::string_view value;
-        if (!itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, mode, l,
-                       items, msgs, value))
-            return false;
-        values.push_back(value);
+        const std::size_t count = static_cast<std::size_t>(bounds.items());
 
         // The new line's length is known before it is built: a line that would not fit is
         // refused without building it.
         const std::size_t quotes = mode == QuoteMode::Add ? 2 : 0;
-        std::size_t size = values.size() - 1;
-        for (const std::string_view v : values)
-            size += v.size() + quotes;
+        std::size_t size = count - 1;
+        for (std::size_t i = 0; i < count; ++i)
+            size += values[i].size() + quotes;
         if (size > kMaxLineBytes) {
             refuse(msgs, l, 0, kQuotedLineTooLong);
             return false;
         }
-        // Written straight into its final size: ten thousand lines of 32 items each.
-        std::string next(size, '\0');
-        char *at = next.data();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i > 0)
-                *at++ = ',';
-            if (quotes)
-                *at++ = '"';
-            if (!values[i].empty())
-                std::memcpy(at, values[i].data(), values[i].size());
-            at += values[i].size();
-            if (quotes)
-                *at++ = '"';
-        }
-        converted.push_back(std::move(next));
+        converted.push_back(buildLine(source, values.data(), count, size, quotes != 0));
     }
     out = std::move(converted);
     return true;
