@@ -26,7 +26,7 @@
 #include "core/quote_convert.h"
 #include "grid/grid_view.h"
 #include "platform/qt_clock.h"
-#include "support/all_windows.h"
+#include "app/program_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 #endif
@@ -309,7 +309,7 @@ struct Window {
     QtClock realClock;
     Platform pf;
     std::unique_ptr<MainWindow> w;
-    std::unique_ptr<AllWindows> windows;
+    std::unique_ptr<ProgramWindows> windows;
     explicit Window(bool realWaits = false)
         : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
              fp.files, fp.settings, fp.help, fp.switcher, fp.screen}
@@ -321,7 +321,7 @@ struct Window {
         fp.files.files["/data/half.csv"] = halfFileBytes(0);
         fp.files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
         w = std::make_unique<MainWindow>(pf, std::string());
-        windows = std::make_unique<AllWindows>(w->state(), pf);
+        windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
         // The window at the size it starts with, as the user first sees it.
         w->show();

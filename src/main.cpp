@@ -1,16 +1,13 @@
 // The only place where the real platform services are made and handed to the windows.
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QListView>
-#include <QTimer>
 
 #include "app/main_window.h"
-#include "app/window_set.h"
+#include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/command_line.h"
-#include "navigation/ask_dialog.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_file_dialogs.h"
@@ -21,38 +18,8 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
-#include "records/new_file_window.h"
-#include "records/record_window.h"
-#include "records/zoom_window.h"
-#include "restructure/item_settings_window.h"
-#include "restructure/line_order_window.h"
-#include "restructure/merge_window.h"
-#include "restructure/quote_window.h"
-#include "settings/settings_dialogs.h"
+#include "ui/quit_after_first_paint.h"
 
-namespace {
-
-// For the whole-process benchmark (bench/whole_process.sh): with CELDO_QUIT_AFTER_FIRST_PAINT
-// set in the environment, the program quits as soon as its list has been painted once, so that
-// the time from start to the first picture can be taken from outside. The command line stays
-// the user's.
-class QuitAfterFirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued behind the paint and the handing of the picture to the display.
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -94,39 +61,14 @@ int main(int argc, char **argv)
     // Every other window works on the main window's state, so the main window comes first;
     // the others are handed to it as one set once they are built.
     MainWindow mainWindow(pf, *startupFile);
-    DocumentState &st = mainWindow.state();
-    ZoomWindow zoom(st, pf);
-    RecordWindow record(st, pf, zoom);
-    LineOrderWindow lineOrder(st, pf);
-    JumpDialog jump(st, pf);
-    FindDialog find(st, pf);
-    NewFileWindow newFile(st, pf);
-    ItemSettingsWindow itemSettings(st, pf);
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
     Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
-    MergeWindow merge(st, mergePf);
-    QuoteWindow quotes(st, pf);
-    WindowPositionDialog positions(st, pf);
-    HistorySettingsDialog history(st, pf);
-    GridSettingsDialog gridSettings(st, pf);
-    OptionsDialog options(st, pf);
-
-    WindowSet windows;
-    windows.record = &record;
-    windows.newFile = &newFile;
-    windows.lineOrder = &lineOrder;
-    windows.itemSettings = &itemSettings;
-    windows.merge = &merge;
-    windows.quotes = &quotes;
-    windows.find = &find;
-    windows.jump = &jump;
-    windows.positions = &positions;
-    windows.history = &history;
-    windows.gridSettings = &gridSettings;
-    windows.options = &options;
-    mainWindow.setWindows(windows);
+    ProgramWindows windows(mainWindow.state(), pf, mergePf);
+    mainWindow.setWindows(windows.set());
+    // With CELDO_QUIT_AFTER_FIRST_PAINT set (the whole-process benchmark only), the program
+    // quits once its list has been painted; the command line stays the user's.
     QuitAfterFirstPaint quitAfterFirstPaint;
     if (qEnvironmentVariableIsSet("CELDO_QUIT_AFTER_FIRST_PAINT"))
         if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1")))

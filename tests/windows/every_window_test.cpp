@@ -12,7 +12,7 @@
 
 #include "app/main_window.h"
 #include "platform/qt_help_viewer.h"
-#include "support/all_windows.h"
+#include "app/program_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 
@@ -22,13 +22,13 @@ struct EveryWindow : ::testing::Test {
     FakePlatform fp;
     Platform pf = fp.platform();
     std::unique_ptr<MainWindow> w;
-    std::unique_ptr<AllWindows> windows;
+    std::unique_ptr<ProgramWindows> windows;
 
     void SetUp() override
     {
         fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
         w = std::make_unique<MainWindow>(pf, std::string());
-        windows = std::make_unique<AllWindows>(w->state(), pf);
+        windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
         w->show();
         QApplication::setActiveWindow(w.get());

@@ -15,7 +15,7 @@
 
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "support/all_windows.h"
+#include "app/program_windows.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 
@@ -32,12 +32,12 @@ void click(QWidget &w, const char *name)
 }
 
 struct UndoTest : DocumentFixture {
-    std::unique_ptr<AllWindows> windows;
+    std::unique_ptr<ProgramWindows> windows;
 
     void startWithWindows()
     {
         start();
-        windows = std::make_unique<AllWindows>(w->state(), pf);
+        windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
     }
     // The command given as the user gives it, by its key on the view that has the focus.

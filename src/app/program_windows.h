@@ -11,12 +11,15 @@
 #include "restructure/quote_window.h"
 #include "settings/settings_dialogs.h"
 
-// Every window the main window opens, built on its state as main() builds them, and the set
-// that hands them over. Tests and benchmarks that drive the whole program take it whole.
-struct AllWindows {
-    AllWindows(DocumentState &st, Platform &pf)
+// Every window the main window opens, built on its state, and the set that hands them over:
+// main() builds them so, and so do the tests and benchmarks that drive the whole program.
+// mergePf is the merge window's platform: in the program it has an open dialog of its own, so
+// that it starts where the last merge left off and the main window's dialog keeps its file.
+struct ProgramWindows {
+    ProgramWindows(DocumentState &st, Platform &pf) : ProgramWindows(st, pf, pf) {}
+    ProgramWindows(DocumentState &st, Platform &pf, Platform &mergePf)
         : zoom(st, pf), record(st, pf, zoom), newFile(st, pf), lineOrder(st, pf),
-          itemSettings(st, pf), merge(st, pf), quotes(st, pf), find(st, pf), jump(st, pf),
+          itemSettings(st, pf), merge(st, mergePf), quotes(st, pf), find(st, pf), jump(st, pf),
           positions(st, pf), history(st, pf), gridSettings(st, pf), options(st, pf)
     {
     }
