@@ -9,14 +9,17 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
@@ -301,25 +304,44 @@ std::string halfFileBytes(int from)
     return fileOf(std::vector<std::string>(all.begin() + from, all.begin() + from + 5000));
 }
 
+// The files in memory, with a stamp as cheap as the stat the program makes of a real file:
+// the fake's own stamp follows a file's whole content, a pass over every byte at each open.
+class BenchFiles : public FakeTextFiles {
+public:
+    std::optional<FileStamp> stamp(const std::string &path) override
+    {
+        const auto f = files.find(path);
+        if (f == files.end())
+            return std::nullopt;
+        FileStamp s;
+        s.device = 1;
+        s.inode = reinterpret_cast<std::uintptr_t>(&f->second);
+        s.size = static_cast<std::int64_t>(f->second.size());
+        s.modifiedSeconds = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(f->second.data()));
+        return s;
+    }
+};
+
 // The main window on the scripted platform, with the documents as files in memory and the
 // working windows it opens. With realWaits the short waits run on the program's own clock, as
 // the user waits for them; else they are run through at once.
 struct Window {
     FakePlatform fp;
+    BenchFiles files;
     QtClock realClock;
     Platform pf;
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<ProgramWindows> windows;
     explicit Window(bool realWaits = false)
         : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
-             fp.files, fp.settings, fp.help, fp.switcher, fp.screen}
+             files, fp.settings, fp.help, fp.switcher, fp.screen}
     {
-        fp.files.files["/data/big.csv"] = fileBytes();
-        fp.files.files["/data/other.csv"] = otherFileBytes();
-        fp.files.files["/data/quotable.csv"] = fileOf(quotableLines());
-        fp.files.files["/data/quoted.csv"] = quotedFileBytes();
-        fp.files.files["/data/half.csv"] = halfFileBytes(0);
-        fp.files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
+        files.files["/data/big.csv"] = fileBytes();
+        files.files["/data/other.csv"] = otherFileBytes();
+        files.files["/data/quotable.csv"] = fileOf(quotableLines());
+        files.files["/data/quoted.csv"] = quotedFileBytes();
+        files.files["/data/half.csv"] = halfFileBytes(0);
+        files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
         w = std::make_unique<MainWindow>(pf, std::string());
         windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
@@ -460,25 +482,73 @@ void BM_ListToGridAgain(benchmark::State &state)
 }
 BENCHMARK(BM_ListToGridAgain)->Unit(benchmark::kMillisecond);
 
-// A working window's command as the user sees it: the window opened on a line of the
-// document, the user's steps in it, its save, and the main window's follow-up (the list and
-// the grid refilled from the new lines, the line selected again) until the list is painted.
+// Counts the paints of one widget, so that a benchmark can tell that what it timed drew it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A working window's save as the user waits for it: from the save button, through the
+// window's work and the main window's follow-up (the list and the grid refilled from the new
+// lines, the line selected again), until everything pending is done and the list shows the
+// new lines. The list is drawn where the program draws it, during the follow-up's short
+// waits or in the events after it; nothing draws it a second time. The window's opening and
+// the user's steps in it before the save are not timed (the opening is its own benchmark).
 // Every run starts from the document freshly opened and drawn.
-void workingWindow(benchmark::State &state, Window &win, const char *path, int line,
-                   void (MainWindow::*command)(), std::function<void(QDialog &)> steps)
+void workingWindowSave(benchmark::State &state, Window &win, const char *path, int line,
+                       void (MainWindow::*command)(), std::function<void(QDialog &)> steps,
+                       std::function<void()> save)
+{
+    PaintCounter painted(win.list()->viewport());
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.open(path);
+        win.w->selectLine(line);
+        win.settle();
+        win.fp.modal.then([&](QDialog &d) {
+            steps(d);
+            painted.paints = 0;
+            state.ResumeTiming();
+            save();
+        });
+        (win.w.get()->*command)(); // timed from the save on
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!win.w->state().Changed || !win.fp.modal.scripts.empty())
+            state.SkipWithError("the window did not save");
+        if (painted.paints == 0)
+            state.SkipWithError("the list was not drawn");
+        state.ResumeTiming();
+    }
+}
+
+// The working window's opening as the user waits for it: from the command until the window
+// is shown with its list drawn. It is then closed untimed.
+void workingWindowShown(benchmark::State &state, Window &win, const char *path, int line,
+                        void (MainWindow::*command)())
 {
     for (auto _ : state) {
         state.PauseTiming();
         win.open(path);
         win.w->selectLine(line);
         win.settle();
-        win.fp.modal.then(steps);
+        QListView *shownList = nullptr;
+        win.fp.modal.then([&](QDialog &d) {
+            state.PauseTiming(); // shown and drawn: the scripted show processed its events
+            shownList = child<QListView>(d, "ListBox1");
+            d.reject();
+        });
         state.ResumeTiming();
         (win.w.get()->*command)();
-        win.paint(win.list()->viewport());
-        state.PauseTiming();
-        if (!win.w->state().Changed || !win.fp.modal.scripts.empty())
-            state.SkipWithError("the window did not save");
+        if (!shownList)
+            state.SkipWithError("the window was not shown");
         state.ResumeTiming();
     }
 }
@@ -486,16 +556,16 @@ void workingWindow(benchmark::State &state, Window &win, const char *path, int l
 void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindow(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
-                  [&win](QDialog &) { win.windows->quotes.addQuotesAndSave(); });
+    workingWindowSave(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
+                      [](QDialog &) {}, [&win] { win.windows->quotes.addQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteAddSaveToListPainted)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteRemoveSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindow(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
-                  [&win](QDialog &) { win.windows->quotes.removeQuotesAndSave(); });
+    workingWindowSave(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
+                      [](QDialog &) {}, [&win] { win.windows->quotes.removeQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -503,12 +573,14 @@ BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
 void BM_ItemOrderSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editItemSettings, [&win](QDialog &d) {
-        QListView *items = child<QListView>(d, "ListBox1");
-        items->setCurrentIndex(items->model()->index(1, 0));
-        win.windows->itemSettings.moveUp();
-        win.windows->itemSettings.save();
-    });
+    workingWindowSave(
+        state, win, "/data/big.csv", 5000, &MainWindow::editItemSettings,
+        [&win](QDialog &d) {
+            QListView *items = child<QListView>(d, "ListBox1");
+            items->setCurrentIndex(items->model()->index(1, 0));
+            win.windows->itemSettings.moveUp();
+        },
+        [&win] { win.windows->itemSettings.save(); });
 }
 BENCHMARK(BM_ItemOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -516,24 +588,51 @@ BENCHMARK(BM_ItemOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
 void BM_LineOrderSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindow(state, win, "/data/big.csv", 5000, &MainWindow::editLineOrder, [&win](QDialog &) {
-        win.windows->lineOrder.moveUp();
-        win.windows->lineOrder.save();
-    });
+    workingWindowSave(
+        state, win, "/data/big.csv", 5000, &MainWindow::editLineOrder,
+        [&win](QDialog &) { win.windows->lineOrder.moveUp(); },
+        [&win] { win.windows->lineOrder.save(); });
 }
 BENCHMARK(BM_LineOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
 
-// The 5000 lines of another file after line 2500 of a 5000-line document.
+// The 5000 lines of another file after line 2500 of a 5000-line document; the file is
+// chosen and read before the timed insert.
 void BM_MergeSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindow(state, win, "/data/half.csv", 2500, &MainWindow::mergeFile, [&win](QDialog &) {
-        win.fp.dialogs.openAnswers.push_back(std::string("/data/otherhalf.csv"));
-        win.windows->merge.chooseFile();
-        win.windows->merge.mergeAfterCurrentLine();
-    });
+    workingWindowSave(
+        state, win, "/data/half.csv", 2500, &MainWindow::mergeFile,
+        [&win](QDialog &) {
+            win.fp.dialogs.openAnswers.push_back(std::string("/data/otherhalf.csv"));
+            win.windows->merge.chooseFile();
+        },
+        [&win] { win.windows->merge.mergeAfterCurrentLine(); });
 }
 BENCHMARK(BM_MergeSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+void BM_QuoteWindowShown(benchmark::State &state)
+{
+    workingWindowShown(state, window(), "/data/quotable.csv", 5000, &MainWindow::convertQuotes);
+}
+BENCHMARK(BM_QuoteWindowShown)->Unit(benchmark::kMillisecond);
+
+void BM_ItemOrderWindowShown(benchmark::State &state)
+{
+    workingWindowShown(state, window(), "/data/big.csv", 5000, &MainWindow::editItemSettings);
+}
+BENCHMARK(BM_ItemOrderWindowShown)->Unit(benchmark::kMillisecond);
+
+void BM_LineOrderWindowShown(benchmark::State &state)
+{
+    workingWindowShown(state, window(), "/data/big.csv", 5000, &MainWindow::editLineOrder);
+}
+BENCHMARK(BM_LineOrderWindowShown)->Unit(benchmark::kMillisecond);
+
+void BM_MergeWindowShown(benchmark::State &state)
+{
+    workingWindowShown(state, window(), "/data/half.csv", 2500, &MainWindow::mergeFile);
+}
+BENCHMARK(BM_MergeWindowShown)->Unit(benchmark::kMillisecond);
 
 // ---- with the short waits, as the user waits for them -------------------------------------
 // The program's own clock and, under a display (QT_QPA_PLATFORM=xcb), its connection: each
@@ -581,21 +680,31 @@ void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
 }
 BENCHMARK(BM_WithWaits_FirstGridSwitchShown)->Unit(benchmark::kMillisecond);
 
+// The line-order save as the user waits for it: from the save button until the main
+// window's follow-up (its three captions each drawn) is done and its picture has been handed
+// to the display.
 void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
 {
     Window &win = waitingWindow();
+    PaintCounter painted(win.list()->viewport());
     for (auto _ : state) {
         state.PauseTiming();
         win.open();
         win.w->selectLine(5000);
         win.settle();
-        win.fp.modal.then([&win](QDialog &) {
+        win.fp.modal.then([&](QDialog &) {
             win.windows->lineOrder.moveUp();
+            painted.paints = 0;
+            state.ResumeTiming();
             win.windows->lineOrder.save();
         });
+        win.w->editLineOrder(); // timed from the save on
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+        state.PauseTiming();
+        if (!win.w->state().Changed || painted.paints == 0)
+            state.SkipWithError("the save was not shown");
         state.ResumeTiming();
-        win.w->editLineOrder();
-        showToUser(win, win.list()->viewport());
     }
 }
 BENCHMARK(BM_WithWaits_LineOrderSaveShown)->Unit(benchmark::kMillisecond);

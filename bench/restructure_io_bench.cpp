@@ -201,10 +201,10 @@ void BM_QuoteAdd(benchmark::State &state)
 {
     Silent msgs;
     for (auto _ : state) {
-        std::vector<std::string> out;
+        TextLines out;
         if (!convertQuotes(doc10000(), QuoteMode::Add, out, msgs) || out.size() != 10000)
             state.SkipWithError("the conversion was refused");
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.size());
     }
 }
 BENCHMARK(BM_QuoteAdd)->Unit(benchmark::kMillisecond);
@@ -213,10 +213,10 @@ void BM_QuoteRemove(benchmark::State &state)
 {
     Silent msgs;
     for (auto _ : state) {
-        std::vector<std::string> out;
+        TextLines out;
         if (!convertQuotes(quoted10000(), QuoteMode::Remove, out, msgs) || out.size() != 10000)
             state.SkipWithError("the conversion was refused");
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.size());
     }
 }
 BENCHMARK(BM_QuoteRemove)->Unit(benchmark::kMillisecond);

@@ -583,6 +583,8 @@ void MainWindow::refillList()
     // Drawn before the list takes in the lines, which on a large document takes a while.
     shortWait(m_pf.clock, kCaptionDrawWait);
     m_listModel->setLines(listSnapshot());
+    // Nothing is selected in the new lines until the caller selects a line.
+    m_list->selectionModel()->clear();
     setCaptionCount(m_listModel->rowCount());
 }
 
@@ -766,10 +768,18 @@ void MainWindow::refillGrid()
     if (!m_st.GridDisp)
         return;
     setCaptionStatus("項目の検査開始");
-    // Drawn before every line is checked and split into cells.
+    // Every line is checked and split into cells while the caption is drawn; the check's
+    // warnings come once the caption is there, as they did when the check followed the wait.
+    std::shared_ptr<const TextLines> shown = m_listModel->lines();
+    if (!shown || !shown->holds(m_st.FileLines))
+        shown = std::make_shared<const TextLines>(m_st.FileLines);
+    GridFillBeside fill(shown, m_st.FileName, &m_loaded.scans);
     shortWait(m_pf.clock, kCaptionDrawWait);
-    GridTable table = fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages, &m_loaded.scans,
-                                    m_listModel->lines());
+    // Lines changed during the wait (a command its events ran) are checked as they are now.
+    GridTable table = fill.lines().holds(m_st.FileLines)
+                          ? fill.take(m_pf.messages)
+                          : fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages,
+                                          &m_loaded.scans, m_listModel->lines());
     const bool failed = table.failed;
     const int columns = table.columns;
     const int rows = table.rowCount();

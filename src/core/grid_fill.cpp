@@ -2,6 +2,10 @@
 
 #include "core/line_check.h"
 
+#include <optional>
+#include <system_error>
+#include <utility>
+
 namespace {
 
 // Grid row r shows line r - 1; the fixed row shows the header's items.
@@ -129,4 +133,46 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
     }
     t.lines = snapshot && snapshot->holds(lines) ? std::move(snapshot) : std::make_shared<const TextLines>(lines);
     return t;
+}
+
+GridFillBeside::GridFillBeside(std::shared_ptr<const TextLines> lines, std::string fileName,
+                               const LineScanCache *scans)
+    : m_lines(std::move(lines))
+{
+    struct Job {
+        std::shared_ptr<const TextLines> lines;
+        std::string fileName;
+        std::optional<LineScanCache> scans;
+    };
+    auto job = std::make_shared<Job>();
+    job->lines = m_lines;
+    job->fileName = std::move(fileName);
+    if (scans)
+        job->scans = *scans;
+    // The job is shared, so that the fill can be handed over once more if no thread starts.
+    auto fill = [job] {
+        Result r;
+        r.table = fillGridTable(*job->lines, job->fileName, r.warnings,
+                                job->scans ? &*job->scans : nullptr, job->lines);
+        return r;
+    };
+    try {
+        m_result = std::async(std::launch::async, fill);
+    } catch (const std::system_error &) {
+        // No thread to be had: the fill runs when it is taken, as it always did.
+        m_result = std::async(std::launch::deferred, fill);
+    }
+}
+
+GridFillBeside::~GridFillBeside()
+{
+    if (m_result.valid())
+        m_result.wait();
+}
+
+GridTable GridFillBeside::take(Messages &msgs)
+{
+    Result r = m_result.get();
+    r.warnings.tellTo(msgs);
+    return std::move(r.table);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,3 +45,31 @@ struct GridTable {
 GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Messages &msgs,
                         const LineScanCache *scans = nullptr,
                         std::shared_ptr<const TextLines> snapshot = nullptr);
+
+// A fill that runs on a thread of its own while its caller goes on: it is started before the
+// short wait that lets the caption of the check be drawn, so that the check of every line
+// runs while the caption is drawn. It works on a snapshot of the lines and a copy of the
+// load's scans, so nothing the caller does meanwhile can change what it reads; its warnings
+// are kept, and take() tells them to the caller's messages, in the order the fill gave them,
+// before it hands over the table.
+class GridFillBeside {
+public:
+    GridFillBeside(std::shared_ptr<const TextLines> lines, std::string fileName,
+                   const LineScanCache *scans);
+    ~GridFillBeside();
+    GridFillBeside(const GridFillBeside &) = delete;
+    GridFillBeside &operator=(const GridFillBeside &) = delete;
+
+    // The lines the fill works on.
+    const TextLines &lines() const { return *m_lines; }
+    // Waits for the fill to end. Only once.
+    GridTable take(Messages &msgs);
+
+private:
+    struct Result {
+        GridTable table;
+        HeldMessages warnings;
+    };
+    std::shared_ptr<const TextLines> m_lines;
+    std::future<Result> m_result;
+};

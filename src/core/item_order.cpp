@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/line_check.h"
+#include "core/line_parts.h"
 
 namespace {
 
@@ -174,28 +175,33 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
     if (untouched)
         return true;
 
-    TextLines rebuilt;
-    rebuilt.reserve(st.FileLines.size());
-    rebuilt.reserveBytes(st.FileLines.byteCount() + st.FileLines.size());
-    std::string next;
-    std::size_t losing = 0; // lines with items the list does not show
-    for (std::size_t i = 0; i < st.FileLines.size(); ++i) {
-        const std::string_view line = st.FileLines[i];
+    const TextLines &lines = st.FileLines;
+    auto rebuildLine = [&lines, &order, listedItems](std::size_t i, TextLines &rebuilt, Messages &m,
+                                                     std::size_t &losing) {
+        const std::string_view line = lines[i];
         // The one-pass scan: ten thousand lines without a heap allocation for their items.
         const LineBounds bounds = scanLine(line);
-        warnLineFaults(bounds, static_cast<long>(i), msgs);
+        warnLineFaults(bounds, static_cast<long>(i), m);
         if (!bounds.ok())
             return false;
         if (bounds.items() > listedItems)
-            ++losing;
+            ++losing; // lines with items the list does not show
+        thread_local std::string next;
         rebuildInto(next, line, spansOf(line, bounds), order);
         // Empty items given to a short line can make it longer than a line may be.
         if (next.size() > kMaxLineBytes) {
-            msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+            m.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
             return false;
         }
         rebuilt.push_back(next);
-    }
+        return true;
+    };
+    TextLines rebuilt;
+    const LinePartsOutcome done =
+        eachLineInParts(lines.size(), kMaxLineBytes + 1, rebuilt, msgs, rebuildLine);
+    if (!done.ok)
+        return false;
+    const std::size_t losing = done.tally;
     // Items the user deleted go without a question; those the list never showed do not.
     if (losing > 0
         && msgs.show(MsgKind::Information, itemLossQuestion(losing), MsgButtons::YesNo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Every word the program says to its user goes through this interface: the core reports
 // refusals and asks its questions here, the platform draws them as message boxes, and the
@@ -27,3 +28,21 @@ public:
 
 // The two bytes that separate the lines of a message, in this order.
 inline constexpr const char *kLfCr = "\n\r";
+
+// Keeps the reports it is given, to tell them later, in the same order, to other messages:
+// for work done away from the windows whose reports are refusals with one button, whose
+// answer changes nothing (each is answered with that button).
+class HeldMessages : public Messages {
+public:
+    struct Report {
+        MsgKind kind;
+        std::string text;
+        MsgButtons buttons;
+    };
+    MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override;
+    void tellTo(Messages &to) const;
+    const std::vector<Report> &reports() const { return m_reports; }
+
+private:
+    std::vector<Report> m_reports;
+};

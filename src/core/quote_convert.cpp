@@ -9,6 +9,7 @@
 #endif
 
 #include "core/line_check.h"
+#include "core/line_parts.h"
 
 namespace {
 
@@ -171,11 +172,12 @@ bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_
                      items, msgs, values[items - 1]);
 }
 
-// The converted line of size bytes from the values (views into source). The values are
-// moved sixteen bytes at a time between two buffers with room behind them, which is much
-// cheaper than a copy call for each of up to 32 short items; the string is made at the end.
-std::string buildLine(std::string_view source, const std::string_view *values, std::size_t count,
-                      std::size_t size, bool quoted)
+// Appends to out the converted line of size bytes from the values (views into source). The
+// values are moved sixteen bytes at a time between two buffers with room behind them, which
+// is much cheaper than a copy call for each of up to 32 short items; the line is stored at the
+// end, with one copy into out's own bytes.
+void appendLine(TextLines &out, std::string_view source, const std::string_view *values,
+                std::size_t count, std::size_t size, bool quoted)
 {
     constexpr std::size_t kChunk = 16;
     constexpr std::size_t kRoom = kMaxLineBytes + 1 + 2 * kChunk;
@@ -194,7 +196,8 @@ std::string buildLine(std::string_view source, const std::string_view *values, s
             if (quoted)
                 *at++ = '"';
         }
-        return next;
+        out.push_back(next);
+        return;
     }
     char from[kRoom];
     char to[kRoom + kChunk];
@@ -215,39 +218,46 @@ std::string buildLine(std::string_view source, const std::string_view *values, s
         if (quoted)
             *at++ = '"';
     }
-    return std::string(to, size);
+    out.push_back(std::string_view(to, size));
 }
 
 } // namespace
 
-bool convertQuotes(const TextLines &lines, QuoteMode mode,
-                   std::vector<std::string> &out, Messages &msgs)
+bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messages &msgs)
 {
-    out.clear();
-    std::vector<std::string> converted;
-    converted.reserve(lines.size());
-    // One more than the separators a scan keeps: the last item.
-    std::array<std::string_view, kMaxItems + 1> values;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
+    const std::size_t quotes = mode == QuoteMode::Add ? 2 : 0;
+    auto convertLine = [&lines, mode, quotes](std::size_t l, TextLines &converted, Messages &m,
+                                              std::size_t &) {
         const std::string_view source = lines[l];
         const LineBounds bounds = scanLine(source);
+        // One more than the separators a scan keeps: the last item.
+        std::array<std::string_view, kMaxItems + 1> values;
         if (!plainValues(source, bounds, mode, values.data()) &&
-            !checkedValues(source, bounds, l, mode, values.data(), msgs))
+            !checkedValues(source, bounds, l, mode, values.data(), m))
             return false;
         const std::size_t count = static_cast<std::size_t>(bounds.items());
 
         // The new line's length is known before it is built: a line that would not fit is
         // refused without building it.
-        const std::size_t quotes = mode == QuoteMode::Add ? 2 : 0;
         std::size_t size = count - 1;
         for (std::size_t i = 0; i < count; ++i)
             size += values[i].size() + quotes;
         if (size > kMaxLineBytes) {
-            refuse(msgs, l, 0, kQuotedLineTooLong);
+            refuse(m, l, 0, kQuotedLineTooLong);
             return false;
         }
-        converted.push_back(buildLine(source, values.data(), count, size, quotes != 0));
-    }
-    out = std::move(converted);
-    return true;
+        appendLine(converted, source, values.data(), count, size, quotes != 0);
+        return true;
+    };
+    // A new line is at most as long as a line may be: a longer one is refused.
+    return eachLineInParts(lines.size(), kMaxLineBytes, out, msgs, convertLine).ok;
+}
+
+bool convertQuotes(const TextLines &lines, QuoteMode mode, std::vector<std::string> &out,
+                   Messages &msgs)
+{
+    TextLines converted;
+    const bool ok = convertQuotes(lines, mode, converted, msgs);
+    out = converted.toStrings();
+    return ok;
 }

@@ -18,5 +18,7 @@ enum class QuoteMode { Add, Remove };
 // refusal is shown, converting stops there and false is returned with out left empty. On
 // success out holds the new lines. So what Add writes the load check takes, and Remove of it
 // gives what Remove of the original gives.
-bool convertQuotes(const TextLines &lines, QuoteMode mode,
-                   std::vector<std::string> &out, Messages &msgs);
+bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messages &msgs);
+// The same, with the new lines as strings of their own.
+bool convertQuotes(const TextLines &lines, QuoteMode mode, std::vector<std::string> &out,
+                   Messages &msgs);

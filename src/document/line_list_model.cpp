@@ -13,18 +13,40 @@ LineListModel::LineListModel(QObject *parent)
 
 void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
 {
-    beginResetModel();
-    std::shared_ptr<const TextLines> old = std::move(m_lines);
-    m_lines = lines ? std::move(lines) : std::make_shared<const TextLines>();
+    std::shared_ptr<const TextLines> next = lines ? std::move(lines) : std::make_shared<const TextLines>();
+    const std::size_t n = next->size();
+    if (n != m_lines->size()) {
+        beginResetModel();
+        std::shared_ptr<const TextLines> old = std::exchange(m_lines, std::move(next));
+        stampChangedRows(*old);
+        endResetModel();
+        return;
+    }
+    // As many rows as before: the rows stay, and only those that show other bytes now are
+    // told so, which spares the view laying out ten thousand rows again.
+    std::shared_ptr<const TextLines> old = std::exchange(m_lines, std::move(next));
+    const auto [first, last] = stampChangedRows(*old);
+    if (first <= last)
+        emit dataChanged(index(first), index(last));
+}
+
+std::pair<int, int> LineListModel::stampChangedRows(const TextLines &old)
+{
     // A save replaces the lines it changed and keeps the bytes of the others, so most rows are
     // told apart by where their bytes lie; a reload of the same file compares bytes.
     const std::size_t n = m_lines->size();
-    const std::size_t kept = std::min(n, old->size());
+    const std::size_t kept = std::min(n, old.size());
     m_stamps.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (i >= kept || !sameBytes(old->line(i), m_lines->line(i)))
+    int first = static_cast<int>(n);
+    int last = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= kept || !sameBytes(old.line(i), m_lines->line(i))) {
             m_stamps[i] = ++m_lastStamp;
-    endResetModel();
+            first = std::min(first, static_cast<int>(i));
+            last = static_cast<int>(i);
+        }
+    }
+    return {first, last};
 }
 
 void LineListModel::setLines(const TextLines &lines)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -21,7 +22,9 @@ class LineListModel : public QAbstractListModel {
 public:
     explicit LineListModel(QObject *parent = nullptr);
 
-    // A row whose line is the same as before, byte for byte, keeps its stamp.
+    // A row whose line is the same as before, byte for byte, keeps its stamp. With as many
+    // lines as before the rows stay (the rows that changed are told so); else the model is
+    // reset.
     void setLines(std::shared_ptr<const TextLines> lines);
     void setLines(const TextLines &lines);
     // The snapshot shown, shared with whoever needs the same lines.
@@ -33,6 +36,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    // New stamps for the rows whose bytes differ from old's; the first and last such row.
+    std::pair<int, int> stampChangedRows(const TextLines &old);
+
     std::shared_ptr<const TextLines> m_lines;
     std::vector<quint64> m_stamps; // one a row
     quint64 m_lastStamp = 0;

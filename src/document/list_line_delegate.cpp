@@ -173,6 +173,33 @@ void ListLineDelegate::layOut(Row &row, int chars, bool first) const
     row.reach = whole ? std::numeric_limits<qreal>::infinity() : line.naturalTextWidth();
 }
 
+// The characters of text a first layout takes to reach that far: each counted at a little
+// less than the width of its kind (a half-width one as a digit, any other as a full-width
+// one), so that one layout mostly reaches without going far past.
+int ListLineDelegate::charsToReach(const QString &text, qreal reach) const
+{
+    if (m_halfWidth <= 0) {
+        const QFontMetricsF metrics(m_font);
+        m_halfWidth = std::max<qreal>(1.0, 0.8 * metrics.horizontalAdvance(QChar(u'0')));
+        m_fullWidth = std::max<qreal>(1.0, 0.9 * metrics.horizontalAdvance(QChar(u'\u3042')));
+    }
+    qreal width = 0;
+    qsizetype i = 0;
+    for (; i < text.size() && width < reach; ++i) {
+        const char16_t c = text.at(i).unicode();
+        width += c < 0x0100 || (c >= 0xFF61 && c <= 0xFF9F) ? m_halfWidth : m_fullWidth;
+    }
+    return static_cast<int>(std::min<qsizetype>(i + 8, 1 << 20));
+}
+
+// The characters to lay out next when laid characters reached only so far.
+int ListLineDelegate::moreChars(int laid, qreal reached, qreal reach)
+{
+    const qreal ratio = reached > 0 ? reach / reached : 2.0;
+    const qreal more = std::min<qreal>(laid * std::min<qreal>(ratio * 1.1, 2.0), 1 << 20);
+    return std::max(laid + 16, static_cast<int>(more) + 8);
+}
+
 const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index, const QFont &font,
                                                         qreal reach) const
 {
@@ -181,6 +208,7 @@ const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index,
         m_charClass.clear();
         m_classes.clear();
         m_font = font;
+        m_halfWidth = 0;
     }
     const QVariant stamp = index.data(kLineStampRole);
     const bool stamped = stamp.isValid();
@@ -203,16 +231,17 @@ const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index,
     row.used = ++m_uses;
     if (row.reach >= reach)
         return row;
-    // A first guess from the font's average width, then twice as much until it reaches.
-    const qreal average = std::max<qreal>(1.0, QFontMetricsF(font).averageCharWidth());
-    int chars = std::max(row.laidChars * 2, static_cast<int>(std::min<qreal>(reach / average, 1 << 20)) + 8);
+    // A first guess from the widths of the row's characters; when that falls short, as much
+    // more as the width reached so far says is missing, and a little more.
+    int chars = row.laidChars == 0 ? charsToReach(row.text, reach)
+                                   : moreChars(row.laidChars, row.reach, reach);
     bool first = row.laidChars == 0;
     for (;;) {
         layOut(row, chars, first);
         first = false;
         if (row.reach >= reach || row.laidChars >= row.text.size())
             return row;
-        chars = row.laidChars * 2;
+        chars = moreChars(row.laidChars, row.reach, reach);
     }
 }
 

@@ -47,6 +47,8 @@ private:
         qreal leading = 0;
     };
     const Row &laidOut(const QModelIndex &index, const QFont &font, qreal reach) const;
+    int charsToReach(const QString &text, qreal reach) const;
+    static int moreChars(int laid, qreal reached, qreal reach);
     void forgetLeastRecent() const;
     void layOut(Row &row, int chars, bool first) const;
     bool restFitsIn(const QString &text, int from, const Metrics &line) const;
@@ -55,6 +57,8 @@ private:
     mutable QHash<quint64, Row> m_cache;
     mutable quint64 m_uses = 0;
     mutable QFont m_font;
+    mutable qreal m_halfWidth = 0; // the widths charsToReach counts with; 0 until measured
+    mutable qreal m_fullWidth = 0;
     mutable std::vector<qint8> m_charClass; // index into m_classes for each UTF-16 unit, -1 unmeasured
     mutable std::vector<Metrics> m_classes;
 };

@@ -64,7 +64,7 @@ void QuoteWindow::run()
 
 void QuoteWindow::convert(bool add)
 {
-    std::vector<std::string> converted;
+    TextLines converted;
     if (convertQuotes(m_st.FileLines, add ? QuoteMode::Add : QuoteMode::Remove, converted,
                       m_pf.messages)) {
         m_st.FileLines = std::move(converted);

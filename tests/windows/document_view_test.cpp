@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,34 @@ TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
     EXPECT_NE(other[2], saved[2]);
     EXPECT_NE(other[3], other[2]);
     EXPECT_EQ(std::set<qulonglong>(other.begin(), other.end()).size(), 4u);
+}
+
+// A refill with as many lines keeps the rows and tells the view which of them show other
+// bytes now; the list draws the new line and leaves nothing selected until a line is chosen.
+TEST_F(DocumentViewTest, ARefillOfAsManyLinesRedrawsTheChangedRowsAndDropsTheSelection)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
+    w->selectLine(2);
+    QAbstractItemModel *model = list()->model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    w->state().FileLines[1] = "7,7";
+    w->state().FileLines[2] = "8,8";
+    w->refillList();
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 2);
+    EXPECT_EQ(model->index(2, 0).data().toString(), QStringLiteral("8,8"));
+    EXPECT_TRUE(list()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_FALSE(list()->currentIndex().isValid());
+
+    // Another count of lines is a new list.
+    w->state().FileLines.push_back("9,9");
+    w->refillList();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model->rowCount(), 5);
 }
 
 // A press, a move and a release on the vertical header, as a hand drags its edge.
