@@ -67,16 +67,29 @@ TextLines::TextLines(std::initializer_list<std::string_view> lines)
 
 TextLines &TextLines::operator=(const std::vector<std::string> &lines)
 {
-    // Built aside first: lines may be a copy of this very document.
+    // Built aside first: lines may be a copy of this very document. A line the same as the
+    // one at its place keeps its bytes, so that what a window hands back unchanged is still
+    // the very bytes it was (and the next comparison of the two need not look at them).
     TextLines next;
+    std::vector<char> same(lines.size(), 0);
+    bool kept = false;
     std::size_t bytes = 0;
-    for (const std::string &l : lines)
-        bytes += l.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i < m_lines.size() && m_lines[i] == std::string_view(lines[i]))
+            same[i] = kept = true;
+        else
+            bytes += lines[i].size();
+    }
+    if (kept) {
+        next.m_blocks = m_blocks;
+        next.m_blockBytes = m_blockBytes;
+    }
     if (bytes > 0)
         next.keep(newBlock(bytes < kOwnBlock ? kOwnBlock : bytes));
     next.m_lines.reserve(lines.size());
-    for (const std::string &l : lines)
-        next.m_lines.push_back(next.store(l));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        next.m_lines.push_back(same[i] ? m_lines[i] : next.store(lines[i]));
+    next.compactIfWasteful();
     *this = std::move(next);
     return *this;
 }
