@@ -63,4 +63,24 @@ TEST(TextLines, ASpliceSharesTheBytesAndCountsEachBlockOnce)
     EXPECT_EQ(doc.heldBytes(), other.heldBytes());
 }
 
+// Lines handed back as strings (a working window's list) keep the bytes of each line that is
+// the same as the one at its place; the others, and a snapshot taken before, are as they are.
+TEST(TextLines, StringsHandedBackKeepTheBytesOfTheLinesThatStayed)
+{
+    TextLines doc(std::vector<std::string>{"a,1", "b,2", "c,3", ""});
+    const TextLines before = doc;
+    doc = std::vector<std::string>{"b,2", "a,1", "c,3", "", "d,4"};
+    ASSERT_EQ(doc.size(), 5u);
+    EXPECT_EQ(doc[0], "b,2");
+    EXPECT_EQ(doc[1], "a,1");
+    EXPECT_EQ(doc[2].data(), before[2].data()); // the same bytes, not a copy
+    EXPECT_NE(doc[0].data(), before[1].data());  // moved lines are stored anew
+    EXPECT_EQ(doc[3], "");
+    EXPECT_EQ(doc[4], "d,4");
+    EXPECT_TRUE(before.holds(TextLines(std::vector<std::string>{"a,1", "b,2", "c,3", ""})));
+    doc.push_back("e,5"); // written behind the kept bytes, never over them
+    EXPECT_EQ(before[2], "c,3");
+    EXPECT_EQ(doc[5], "e,5");
+}
+
 } // namespace
