@@ -322,41 +322,18 @@ public:
     }
 };
 
-// The scripted modal windows, closed as QDialog::exec closes them: the events the close
-// leaves (the main window drawn again once it is active) wait for the caller's next round of
-// events, which in the main window's follow-up is the first short wait. (The tests' own
-// scripted modal processes them at once, before it returns.)
-class BenchModal : public FakeModal {
-public:
-    int exec(QDialog &dialog) override
-    {
-        if (scripts.empty())
-            return QDialog::Rejected;
-        Script s = std::move(scripts.front());
-        scripts.pop_front();
-        dialog.setResult(QDialog::Rejected);
-        dialog.show();
-        QCoreApplication::processEvents();
-        s(dialog);
-        if (dialog.isVisible())
-            dialog.reject();
-        return dialog.result();
-    }
-};
-
 // The main window on the scripted platform, with the documents as files in memory and the
 // working windows it opens. With realWaits the short waits run on the program's own clock, as
 // the user waits for them; else they are run through at once.
 struct Window {
     FakePlatform fp;
     BenchFiles files;
-    BenchModal modal;
     QtClock realClock;
     Platform pf;
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<ProgramWindows> windows;
     explicit Window(bool realWaits = false)
-        : pf{fp.messages, fp.dialogs, modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
+        : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
              files, fp.settings, fp.help, fp.switcher, fp.screen}
     {
         files.files["/data/big.csv"] = fileBytes();
@@ -365,6 +342,10 @@ struct Window {
         files.files["/data/quoted.csv"] = quotedFileBytes();
         files.files["/data/half.csv"] = halfFileBytes(0);
         files.files["/data/otherhalf.csv"] = halfFileBytes(5000);
+        // The scripted windows close as QDialog::exec closes them: the events the close
+        // leaves (the main window drawn again once it is active) wait for the caller's next
+        // round of events, which in the main window's follow-up is its first short wait.
+        fp.modal.processEventsAfterClose = false;
         w = std::make_unique<MainWindow>(pf, std::string());
         windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
@@ -535,7 +516,7 @@ void workingWindowSave(benchmark::State &state, Window &win, const char *path, i
         win.open(path);
         win.w->selectLine(line);
         win.settle();
-        win.modal.then([&](QDialog &d) {
+        win.fp.modal.then([&](QDialog &d) {
             steps(d);
             painted.paints = 0;
             state.ResumeTiming();
@@ -544,7 +525,7 @@ void workingWindowSave(benchmark::State &state, Window &win, const char *path, i
         (win.w.get()->*command)(); // timed from the save on
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (!win.w->state().Changed || !win.modal.scripts.empty())
+        if (!win.w->state().Changed || !win.fp.modal.scripts.empty())
             state.SkipWithError("the window did not save");
         if (painted.paints == 0)
             state.SkipWithError("the list was not drawn");
@@ -563,7 +544,7 @@ void workingWindowShown(benchmark::State &state, Window &win, const char *path, 
         win.w->selectLine(line);
         win.settle();
         QListView *shownList = nullptr;
-        win.modal.then([&](QDialog &d) {
+        win.fp.modal.then([&](QDialog &d) {
             state.PauseTiming(); // shown and drawn: the scripted show processed its events
             shownList = child<QListView>(d, "ListBox1");
             d.reject();
@@ -715,7 +696,7 @@ void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
         win.open();
         win.w->selectLine(5000);
         win.settle();
-        win.modal.then([&](QDialog &) {
+        win.fp.modal.then([&](QDialog &) {
             win.windows->lineOrder.moveUp();
             painted.paints = 0;
             state.ResumeTiming();

@@ -1,8 +1,7 @@
 #include "core/messages.h"
 
-MsgAnswer HeldMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
+std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons)
 {
-    m_reports.push_back({kind, text, buttons});
     switch (buttons) {
     case MsgButtons::Abort:
         return MsgAnswer::Abort;
@@ -10,10 +9,20 @@ MsgAnswer HeldMessages::show(MsgKind kind, const std::string &text, MsgButtons b
         return MsgAnswer::Ok;
     case MsgButtons::Yes:
         return MsgAnswer::Yes;
-    default:
-        // A question is not for these: it is not asked, and nothing goes ahead on it.
-        return MsgAnswer::Cancel;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesAbort:
+    case MsgButtons::YesNoDefaultNo:
+    case MsgButtons::YesNoCancel:
+        break;
     }
+    return std::nullopt;
+}
+
+MsgAnswer HeldMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
+{
+    m_reports.push_back({kind, text, buttons});
+    // A question is not for these: it is not asked, and nothing goes ahead on it.
+    return onlyAnswer(buttons).value_or(MsgAnswer::Cancel);
 }
 
 void HeldMessages::tellTo(Messages &to) const

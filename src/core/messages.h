@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 
 // The two bytes that separate the lines of a message, in this order.
 inline constexpr const char *kLfCr = "\n\r";
+
+// The one answer a box with a single button (Abort, Ok, Yes) can give; none for a question.
+std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons);
 
 // Keeps the reports it is given, to tell them later, in the same order, to other messages:
 // for work done away from the windows whose reports are refusals with one button, whose

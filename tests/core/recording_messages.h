@@ -27,19 +27,8 @@ public:
     MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override
     {
         boxes.push_back({kind, text, buttons});
-        switch (buttons) {
-        case MsgButtons::Abort:
-            return MsgAnswer::Abort;
-        case MsgButtons::Ok:
-            return MsgAnswer::Ok;
-        case MsgButtons::Yes:
-            return MsgAnswer::Yes;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoDefaultNo:
-        case MsgButtons::YesAbort:
-        case MsgButtons::YesNoCancel:
-            break;
-        }
+        if (const std::optional<MsgAnswer> only = onlyAnswer(buttons))
+            return *only;
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text;
             return MsgAnswer::Abort;

@@ -86,7 +86,8 @@ int FakeModal::exec(QDialog &dialog)
     s(dialog);
     if (dialog.isVisible())
         dialog.reject();
-    QCoreApplication::processEvents();
+    if (processEventsAfterClose)
+        QCoreApplication::processEvents();
     return dialog.result();
 }
 

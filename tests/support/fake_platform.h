@@ -60,6 +60,9 @@ public:
     // runs; a window the script did not close is rejected afterwards.
     std::deque<Script> scripts;
     std::vector<std::string> shownTitles;
+    // The events a close leaves are processed before exec returns; without this they are
+    // left to the caller's next round, as QDialog::exec leaves them.
+    bool processEventsAfterClose = true;
 
     int exec(QDialog &dialog) override;
     void then(Script s) { scripts.push_back(std::move(s)); }
