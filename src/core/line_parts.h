@@ -70,17 +70,17 @@ LinePartsOutcome eachLineInParts(std::size_t count, std::size_t roomPerLine, Tex
         run(ps[0], msgs);
     } else {
         std::vector<std::future<void>> others;
-        std::vector<Part *> inline_;
+        std::vector<Part *> unstarted;
         for (unsigned k = 1; k < parts; ++k) {
             Part &p = ps[k];
             try {
                 others.push_back(std::async(std::launch::async, [&run, &p] { run(p, p.held); }));
             } catch (const std::system_error &) {
-                inline_.push_back(&p); // no thread to be had: done here after the first part
+                unstarted.push_back(&p); // no thread to be had: done here after the first part
             }
         }
         run(ps[0], ps[0].held);
-        for (Part *p : inline_)
+        for (Part *p : unstarted)
             run(*p, p->held);
         for (std::future<void> &f : others)
             f.get();
