@@ -28,7 +28,7 @@
 #include "app/main_window.h"
 #include "core/quote_convert.h"
 #include "grid/grid_view.h"
-#include "platform/qt_clock.h"
+#include "platform/qt_event_pump.h"
 #include "app/program_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
@@ -160,7 +160,7 @@ void BM_LoadCheck(benchmark::State &state)
     for (auto _ : state) {
         Buffer src(fileBytes());
         TextLines lines;
-        if (loadCheck(src, lines, ReadingMode::B, msgs) != LoadOutcome::Success || lines.size() != 10000)
+        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success || lines.size() != 10000)
             state.SkipWithError("the document did not load");
         benchmark::DoNotOptimize(lines.size());
     }
@@ -182,7 +182,7 @@ void BM_LoadCheckLfLines(benchmark::State &state)
     for (auto _ : state) {
         Buffer src(lf);
         TextLines lines;
-        if (loadCheck(src, lines, ReadingMode::B, msgs) != LoadOutcome::Success || lines.size() != 10000)
+        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success || lines.size() != 10000)
             state.SkipWithError("the document did not load");
         benchmark::DoNotOptimize(lines.size());
     }
@@ -198,7 +198,7 @@ void BM_LoadCheckKeepingScans(benchmark::State &state)
         Buffer src(fileBytes());
         TextLines lines;
         LoadRecord record;
-        if (loadCheck(src, lines, ReadingMode::B, msgs, record) != LoadOutcome::Success
+        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record) != LoadOutcome::Success
             || lines.size() != 10000)
             state.SkipWithError("the document did not load");
         benchmark::DoNotOptimize(lines.size());
@@ -236,7 +236,7 @@ void gridFill(benchmark::State &state, bool afterLoad)
     Buffer src(fileBytes());
     TextLines lines;
     LoadRecord record;
-    loadCheck(src, lines, ReadingMode::B, msgs, record);
+    loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record);
     if (!afterLoad)
         record.scans.clear(); // as if every line had changed since the load
     GridModel model;
@@ -328,12 +328,12 @@ public:
 struct Window {
     FakePlatform fp;
     BenchFiles files;
-    QtClock realClock;
+    QtEventPump realEvents;
     Platform pf;
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<ProgramWindows> windows;
     explicit Window(bool realWaits = false)
-        : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<Clock &>(realClock) : fp.clock,
+        : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<EventPump &>(realEvents) : fp.events,
              files, fp.settings, fp.help, fp.switcher, fp.screen}
     {
         files.files["/data/big.csv"] = fileBytes();
@@ -415,10 +415,10 @@ BENCHMARK(BM_OpenOtherFileToListPainted)->Unit(benchmark::kMillisecond);
 void BM_OpenWithoutPaint(benchmark::State &state)
 {
     Window &win = window();
-    win.fp.clock.realEvents = false;
+    win.fp.events.realEvents = false;
     for (auto _ : state)
         win.open();
-    win.fp.clock.realEvents = true;
+    win.fp.events.realEvents = true;
     win.settle();
 }
 BENCHMARK(BM_OpenWithoutPaint)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@
 #include "core/item_order.h"
 #include "core/line_order.h"
 #include "ui/window_common.h"
-#include "restructure/line_delegate.h"
+#include "restructure/work_list_line_delegate.h"
 #include "restructure/work_list_model.h"
 
 namespace {
@@ -57,7 +57,7 @@ struct EditorList {
         model.setLineWidth(3020);
         view.setUniformItemSizes(true);
         view.setModel(&model);
-        view.setItemDelegate(new LineDelegate(&view));
+        view.setItemDelegate(new WorkListLineDelegate(&view));
         view.setFont(uiFont(13));
         view.resize(604, 370);
         if (qEnvironmentVariableIsSet("BENCH_FONT")) {

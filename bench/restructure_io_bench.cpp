@@ -92,7 +92,7 @@ struct StubModal : ModalShow {
         return d.result();
     }
 };
-struct StubClock : Clock {
+struct StubEventPump : EventPump {
     std::int64_t ticks() override { return 0; }
     void processEvents() override {}
 };
@@ -137,13 +137,13 @@ struct Stubs {
     Silent messages;
     StubDialogs dialogs;
     StubModal modal;
-    StubClock clock;
+    StubEventPump events;
     StubFiles files;
     StubSettings settings;
     StubHelp help;
     StubSwitcher switcher;
     StubScreen screen;
-    Platform pf{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
+    Platform pf{messages, dialogs, modal, events, files, settings, help, switcher, screen};
 };
 
 // ---- merge ------------------------------------------------------------------------------
@@ -161,7 +161,7 @@ void BM_MergeReadAndInsert(benchmark::State &state)
         TextLines doc = doc0;
         state.ResumeTiming();
         std::vector<std::string> other;
-        if (readCheckedFile(stubs.pf, "/b/other.csv", ReadingMode::B, other, nullptr, merge)
+        if (readCheckedFile(stubs.pf, "/b/other.csv", ReadingMode::ReadToEnd, other, nullptr, merge)
             != LoadOutcome::Success)
             state.SkipWithError("the other file did not load");
         std::int16_t current = 2500;

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::uint8_t options = data[0];
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
-    const ReadingMode mode = (options & 1) ? ReadingMode::B : ReadingMode::A;
+    const ReadingMode mode = (options & 1) ? ReadingMode::ReadToEnd : ReadingMode::StopAtFirstFault;
     const MsgAnswer answer = (options & 2) ? MsgAnswer::Yes : MsgAnswer::Abort;
     const std::size_t chunk = 1 + (options >> 2) * 7;
 

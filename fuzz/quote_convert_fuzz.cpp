@@ -87,7 +87,7 @@ void loadCheckTakes(const std::vector<std::string> &lines)
     StringSource src(file);
     KeptMessages msgs;
     std::vector<std::string> read;
-    FUZZ_CHECK(loadCheck(src, read, ReadingMode::A, msgs) == LoadOutcome::Success);
+    FUZZ_CHECK(loadCheck(src, read, ReadingMode::StopAtFirstFault, msgs) == LoadOutcome::Success);
     FUZZ_CHECK(read == lines);
 }
 

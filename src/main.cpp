@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "core/command_line.h"
 #include "platform/posix_text_files.h"
-#include "platform/qt_clock.h"
+#include "platform/qt_event_pump.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_help_viewer.h"
 #include "platform/qt_messages.h"
@@ -50,13 +50,13 @@ int main(int argc, char **argv)
 
     QtFileDialogs dialogs;
     QtModalShow modal;
-    QtClock clock;
+    QtEventPump events;
     QtSettingsStore settings(runningProgramPath(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
     QtHelpViewer help(messages);
     X11WindowSwitcher switcher;
     QtScreenInfo screen;
-    Platform pf{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
+    Platform pf{messages, dialogs, modal, events, files, settings, help, switcher, screen};
 
     // Every other window works on the main window's state, so the main window comes first;
     // the others are handed to it as one set once they are built.
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
-    Platform mergePf{messages, mergeDialogs, modal, clock, files, settings, help, switcher, screen};
+    Platform mergePf{messages, mergeDialogs, modal, events, files, settings, help, switcher, screen};
     ProgramWindows windows(mainWindow.state(), pf, mergePf);
     mainWindow.setWindows(windows.set());
     // With CELDO_QUIT_AFTER_FIRST_PAINT set (the whole-process benchmark only), the program

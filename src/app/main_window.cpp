@@ -24,10 +24,11 @@
 #include "core/history.h"
 #include "core/line_check.h"
 #include "document/line_list_model.h"
-#include "document/list_line_delegate.h"
+#include "document/main_list_line_delegate.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "platform/codec.h"
+#include "platform/short_wait.h"
 #include "platform/x11_window_switcher.h"
 #include "records/new_file_window.h"
 #include "restructure/item_settings_window.h"
@@ -126,7 +127,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
         m_st.FindHistory[k].clear();
 
     if (!startupFile.empty()) {
-        const LoadOutcome r = openDocument(startupFile, ReadingMode::A);
+        const LoadOutcome r = openDocument(startupFile, ReadingMode::StopAtFirstFault);
         if (r == LoadOutcome::ReadError)
             refreshHistoryMenu();
         else
@@ -174,7 +175,7 @@ void MainWindow::buildLayout()
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setAccessibleName(QString::fromUtf8("ファイルの行"));
     m_list->setModel(m_listModel);
-    m_list->setItemDelegate(new ListLineDelegate(m_list));
+    m_list->setItemDelegate(new MainListLineDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -411,7 +412,7 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
     return r;
 }
 
-void MainWindow::successSteps()
+void MainWindow::showLoadedDocument()
 {
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
@@ -429,7 +430,7 @@ void MainWindow::successSteps()
     m_list->setFocus();
 }
 
-void MainWindow::failureSteps()
+void MainWindow::showEmptyDocument()
 {
     setDocumentCommands(false);
     m_findAgainAction->setEnabled(false);
@@ -450,9 +451,9 @@ LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
         return r;
     }
     if (r == LoadOutcome::Success)
-        successSteps();
+        showLoadedDocument();
     else
-        failureSteps();
+        showEmptyDocument();
     return r;
 }
 
@@ -480,7 +481,7 @@ void MainWindow::openFileFromDialog()
         return;
     }
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(*chosen, ReadingMode::B));
+    historyAfterOpen(openDocument(*chosen, ReadingMode::ReadToEnd));
 }
 
 void MainWindow::openTargetFile()
@@ -491,7 +492,7 @@ void MainWindow::openTargetFile()
         m_st.OpenFailed = true;
         return;
     }
-    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::B);
+    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::ReadToEnd);
     if (m_pathOpenOutcome == LoadOutcome::Success) {
         trimHistory(m_st);
         refreshHistoryMenu();
@@ -518,7 +519,7 @@ void MainWindow::openDroppedFile(const std::string &path)
     if (!acceptPath(path, m_pf.messages) || !mayGiveUpDocument())
         return;
     showListInsteadOfGrid();
-    historyAfterOpen(openDocument(path, ReadingMode::B));
+    historyAfterOpen(openDocument(path, ReadingMode::ReadToEnd));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -581,7 +582,7 @@ void MainWindow::refillList()
 {
     setCaptionStatus("項目の読込開始");
     // Drawn before the list takes in the lines, which on a large document takes a while.
-    shortWait(m_pf.clock, kCaptionDrawWait);
+    shortWait(m_pf.events, kCaptionDrawWait);
     m_listModel->setLines(listSnapshot());
     // Nothing is selected in the new lines until the caller selects a line.
     m_list->selectionModel()->clear();
@@ -591,7 +592,7 @@ void MainWindow::refillList()
 std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 {
     std::shared_ptr<const TextLines> loaded = m_loaded.scans.lines();
-    if (loaded && loaded->holds(m_st.FileLines))
+    if (loaded && loaded->sameLinesAs(m_st.FileLines))
         return loaded;
     return std::make_shared<const TextLines>(m_st.FileLines);
 }
@@ -624,7 +625,7 @@ bool MainWindow::gridVisible() const
 bool MainWindow::writeDocument(const std::string &path)
 {
     // Written back with the line ends its file had, so that an LF file stays one.
-    return writeFileTold(m_pf, path, m_st.FileLines, m_loaded.lineEnd);
+    return writeFileOrWarn(m_pf, path, m_st.FileLines, m_loaded.lineEnd);
 }
 
 void MainWindow::saveOverFile()
@@ -771,12 +772,12 @@ void MainWindow::refillGrid()
     // Every line is checked and split into cells while the caption is drawn; the check's
     // warnings come once the caption is there, as they did when the check followed the wait.
     std::shared_ptr<const TextLines> shown = m_listModel->lines();
-    if (!shown || !shown->holds(m_st.FileLines))
+    if (!shown || !shown->sameLinesAs(m_st.FileLines))
         shown = std::make_shared<const TextLines>(m_st.FileLines);
-    GridFillBeside fill(shown, m_st.FileName, &m_loaded.scans);
-    shortWait(m_pf.clock, kCaptionDrawWait);
+    BackgroundGridFill fill(shown, m_st.FileName, &m_loaded.scans);
+    shortWait(m_pf.events, kCaptionDrawWait);
     // Lines changed during the wait (a command its events ran) are checked as they are now.
-    GridTable table = fill.lines().holds(m_st.FileLines)
+    GridTable table = fill.lines().sameLinesAs(m_st.FileLines)
                           ? fill.take(m_pf.messages)
                           : fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages,
                                           &m_loaded.scans, m_listModel->lines());
@@ -786,7 +787,7 @@ void MainWindow::refillGrid()
     m_st.GridLoaded = true;
     setCaptionStatus("項目の幅設定開始");
     // Drawn before the grid takes in the cells and sizes its columns, the second long step.
-    shortWait(m_pf.clock, kCaptionDrawWait);
+    shortWait(m_pf.events, kCaptionDrawWait);
     m_gridModel->setTable(std::move(table), columns, rows);
     m_grid->setAllColumnWidths(m_st.GridColWidth);
     if (!failed && m_st.GridResum) {
@@ -859,7 +860,7 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-void MainWindow::catchUpAfterWindow(const TextLines &before, EditHistory::Place at)
+void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
 {
     if (m_st.Changed) {
         m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
@@ -901,7 +902,7 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     w->setWriteListener(nullptr);
     if (!shown)
         return;
-    catchUpAfterWindow(before, at);
+    recordWindowChange(before, at);
 }
 
 void MainWindow::viewRecord()
@@ -924,7 +925,7 @@ void MainWindow::openWorkList(WorkListWindow *window)
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
     window->run();
-    catchUpAfterWindow(before, at);
+    recordWindowChange(before, at);
 }
 
 void MainWindow::startHistory()

@@ -115,8 +115,8 @@ private:
     void openTargetFile();
     // The history after an open through the dialog, a drop or the command line.
     void historyAfterOpen(LoadOutcome r);
-    void successSteps();
-    void failureSteps();
+    void showLoadedDocument();
+    void showEmptyDocument();
     void setCaptionStatus(const char *status);
     void setCaptionCount(int count);
     bool writeDocument(const std::string &path);
@@ -145,7 +145,7 @@ private:
     // After a window on the document closed: the change it made becomes a step of the
     // history (before and at: the document and the place when it opened), the views are
     // refilled when it changed the document, and its current line selected.
-    void catchUpAfterWindow(const TextLines &before, EditHistory::Place at);
+    void recordWindowChange(const TextLines &before, EditHistory::Place at);
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);

@@ -131,11 +131,11 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
         }
         ++t.shownLines;
     }
-    t.lines = snapshot && snapshot->holds(lines) ? std::move(snapshot) : std::make_shared<const TextLines>(lines);
+    t.lines = snapshot && snapshot->sameLinesAs(lines) ? std::move(snapshot) : std::make_shared<const TextLines>(lines);
     return t;
 }
 
-GridFillBeside::GridFillBeside(std::shared_ptr<const TextLines> lines, std::string fileName,
+BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,
                                const LineScanCache *scans)
     : m_lines(std::move(lines))
 {
@@ -164,15 +164,15 @@ GridFillBeside::GridFillBeside(std::shared_ptr<const TextLines> lines, std::stri
     }
 }
 
-GridFillBeside::~GridFillBeside()
+BackgroundGridFill::~BackgroundGridFill()
 {
     if (m_result.valid())
         m_result.wait();
 }
 
-GridTable GridFillBeside::take(Messages &msgs)
+GridTable BackgroundGridFill::take(Messages &msgs)
 {
     Result r = m_result.get();
-    r.warnings.tellTo(msgs);
+    r.warnings.replayTo(msgs);
     return std::move(r.table);
 }

@@ -52,13 +52,13 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
 // load's scans, so nothing the caller does meanwhile can change what it reads; its warnings
 // are kept, and take() tells them to the caller's messages, in the order the fill gave them,
 // before it hands over the table.
-class GridFillBeside {
+class BackgroundGridFill {
 public:
-    GridFillBeside(std::shared_ptr<const TextLines> lines, std::string fileName,
+    BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,
                    const LineScanCache *scans);
-    ~GridFillBeside();
-    GridFillBeside(const GridFillBeside &) = delete;
-    GridFillBeside &operator=(const GridFillBeside &) = delete;
+    ~BackgroundGridFill();
+    BackgroundGridFill(const BackgroundGridFill &) = delete;
+    BackgroundGridFill &operator=(const BackgroundGridFill &) = delete;
 
     // The lines the fill works on.
     const TextLines &lines() const { return *m_lines; }
@@ -68,7 +68,7 @@ public:
 private:
     struct Result {
         GridTable table;
-        HeldMessages warnings;
+        DeferredMessages warnings;
     };
     std::shared_ptr<const TextLines> m_lines;
     std::future<Result> m_result;

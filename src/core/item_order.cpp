@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/line_check.h"
-#include "core/line_parts.h"
+#include "core/parallel_lines.h"
 
 namespace {
 
@@ -197,8 +197,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
         return true;
     };
     TextLines rebuilt;
-    const LinePartsOutcome done =
-        eachLineInParts(lines.size(), kMaxLineBytes + 1, rebuilt, msgs, rebuildLine);
+    const ParallelLinesOutcome done =
+        forEachLineInParallel(lines.size(), kMaxLineBytes + 1, rebuilt, msgs, rebuildLine);
     if (!done.ok)
         return false;
     const std::size_t losing = done.tally;

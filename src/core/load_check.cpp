@@ -338,7 +338,7 @@ LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Mess
         }
         ++i;
 
-        if (mode == ReadingMode::A && failed)
+        if (mode == ReadingMode::StopAtFirstFault && failed)
             break;
     }
 

@@ -83,7 +83,9 @@ private:
     bool m_nulDropped = false;
 };
 
-enum class ReadingMode { A, B };
+// How a load meets a faulty line (the documented reading modes A and B): StopAtFirstFault
+// ends the load at the first line the check refuses, ReadToEnd reports it and reads on.
+enum class ReadingMode { StopAtFirstFault, ReadToEnd };
 
 enum class LoadOutcome { Success, CheckFailed, ReadError };
 

@@ -18,14 +18,14 @@ std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons)
     return std::nullopt;
 }
 
-MsgAnswer HeldMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
+MsgAnswer DeferredMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
 {
     m_reports.push_back({kind, text, buttons});
     // A question is not for these: it is not asked, and nothing goes ahead on it.
     return onlyAnswer(buttons).value_or(MsgAnswer::Cancel);
 }
 
-void HeldMessages::tellTo(Messages &to) const
+void DeferredMessages::replayTo(Messages &to) const
 {
     for (const Report &r : m_reports)
         to.show(r.kind, r.text, r.buttons);

@@ -36,7 +36,7 @@ std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons);
 // Keeps the reports it is given, to tell them later, in the same order, to other messages:
 // for work done away from the windows whose reports are refusals with one button, whose
 // answer changes nothing (each is answered with that button).
-class HeldMessages : public Messages {
+class DeferredMessages : public Messages {
 public:
     struct Report {
         MsgKind kind;
@@ -44,7 +44,7 @@ public:
         MsgButtons buttons;
     };
     MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override;
-    void tellTo(Messages &to) const;
+    void replayTo(Messages &to) const;
     const std::vector<Report> &reports() const { return m_reports; }
 
 private:

@@ -11,7 +11,7 @@ std::string joinHeaderNames(const std::vector<std::string> &fields)
     return line;
 }
 
-bool pathWithoutPoint(const std::string &path)
+bool pathHasNoDot(const std::string &path)
 {
     return path.find('.') == std::string::npos;
 }

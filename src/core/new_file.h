@@ -11,4 +11,4 @@ std::string joinHeaderNames(const std::vector<std::string> &fields);
 // True when a chosen path holds no "." anywhere, in the file name or in a folder name: the
 // save then asks whether ".CSV" is to be appended. A path is the system's bytes, and "."
 // never occurs inside a UTF-8 character.
-bool pathWithoutPoint(const std::string &path);
+bool pathHasNoDot(const std::string &path);

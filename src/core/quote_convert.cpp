@@ -9,7 +9,7 @@
 #endif
 
 #include "core/line_check.h"
-#include "core/line_parts.h"
+#include "core/parallel_lines.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messa
         return true;
     };
     // A new line is at most as long as a line may be: a longer one is refused.
-    return eachLineInParts(lines.size(), kMaxLineBytes, out, msgs, convertLine).ok;
+    return forEachLineInParallel(lines.size(), kMaxLineBytes, out, msgs, convertLine).ok;
 }
 
 bool convertQuotes(const TextLines &lines, QuoteMode mode, std::vector<std::string> &out,

@@ -253,7 +253,7 @@ void TextLines::replace(std::size_t from, std::size_t count, const TextLines &wi
     }
 }
 
-bool TextLines::holds(const TextLines &other) const
+bool TextLines::sameLinesAs(const TextLines &other) const
 {
     if (other.size() != size())
         return false;

@@ -110,13 +110,13 @@ public:
 
     // True when both hold the same lines, in the same order; lines that share their bytes
     // are not compared byte by byte.
-    bool holds(const TextLines &other) const;
+    bool sameLinesAs(const TextLines &other) const;
     std::vector<std::string> toStrings() const;
     // Bytes of the blocks these lines keep, used by lines or not.
     std::size_t heldBytes() const { return m_blockBytes; }
     operator std::vector<std::string>() const { return toStrings(); }
 
-    friend bool operator==(const TextLines &a, const TextLines &b) { return a.holds(b); }
+    friend bool operator==(const TextLines &a, const TextLines &b) { return a.sameLinesAs(b); }
     friend bool operator==(const TextLines &a, const std::vector<std::string> &b);
 
 private:

@@ -37,10 +37,11 @@ public:
     virtual int exec(QDialog &dialog) = 0;
 };
 
-// The millisecond tick counter and the processing of pending window messages.
-class Clock {
+// The event pump: the millisecond tick counter, the processing of pending window events and
+// the flush of the display.
+class EventPump {
 public:
-    virtual ~Clock() = default;
+    virtual ~EventPump() = default;
     virtual std::int64_t ticks() = 0;
     virtual void processEvents() = 0;
     // Processes pending messages, first waiting for one to come when there is none, but no
@@ -169,18 +170,10 @@ struct Platform {
     Messages &messages;
     FileDialogs &dialogs;
     ModalShow &modal;
-    Clock &clock;
+    EventPump &events;
     TextFiles &files;
     SettingsStore &settings;
     HelpViewer &help;
     WindowSwitcher &switcher;
     ScreenInfo &screen;
 };
-
-// The short wait before long work, so that the caption set for it is drawn first: processes
-// pending window messages until the caption and the pending paints have been handed to the
-// window system and one frame has passed. It never lasts longer than ms milliseconds, nor
-// past a wrap of the tick counter.
-void shortWait(Clock &clock, std::int32_t ms);
-// One frame of the screen: the least a caption needs to be drawn once it is handed over.
-inline constexpr std::int32_t kFrameMs = 16;

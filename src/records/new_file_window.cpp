@@ -85,7 +85,7 @@ std::string NewFileWindow::choosePath()
     if (!chosen || chosen->empty())
         return {};
     std::string path = *chosen;
-    if (pathWithoutPoint(path)
+    if (pathHasNoDot(path)
         && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes)
         path += ".CSV";
     // A path is never cut: a cut one names another file.
@@ -130,7 +130,7 @@ void NewFileWindow::save()
     const std::string path = choosePath();
     if (path.empty())
         return;
-    if (!writeFileTold(m_pf, path, {line}))
+    if (!writeFileOrWarn(m_pf, path, {line}))
         return;
 
     // The file on disk is the new document; the main window switches its commands and

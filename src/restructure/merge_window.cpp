@@ -91,7 +91,7 @@ void MergeWindow::chooseFile()
     merge.testLastItemLength = false;
     LoadRecord record;
     offerInterruptedSave(m_pf, path);
-    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::B, lines, &record, merge);
+    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::ReadToEnd, lines, &record, merge);
     if (r != LoadOutcome::Success)
         return;
     m_entries = std::move(lines);

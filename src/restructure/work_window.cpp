@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/list_edit.h"
-#include "restructure/line_delegate.h"
+#include "restructure/work_list_line_delegate.h"
 #include "restructure/work_list_model.h"
 #include "ui/window_common.h"
 
@@ -46,7 +46,7 @@ WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlo
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new LineDelegate(m_list));
+    m_list->setItemDelegate(new WorkListLineDelegate(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -34,7 +34,7 @@ Loaded load(const std::string &bytes)
     Loaded l;
     Bytes src(bytes);
     RecordingMessages msgs;
-    EXPECT_EQ(loadCheck(src, l.lines, ReadingMode::B, msgs, l.record), LoadOutcome::Success);
+    EXPECT_EQ(loadCheck(src, l.lines, ReadingMode::ReadToEnd, msgs, l.record), LoadOutcome::Success);
     return l;
 }
 

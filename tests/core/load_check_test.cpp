@@ -238,7 +238,7 @@ Loaded load(const std::string &bytes, ReadingMode mode, RecordingMessages &msgs)
 TEST(LoadCheck, AcceptsLinesUnchanged)
 {
     const std::vector<std::string> lines{R"(名前,"住所,番地", 備考 )", R"(a,"b,c",)", ",,"};
-    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+    for (ReadingMode mode : {ReadingMode::StopAtFirstFault, ReadingMode::ReadToEnd}) {
         RecordingMessages msgs;
         const Loaded r = load(joinLines(lines), mode, msgs);
         EXPECT_EQ(r.outcome, LoadOutcome::Success);
@@ -250,14 +250,14 @@ TEST(LoadCheck, AcceptsLinesUnchanged)
 TEST(LoadCheck, EmptyFileHasNoLines)
 {
     RecordingMessages msgs;
-    const Loaded r = load("", ReadingMode::A, msgs);
+    const Loaded r = load("", ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::Success);
     EXPECT_TRUE(r.lines.empty());
 }
 
 TEST(LoadCheck, LineOfMoreThan255BytesStopsBothModes)
 {
-    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+    for (ReadingMode mode : {ReadingMode::StopAtFirstFault, ReadingMode::ReadToEnd}) {
         const std::string widest = std::string(127, 'a') + "," + std::string(127, 'b');
         RecordingMessages ok;
         const Loaded full = load("h,h\r\n" + widest + "\r\n", mode, ok);
@@ -310,7 +310,7 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
             RecordingMessages msgs;
             std::vector<std::string> lines;
             LoadRecord record;
-            EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs, record), LoadOutcome::Success);
+            EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record), LoadOutcome::Success);
             EXPECT_EQ(lines, c.lines);
             EXPECT_EQ(record.lineEnd, c.ends);
         }
@@ -325,12 +325,12 @@ TEST(LoadCheck, ACrBehindTheFirstReadOfAnLfFileRefusesIt)
     while (bytes.size() < 70 * 1024)
         bytes += line;
     RecordingMessages msgs;
-    const Loaded r = load(bytes + "c,d\r\n", ReadingMode::B, msgs);
+    const Loaded r = load(bytes + "c,d\r\n", ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
 
     RecordingMessages clean;
-    EXPECT_EQ(load(bytes + "c,d\n", ReadingMode::B, clean).outcome, LoadOutcome::Success);
+    EXPECT_EQ(load(bytes + "c,d\n", ReadingMode::ReadToEnd, clean).outcome, LoadOutcome::Success);
 }
 
 TEST(LoadCheck, TenThousandLinesAtMost)
@@ -342,13 +342,13 @@ TEST(LoadCheck, TenThousandLinesAtMost)
         return s;
     }();
     RecordingMessages ok;
-    const Loaded full = load(tenThousand, ReadingMode::A, ok);
+    const Loaded full = load(tenThousand, ReadingMode::StopAtFirstFault, ok);
     EXPECT_EQ(full.outcome, LoadOutcome::Success);
     EXPECT_EQ(full.lines.size(), 10000u);
     EXPECT_TRUE(ok.boxes.empty());
 
     RecordingMessages msgs;
-    const Loaded over = load(tenThousand + "a", ReadingMode::B, msgs);
+    const Loaded over = load(tenThousand + "a", ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(over.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(over.lines.size(), 10000u);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooMany});
@@ -369,7 +369,7 @@ TEST(LoadCheck, CountQuestionNamesHeaderAndLineCounts)
     for (const Case &c : cases) {
         RecordingMessages msgs;
         msgs.answers = {c.answer};
-        const Loaded r = load("a,b,c\r\n1,2\r\n4,5,6\r\n", ReadingMode::B, msgs);
+        const Loaded r = load("a,b,c\r\n1,2\r\n4,5,6\r\n", ReadingMode::ReadToEnd, msgs);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.lines, c.lines);
         ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -383,7 +383,7 @@ TEST(LoadCheck, CountQuestionTextIsExact)
 {
     RecordingMessages msgs;
     msgs.answers = {MsgAnswer::Yes};
-    load("a,b\r\n1,2,3\r\n", ReadingMode::A, msgs);
+    load("a,b\r\n1,2,3\r\n", ReadingMode::StopAtFirstFault, msgs);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, "   1 行目の項目の個数が違います。\n\r"
                                   "   （ただし先頭行は 0 行です。）\n\r"
@@ -395,7 +395,7 @@ TEST(LoadCheck, CountQuestionForEveryDifferingLineIncludingEmptyOnes)
 {
     RecordingMessages msgs;
     msgs.answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Yes};
-    const Loaded r = load("a,b\r\n1\r\n1,2\r\n\r\n1,2,3\r\n", ReadingMode::A, msgs);
+    const Loaded r = load("a,b\r\n1\r\n1,2\r\n\r\n1,2,3\r\n", ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::Success);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1", "1,2", "", "1,2,3"}));
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{countQuestion(1, 2, 1), countQuestion(3, 2, 1),
@@ -403,7 +403,7 @@ TEST(LoadCheck, CountQuestionForEveryDifferingLineIncludingEmptyOnes)
 
     // A header of one item takes an empty line as its equal.
     RecordingMessages single;
-    EXPECT_EQ(load("a\r\n\r\nb\r\n", ReadingMode::A, single).outcome, LoadOutcome::Success);
+    EXPECT_EQ(load("a\r\n\r\nb\r\n", ReadingMode::StopAtFirstFault, single).outcome, LoadOutcome::Success);
     EXPECT_TRUE(single.boxes.empty());
 }
 
@@ -419,7 +419,7 @@ std::vector<std::string> fortyItemFile()
 TEST(LoadCheck, ModeAStopsAtTheFirstFailure)
 {
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::A, msgs);
+    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{itemCountWarning(3)});
     EXPECT_EQ(r.lines.size(), 4u);
@@ -428,7 +428,7 @@ TEST(LoadCheck, ModeAStopsAtTheFirstFailure)
 TEST(LoadCheck, ModeBReadsOnAndWarnsAgain)
 {
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::B, msgs);
+    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(3), itemCountWarning(8)}));
     EXPECT_EQ(r.lines, fortyItemFile());
@@ -442,7 +442,7 @@ TEST(LoadCheck, ModeBAfterFailureSkipsQuestionAndLastItemTestOnly)
     lines[5] = "p," + std::string(200, 'L');        // long last item: read on silently
     lines[6] = std::string(130, 'M') + ",q";        // long first item: still reported
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(lines), ReadingMode::B, msgs);
+    const Loaded r = load(joinLines(lines), ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(2), itemLengthWarning(6, 1)}));
     EXPECT_EQ(r.lines, lines);
@@ -454,14 +454,14 @@ TEST(LoadCheck, CountAndLengthWarningsOnOneLine)
     for (int i = 0; i < 31; ++i)
         line += ",c";
     RecordingMessages msgs;
-    const Loaded r = load(line + "\r\nnext\r\n", ReadingMode::A, msgs);
+    const Loaded r = load(line + "\r\nnext\r\n", ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(0), itemLengthWarning(0, 2)}));
 }
 
 TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
 {
-    for (ReadingMode mode : {ReadingMode::A, ReadingMode::B}) {
+    for (ReadingMode mode : {ReadingMode::StopAtFirstFault, ReadingMode::ReadToEnd}) {
         RecordingMessages ok;
         EXPECT_EQ(load("a,b\r\nx," + std::string(128, 'y') + "\r\n", mode, ok).outcome,
                   LoadOutcome::Success);
@@ -478,14 +478,14 @@ TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
 TEST(LoadCheck, CtrlZAndNul)
 {
     RecordingMessages msgs;
-    const Loaded r = load("a,b\r\n1,2\0junk,x,y\r\n3,4\r\n\x1a" "5,6,7\r\n"s, ReadingMode::A, msgs);
+    const Loaded r = load("a,b\r\n1,2\0junk,x,y\r\n3,4\r\n\x1a" "5,6,7\r\n"s, ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::Success);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1,2", "3,4"}));
     EXPECT_TRUE(msgs.boxes.empty());
 
     RecordingMessages wide;
     const std::string kept = std::string(100, 'x') + "," + std::string(100, 'x');
-    const Loaded cut = load(kept + '\0' + std::string(200, 'y'), ReadingMode::A, wide);
+    const Loaded cut = load(kept + '\0' + std::string(200, 'y'), ReadingMode::StopAtFirstFault, wide);
     EXPECT_EQ(cut.outcome, LoadOutcome::Success);
     EXPECT_EQ(cut.lines, std::vector<std::string>{kept});
     EXPECT_TRUE(wide.boxes.empty());
@@ -498,7 +498,7 @@ TEST(LoadCheck, ReadErrorIsNoCheckFailure)
         MemorySource src("a,b\r\n1,2\r\n3,4\r\n", 3, failAt);
         std::vector<std::string> lines;
         RecordingMessages msgs;
-        EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs), LoadOutcome::ReadError);
+        EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::ReadError);
         EXPECT_TRUE(msgs.boxes.empty());
     }
 }
@@ -508,7 +508,7 @@ TEST(LoadCheck, BinaryFileWithoutLineEndsIsNotReadToItsEnd)
     EndlessSource src('\x7f');
     std::vector<std::string> lines;
     RecordingMessages msgs;
-    EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs), LoadOutcome::CheckFailed);
+    EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
     EXPECT_LE(src.delivered, 1u << 20);
     EXPECT_TRUE(lines.empty());

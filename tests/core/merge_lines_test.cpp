@@ -115,7 +115,7 @@ LoadOutcome readForMerge(const std::string &bytes, std::vector<std::string> &lin
     Bytes src(bytes);
     LoadOptions merge;
     merge.testLastItemLength = false;
-    return loadCheck(src, lines, ReadingMode::B, msgs, merge);
+    return loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, merge);
 }
 
 TEST(MergeRead, ALastItemOfAnyLengthLoadsButNoOtherItemDoes)
@@ -134,7 +134,7 @@ TEST(MergeRead, ALastItemOfAnyLengthLoadsButNoOtherItemDoes)
         Bytes src("a," + long129 + "\r\n");
         std::vector<std::string> lines;
         RecordingMessages msgs;
-        EXPECT_EQ(loadCheck(src, lines, ReadingMode::B, msgs), LoadOutcome::CheckFailed);
+        EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::CheckFailed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
     }
 
@@ -188,10 +188,10 @@ TEST(NewFileHeader, NamesUpToTheFirstEmptyOneJoinedAsTyped)
 
 TEST(NewFileHeader, OnlyAPathWithoutAnyPointAsksForTheExtension)
 {
-    EXPECT_TRUE(pathWithoutPoint("/home/u/NEW"));
-    EXPECT_FALSE(pathWithoutPoint("/home/u/MY.DIR/NEW"));
-    EXPECT_FALSE(pathWithoutPoint("/home/u/new.txt"));
-    EXPECT_FALSE(pathWithoutPoint("/home/u/.hidden/NEW"));
+    EXPECT_TRUE(pathHasNoDot("/home/u/NEW"));
+    EXPECT_FALSE(pathHasNoDot("/home/u/MY.DIR/NEW"));
+    EXPECT_FALSE(pathHasNoDot("/home/u/new.txt"));
+    EXPECT_FALSE(pathHasNoDot("/home/u/.hidden/NEW"));
 }
 
 } // namespace

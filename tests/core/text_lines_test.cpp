@@ -20,8 +20,8 @@ TEST(TextLines, ACopyKeepsWhatItHeldWhateverTheDocumentDoesAfter)
     doc.insert(1, Lines{"p", ""});
     EXPECT_EQ(snapshot, (Lines{"a,b", "1,2", "3,4"}));
     EXPECT_EQ(doc, (Lines{std::string(300, 'x'), "p", "", "changed", "a,b"}));
-    EXPECT_FALSE(snapshot.holds(doc));
-    EXPECT_TRUE(TextLines(doc.toStrings()).holds(doc));
+    EXPECT_FALSE(snapshot.sameLinesAs(doc));
+    EXPECT_TRUE(TextLines(doc.toStrings()).sameLinesAs(doc));
 }
 
 TEST(TextLines, ManyEditsOfOneLineDoNotKeepEveryOldText)
@@ -77,7 +77,7 @@ TEST(TextLines, StringsHandedBackKeepTheBytesOfTheLinesThatStayed)
     EXPECT_NE(doc[0].data(), before[1].data());  // moved lines are stored anew
     EXPECT_EQ(doc[3], "");
     EXPECT_EQ(doc[4], "d,4");
-    EXPECT_TRUE(before.holds(TextLines(std::vector<std::string>{"a,1", "b,2", "c,3", ""})));
+    EXPECT_TRUE(before.sameLinesAs(TextLines(std::vector<std::string>{"a,1", "b,2", "c,3", ""})));
     doc.push_back("e,5"); // written behind the kept bytes, never over them
     EXPECT_EQ(before[2], "c,3");
     EXPECT_EQ(doc[5], "e,5");

@@ -91,7 +91,7 @@ int FakeModal::exec(QDialog &dialog)
     return dialog.result();
 }
 
-void FakeClock::processEvents()
+void FakeEventPump::processEvents()
 {
     ++pumps;
     if (realEvents)

@@ -68,7 +68,7 @@ public:
     void then(Script s) { scripts.push_back(std::move(s)); }
 };
 
-class FakeClock : public Clock {
+class FakeEventPump : public EventPump {
 public:
     std::int64_t now = 1000;
     std::int64_t step = 100; // each reading advances the clock
@@ -159,7 +159,7 @@ struct FakePlatform {
     FakeMessages messages;
     FakeDialogs dialogs;
     FakeModal modal;
-    FakeClock clock;
+    FakeEventPump events;
     FakeTextFiles files;
     FakeSettingsStore settings;
     FakeHelp help;
@@ -168,6 +168,6 @@ struct FakePlatform {
 
     Platform platform()
     {
-        return Platform{messages, dialogs, modal, clock, files, settings, help, switcher, screen};
+        return Platform{messages, dialogs, modal, events, files, settings, help, switcher, screen};
     }
 };

@@ -52,7 +52,7 @@ struct ChangedOnDiskTest : ::testing::Test {
     std::string path = QFile::encodeName(dir.path()).toStdString() + "/doc.csv";
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files, fp.settings, fp.help,
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
                 fp.switcher, fp.screen};
     std::unique_ptr<MainWindow> w;
 

@@ -48,7 +48,7 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
 
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files, fp.settings, fp.help,
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
                 fp.switcher, fp.screen};
     for (const std::string &path : {pipe, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
@@ -121,7 +121,7 @@ TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
     ASSERT_NE(read(path), old);
 
     FakePlatform fp;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files, fp.settings, fp.help,
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
                 fp.switcher, fp.screen};
     fp.messages.expect({MsgAnswer::Yes});
     auto w = std::make_unique<MainWindow>(pf, path);

@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
     EXPECT_TRUE(historyEntry(1)->isVisible());
-    EXPECT_GT(fp.clock.pumps, 0); // the caption was given its chance to be drawn
+    EXPECT_GT(fp.events.pumps, 0); // the caption was given its chance to be drawn
 }
 
 TEST_F(MainWindowTest, ZeroByteFileIsADocumentOfNoLines)

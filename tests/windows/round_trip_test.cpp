@@ -28,7 +28,7 @@ TEST_P(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     ASSERT_TRUE(dir.isValid());
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.clock, files,
+    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files,
                 fp.settings, fp.help, fp.switcher, fp.screen};
 
     const std::string bytes = std::string("\x8f\xa4\x95\x69,\x96\xbc\x91\x4f,\x94\xf5\x8d\x6c") + end // 商品,名前,備考

@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services.h"
+#include "platform/short_wait.h"
 
 namespace {
 
 // Answers each reading of the counter and each flush of the display from a script (the last
 // value repeats), and writes down what the wait asked of it, in order.
-class ScriptedClock : public Clock {
+class ScriptedEventPump : public EventPump {
 public:
-    ScriptedClock(std::vector<std::int64_t> readings, std::vector<bool> flushAnswers)
+    ScriptedEventPump(std::vector<std::int64_t> readings, std::vector<bool> flushAnswers)
         : m_readings(std::move(readings)), m_flushAnswers(std::move(flushAnswers)) {}
     std::int64_t ticks() override { return next(m_readings, m_nextReading); }
     void processEvents() override { log.push_back("pump"); }
@@ -80,8 +80,8 @@ const std::vector<WaitCase> kCases = {
 TEST(shortWait, ProcessesFlushesAndSleepsAsTheDisplayAndTheClockAnswer)
 {
     for (const WaitCase &c : kCases) {
-        ScriptedClock clock(c.readings, c.flushAnswers);
-        shortWait(clock, c.ms);
-        EXPECT_EQ(clock.log, c.log) << c.what;
+        ScriptedEventPump pump(c.readings, c.flushAnswers);
+        shortWait(pump, c.ms);
+        EXPECT_EQ(pump.log, c.log) << c.what;
     }
 }

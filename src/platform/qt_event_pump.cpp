@@ -1,26 +1,26 @@
-#include "platform/qt_clock.h"
+#include "platform/qt_event_pump.h"
 
 #include <algorithm>
 
 #include <QGuiApplication>
 #include <QWindow>
 
-QtClock::QtClock()
+QtEventPump::QtEventPump()
 {
     m_timer.start();
 }
 
-std::int64_t QtClock::ticks()
+std::int64_t QtEventPump::ticks()
 {
     return m_timer.elapsed();
 }
 
-void QtClock::processEvents()
+void QtEventPump::processEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void QtClock::waitForEvents(std::int64_t ms)
+void QtEventPump::waitForEvents(std::int64_t ms)
 {
     if (ms <= 0) {
         processEvents();
@@ -37,7 +37,7 @@ void QtClock::waitForEvents(std::int64_t ms)
     m_wake->stop();
 }
 
-bool QtClock::flushDisplay()
+bool QtEventPump::flushDisplay()
 {
     bool shown = false;
     bool onScreen = true;

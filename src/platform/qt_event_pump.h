@@ -8,9 +8,9 @@
 #include "platform/services.h"
 
 // Milliseconds of a monotonic clock, and the processing of pending window messages.
-class QtClock : public Clock {
+class QtEventPump : public EventPump {
 public:
-    QtClock();
+    QtEventPump();
     std::int64_t ticks() override;
     void processEvents() override;
     void waitForEvents(std::int64_t ms) override;

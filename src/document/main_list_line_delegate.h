@@ -16,10 +16,10 @@
 // return from the grid, a reload of the same lines, a save that changed other lines) neither
 // decodes nor lays out a 255-byte line again. A model without stamps has its rows' texts
 // compared instead.
-class ListLineDelegate : public QStyledItemDelegate {
+class MainListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ListLineDelegate(QObject *parent = nullptr);
+    explicit MainListLineDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

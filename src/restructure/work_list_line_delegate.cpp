@@ -1,10 +1,10 @@
-#include "restructure/line_delegate.h"
+#include "restructure/work_list_line_delegate.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 
-void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void WorkListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;

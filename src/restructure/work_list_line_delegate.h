@@ -6,7 +6,7 @@
 // and focus marks. The style's usual item drawing lays every entry out again to elide it,
 // which on rows of 255 bytes of mixed Japanese and ASCII costs several times the drawing
 // itself; these lists never elide (they scroll sideways instead).
-class LineDelegate : public QStyledItemDelegate {
+class WorkListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

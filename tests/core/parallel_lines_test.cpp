@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/grid_fill.h"
-#include "core/line_parts.h"
+#include "core/parallel_lines.h"
 #include "core/quote_convert.h"
 #include "recording_messages.h"
 
@@ -54,16 +54,16 @@ TEST(LineParts, EveryPartingGivesTheOnePassOutcome)
         const Step step{c.reported, c.refused};
         RecordingMessages once;
         TextLines onePass;
-        const LinePartsOutcome expected = eachLineInParts(kLines, 8, onePass, once, step, 1);
+        const ParallelLinesOutcome expected = forEachLineInParallel(kLines, 8, onePass, once, step, 1);
         for (unsigned parts : {2u, 3u, 4u, 7u, 0u}) {
             SCOPED_TRACE(parts);
             RecordingMessages msgs;
             TextLines out;
-            const LinePartsOutcome got = eachLineInParts(kLines, 8, out, msgs, step, parts);
+            const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step, parts);
             EXPECT_EQ(got.ok, expected.ok);
             EXPECT_EQ(got.tally, expected.tally);
             EXPECT_EQ(msgs.texts(), once.texts());
-            EXPECT_TRUE(out.holds(onePass));
+            EXPECT_TRUE(out.sameLinesAs(onePass));
         }
         EXPECT_EQ(expected.ok, c.refused.empty());
         EXPECT_EQ(onePass.size(), c.refused.empty() ? kLines : 0u);
@@ -76,7 +76,7 @@ TEST(LineParts, FewerLinesThanPartsStillWork)
     for (std::size_t lines : {0u, 1u, 3u}) {
         RecordingMessages msgs;
         TextLines out;
-        const LinePartsOutcome got = eachLineInParts(lines, 8, out, msgs, step, 4);
+        const ParallelLinesOutcome got = forEachLineInParallel(lines, 8, out, msgs, step, 4);
         EXPECT_TRUE(got.ok);
         EXPECT_EQ(out.size(), lines);
         EXPECT_EQ(msgs.boxes.size(), lines > 1 ? 1u : 0u);
@@ -108,7 +108,7 @@ TEST(LineParts, AQuoteConversionRefusedInALatePartShowsOnlyItsRefusal)
 
 // The fill beside the wait gives the table and the warnings of the fill done in place, the
 // warnings only once taken.
-TEST(GridFillBeside, GivesTheTableAndTheWarningsOfTheFillInPlace)
+TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
 {
     std::vector<std::string> doc(3000, "a,b,c");
     std::string many = "x";
@@ -122,8 +122,8 @@ TEST(GridFillBeside, GivesTheTableAndTheWarningsOfTheFillInPlace)
     const GridTable expected = fillGridTable(*lines, "a.csv", inPlace);
 
     RecordingMessages msgs;
-    GridFillBeside fill(lines, "a.csv", nullptr);
-    EXPECT_TRUE(fill.lines().holds(*lines));
+    BackgroundGridFill fill(lines, "a.csv", nullptr);
+    EXPECT_TRUE(fill.lines().sameLinesAs(*lines));
     const GridTable got = fill.take(msgs);
     EXPECT_EQ(msgs.texts(), inPlace.texts());
     EXPECT_EQ(inPlace.boxes.size(), 2u) << ::testing::PrintToString(inPlace.texts());

@@ -20,37 +20,37 @@
 // touch nothing but its own out, msgs and tally, and its reports must be ones whose answer
 // changes nothing (a refusal with its one button): a part's reports are answered before the
 // user sees them.
-struct LinePartsOutcome {
+struct ParallelLinesOutcome {
     bool ok = false;
     std::size_t tally = 0; // the steps' tallies added up
 };
 
 // Lines in a part at the least: fewer are not worth a thread.
-inline constexpr std::size_t kLinesPerPart = 2048;
-inline constexpr unsigned kMostParts = 4;
+inline constexpr std::size_t kLinesPerSlice = 2048;
+inline constexpr unsigned kMostSlices = 4;
 
 // Runs step(i, out, msgs, tally) for the lines [0, count); a step that returns false ends the
 // work there, and out is left empty. roomPerLine is the room kept for each new line, so that
 // a part's lines go into one block. parts = 0 lets the machine and the size decide.
 template <class Step>
-LinePartsOutcome eachLineInParts(std::size_t count, std::size_t roomPerLine, TextLines &out,
+ParallelLinesOutcome forEachLineInParallel(std::size_t count, std::size_t roomPerLine, TextLines &out,
                                  Messages &msgs, Step step, unsigned parts = 0)
 {
     out.clear();
     if (parts == 0) {
         const unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
-        parts = static_cast<unsigned>(std::min<std::size_t>({kMostParts, cpus, count / kLinesPerPart}));
+        parts = static_cast<unsigned>(std::min<std::size_t>({kMostSlices, cpus, count / kLinesPerSlice}));
     }
     parts = static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(parts, count)));
 
-    struct Part {
+    struct Slice {
         std::size_t from = 0, to = 0;
         TextLines lines;
-        HeldMessages held;
+        DeferredMessages held;
         std::size_t tally = 0;
         bool ok = true;
     };
-    auto run = [&step, roomPerLine](Part &p, Messages &m) {
+    auto run = [&step, roomPerLine](Slice &p, Messages &m) {
         p.lines.reserve(p.to - p.from);
         p.lines.reserveBytes((p.to - p.from) * roomPerLine);
         for (std::size_t i = p.from; i < p.to; ++i) {
@@ -60,7 +60,7 @@ LinePartsOutcome eachLineInParts(std::size_t count, std::size_t roomPerLine, Tex
             }
         }
     };
-    std::vector<Part> ps(parts);
+    std::vector<Slice> ps(parts);
     for (unsigned k = 0; k < parts; ++k) {
         ps[k].from = count * k / parts;
         ps[k].to = count * (k + 1) / parts;
@@ -70,9 +70,9 @@ LinePartsOutcome eachLineInParts(std::size_t count, std::size_t roomPerLine, Tex
         run(ps[0], msgs);
     } else {
         std::vector<std::future<void>> others;
-        std::vector<Part *> unstarted;
+        std::vector<Slice *> unstarted;
         for (unsigned k = 1; k < parts; ++k) {
-            Part &p = ps[k];
+            Slice &p = ps[k];
             try {
                 others.push_back(std::async(std::launch::async, [&run, &p] { run(p, p.held); }));
             } catch (const std::system_error &) {
@@ -80,22 +80,22 @@ LinePartsOutcome eachLineInParts(std::size_t count, std::size_t roomPerLine, Tex
             }
         }
         run(ps[0], ps[0].held);
-        for (Part *p : unstarted)
+        for (Slice *p : unstarted)
             run(*p, p->held);
         for (std::future<void> &f : others)
             f.get();
-        for (const Part &p : ps) {
-            p.held.tellTo(msgs);
+        for (const Slice &p : ps) {
+            p.held.replayTo(msgs);
             if (!p.ok)
                 break;
         }
     }
-    LinePartsOutcome outcome;
-    for (const Part &p : ps)
+    ParallelLinesOutcome outcome;
+    for (const Slice &p : ps)
         if (!p.ok)
             return outcome;
     out.reserve(count);
-    for (const Part &p : ps) {
+    for (const Slice &p : ps) {
         out.append(p.lines);
         outcome.tally += p.tally;
     }

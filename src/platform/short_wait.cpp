@@ -1,17 +1,17 @@
+#include "platform/short_wait.h"
+
 #include <algorithm>
 
-#include "platform/services.h"
-
-void shortWait(Clock &clock, std::int32_t ms)
+void shortWait(EventPump &pump, std::int32_t ms)
 {
-    const std::int64_t start = clock.ticks();
+    const std::int64_t start = pump.ticks();
     const std::int64_t end = start + ms;
     const std::int64_t frameEnd = start + std::min(ms, kFrameMs);
     for (;;) {
         // The caption and the paints it waits for go out first; then the display takes them.
-        clock.processEvents();
-        const bool handedOver = clock.flushDisplay();
-        const std::int64_t now = clock.ticks();
+        pump.processEvents();
+        const bool handedOver = pump.flushDisplay();
+        const std::int64_t now = pump.ticks();
         // A counter lower than at the start has wrapped around: stop rather than wait for ever.
         if (now >= end || now < start)
             break;
@@ -19,6 +19,6 @@ void shortWait(Clock &clock, std::int32_t ms)
             break;
         // Sleeps until a message comes or the frame (or, for a window not yet on the screen,
         // the whole wait) is over, so the wait costs no processor.
-        clock.waitForEvents((handedOver ? frameEnd : end) - now);
+        pump.waitForEvents((handedOver ? frameEnd : end) - now);
     }
 }

@@ -1,4 +1,4 @@
-#include "document/list_line_delegate.h"
+#include "document/main_list_line_delegate.h"
 
 #include "document/line_list_model.h"
 
@@ -86,14 +86,14 @@ int layOutParagraph(QTextLayout &layout)
 // A row's glyphs are kept with the text they show and used again only for that text, so the
 // model may change in any way, and a reload of the same lines draws without laying them out
 // again.
-ListLineDelegate::ListLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+MainListLineDelegate::MainListLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-void ListLineDelegate::forget() const
+void MainListLineDelegate::forget() const
 {
     m_cache.clear();
 }
 
-void ListLineDelegate::forgetLeastRecent() const
+void MainListLineDelegate::forgetLeastRecent() const
 {
     // The half drawn longest ago goes; the rows in sight were drawn last and stay.
     std::vector<quint64> used;
@@ -108,7 +108,7 @@ void ListLineDelegate::forgetLeastRecent() const
 
 // Whether no character of text from `from` on is drawn by a font that would make the line
 // taller than line.
-bool ListLineDelegate::restFitsIn(const QString &text, int from, const Metrics &line) const
+bool MainListLineDelegate::restFitsIn(const QString &text, int from, const Metrics &line) const
 {
     if (m_charClass.empty())
         m_charClass.assign(0x10000, -1);
@@ -142,7 +142,7 @@ bool ListLineDelegate::restFitsIn(const QString &text, int from, const Metrics &
 
 // Lays out the row's first chars characters (all of them when fewer). The first layout of a
 // row settles where its baseline lies; a longer one later sits on the same baseline.
-void ListLineDelegate::layOut(Row &row, int chars, bool first) const
+void MainListLineDelegate::layOut(Row &row, int chars, bool first) const
 {
     const int length = static_cast<int>(row.text.size());
     if (chars < length && row.text.at(chars).isLowSurrogate())
@@ -176,7 +176,7 @@ void ListLineDelegate::layOut(Row &row, int chars, bool first) const
 // The characters of text a first layout takes to reach that far: each counted at a little
 // less than the width of its kind (a half-width one as a digit, any other as a full-width
 // one), so that one layout mostly reaches without going far past.
-int ListLineDelegate::charsToReach(const QString &text, qreal reach) const
+int MainListLineDelegate::charsToReach(const QString &text, qreal reach) const
 {
     if (m_halfWidth <= 0) {
         const QFontMetricsF metrics(m_font);
@@ -193,14 +193,14 @@ int ListLineDelegate::charsToReach(const QString &text, qreal reach) const
 }
 
 // The characters to lay out next when laid characters reached only so far.
-int ListLineDelegate::moreChars(int laid, qreal reached, qreal reach)
+int MainListLineDelegate::moreChars(int laid, qreal reached, qreal reach)
 {
     const qreal ratio = reached > 0 ? reach / reached : 2.0;
     const qreal more = std::min<qreal>(laid * std::min<qreal>(ratio * 1.1, 2.0), 1 << 20);
     return std::max(laid + 16, static_cast<int>(more) + 8);
 }
 
-const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index, const QFont &font,
+const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex &index, const QFont &font,
                                                         qreal reach) const
 {
     if (font != m_font) {
@@ -245,7 +245,7 @@ const ListLineDelegate::Row &ListLineDelegate::laidOut(const QModelIndex &index,
     }
 }
 
-void ListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     const QWidget *widget = option.widget;
@@ -285,7 +285,7 @@ void ListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
 }
 
-QSize ListLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+QSize MainListLineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     return index.data(Qt::SizeHintRole).toSize();
 }
