@@ -1,3 +1,5 @@
+// The main window's construction: its buttons, list, grid and menus, the state at start and
+// the start-up file; its keys, and its closing however it comes.
 #include "app/main_window.h"
 
 #include <iterator>
@@ -37,6 +39,28 @@ constexpr int kListScrollWidths = 5;
 // Before any file fills it the grid has its designed five columns, the fixed one included,
 // and room for the most lines a file can hold.
 constexpr int kDesignedGridColumns = 5;
+
+// A menu of the menu bar; the tests find it by its objectName.
+QMenu *addMenu(QMenuBar &bar, const char *name, const char *title)
+{
+    QMenu *m = bar.addMenu(QString::fromUtf8(title));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+// A command at the end of menu. Without a shortcut it has none; without a handler it is
+// connected elsewhere.
+QAction *addCommand(MainWindow &window, QMenu *menu, const char *name, const char *text,
+                    const char *shortcut, void (MainWindow::*handler)())
+{
+    QAction *a = menu->addAction(QString::fromUtf8(text));
+    a->setObjectName(QString::fromLatin1(name));
+    if (shortcut)
+        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    if (handler)
+        QObject::connect(a, &QAction::triggered, &window, handler);
+    return a;
+}
 
 } // namespace
 
@@ -104,8 +128,19 @@ void MainWindow::buildLayout()
     auto *box = new QVBoxLayout(central);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    buildButtonPanel(central);
+    box->addWidget(m_panel);
+    buildList(central);
+    box->addWidget(m_list, 1);
+    buildGrid(central);
+    box->addWidget(m_grid, 1);
+    setCentralWidget(central);
+    connectButtons();
+}
 
-    m_panel = new QFrame(central);
+void MainWindow::buildButtonPanel(QWidget *parent)
+{
+    m_panel = new QFrame(parent);
     m_panel->setObjectName(QStringLiteral("Panel1"));
     m_panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_panel->setFixedHeight(26);
@@ -124,10 +159,12 @@ void MainWindow::buildLayout()
         b->installEventFilter(this);
         *targets[i] = b;
     }
-    box->addWidget(m_panel);
+}
 
+void MainWindow::buildList(QWidget *parent)
+{
     m_listModel = new LineListModel(this);
-    m_list = new QListView(central);
+    m_list = new QListView(parent);
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setAccessibleName(QString::fromUtf8("ファイルの行"));
     m_list->setModel(m_listModel);
@@ -142,19 +179,21 @@ void MainWindow::buildLayout()
     m_list->setPalette(pal);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
-    box->addWidget(m_list, 1);
+}
 
+void MainWindow::buildGrid(QWidget *parent)
+{
     m_gridModel = new GridModel(this);
-    m_grid = new GridView(*m_gridModel, central);
+    m_grid = new GridView(*m_gridModel, parent);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setAllColumnWidths(m_st.GridColWidth);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->hide();
-    box->addWidget(m_grid, 1);
+}
 
-    setCentralWidget(central);
-
+void MainWindow::connectButtons()
+{
     connect(m_openButton, &QPushButton::clicked, this, &MainWindow::openFileFromDialog);
     connect(m_viewButton, &QPushButton::clicked, this, &MainWindow::viewRecord);
     connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editRecord);
@@ -166,30 +205,24 @@ void MainWindow::buildLayout()
 
 void MainWindow::buildMenus()
 {
-    auto menu = [this](const char *name, const char *title) {
-        QMenu *m = menuBar()->addMenu(QString::fromUtf8(title));
-        m->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
-    auto add = [this](QMenu *menu, const char *name, const char *text, const char *shortcut,
-                      void (MainWindow::*handler)()) {
-        QAction *a = menu->addAction(QString::fromUtf8(text));
-        a->setObjectName(QString::fromLatin1(name));
-        if (shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-        if (handler)
-            connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
+    buildFileMenu();
+    buildViewMenu();
+    buildSearchMenu();
+    buildSettingsMenu();
+    buildHelpMenu();
+}
 
-    m_fileMenu = menu("MenuFile", "ﾌｧｲﾙ(&F)");
-    m_openAction = add(m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
-                       &MainWindow::openFileFromDialog);
-    m_saveAction = add(m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
-                       &MainWindow::saveOverFile);
-    m_saveAsAction = add(m_fileMenu, "MenuAnotherSave", "別名保存(&A)...", nullptr,
-                         &MainWindow::saveUnderOtherName);
-    m_exitAction = add(m_fileMenu, "MenuExit", "終了(&X)", nullptr, &MainWindow::exitProgram);
+void MainWindow::buildFileMenu()
+{
+    m_fileMenu = addMenu(*menuBar(), "MenuFile", "ﾌｧｲﾙ(&F)");
+    m_openAction = addCommand(*this, m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
+                              &MainWindow::openFileFromDialog);
+    m_saveAction = addCommand(*this, m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...",
+                              "Ctrl+S", &MainWindow::saveOverFile);
+    m_saveAsAction = addCommand(*this, m_fileMenu, "MenuAnotherSave", "別名保存(&A)...",
+                                nullptr, &MainWindow::saveUnderOtherName);
+    m_exitAction = addCommand(*this, m_fileMenu, "MenuExit", "終了(&X)", nullptr,
+                              &MainWindow::exitProgram);
     m_fileMenu->addSeparator();
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
         QAction *a = m_fileMenu->addAction(QString());
@@ -198,47 +231,67 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, [this, k] { openFromHistory(k); });
         m_historyActions[k] = a;
     }
+}
 
-    m_viewMenu = menu("MenuDisp", "表示(&D)");
+void MainWindow::buildViewMenu()
+{
+    QMenu *m = addMenu(*menuBar(), "MenuDisp", "表示(&D)");
+    m_viewMenu = m;
     // Ctrl+Z and Ctrl+Y, as in every editor; the menu's other letters are taken.
-    m_undoAction = add(m_viewMenu, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
-    m_redoAction = add(m_viewMenu, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
-    m_viewMenu->addSeparator();
-    m_viewAction = add(m_viewMenu, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord);
-    m_editAction = add(m_viewMenu, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord);
-    m_lineOrderAction = add(m_viewMenu, "MenuItemSet", "並順設定(&T)...", nullptr,
-                            &MainWindow::editLineOrder);
-    m_itemSettingsAction = add(m_viewMenu, "MenuExchange", "項目設定(&G)...", nullptr,
-                               &MainWindow::editItemSettings);
-    m_createAction = add(m_viewMenu, "MenuCreate", "新規作成(&N)...", nullptr,
-                         &MainWindow::createNewFile);
-    m_mergeAction = add(m_viewMenu, "MenuInport", "並順結合(&C)...", nullptr, &MainWindow::mergeFile);
-    m_convertAction = add(m_viewMenu, "MenuConvert", "型式変更(&K)...", nullptr,
-                          &MainWindow::convertQuotes);
-    m_switchViewAction = add(m_viewMenu, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
-                             &MainWindow::switchView);
-    m_switchWidthsAction = add(m_viewMenu, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
-                               &MainWindow::switchGridWidths);
-    m_rememberWidthsAction = add(m_viewMenu, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
-                                 &MainWindow::rememberGridWidths);
+    m_undoAction = addCommand(*this, m, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
+    m_redoAction = addCommand(*this, m, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
+    m->addSeparator();
+    m_viewAction =
+        addCommand(*this, m, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord);
+    m_editAction =
+        addCommand(*this, m, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord);
+    m_lineOrderAction = addCommand(*this, m, "MenuItemSet", "並順設定(&T)...", nullptr,
+                                   &MainWindow::editLineOrder);
+    m_itemSettingsAction = addCommand(*this, m, "MenuExchange", "項目設定(&G)...", nullptr,
+                                      &MainWindow::editItemSettings);
+    m_createAction = addCommand(*this, m, "MenuCreate", "新規作成(&N)...", nullptr,
+                                &MainWindow::createNewFile);
+    m_mergeAction = addCommand(*this, m, "MenuInport", "並順結合(&C)...", nullptr,
+                               &MainWindow::mergeFile);
+    m_convertAction = addCommand(*this, m, "MenuConvert", "型式変更(&K)...", nullptr,
+                                 &MainWindow::convertQuotes);
+    m_switchViewAction = addCommand(*this, m, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
+                                    &MainWindow::switchView);
+    m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)",
+                                      "Ctrl+W", &MainWindow::switchGridWidths);
+    m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)",
+                                        "Ctrl+M", &MainWindow::rememberGridWidths);
+}
 
+void MainWindow::buildSearchMenu()
+{
     // The search and settings commands are connected with their dialogs
     // (connectDialogCommands).
-    m_searchMenu = menu("MenuSearch", "検索(&S)");
-    m_findAction = add(m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
-    m_findAgainAction = add(m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L", nullptr);
-    m_jumpAction = add(m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
+    m_searchMenu = addMenu(*menuBar(), "MenuSearch", "検索(&S)");
+    m_findAction = addCommand(*this, m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
+    m_findAgainAction =
+        addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L", nullptr);
+    m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
+}
 
-    m_settingsMenu = menu("MenuSetting", "環境設定(&K)");
-    m_positionsAction = add(m_settingsMenu, "MenuFormPos", "画面位置保存(&F)...", nullptr, nullptr);
+void MainWindow::buildSettingsMenu()
+{
+    QMenu *m = addMenu(*menuBar(), "MenuSetting", "環境設定(&K)");
+    m_settingsMenu = m;
+    m_positionsAction =
+        addCommand(*this, m, "MenuFormPos", "画面位置保存(&F)...", nullptr, nullptr);
     m_historySettingsAction =
-        add(m_settingsMenu, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...", nullptr, nullptr);
+        addCommand(*this, m, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...", nullptr, nullptr);
     m_gridSettingsAction =
-        add(m_settingsMenu, "MenuGridSet", "グリッド表示設定(&G)...", nullptr, nullptr);
-    m_optionsAction = add(m_settingsMenu, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
+        addCommand(*this, m, "MenuGridSet", "グリッド表示設定(&G)...", nullptr, nullptr);
+    m_optionsAction = addCommand(*this, m, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
+}
 
-    m_helpMenu = menu("MenuHelp", "ﾍﾙﾌﾟ(&H)");
-    m_helpAction = add(m_helpMenu, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &MainWindow::showHelp);
+void MainWindow::buildHelpMenu()
+{
+    m_helpMenu = addMenu(*menuBar(), "MenuHelp", "ﾍﾙﾌﾟ(&H)");
+    m_helpAction = addCommand(*this, m_helpMenu, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr,
+                              &MainWindow::showHelp);
 }
 
 void MainWindow::setDocumentCommands(bool loaded)
@@ -336,7 +389,7 @@ void MainWindow::exitProgram()
 
 bool MainWindow::allowSessionEnd(bool mayAsk)
 {
-    // Without leave to ask there is no one to answer: the session ends as it would have.
+    // Without leave to ask there is no one to answer: the session ends without a question.
     if (!mayAsk)
         return true;
     if (!mayGiveUpDocument())
