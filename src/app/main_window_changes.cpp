@@ -120,7 +120,7 @@ void MainWindow::redo()
 void MainWindow::showRestored(EditHistory::Place place)
 {
     refreshUndoCommands();
-    // Back at the lines last saved, nothing is unsaved any more.
+    // Back at the lines last saved, nothing is unsaved.
     setModified(!m_history.atSavedPoint());
     m_st.CurrentRow = static_cast<std::int16_t>(place.row);
     // Refilled and selected as after a window that changed the document.
@@ -157,7 +157,7 @@ void MainWindow::createNewFile()
     m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
     w->run();
-    // The new file is the document now, written as it stands: its commands are those of a
+    // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
         m_st.Modified = false;

@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "core/history.h"
+#include "core/new_file.h"
 #include "document/line_list_model.h"
 #include "grid/grid_view.h"
 #include "platform/codec.h"
@@ -110,7 +111,8 @@ LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
     m_st.FileName = path;
     const LoadOutcome r = loadDocument(mode);
     if (r == LoadOutcome::ReadError) {
-        // Still bound to its own file: a later save must not go to the one we could not read.
+        // The document stays bound to its own file: a later save must not go to the one we
+        // could not read.
         m_st.FileName = before;
         return r;
     }
@@ -313,7 +315,7 @@ void MainWindow::saveUnderOtherName()
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
         return;
     std::string name = *chosen;
-    if (name.find('.') == std::string::npos
+    if (pathHasNoDot(name)
         && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes) {
         name += ".CSV";
         if (!acceptPath(name, m_pf.messages))

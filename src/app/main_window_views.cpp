@@ -118,14 +118,15 @@ void MainWindow::refillGrid()
     if (!m_st.GridDisp)
         return;
     setCaptionStatus("項目の検査開始");
-    // Every line is checked and split into cells while the caption is drawn; the check's
-    // warnings come once the caption is there, as they did when the check followed the wait.
+    // Every line is checked and split into cells on a thread of its own while the caption is
+    // drawn; the check's warnings are shown after the wait, once the caption is there.
     std::shared_ptr<const TextLines> shown = m_listModel->lines();
     if (!shown || !shown->sameLinesAs(m_st.FileLines))
         shown = std::make_shared<const TextLines>(m_st.FileLines);
     BackgroundGridFill fill(shown, m_st.FileName, &m_loaded.scans);
     shortWait(m_pf.events, kCaptionDrawWait);
-    // Lines changed during the wait (a command its events ran) are checked as they are now.
+    // Lines changed during the wait (a command its events ran) are checked again as they
+    // stand after it.
     GridTable table = fill.lines().sameLinesAs(m_st.FileLines)
                           ? fill.take(m_pf.messages)
                           : fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages,
