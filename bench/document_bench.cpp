@@ -561,7 +561,8 @@ void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
     workingWindowSave(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
-                      [](QDialog &) {}, [&win] { win.windows->quotes.addQuotesAndSave(); });
+                      [](QDialog &) {},
+                      [&win] { win.windows->set().quotes->addQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteAddSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -569,7 +570,8 @@ void BM_QuoteRemoveSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
     workingWindowSave(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
-                      [](QDialog &) {}, [&win] { win.windows->quotes.removeQuotesAndSave(); });
+                      [](QDialog &) {},
+                      [&win] { win.windows->set().quotes->removeQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -582,9 +584,9 @@ void BM_ItemOrderSaveToListPainted(benchmark::State &state)
         [&win](QDialog &d) {
             QListView *items = child<QListView>(d, "ListBox1");
             items->setCurrentIndex(items->model()->index(1, 0));
-            win.windows->itemSettings.moveUp();
+            win.windows->set().itemSettings->moveUp();
         },
-        [&win] { win.windows->itemSettings.save(); });
+        [&win] { win.windows->set().itemSettings->save(); });
 }
 BENCHMARK(BM_ItemOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -594,8 +596,8 @@ void BM_LineOrderSaveToListPainted(benchmark::State &state)
     Window &win = window();
     workingWindowSave(
         state, win, "/data/big.csv", 5000, &MainWindow::editLineOrder,
-        [&win](QDialog &) { win.windows->lineOrder.moveUp(); },
-        [&win] { win.windows->lineOrder.save(); });
+        [&win](QDialog &) { win.windows->set().lineOrder->moveUp(); },
+        [&win] { win.windows->set().lineOrder->save(); });
 }
 BENCHMARK(BM_LineOrderSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -608,9 +610,9 @@ void BM_MergeSaveToListPainted(benchmark::State &state)
         state, win, "/data/half.csv", 2500, &MainWindow::mergeFile,
         [&win](QDialog &) {
             win.fp.dialogs.openAnswers.push_back(std::string("/data/otherhalf.csv"));
-            win.windows->merge.chooseFile();
+            win.windows->set().merge->chooseFile();
         },
-        [&win] { win.windows->merge.mergeAfterCurrentLine(); });
+        [&win] { win.windows->set().merge->mergeAfterCurrentLine(); });
 }
 BENCHMARK(BM_MergeSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -697,10 +699,10 @@ void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
         win.w->selectLine(5000);
         win.settle();
         win.fp.modal.then([&](QDialog &) {
-            win.windows->lineOrder.moveUp();
+            win.windows->set().lineOrder->moveUp();
             painted.paints = 0;
             state.ResumeTiming();
-            win.windows->lineOrder.save();
+            win.windows->set().lineOrder->save();
         });
         win.w->editLineOrder(); // timed from the save on
         QCoreApplication::processEvents();

@@ -26,15 +26,37 @@ class LineListModel;
 class WorkListWindow;
 
 // The main window: the document's owner, its list and grid views, the command table and the
-// opening of every other window.
+// opening of every other window. Its code is split by concern, as this class is:
+// main_window.cpp (construction, menus, keys, closing), main_window_files.cpp,
+// main_window_views.cpp, main_window_changes.cpp and main_window_dialogs.cpp (search and
+// settings).
+//
+// It owns the DocumentState that every other window is handed. Of its fields, the main window
+// itself
+// - reads FileLines, FileName, CurrentRow, Changed and CreateSaved (after a window closed),
+//   Modified, BytesDropped, ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
+//   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
+//   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
+//   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
+// - writes FileLines, FileName, CurrentRow, Changed, CreateSaved, Modified, BytesDropped,
+//   MainCaption, HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText,
+//   FindHistory, JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement
+//   record (PosLeft, PosTop, PosWidth, PosHeight).
+// Its SettingsFile reads the settings and the remembered widths into the state at start and
+// writes them back at exit.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // ---- construction, the other windows, closing (main_window.cpp)
     // startupFile: the command-line file (already known to exist), or empty.
     MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
+
+    // The windows the commands open, built after this one (they share its state). A command
+    // whose window is not in the set does nothing beyond that window's placement.
+    void setWindows(const WindowSet &windows) { m_windows = windows; }
 
     // The document holds changes its file does not (DocumentState::Modified); the caption
     // shows a mark after the file name while it does.
@@ -43,20 +65,35 @@ public:
     // save them; false when the user keeps the program running (ｷｬﾝｾﾙ, or a save that failed).
     bool allowSessionEnd(bool mayAsk);
 
-    // The windows the commands open, built after this one (they share its state). A command
-    // whose window is not in the set does nothing beyond that window's placement.
-    void setWindows(const WindowSet &windows) { m_windows = windows; }
+    // ---- program commands (main_window.cpp)
+    void exitProgram();
+    void showHelp();
+    void switchToOtherProgram();
 
+    // ---- files (main_window_files.cpp)
+    void openFileFromDialog();
+    void openFromHistory(int k);
+    // Opens a dropped file as the drop handler does.
+    void openDroppedFile(const std::string &path);
+    void saveOverFile();
+    void saveUnderOtherName();
+    void refreshHistoryMenu();
+
+    // ---- views (main_window_views.cpp)
     // Refills of the two views from the document.
     void refillList();
     void refillGrid();
+    void switchView();
+    void switchGridWidths();
+    void rememberGridWidths();
+    // The grid holds the open file: its top-left cell equals FileName.
+    bool gridHoldsFile() const;
+    // The selected line of the list, -1 when none.
+    int selectedLine() const;
+    void selectLine(int index);
+    bool gridVisible() const;
 
-    // Commands.
-    void openFileFromDialog();
-    void openFromHistory(int k);
-    void saveOverFile();
-    void saveUnderOtherName();
-    void exitProgram();
+    // ---- changes to the document (main_window_changes.cpp)
     void viewRecord();
     void editRecord();
     void editLineOrder();
@@ -67,12 +104,8 @@ public:
     // The last change to the document taken back, and taken again.
     void undo();
     void redo();
-    void switchView();
-    void switchGridWidths();
-    void rememberGridWidths();
-    void showHelp();
-    void switchToOtherProgram();
-    void refreshHistoryMenu();
+
+    // ---- search and settings (main_window_dialogs.cpp)
     void find();
     void findAgain();
     void jump();
@@ -81,17 +114,8 @@ public:
     void editGridSettings();
     void editOptions();
 
-    // Opens a dropped file as the drop handler does.
-    void openDroppedFile(const std::string &path);
-
-    // The grid holds the open file: its top-left cell equals FileName.
-    bool gridHoldsFile() const;
-    // The selected line of the list, -1 when none.
-    int selectedLine() const;
-    void selectLine(int index);
-    bool gridVisible() const;
-
 protected:
+    // Keys and closing (main_window.cpp), drops (main_window_files.cpp).
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -99,11 +123,26 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // ---- construction, keys, closing (main_window.cpp)
     enum class KeySource { Buttons, List, Grid };
     bool handleKey(KeySource src, QKeyEvent *e);
     void buildLayout();
+    void buildButtonPanel(QWidget *parent);
+    void buildList(QWidget *parent);
+    void buildGrid(QWidget *parent);
+    void connectButtons();
     void buildMenus();
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildSearchMenu();
+    void buildSettingsMenu();
+    void buildHelpMenu();
     void setDocumentCommands(bool loaded);
+    // The settings and the remembered widths into the settings file, once, however the
+    // window ends.
+    void writeSettingsAtExit();
+
+    // ---- files (main_window_files.cpp)
     void showListInsteadOfGrid();
     // Reads FileName with the load check; the document changes only when the file could be
     // read to its end.
@@ -117,8 +156,6 @@ private:
     void historyAfterOpen(LoadOutcome r);
     void showLoadedDocument();
     void showEmptyDocument();
-    void setCaptionStatus(const char *status);
-    void setCaptionCount(int count);
     bool writeDocument(const std::string &path);
     // Sets or clears DocumentState::Modified and the caption's mark with it.
     void setModified(bool on);
@@ -126,20 +163,28 @@ private:
     // changes asks whether to save them. True when the document may go.
     bool mayGiveUpDocument();
     // The overwrite save without its dialog: the document over its own file, after the
-    // questions that may stop it. True when the file now holds the document.
+    // questions that may stop it. True when the document was written over its file.
     bool saveToOwnFile();
     // The document was just written over its own file, by whichever save: nothing is
     // unsaved, and undo leads away from what the file holds.
     void ownFileWritten();
-    // The file name as the caption shows it, with the mark of unsaved changes.
-    QString captionFileName() const;
     // Another program changed, replaced or deleted the document's file since it was loaded
     // or saved: true when the user lets the save go on.
     bool overwriteChangedFile();
+    // An overwrite would lose bytes the load dropped: true when the user lets it.
+    bool overwriteDroppingBytes();
+
+    // ---- views (main_window_views.cpp)
+    void setCaptionStatus(const char *status);
+    void setCaptionCount(int count);
+    // The file name as the caption shows it, with the mark of unsaved changes.
+    QString captionFileName() const;
+    // The snapshot of FileLines for the list: the load's own while FileLines holds the same
+    // lines.
+    std::shared_ptr<const TextLines> listSnapshot() const;
     void applyRememberedWidths(int slot);
-    // The settings and the remembered widths into the settings file, once, however the
-    // window ends.
-    void writeSettingsAtExit();
+
+    // ---- changes to the document (main_window_changes.cpp)
     // Where the user stands: the line the commands act on and whether the grid is shown.
     EditHistory::Place currentPlace() const;
     // After a window on the document closed: the change it made becomes a step of the
@@ -155,11 +200,8 @@ private:
     void openRecord(RecordWindow::Mode mode);
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
-    // The snapshot of FileLines for the list: the load's own when the lines are still those.
-    std::shared_ptr<const TextLines> listSnapshot() const;
-    // An overwrite would lose bytes the load dropped: true when the user lets it.
-    bool overwriteDroppingBytes();
-    // The search and settings menus (main_window_dialogs.cpp).
+
+    // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();
     // Searches FindText from line `from`, selects the hit or says there is none, and keeps
     // the text in the find history.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/window_set.h"
 #include "navigation/ask_dialog.h"
 #include "records/new_file_window.h"
@@ -10,49 +14,54 @@
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "settings/settings_dialogs.h"
+#include "ui/modal_window.h"
 
 // Every window the main window opens, built on its state, and the set that hands them over:
 // main() builds them so, and so do the tests and benchmarks that drive the whole program.
+// WindowSet is the one list of the windows; this owns what it points to (and the zoom window
+// that the record window opens), built in the order below and destroyed in the reverse one.
 // mergePf is the merge window's platform: in the program it has an open dialog of its own, so
 // that it starts where the last merge left off and the main window's dialog keeps its file.
-struct ProgramWindows {
+class ProgramWindows {
+public:
     ProgramWindows(DocumentState &st, Platform &pf) : ProgramWindows(st, pf, pf) {}
     ProgramWindows(DocumentState &st, Platform &pf, Platform &mergePf)
-        : zoom(st, pf), record(st, pf, zoom), newFile(st, pf), lineOrder(st, pf),
-          itemSettings(st, pf), merge(st, mergePf), quotes(st, pf), find(st, pf), jump(st, pf),
-          positions(st, pf), history(st, pf), gridSettings(st, pf), options(st, pf)
     {
+        ZoomWindow *zoom = own<ZoomWindow>(st, pf);
+        m_set.record = own<RecordWindow>(st, pf, *zoom);
+        m_set.newFile = own<NewFileWindow>(st, pf);
+        m_set.lineOrder = own<LineOrderWindow>(st, pf);
+        m_set.itemSettings = own<ItemSettingsWindow>(st, pf);
+        m_set.merge = own<MergeWindow>(st, mergePf);
+        m_set.quotes = own<QuoteWindow>(st, pf);
+        m_set.find = own<FindDialog>(st, pf);
+        m_set.jump = own<JumpDialog>(st, pf);
+        m_set.positions = own<WindowPositionDialog>(st, pf);
+        m_set.history = own<HistorySettingsDialog>(st, pf);
+        m_set.gridSettings = own<GridSettingsDialog>(st, pf);
+        m_set.options = own<OptionsDialog>(st, pf);
+    }
+    ~ProgramWindows()
+    {
+        // The last built goes first: the record window goes before the zoom window it holds.
+        while (!m_owned.empty())
+            m_owned.pop_back();
+    }
+    ProgramWindows(const ProgramWindows &) = delete;
+    ProgramWindows &operator=(const ProgramWindows &) = delete;
+
+    const WindowSet &set() const { return m_set; }
+
+private:
+    template <class Window, class... Args>
+    Window *own(Args &&...args)
+    {
+        auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+        Window *w = window.get();
+        m_owned.push_back(std::move(window));
+        return w;
     }
 
-    WindowSet set()
-    {
-        WindowSet ws;
-        ws.record = &record;
-        ws.newFile = &newFile;
-        ws.lineOrder = &lineOrder;
-        ws.itemSettings = &itemSettings;
-        ws.merge = &merge;
-        ws.quotes = &quotes;
-        ws.find = &find;
-        ws.jump = &jump;
-        ws.positions = &positions;
-        ws.history = &history;
-        ws.gridSettings = &gridSettings;
-        ws.options = &options;
-        return ws;
-    }
-
-    ZoomWindow zoom;
-    RecordWindow record;
-    NewFileWindow newFile;
-    LineOrderWindow lineOrder;
-    ItemSettingsWindow itemSettings;
-    MergeWindow merge;
-    QuoteWindow quotes;
-    FindDialog find;
-    JumpDialog jump;
-    WindowPositionDialog positions;
-    HistorySettingsDialog history;
-    GridSettingsDialog gridSettings;
-    OptionsDialog options;
+    WindowSet m_set;
+    std::vector<std::unique_ptr<ModalWindow>> m_owned;
 };

@@ -13,8 +13,10 @@ class QuoteWindow;
 class RecordWindow;
 class WindowPositionDialog;
 
-// The windows the main window opens, built once in main() (or by a test) and handed to it.
-// A window left out is not there: its command does nothing beyond the window's placement.
+// The windows the main window opens, built once and handed to it: the one list of them.
+// ProgramWindows fills every entry with a window it owns (main() and the whole-program tests
+// and benchmarks); a test of one window fills only that one. A window left out is not there:
+// its command does nothing beyond the window's placement.
 struct WindowSet {
     RecordWindow *record = nullptr;
     NewFileWindow *newFile = nullptr;

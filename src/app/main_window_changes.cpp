@@ -1,0 +1,176 @@
+// The main window's changes to the document: the record, line order, item settings, new
+// file, merge and quote windows, the history of their changes, undo and redo.
+#include <QListView>
+
+#include "app/main_window.h"
+#include "document/line_list_model.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "records/new_file_window.h"
+#include "restructure/item_settings_window.h"
+#include "restructure/line_order_window.h"
+#include "restructure/merge_window.h"
+#include "restructure/quote_window.h"
+#include "ui/texts.h"
+
+
+// ---- the windows on the document ------------------------------------------------------
+
+EditHistory::Place MainWindow::currentPlace() const
+{
+    // The commands act on the grid's row while the grid is shown.
+    const bool grid = gridVisible();
+    return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
+}
+
+void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
+{
+    if (m_st.Changed) {
+        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
+        refreshUndoCommands();
+        // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
+        setModified(!m_history.atSavedPoint());
+        refillList();
+    }
+    selectLine(m_st.CurrentRow);
+    if (m_st.Changed)
+        refillGrid();
+    if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
+        m_grid->setCurrentGridRow(m_st.CurrentRow + 1);
+}
+
+void MainWindow::openRecord(RecordWindow::Mode mode)
+{
+    RecordWindow *w = m_windows.record;
+    if (!w)
+        return;
+    w->place();
+    const int row = gridVisible() ? m_grid->currentGridRow() - 1 : selectedLine();
+    // A line is needed to show, and it must be one of the document's.
+    if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
+        m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
+        return;
+    }
+    TextLines before = m_st.FileLines;
+    EditHistory::Place at = currentPlace();
+    // Each record saved is a step of its own, taken back with its line selected.
+    w->setWriteListener([this, &before, &at](int saved) {
+        const EditHistory::Place place{saved, gridVisible()};
+        m_history.record(before, place, m_st.FileLines, place);
+        before = m_st.FileLines;
+        at = place;
+    });
+    // A line the record window refuses to show leaves the document and the views as they are.
+    const bool shown = w->run(row, mode);
+    w->setWriteListener(nullptr);
+    if (!shown)
+        return;
+    recordWindowChange(before, at);
+}
+
+void MainWindow::viewRecord()
+{
+    openRecord(RecordWindow::Mode::View);
+}
+
+void MainWindow::editRecord()
+{
+    openRecord(RecordWindow::Mode::Edit);
+}
+
+void MainWindow::openWorkList(WorkListWindow *window)
+{
+    if (!window)
+        return;
+    window->place();
+    const TextLines before = m_st.FileLines;
+    const EditHistory::Place at = currentPlace();
+    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    m_st.Changed = false;
+    window->run();
+    recordWindowChange(before, at);
+}
+
+void MainWindow::startHistory()
+{
+    m_history.reset();
+    refreshUndoCommands();
+}
+
+void MainWindow::refreshUndoCommands()
+{
+    m_undoAction->setEnabled(m_history.canUndo());
+    m_redoAction->setEnabled(m_history.canRedo());
+}
+
+void MainWindow::undo()
+{
+    if (!m_history.canUndo())
+        return;
+    showRestored(m_history.undo(m_st.FileLines));
+}
+
+void MainWindow::redo()
+{
+    if (!m_history.canRedo())
+        return;
+    showRestored(m_history.redo(m_st.FileLines));
+}
+
+void MainWindow::showRestored(EditHistory::Place place)
+{
+    refreshUndoCommands();
+    // Back at the lines last saved, nothing is unsaved.
+    setModified(!m_history.atSavedPoint());
+    m_st.CurrentRow = static_cast<std::int16_t>(place.row);
+    // Refilled and selected as after a window that changed the document.
+    refillList();
+    selectLine(place.row);
+    refillGrid();
+    if (place.row >= 0 && m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
+        m_grid->setCurrentGridRow(place.row + 1);
+    if (place.grid && !gridVisible() && m_listModel->rowCount() > 0) {
+        m_grid->show();
+        m_list->hide();
+        m_grid->setFocus();
+    } else if (!place.grid && gridVisible()) {
+        m_list->show();
+        m_grid->hide();
+        m_list->setFocus();
+    }
+}
+
+void MainWindow::editLineOrder() { openWorkList(m_windows.lineOrder); }
+void MainWindow::editItemSettings() { openWorkList(m_windows.itemSettings); }
+void MainWindow::mergeFile() { openWorkList(m_windows.merge); }
+void MainWindow::convertQuotes() { openWorkList(m_windows.quotes); }
+
+void MainWindow::createNewFile()
+{
+    NewFileWindow *w = m_windows.newFile;
+    if (!w || !mayGiveUpDocument())
+        return;
+    w->place();
+    m_st.CreateSaved = false;
+    m_st.GridLoaded = false;
+    m_st.GridWidthResumed = false;
+    m_grid->setCurrentGridRow(1);
+    m_st.Changed = false;
+    w->run();
+    // The new file becomes the document, written as it stands: its commands are those of a
+    // loaded one.
+    if (m_st.CreateSaved) {
+        m_st.Modified = false;
+        m_fileStamp = m_pf.files.stamp(m_st.FileName);
+        // The new file was written with CR LF, and so is every later save of it.
+        m_loaded.lineEnd = LineEnd::CrLf;
+        startHistory();
+        setDocumentCommands(true);
+    }
+    if (m_st.Changed)
+        refillList();
+    if (m_st.CreateSaved) {
+        selectLine(0);
+        m_list->setFocus();
+    }
+}

@@ -1,0 +1,334 @@
+// The main window's files: open, save and save as, drops, the file history, the load and
+// its refusals, the offer of an interrupted save, and the checks for a file that another
+// program changed on disk.
+#include <utility>
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QListView>
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/main_window.h"
+#include "core/history.h"
+#include "core/new_file.h"
+#include "document/line_list_model.h"
+#include "grid/grid_view.h"
+#include "platform/codec.h"
+#include "ui/file_reading.h"
+#include "ui/file_writing.h"
+#include "ui/path_check.h"
+
+namespace {
+
+constexpr const char *kAskSaveChanges = "    変更を保存しますか。           ";
+constexpr const char *kAskOverwriteChanged =
+    "    ファイルが他のプログラムによって変更されています。上書きしますか。           ";
+constexpr const char *kAskCreateDeleted =
+    "    ファイルが他のプログラムによって削除されています。作成し直しますか。           ";
+constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
+constexpr const char *kAskDropBytes =
+    "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+    "    上書保存するとそれらは失われます。上書保存しますか。           ";
+
+QString menuText(const std::string &path)
+{
+    // A path is shown as it is: an ampersand in it is no accelerator.
+    return displayPath(path).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+// ---- opening ---------------------------------------------------------------------------
+
+void MainWindow::showListInsteadOfGrid()
+{
+    if (gridVisible()) {
+        m_list->show();
+        m_grid->hide();
+        m_list->setFocus();
+    }
+}
+
+LoadOutcome MainWindow::loadDocument(ReadingMode mode)
+{
+    TextLines lines;
+    LoadRecord record;
+    offerInterruptedSave(m_pf, m_st.FileName);
+    // Taken before the read: a write by another program while we read gives the file
+    // another stamp than this, and the next save asks.
+    std::optional<FileStamp> stamp = m_pf.files.stamp(m_st.FileName);
+    const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
+    // The old document stays as it was: nothing of a file we could not read replaces it.
+    if (r == LoadOutcome::ReadError)
+        return r;
+    m_fileStamp = stamp;
+    if (r == LoadOutcome::Success) {
+        m_st.FileLines = std::move(lines);
+        m_st.BytesDropped = record.bytesDropped;
+        m_loaded = std::move(record);
+    } else {
+        m_st.FileLines.clear();
+        m_st.BytesDropped = false;
+        m_loaded = LoadRecord{};
+    }
+    return r;
+}
+
+void MainWindow::showLoadedDocument()
+{
+    m_st.GridLoaded = false;
+    m_st.GridWidthResumed = false;
+    m_grid->setCurrentGridRow(1);
+    m_st.Changed = false;
+    m_st.Modified = false;
+    startHistory();
+    refillList();
+    setDocumentCommands(true);
+    selectLine(0);
+    // The list takes the keyboard focus after every load, so that Down walks the lines and
+    // the commands act on the line walked to. In a window not yet shown (the start-up file)
+    // or not active (a drop from the file manager) it takes the focus when the window does.
+    QWidget::setTabOrder(m_list, m_openButton);
+    m_list->setFocus();
+}
+
+void MainWindow::showEmptyDocument()
+{
+    setDocumentCommands(false);
+    m_findAgainAction->setEnabled(false);
+    m_st.FileLines.clear();
+    m_st.Modified = false;
+    startHistory();
+    refillList();
+}
+
+LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
+{
+    const std::string before = m_st.FileName;
+    m_st.FileName = path;
+    const LoadOutcome r = loadDocument(mode);
+    if (r == LoadOutcome::ReadError) {
+        // The document stays bound to its own file: a later save must not go to the one we
+        // could not read.
+        m_st.FileName = before;
+        return r;
+    }
+    if (r == LoadOutcome::Success)
+        showLoadedDocument();
+    else
+        showEmptyDocument();
+    return r;
+}
+
+void MainWindow::historyAfterOpen(LoadOutcome r)
+{
+    if (r == LoadOutcome::ReadError)
+        return;
+    if (r == LoadOutcome::Success)
+        addToHistory(m_st, m_st.FileName);
+    trimHistory(m_st);
+    refreshHistoryMenu();
+}
+
+void MainWindow::openFileFromDialog()
+{
+    if (!mayGiveUpDocument())
+        return;
+    std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
+    if (!chosen || !acceptPath(*chosen, m_pf.messages))
+        return;
+    if (!m_pf.files.exists(*chosen)) {
+        // The document stays bound to its own file: a later save must not go to the name
+        // that was mistyped here.
+        m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
+        return;
+    }
+    showListInsteadOfGrid();
+    historyAfterOpen(openDocument(*chosen, ReadingMode::ReadToEnd));
+}
+
+void MainWindow::openTargetFile()
+{
+    showListInsteadOfGrid();
+    if (!m_pf.files.exists(m_st.OpenTarget)) {
+        m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
+        m_st.OpenFailed = true;
+        return;
+    }
+    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::ReadToEnd);
+    if (m_pathOpenOutcome == LoadOutcome::Success) {
+        trimHistory(m_st);
+        refreshHistoryMenu();
+    }
+}
+
+void MainWindow::openFromHistory(int k)
+{
+    if (!mayGiveUpDocument())
+        return;
+    showListInsteadOfGrid();
+    m_st.OpenTarget = m_st.OpenFileNames[k];
+    m_st.OpenFailed = false;
+    openTargetFile();
+    if (m_st.OpenFailed || m_pathOpenOutcome == LoadOutcome::ReadError)
+        return;
+    promoteInHistory(m_st, k);
+    trimHistory(m_st);
+    refreshHistoryMenu();
+}
+
+void MainWindow::openDroppedFile(const std::string &path)
+{
+    if (!acceptPath(path, m_pf.messages) || !mayGiveUpDocument())
+        return;
+    showListInsteadOfGrid();
+    historyAfterOpen(openDocument(path, ReadingMode::ReadToEnd));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const std::string path = QFile::encodeName(mime->urls().first().toLocalFile()).toStdString();
+    if (isMinimized())
+        showNormal();
+    openDroppedFile(path);
+}
+
+void MainWindow::refreshHistoryMenu()
+{
+    for (int k = DocumentState::kHistorySlots; k >= 1; --k) {
+        if (m_st.OpenFileNames[k] != "none") {
+            m_historyActions[k]->setText(menuText(m_st.OpenFileNames[k]));
+            m_historyActions[k]->setVisible(true);
+        } else {
+            m_historyActions[k]->setVisible(false);
+        }
+    }
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+bool MainWindow::writeDocument(const std::string &path)
+{
+    // Written back with the line ends its file had, so that an LF file stays one.
+    return writeFileOrWarn(m_pf, path, m_st.FileLines, m_loaded.lineEnd);
+}
+
+void MainWindow::saveOverFile()
+{
+    // The dialog only confirms the command: the document goes to its own file.
+    if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
+        return;
+    saveToOwnFile();
+}
+
+bool MainWindow::saveToOwnFile()
+{
+    if (!overwriteChangedFile() || !overwriteDroppingBytes())
+        return false;
+    if (!writeDocument(m_st.FileName))
+        return false;
+    ownFileWritten();
+    return true;
+}
+
+void MainWindow::ownFileWritten()
+{
+    // The file holds nothing more than the document, and nothing less.
+    m_st.BytesDropped = false;
+    m_fileStamp = m_pf.files.stamp(m_st.FileName);
+    m_history.markSaved();
+    setModified(false);
+}
+
+bool MainWindow::overwriteChangedFile()
+{
+    // Nothing known of the file as it was read: nothing to compare with.
+    if (!m_fileStamp)
+        return true;
+    const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
+    if (now == m_fileStamp)
+        return true;
+    if (!now)
+        return m_pf.messages.show(MsgKind::Information, kAskCreateDeleted, MsgButtons::YesNo)
+               == MsgAnswer::Yes;
+    // はい throws away what the other program wrote: Enter answers いいえ.
+    return m_pf.messages.show(MsgKind::Information, kAskOverwriteChanged,
+                              MsgButtons::YesNoDefaultNo)
+           == MsgAnswer::Yes;
+}
+
+void MainWindow::setModified(bool on)
+{
+    // Whatever was said about earlier changes does not cover these.
+    if (on)
+        m_closeSettled = false;
+    if (m_st.Modified == on)
+        return;
+    m_st.Modified = on;
+    // The caption at rest names the file and its line count; a refill that follows
+    // writes its own steps with the mark.
+    if (!m_st.FileName.empty())
+        setCaptionCount(m_listModel->rowCount());
+}
+
+bool MainWindow::mayGiveUpDocument()
+{
+    if (!m_st.Modified)
+        return true;
+    switch (m_pf.messages.show(MsgKind::Information, kAskSaveChanges, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        // A save that did not happen keeps the document and stops what asked.
+        return saveToOwnFile();
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::overwriteDroppingBytes()
+{
+    // The file holds more than the document: writing the document over it cuts it.
+    if (!m_st.BytesDropped)
+        return true;
+    return m_pf.messages.show(MsgKind::Information, kAskDropBytes, MsgButtons::YesNoDefaultNo)
+           == MsgAnswer::Yes;
+}
+
+void MainWindow::saveUnderOtherName()
+{
+    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
+    if (!chosen || !acceptPath(*chosen, m_pf.messages))
+        return;
+    std::string name = *chosen;
+    if (pathHasNoDot(name)
+        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        name += ".CSV";
+        if (!acceptPath(name, m_pf.messages))
+            return;
+    }
+    // The name chosen may be the document's own file under another spelling (a second link,
+    // another way through the folders): that is an overwrite, with its question, and then
+    // the file holds the document, written by us.
+    const std::optional<FileStamp> target = m_pf.files.stamp(name);
+    const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
+    const bool ownFile = target && own && target->sameFile(*own);
+    if (ownFile && !overwriteChangedFile())
+        return;
+    if (writeDocument(name) && ownFile)
+        ownFileWritten();
+}
