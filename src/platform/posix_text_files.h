@@ -39,16 +39,6 @@ std::string folderOf(const std::string &path);
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notes = nullptr);
 
-// For the tests: take the named temporary file as if the file system refused O_TMPFILE.
-void forceNamedTemporaryFiles(bool on);
-
-// For the tests: failures the writer meets as if the system gave them (0: none).
-struct WriterFaults {
-    int folderSyncError = 0;    // the fsync of the folder after the rename
-    int attributeCopyError = 0; // copying an extended attribute to the new file
-};
-void injectWriterFaults(const WriterFaults &faults);
-
 class PosixTextFiles : public TextFiles {
 public:
     bool exists(const std::string &path) override;
