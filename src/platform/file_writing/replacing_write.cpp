@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <csignal>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,66 +69,37 @@ std::string unsyncedFolderNote(int err)
 
 enum class Replace { Done, Failed, InPlace };
 
-// The new content in a new file, renamed over the target. InPlace when the old file's owner,
-// group or mode cannot be given to the new one, or its folder cannot take a new file.
-Replace replaceByRename(const std::string &target, const struct stat *old, mode_t mode,
-                        const std::string &bytes, int &err, std::vector<std::string> &notes)
+// A new file in folder for the new content: an unnamed one (O_TMPFILE), or one under a
+// temporary name, which named receives, where the file system has no O_TMPFILE. On failure
+// the descriptor is empty and err holds why.
+FileDescriptor createNewContentFile(const std::string &folder, const std::string &target,
+                                    std::string &named, int &err)
 {
-    const std::string folder = folderOf(target);
-    std::string named;
-    FileDescriptor fd;
     if (!namedTemporaryFilesForced()) {
-        fd = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        FileDescriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (fd)
+            return fd;
         // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-        if (!fd && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             err = errno;
-            return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
+            return fd;
         }
     }
-    if (!fd) {
-        named = temporaryStem(folder, target, newContentTail()) + "XXXXXX";
-        fd = FileDescriptor(::mkostemp(named.data(), O_CLOEXEC));
-        if (!fd) {
-            err = errno;
-            return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
-        }
-    }
-    const auto discard = [&](Replace r) {
-        fd.reset();
-        if (!named.empty())
-            ::unlink(named.c_str());
-        return r;
-    };
-
-    if (!writeAllAt(fd.get(), bytes.data(), bytes.size(), 0, err))
-        return discard(Replace::Failed);
-
-    // Owner and group before the mode: a change of owner drops the set-user-ID bits.
-    struct stat now;
-    if (::fstat(fd.get(), &now) != 0) {
+    named = temporaryStem(folder, target, newContentTail()) + "XXXXXX";
+    FileDescriptor fd(::mkostemp(named.data(), O_CLOEXEC));
+    if (!fd)
         err = errno;
-        return discard(Replace::Failed);
-    }
-    if (old && (now.st_uid != old->st_uid || now.st_gid != old->st_gid)
-        && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
-        return discard(Replace::InPlace);
-    if (old && !copyAttributes(target, fd.get()))
-        return discard(Replace::InPlace);
-    // A file system without permissions (a FAT stick) refuses fchmod, and the kernel drops
-    // the set-group-ID bit without a word for a group the user is not in; what matters is
-    // whether the new file comes out as the old one was.
-    ::fchmod(fd.get(), mode);
-    if (old && (::fstat(fd.get(), &now) != 0 || (now.st_mode & 07777) != mode))
-        return discard(Replace::InPlace);
-    if (!syncFd(fd.get(), err))
-        return discard(Replace::Failed);
+    return fd;
+}
 
-    if (named.empty()) {
-        if (!linkUnnamed(fd.get(), temporaryStem(folder, target, newContentTail()), named, err)) {
-            named.clear();
-            return discard(Replace::Failed);
-        }
-    }
+// Puts the synced new file fd over target: an unnamed file is first linked under a temporary
+// name, which is then renamed over target; the folder is synced after the rename.
+Replace renameOverTarget(FileDescriptor fd, std::string named, const std::string &folder,
+                         const std::string &target, int &err, std::vector<std::string> &notes)
+{
+    if (named.empty()
+        && !linkUnnamed(fd.get(), temporaryStem(folder, target, newContentTail()), named, err))
+        return Replace::Failed;
     if (!fd.close(err)) {
         ::unlink(named.c_str());
         return Replace::Failed;
@@ -144,6 +116,117 @@ Replace replaceByRename(const std::string &target, const struct stat *old, mode_
     return Replace::Done;
 }
 
+// The new content in a new file, renamed over the target. InPlace when the old file's owner,
+// group or mode cannot be given to the new one, or its folder cannot take a new file.
+Replace replaceByRename(const std::string &target, const struct stat *old, mode_t mode,
+                        const std::string &bytes, int &err, std::vector<std::string> &notes)
+{
+    const std::string folder = folderOf(target);
+    std::string named;
+    FileDescriptor fd = createNewContentFile(folder, target, named, err);
+    if (!fd)
+        return old && (err == EACCES || err == EPERM) ? Replace::InPlace : Replace::Failed;
+    const auto discard = [&](Replace r) {
+        fd.reset();
+        if (!named.empty())
+            ::unlink(named.c_str());
+        return r;
+    };
+
+    if (!writeAllAt(fd.get(), bytes.data(), bytes.size(), 0, err))
+        return discard(Replace::Failed);
+    switch (giveOldFileTraits(fd.get(), target, old, mode, err)) {
+    case Keeping::Kept:
+        break;
+    case Keeping::Refused:
+        return discard(Replace::InPlace);
+    case Keeping::Failed:
+        return discard(Replace::Failed);
+    }
+    if (!syncFd(fd.get(), err))
+        return discard(Replace::Failed);
+    return renameOverTarget(std::move(fd), std::move(named), folder, target, err, notes);
+}
+
+// Gives the whole, synced copy at copy (in copyFolder) the name of a copy of old content, one
+// that no other file bears; copy then holds that name.
+bool nameAsOldContent(std::string &copy, const std::string &copyFolder,
+                      const std::string &target, const struct stat &old, int &err)
+{
+    const std::string stem = temporaryStem(copyFolder, target, oldContentTail(old));
+    std::string whole;
+    int r = -1;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        whole = freshName(stem, attempt);
+        r = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, whole.c_str(), RENAME_NOREPLACE);
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS)) // a file system without it
+            r = ::rename(copy.c_str(), whole.c_str());
+        if (r == 0 || errno != EEXIST)
+            break;
+    }
+    if (r != 0) {
+        err = errno;
+        return false;
+    }
+    copy = whole;
+    return true;
+}
+
+// Writes and syncs a full copy of the old content of target before a write in place. The
+// copy lies beside the file, where the user finds it after a crash; a folder the user cannot
+// write takes it in the temporary folder. Its path, or empty (and nothing left behind) with
+// err set on failure.
+std::string writeOldContentCopy(const std::string &target, const struct stat &old,
+                                const std::string &oldBytes, int &err)
+{
+    const std::string folder = folderOf(target);
+    const std::string copyFolder
+        = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
+    // The copy is written under a name for new content and takes the name of a copy of old
+    // content only once it is whole and synced: a copy cut off by a kill is never offered
+    // back in place of the file.
+    std::string copy = temporaryStem(copyFolder, target, newContentTail()) + "XXXXXX";
+    FileDescriptor copyFd(::mkostemp(copy.data(), O_CLOEXEC));
+    if (!copyFd) {
+        err = errno;
+        return {};
+    }
+    bool ok = writeAllAt(copyFd.get(), oldBytes.data(), oldBytes.size(), 0, err)
+              && syncFd(copyFd.get(), err);
+    ok = copyFd.close(err) && ok;
+    ok = ok && nameAsOldContent(copy, copyFolder, target, old, err);
+    ok = ok && syncFolder(copyFolder, err);
+    if (!ok) {
+        ::unlink(copy.c_str());
+        return {};
+    }
+    return copy;
+}
+
+// Reserves the blocks the new content needs beyond the old, so that a full disk stops the
+// save before a byte of the file changes. A file system that cannot reserve passes.
+bool reserveSpace(int fd, std::size_t newSize, std::size_t oldSize, int &err)
+{
+    if (newSize > oldSize
+        && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(newSize)) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINTR) {
+        err = errno;
+        return false;
+    }
+    return true;
+}
+
+// Writes bytes over the file's content from its start, cuts it to their length and syncs it.
+bool overwrite(int fd, const std::string &bytes, int &err)
+{
+    bool written = writeAllAt(fd, bytes.data(), bytes.size(), 0, err);
+    if (written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        err = errno;
+        written = false;
+    }
+    return written && syncFd(fd, err);
+}
+
 // Writes the new content into the old file itself, after a synced copy of its old content,
 // from which the file is restored when the write fails.
 bool writeInPlace(const std::string &target, const struct stat &old, const std::string &bytes,
@@ -158,68 +241,20 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         error = systemReason(err);
         return false;
     }
-
-    // The copy lies beside the file, where the user finds it after a crash; a folder the
-    // user cannot write takes it in the temporary folder.
-    const std::string folder = folderOf(target);
-    const std::string copyFolder
-        = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
-    // The copy is written under a name for new content and takes the name of a copy of old
-    // content only once it is whole and synced: a copy cut off by a kill is never offered
-    // back in place of the file.
-    std::string copy = temporaryStem(copyFolder, target, newContentTail()) + "XXXXXX";
-    FileDescriptor copyFd(::mkostemp(copy.data(), O_CLOEXEC));
-    if (!copyFd) {
-        error = systemReason(errno);
+    const std::string copy = writeOldContentCopy(target, old, oldBytes, err);
+    if (copy.empty()) {
+        error = systemReason(err);
         return false;
     }
-    bool ok = writeAllAt(copyFd.get(), oldBytes.data(), oldBytes.size(), 0, err)
-              && syncFd(copyFd.get(), err);
-    ok = copyFd.close(err) && ok;
-    if (ok) {
-        const std::string stem = temporaryStem(copyFolder, target, oldContentTail(old));
-        std::string whole;
-        int r = -1;
-        for (unsigned attempt = 0; attempt < 100; ++attempt) {
-            whole = freshName(stem, attempt);
-            r = ::renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, whole.c_str(), RENAME_NOREPLACE);
-            if (r != 0 && (errno == EINVAL || errno == ENOSYS)) // a file system without it
-                r = ::rename(copy.c_str(), whole.c_str());
-            if (r == 0 || errno != EEXIST)
-                break;
-        }
-        if (r == 0) {
-            copy = whole;
-        } else {
-            err = errno;
-            ok = false;
-        }
-    }
-    ok = ok && syncFolder(copyFolder, err);
-    // A full disk must stop the save before a byte of the file changes.
-    if (ok && bytes.size() > oldBytes.size()
-        && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINTR) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
+    if (!reserveSpace(fd.get(), bytes.size(), oldBytes.size(), err)) {
         ::unlink(copy.c_str());
         error = systemReason(err);
         return false;
     }
 
-    bool written = writeAllAt(fd.get(), bytes.data(), bytes.size(), 0, err);
-    if (written && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
-        err = errno;
-        written = false;
-    }
-    written = written && syncFd(fd.get(), err);
-    if (!written) {
+    if (!overwrite(fd.get(), bytes, err)) {
         int ignored = 0;
-        const bool restored = writeAllAt(fd.get(), oldBytes.data(), oldBytes.size(), 0, ignored)
-                              && ::ftruncate(fd.get(), static_cast<off_t>(oldBytes.size())) == 0
-                              && syncFd(fd.get(), ignored);
+        const bool restored = overwrite(fd.get(), oldBytes, ignored);
         fd.reset();
         error = systemReason(err);
         if (restored)
@@ -228,23 +263,37 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
             error += "（元の内容は " + copy + " にあります）";
         return false;
     }
-    // A write by anyone but root drops the set-user-ID and set-group-ID bits; they come back
-    // where the user may set them.
-    struct stat st;
-    if (::fstat(fd.get(), &st) == 0 && (st.st_mode & 07777) != (old.st_mode & 07777)) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-        // Not the owner, or not in the file's group: the kernel keeps the bits off.
-        if (::fstat(fd.get(), &st) == 0) {
-            const mode_t lost = old.st_mode & ~st.st_mode & (S_ISUID | S_ISGID);
-            if (lost)
-                notes.push_back(lostModeNote(lost));
-        }
-    }
+    restoreModeAfterWrite(fd.get(), old.st_mode & 07777, notes);
     if (!fd.close(err)) {
         error = systemReason(err) + "（元の内容は " + copy + " にあります）";
         return false;
     }
     ::unlink(copy.c_str());
+    return true;
+}
+
+// Whether the existing file old at target may be replaced; error holds why not. Anything
+// but a regular file is refused, as replacing it by a regular file would break what it is.
+bool mayReplace(const std::string &target, const struct stat &old, std::string &error)
+{
+    if (S_ISDIR(old.st_mode)) {
+        error = systemReason(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(old.st_mode)) {
+        error = kNotRegularFileReason;
+        return false;
+    }
+    // No write bit at all is the owner's word that the file is not to change, which
+    // root too respects; otherwise the user must be allowed to write it.
+    if ((old.st_mode & 0222) == 0) {
+        error = systemReason(EACCES);
+        return false;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = systemReason(errno);
+        return false;
+    }
     return true;
 }
 
@@ -271,24 +320,8 @@ bool writeFileAtomically(const std::string &path, const std::string &bytes, std:
         return false;
     }
     if (exists) {
-        if (S_ISDIR(old.st_mode)) {
-            error = systemReason(EISDIR);
+        if (!mayReplace(target, old, error))
             return false;
-        }
-        if (!S_ISREG(old.st_mode)) {
-            error = kNotRegularFileReason;
-            return false;
-        }
-        // No write bit at all is the owner's word that the file is not to change, which
-        // root too respects; otherwise the user must be allowed to write it.
-        if ((old.st_mode & 0222) == 0) {
-            error = systemReason(EACCES);
-            return false;
-        }
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-            error = systemReason(errno);
-            return false;
-        }
         // Replacing one name of a file with several would part it from the others.
         if (old.st_nlink > 1)
             return writeInPlace(target, old, bytes, error, notes);
