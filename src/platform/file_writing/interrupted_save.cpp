@@ -13,6 +13,44 @@
 
 namespace file_writing {
 
+namespace {
+
+// Whether the leftover entry names a copy of old content of the file (device, inode and the
+// name it bears) that a process now ended made.
+bool isCopyOf(const Leftover &l, const struct stat &file, const std::string &name)
+{
+    return l.oldContent && l.dev == file.st_dev && l.ino == file.st_ino && !l.forName.empty()
+           && name.compare(0, l.forName.size(), l.forName) == 0 && processEnded(l);
+}
+
+// Whether the copy holds what the file at target holds: a save that wrote everything but did
+// not get to remove its copy leaves nothing to restore. current is the file's content, read
+// when first needed.
+bool equalsFile(const std::string &copy, const struct stat &cs, const std::string &target,
+                const struct stat &file, std::optional<std::string> &current)
+{
+    if (cs.st_size != file.st_size)
+        return false;
+    std::string error, bytes;
+    int err = 0;
+    if (!current) {
+        current.emplace();
+        const FileDescriptor fd = openRegularFile(target, O_RDONLY, error);
+        if (!fd || !readAll(fd.get(), *current, err))
+            current->clear();
+    }
+    const FileDescriptor cfd = openRegularFile(copy, O_RDONLY, error);
+    return cfd && readAll(cfd.get(), bytes, err) && bytes == *current
+           && static_cast<off_t>(bytes.size()) == file.st_size;
+}
+
+bool newer(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+} // namespace
+
 std::optional<std::string> interruptedSaveCopy(const std::string &path)
 {
     std::string target;
@@ -33,34 +71,18 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
         removeLeftoverNewContent(f); // a copy cut off while it was written among them
         for (const std::string &entry : entriesOf(f)) {
             const std::optional<Leftover> l = parseLeftover(entry);
-            if (!l || !l->oldContent || l->dev != file.st_dev || l->ino != file.st_ino
-                || l->forName.empty() || name.compare(0, l->forName.size(), l->forName) != 0
-                || !processEnded(*l))
+            if (!l || !isCopyOf(*l, file, name))
                 continue;
             // Only a copy this user made is trusted: another user could put one in /tmp.
             const std::string copy = f + "/" + entry;
             struct stat cs;
             if (::lstat(copy.c_str(), &cs) != 0 || !S_ISREG(cs.st_mode) || cs.st_uid != ::geteuid())
                 continue;
-            // A save that wrote everything but did not get to remove its copy leaves nothing
-            // to restore.
-            if (cs.st_size == file.st_size) {
-                std::string error, bytes;
-                if (!current) {
-                    current.emplace();
-                    const FileDescriptor fd = openRegularFile(target, O_RDONLY, error);
-                    if (!fd || !readAll(fd.get(), *current, err))
-                        current->clear();
-                }
-                const FileDescriptor cfd = openRegularFile(copy, O_RDONLY, error);
-                if (cfd && readAll(cfd.get(), bytes, err) && bytes == *current
-                    && static_cast<off_t>(bytes.size()) == file.st_size) {
-                    ::unlink(copy.c_str());
-                    continue;
-                }
+            if (equalsFile(copy, cs, target, file, current)) {
+                ::unlink(copy.c_str());
+                continue;
             }
-            if (!found || cs.st_mtim.tv_sec > newest.tv_sec
-                || (cs.st_mtim.tv_sec == newest.tv_sec && cs.st_mtim.tv_nsec > newest.tv_nsec)) {
+            if (!found || newer(cs.st_mtim, newest)) {
                 found = copy;
                 newest = cs.st_mtim;
             }

@@ -1,5 +1,6 @@
 #include "platform/file_writing/temporary_names.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -112,7 +113,8 @@ std::string oldContentTail(const struct stat &file)
 
 std::string freshName(const std::string &stem, unsigned attempt)
 {
-    static unsigned counter = 0;
+    // Atomic, so that saves on two threads draw different names.
+    static std::atomic<unsigned> counter{0};
     static constexpr char kChars[]
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned long long n = static_cast<unsigned long long>(
