@@ -44,7 +44,7 @@ QtHelpViewer::~QtHelpViewer()
 std::string QtHelpViewer::findHelpFile(const std::string &helpFile) const
 {
     for (const std::string &folder : m_folders) {
-        const std::string candidate = folder.empty() ? helpFile : folder + "/" + helpFile;
+        std::string candidate = folder.empty() ? helpFile : folder + "/" + helpFile;
         struct stat st;
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             return candidate;
