@@ -15,8 +15,8 @@ namespace file_writing {
 
 namespace {
 
-// Whether the leftover entry names a copy of old content of the file (device, inode and the
-// name it bears) that a process now ended made.
+// Whether the leftover names a copy of old content of the file (its device, inode and the
+// name it bears) made by a process that has ended.
 bool isCopyOf(const Leftover &l, const struct stat &file, const std::string &name)
 {
     return l.oldContent && l.dev == file.st_dev && l.ino == file.st_ino && !l.forName.empty()

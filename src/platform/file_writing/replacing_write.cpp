@@ -1,3 +1,7 @@
+// writeFileAtomically (declared in platform/posix_text_files.h): the checks, then the
+// rename path and the in-place path.
+#include "platform/posix_text_files.h"
+
 #include <cerrno>
 #include <csignal>
 #include <mutex>
@@ -12,7 +16,6 @@
 #include "platform/file_writing/saved_attributes.h"
 #include "platform/file_writing/temporary_names.h"
 #include "platform/file_writing/writer_test_hooks.h"
-#include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
 
 using namespace file_writing;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Hooks by which the tests steer the writer (platform/posix_text_files.h) down paths that a
-// test machine does not meet by itself. The program never calls them.
+// test machine does not meet by itself. The program never calls them. The tests set them
+// between saves: the writer reads them without a lock.
 
 // For the tests: take the named temporary file as if the file system refused O_TMPFILE.
 void forceNamedTemporaryFiles(bool on);
