@@ -105,7 +105,8 @@ bool isRawByte(unsigned b)
     return t.leadIndex[b] >= 0 || t.single[b] == char16_t(kRawBase + b);
 }
 
-// One descriptor for all encodes; the program has one thread, the lock keeps tests honest.
+// One iconv descriptor for all encodes. It carries conversion state from call to call, so the
+// mutex lets one thread at a time use it.
 struct Encoder {
     std::mutex lock;
     iconv_t cd = iconv_open("CP932", "UTF-16LE");

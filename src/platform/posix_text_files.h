@@ -7,8 +7,14 @@
 
 #include "platform/services.h"
 
+// The folder that holds path: "." for a bare name, "/" for a name in the root.
+std::string folderOf(const std::string &path);
+
 // Replaces the file at path by bytes so that a failed write leaves the old file whole and a
-// crash leaves nothing behind, keeping what the file is:
+// crash leaves nothing behind, keeping what the file is. This writer is ours rather than
+// QSaveFile because on Qt 6.4 QSaveFile::commit() returns true after a short write on a full
+// disk and replaces the file with a truncated one, and because a save also needs writes in
+// place for hard-linked files and the copy that an interrupted save leaves.
 // - A symbolic link is written through to the file it names, the link itself staying.
 // - A file without any write bit (also for root), or one the user may not write, is refused
 //   ("permission denied"); so is anything that is not a regular file (a named pipe, a device,
@@ -33,21 +39,9 @@
 // (".a.csv.celdo-new-HOST-PID-…", the whole copy of a write in place
 // ".a.csv.celdo-old-HOST-PID-DEV-INO-…"); each save first removes the new content that saves
 // of ended processes of this machine left in the folder.
-// The folder that holds path: "." for a bare name, "/" for a name in the root.
-std::string folderOf(const std::string &path);
-
+// Its parts live in platform/file_writing/.
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notes = nullptr);
-
-// For the tests: take the named temporary file as if the file system refused O_TMPFILE.
-void forceNamedTemporaryFiles(bool on);
-
-// For the tests: failures the writer meets as if the system gave them (0: none).
-struct WriterFaults {
-    int folderSyncError = 0;    // the fsync of the folder after the rename
-    int attributeCopyError = 0; // copying an extended attribute to the new file
-};
-void injectWriterFaults(const WriterFaults &faults);
 
 class PosixTextFiles : public TextFiles {
 public:

@@ -41,50 +41,47 @@ QtHelpViewer::~QtHelpViewer()
     delete m_window;
 }
 
-void QtHelpViewer::showSection(const std::string &helpFile, const std::string &section)
+std::string QtHelpViewer::findHelpFile(const std::string &helpFile) const
 {
-    std::string found;
     for (const std::string &folder : m_folders) {
-        const std::string candidate = folder.empty() ? helpFile : folder + "/" + helpFile;
+        std::string candidate = folder.empty() ? helpFile : folder + "/" + helpFile;
         struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            found = candidate;
-            break;
-        }
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return candidate;
     }
-    if (found.empty()) {
-        m_messages.show(MsgKind::Warning,
-                        "   ヘルプファイル " + helpFile + " が見つかりません。           ",
-                        MsgButtons::Abort);
-        return;
-    }
+    return {};
+}
 
-    if (!m_window) {
-        m_window = new QDialog(nullptr, Qt::Window);
-        m_window->setWindowTitle(QString::fromUtf8("Celdo ﾍﾙﾌﾟ"));
-        m_window->setModal(false);
-        // An open help window must not keep the program alive once the main window closes.
-        m_window->setAttribute(Qt::WA_QuitOnClose, false);
-        m_browser = new QTextBrowser(m_window);
-        m_browser->setObjectName(QStringLiteral("HelpBrowser"));
-        m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
-        m_browser->setOpenExternalLinks(false);
-        auto *layout = new QVBoxLayout(m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(m_browser);
-        m_window->resize(640, 560);
-        // Never larger than the screen's free area, and on it with its title bar.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            constexpr int kFrameWidth = 8, kFrameHeight = 34;
-            m_window->resize(std::min(m_window->width(), area.width() - kFrameWidth),
-                             std::min(m_window->height(), area.height() - kFrameHeight));
-            m_window->move(area.left() + (area.width() - m_window->width() - kFrameWidth) / 2,
-                           area.top() + (area.height() - m_window->height() - kFrameHeight) / 2);
-        }
+void QtHelpViewer::createWindow()
+{
+    m_window = new QDialog(nullptr, Qt::Window);
+    m_window->setWindowTitle(QString::fromUtf8("Celdo ﾍﾙﾌﾟ"));
+    m_window->setModal(false);
+    // An open help window must not keep the program alive once the main window closes.
+    m_window->setAttribute(Qt::WA_QuitOnClose, false);
+    m_browser = new QTextBrowser(m_window);
+    m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
+    m_browser->setOpenExternalLinks(false);
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    m_window->resize(640, 560);
+    // Never larger than the screen's free area, and on it with its title bar.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        constexpr int kFrameWidth = 8, kFrameHeight = 34;
+        m_window->resize(std::min(m_window->width(), area.width() - kFrameWidth),
+                         std::min(m_window->height(), area.height() - kFrameHeight));
+        m_window->move(area.left() + (area.width() - m_window->width() - kFrameWidth) / 2,
+                       area.top() + (area.height() - m_window->height() - kFrameHeight) / 2);
     }
-    // A modal window blocks every window but its own: the help opened from one belongs to
-    // it while it is open, so that it can be read and scrolled.
+}
+
+// A modal window blocks every window but its own: the help opened from one belongs to it
+// while it is open, so that it can be read and scrolled.
+void QtHelpViewer::followActiveModal()
+{
     QWidget *modal = QApplication::activeModalWidget();
     if (modal == m_window)
         modal = nullptr;
@@ -93,6 +90,20 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
         m_window->setParent(modal, Qt::Window);
         m_window->setGeometry(placed);
     }
+}
+
+void QtHelpViewer::showSection(const std::string &helpFile, const std::string &section)
+{
+    const std::string found = findHelpFile(helpFile);
+    if (found.empty()) {
+        m_messages.show(MsgKind::Warning,
+                        "   ヘルプファイル " + helpFile + " が見つかりません。           ",
+                        MsgButtons::Abort);
+        return;
+    }
+    if (!m_window)
+        createWindow();
+    followActiveModal();
     const QString anchor = QString::fromStdString(section);
     QUrl url = QUrl::fromLocalFile(displayPath(found));
     url.setFragment(anchor);

@@ -29,6 +29,11 @@ public:
     QTextBrowser *browser() const { return m_browser; }
 
 private:
+    // The first of the folders that holds helpFile as a regular file; empty when none does.
+    std::string findHelpFile(const std::string &helpFile) const;
+    void createWindow();
+    void followActiveModal();
+
     Messages &m_messages;
     std::vector<std::string> m_folders;
     QPointer<QDialog> m_window;

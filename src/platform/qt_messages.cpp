@@ -58,7 +58,7 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     switch (buttons) {
     case MsgButtons::Abort: set = {abort}; break;
     case MsgButtons::Ok: set = {ok}; break;
-    case MsgButtons::YesNo: set = {yes, no}; break;
+    case MsgButtons::YesNo:
     case MsgButtons::YesNoDefaultNo: set = {yes, no}; break;
     case MsgButtons::YesAbort: set = {yes, abort}; break;
     case MsgButtons::Yes: set = {yes}; break;

@@ -5,6 +5,28 @@
 
 const char *const kNotRegularFileReason = "通常のファイルではありません";
 
+namespace {
+
+// strerror_r in either form: the GNU one returns the text, the POSIX one writes it to buf.
+[[maybe_unused]] const char *errorText(const char *text, const char *)
+{
+    return text;
+}
+[[maybe_unused]] const char *errorText(int failed, const char *buf)
+{
+    return failed == 0 ? buf : "Unknown error";
+}
+
+// The system's text for err, by strerror_r: strerror may hand back a static buffer that a
+// call on another thread overwrites.
+std::string systemText(int err)
+{
+    char buf[256] = {};
+    return errorText(::strerror_r(err, buf, sizeof buf), buf);
+}
+
+} // namespace
+
 std::string systemReason(int err)
 {
     switch (err) {
@@ -36,6 +58,6 @@ std::string systemReason(int err)
     case EXDEV:
         return "別のデバイスをまたぐことはできません";
     default:
-        return std::strerror(err);
+        return systemText(err);
     }
 }

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_writing/writer_test_hooks.h"
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
 

@@ -1,0 +1,198 @@
+#include "platform/file_writing/temporary_names.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/file_descriptor.h"
+
+namespace file_writing {
+
+namespace {
+
+constexpr std::string_view kMark = ".celdo-";
+constexpr std::size_t kRandomChars = 6;
+
+// The name in front of the mark, cut (at a character's start) so that the whole name stays
+// within the file system's limit of 255 bytes.
+std::string namePart(const std::string &target, std::size_t tailSize)
+{
+    std::string name = baseName(target);
+    const std::size_t room = NAME_MAX - 1 - kMark.size() - tailSize - 1 - kRandomChars;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return name;
+}
+
+// This machine's name as it can stand in a file name: letters, digits, ".", "_" and "-",
+// at most 32 of them.
+const std::string &machineName()
+{
+    static const std::string name = [] {
+        char buf[256] = {};
+        std::string out;
+        if (::gethostname(buf, sizeof buf - 1) == 0) {
+            for (const char *c = buf; *c && out.size() < 32; ++c) {
+                const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')
+                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_' || *c == '-';
+                out += plain ? *c : '_';
+            }
+        }
+        return out.empty() ? std::string("localhost") : out;
+    }();
+    return name;
+}
+
+std::string processTag()
+{
+    return machineName() + "-" + std::to_string(::getpid());
+}
+
+template <class T> bool number(std::string_view s, T &out, int base)
+{
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out, base);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string smallFile(const std::string &path)
+{
+    std::string error, out;
+    const FileDescriptor fd = openRegularFile(path, O_RDONLY, error);
+    char buf[256];
+    const ssize_t n = fd ? ::read(fd.get(), buf, sizeof buf) : -1;
+    if (n > 0)
+        out.assign(buf, static_cast<std::size_t>(n));
+    return out;
+}
+
+} // namespace
+
+std::string temporaryFolder()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+std::string baseName(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string temporaryStem(const std::string &folder, const std::string &target,
+                          const std::string &tail)
+{
+    return folder + "/." + namePart(target, tail.size()) + std::string(kMark) + tail + "-";
+}
+
+std::string newContentTail()
+{
+    return "new-" + processTag();
+}
+
+std::string oldContentTail(const struct stat &file)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "-%llx-%llx", static_cast<unsigned long long>(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    return "old-" + processTag() + buf;
+}
+
+std::string freshName(const std::string &stem, unsigned attempt)
+{
+    // Atomic, so that saves on two threads draw different names.
+    static std::atomic<unsigned> counter{0};
+    static constexpr char kChars[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned long long n = static_cast<unsigned long long>(
+                               std::chrono::steady_clock::now().time_since_epoch().count())
+                           ^ (++counter * 7919ULL) ^ (attempt * 104729ULL);
+    std::string name = stem;
+    for (std::size_t i = 0; i < kRandomChars; ++i) {
+        name += kChars[n % 62];
+        n /= 62;
+    }
+    return name;
+}
+
+std::optional<Leftover> parseLeftover(std::string_view entry)
+{
+    const std::size_t mark = entry.rfind(kMark);
+    if (entry.empty() || entry.front() != '.' || mark == std::string_view::npos || mark < 1)
+        return std::nullopt;
+    Leftover l;
+    l.forName = std::string(entry.substr(1, mark - 1));
+    std::string_view rest = entry.substr(mark + kMark.size());
+    if (rest.substr(0, 4) == "old-")
+        l.oldContent = true;
+    else if (rest.substr(0, 4) != "new-")
+        return std::nullopt;
+    rest.remove_prefix(4);
+    // From the end, as the machine's name may hold "-" itself.
+    const auto last = [&rest](std::string_view &field) {
+        const std::size_t dash = rest.rfind('-');
+        if (dash == std::string_view::npos)
+            return false;
+        field = rest.substr(dash + 1);
+        rest = rest.substr(0, dash);
+        return true;
+    };
+    std::string_view random, ino, dev, pid;
+    if (!last(random) || random.size() != kRandomChars)
+        return std::nullopt;
+    if (l.oldContent && !(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
+        return std::nullopt;
+    if (!last(pid) || !number(pid, l.pid, 10) || rest.empty())
+        return std::nullopt;
+    l.machine = std::string(rest);
+    return l;
+}
+
+bool processEnded(const Leftover &l)
+{
+    const long pid = l.pid;
+    if (l.machine != machineName() || pid <= 0 || pid == ::getpid())
+        return false;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const std::string theirs = smallFile("/proc/" + std::to_string(pid) + "/comm");
+    const std::string mine = smallFile("/proc/self/comm");
+    return !theirs.empty() && !mine.empty() && theirs != mine;
+}
+
+std::vector<std::string> entriesOf(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = ::opendir(folder.c_str())) {
+        while (const dirent *e = ::readdir(d)) {
+            if (e->d_name[0] == '.' && std::string_view(e->d_name).find(kMark) != std::string_view::npos)
+                names.emplace_back(e->d_name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+void removeLeftoverNewContent(const std::string &folder)
+{
+    for (const std::string &name : entriesOf(folder)) {
+        const std::optional<Leftover> l = parseLeftover(name);
+        if (l && !l->oldContent && processEnded(*l))
+            ::unlink((folder + "/" + name).c_str());
+    }
+}
+
+} // namespace file_writing

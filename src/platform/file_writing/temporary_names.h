@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/stat.h>
+
+// The temporary files of a save are named after the file they are for and the process that
+// made them, ".a.csv.celdo-new-HOST-1234-XXXXXX" for new content and, for the copy of the old
+// content that a save in place makes, ".a.csv.celdo-old-HOST-1234-DEV-INO-XXXXXX" with the
+// file's device and inode (kept by a write in place), so that a later start can tell which
+// file a leftover belongs to and whether the process that left it still runs. The machine's
+// name is part of it: in a shared folder a process number of another machine says nothing here.
+namespace file_writing {
+
+std::string temporaryFolder();
+
+std::string baseName(const std::string &path);
+
+// Folder, dot, the file's name, mark, tail and "-", to which the six characters are added.
+std::string temporaryStem(const std::string &folder, const std::string &target,
+                          const std::string &tail);
+
+std::string newContentTail();
+std::string oldContentTail(const struct stat &file);
+
+// A fresh name that nothing else uses yet (checked by the link itself).
+std::string freshName(const std::string &stem, unsigned attempt);
+
+// What a leftover's name says about it.
+struct Leftover {
+    std::string forName; // the file's name, perhaps cut
+    bool oldContent = false;
+    std::string machine;
+    long pid = 0;
+    unsigned long long dev = 0, ino = 0;
+};
+
+std::optional<Leftover> parseLeftover(std::string_view entry);
+
+// Whether the process that made a leftover has ended. A process of that number that is not
+// this program (the number was given again) has; one that is, one that cannot be looked at
+// and one of another machine are taken as running, and their files are left alone.
+bool processEnded(const Leftover &l);
+
+std::vector<std::string> entriesOf(const std::string &folder);
+
+// Removes the new content that saves of ended processes left in folder (a kill between the
+// link and the rename). Copies of old content are not removed here: they may be all that is
+// left of a file.
+void removeLeftoverNewContent(const std::string &folder);
+
+} // namespace file_writing
