@@ -18,14 +18,11 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
+#include "support/message_texts.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kAskDropBytes =
-    "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
-    "    上書保存するとそれらは失われます。上書保存しますか。           ";
 
 struct DocumentViewTest : DocumentFixture {
     void overwrite()
@@ -45,7 +42,7 @@ TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
     fp.messages.expect({MsgAnswer::No});
     overwrite();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, kAskDropBytes);
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kDropBytesQuestion);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_TRUE(fp.files.written.empty());

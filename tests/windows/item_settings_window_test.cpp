@@ -5,52 +5,21 @@
 #include <string>
 #include <vector>
 
-#include <QAction>
-#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "restructure/item_settings_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/message_texts.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-// The window's list and buttons, found by name.
-QListView *list(const QWidget &w)
-{
-    return child<QListView>(w, "ListBox1");
-}
-QPushButton *button(const QWidget &w, const char *name)
-{
-    return child<QPushButton>(w, name);
-}
-
 using Lines = std::vector<std::string>;
-
-const char *const kSaveQuestion = "    保存しますか。           ";
-const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
-const char *const kSelectLine = "    項目を選択して下さい。           ";
-const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
-const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
-const char *const kAddQuestion = "    保存しますか（追加項目は先頭に追加されます）。           ";
-const char *const kSpecialQuestion =
-    "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
-
-std::string file(const Lines &lines)
-{
-    std::string bytes;
-    for (const auto &l : lines)
-        bytes += l + "\r\n";
-    return bytes;
-}
 
 std::string joined(int n, const std::string &item)
 {
@@ -60,38 +29,17 @@ std::string joined(int n, const std::string &item)
     return line;
 }
 
-struct ItemSettingsTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> main;
-    std::unique_ptr<ItemSettingsWindow> form8;
-
-    DocumentState &st() { return main->state(); }
-    QListView *mainList() const { return child<QListView>(*main, "ListBox1"); }
-    GridView *grid() const { return child<GridView>(*main, "StringGrid1"); }
-
-    void open(const Lines &lines)
-    {
-        fp.files.files["/d/a.csv"] = file(lines);
-        main = std::make_unique<MainWindow>(pf, std::string());
-        form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
-        WindowSet ws;
-        ws.itemSettings = form8.get();
-        main->setWindows(ws);
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        child<QAction>(*main, "MenuFileOpen")->trigger();
-    }
+struct ItemSettingsTest : WindowFixture<ItemSettingsWindow, &WindowSet::itemSettings> {
+    void open(const Lines &lines) { openFresh("/d/a.csv", fileOf(lines)); }
 
     // Launches the window from the main window's button with line `row` selected; the script
     // runs while it is shown (no script: the window must not be shown).
     void launch(int row, std::function<void(ItemSettingsWindow &)> script = nullptr)
     {
-        main->selectLine(row);
+        w->selectLine(row);
         if (script)
             fp.modal.then([script](QDialog &d) { script(static_cast<ItemSettingsWindow &>(d)); });
-        click(*main, "BtnExchange");
+        click(*w, "BtnExchange");
         EXPECT_TRUE(fp.modal.scripts.empty());
     }
 
@@ -114,8 +62,8 @@ struct ItemSettingsTest : ::testing::Test {
 TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
 {
     open({"A,B,C", "1,2,3", "4,5,6"});
-    click(*main, "BtnDispChg"); // the grid is filled and shown
-    grid()->setCurrentGridRow(1);
+    click(*w, "BtnDispChg"); // the grid is filled and shown
+    gridView()->setCurrentGridRow(1);
     launch(0, [](ItemSettingsWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (項目設定)"));
         EXPECT_EQ(shown(w), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
@@ -134,10 +82,10 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
-    EXPECT_EQ(mainList()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
-    EXPECT_EQ(grid()->gridModel().cell(1, 0), "C");
-    EXPECT_EQ(grid()->gridModel().cell(3, 2), "2");
-    EXPECT_EQ(grid()->currentGridRow(), 1);
+    EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
+    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "C");
+    EXPECT_EQ(gridView()->gridModel().cell(3, 2), "2");
+    EXPECT_EQ(gridView()->currentGridRow(), 1);
 }
 
 TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
@@ -184,20 +132,20 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
 {
     open({"a,b", "1,2"});
     st().FileLines.push_back(joined(33, "x")); // no file brings such a line in
-    main->refillList();
+    w->refillList();
     fp.messages.expect({MsgAnswer::Abort});
     launch(2);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
-    EXPECT_TRUE(form8->entries().empty());
+    EXPECT_TRUE(window->entries().empty());
 
     // No line selected: nothing to list.
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Ok});
     launch(-1);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, kSelectLine);
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kSelectItem);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
@@ -207,20 +155,12 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
 
 TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
 {
-    fp.files.files["/d/empty.csv"] = "";
-    main = std::make_unique<MainWindow>(pf, std::string());
-    form8 = std::make_unique<ItemSettingsWindow>(main->state(), pf);
-    WindowSet ws;
-    ws.itemSettings = form8.get();
-    main->setWindows(ws);
-    main->show();
-    fp.dialogs.openAnswers.push_back("/d/empty.csv");
-    child<QAction>(*main, "MenuFileOpen")->trigger();
+    openFresh("/d/empty.csv", "");
     ASSERT_TRUE(st().FileLines.empty());
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Ok});
     launch(-1);
-    EXPECT_EQ(fp.messages.texts(), Lines{kSelectLine});
+    EXPECT_EQ(fp.messages.texts(), Lines{texts::kSelectItem});
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
 
@@ -281,7 +221,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
 {
     open({"A,B", "1,2", "3,4"});
     st().FileLines.push_back(joined(33, "x"));
-    main->refillList();
+    w->refillList();
     const Lines before = st().FileLines;
     launch(0, [&](ItemSettingsWindow &w) {
         click(w, "BtnDown");
@@ -308,7 +248,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     });
     EXPECT_TRUE(st().FileLines == before2);
     EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(fp.messages.texts().back(), kLineTooLong);
+    EXPECT_EQ(fp.messages.texts().back(), texts::kLineTooLong);
 }
 
 TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
@@ -329,16 +269,17 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
     });
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
     EXPECT_EQ(st().CurrentRow, 1);
-    EXPECT_EQ(main->selectedLine(), 1);
+    EXPECT_EQ(w->selectedLine(), 1);
 
     launch(0, [&](ItemSettingsWindow &w) {
         fp.messages.expect({MsgAnswer::Yes});
         click(w, "BtnSpecial");
     });
     EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
-    EXPECT_EQ(mainList()->model()->index(0, 0).data().toString(),
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(),
               QStringLiteral("\"1\",,A,B"));
-    EXPECT_EQ(fp.messages.texts(), (Lines{kAddQuestion, kAddQuestion, kSpecialQuestion}));
+    EXPECT_EQ(fp.messages.texts(), (Lines{texts::kAddItemsQuestion, texts::kAddItemsQuestion,
+                                          texts::kAddSpecialItemsQuestion}));
 }
 
 TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
@@ -357,7 +298,7 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
     }
     ASSERT_EQ(fp.messages.shown.size(), 2u);
     for (const auto &box : fp.messages.shown) {
-        EXPECT_EQ(box.text, kTooManyItems);
+        EXPECT_EQ(box.text, texts::kTooManyItems);
         EXPECT_EQ(box.kind, MsgKind::Warning);
         EXPECT_EQ(box.buttons, MsgButtons::Yes);
     }
@@ -384,7 +325,8 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
         QTest::keyClick(list(w), Qt::Key_Enter);
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kReturnQuestion, kSaveQuestion}));
+    EXPECT_EQ(fp.messages.texts(),
+              (Lines{texts::kSaveQuestion, texts::kReturnQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
 
     launch(1, [&](ItemSettingsWindow &w) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <QAction>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -13,68 +12,31 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "restructure/line_order_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/message_texts.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-// The window's list and buttons, found by name.
-QListView *list(const QWidget &w)
-{
-    return child<QListView>(w, "ListBox1");
-}
-QPushButton *button(const QWidget &w, const char *name)
-{
-    return child<QPushButton>(w, name);
-}
-
 using Lines = std::vector<std::string>;
 
-const char *const kSaveQuestion = "    保存しますか。           ";
-const char *const kReturnQuestion = "    一覧画面に戻りますか。           ";
-const char *const kLineCountFull = "   ファイルの行数は最大で１００００行です。           ";
-
-struct LineOrderTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> main;
-    std::unique_ptr<LineOrderWindow> form3;
-
-    DocumentState &st() { return main->state(); }
-    QListView *mainList() const { return child<QListView>(*main, "ListBox1"); }
-    GridView *grid() const { return child<GridView>(*main, "StringGrid1"); }
-
-    void open(const std::string &bytes)
-    {
-        fp.files.files["/d/a.csv"] = bytes;
-        main = std::make_unique<MainWindow>(pf, std::string());
-        form3 = std::make_unique<LineOrderWindow>(main->state(), pf);
-        WindowSet ws;
-        ws.lineOrder = form3.get();
-        main->setWindows(ws);
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        child<QAction>(*main, "MenuFileOpen")->trigger();
-    }
+struct LineOrderTest : WindowFixture<LineOrderWindow, &WindowSet::lineOrder> {
+    void open(const std::string &bytes) { openFresh("/d/a.csv", bytes); }
 
     // Launches the editor from the main window's button with line `row` selected, and runs
     // the script while it is shown.
     void launch(int row, std::function<void(LineOrderWindow &)> script)
     {
-        main->selectLine(row);
+        w->selectLine(row);
         fp.modal.then([script](QDialog &d) {
             QApplication::setActiveWindow(&d); // for the accelerators
             script(static_cast<LineOrderWindow &>(d));
         });
-        click(*main, "BtnItemSet");
+        click(*w, "BtnItemSet");
         EXPECT_TRUE(fp.modal.scripts.empty());
-        QApplication::setActiveWindow(main.get());
+        QApplication::setActiveWindow(w.get());
     }
 
     static int selected(const LineOrderWindow &w)
@@ -95,14 +57,6 @@ struct LineOrderTest : ::testing::Test {
     }
 };
 
-std::string file(const Lines &lines)
-{
-    std::string bytes;
-    for (const auto &l : lines)
-        bytes += l + "\r\n";
-    return bytes;
-}
-
 Lines numbered(int n)
 {
     Lines lines = {"no,name"};
@@ -113,7 +67,7 @@ Lines numbered(int n)
 
 TEST_F(LineOrderTest, OpensOnTheSelectedLineWithPasteDisabledAndTheListFocused)
 {
-    open(file({"\x96\xbc\x91\x4f,ID", "1,2", "3,4"}));
+    open(fileOf({"\x96\xbc\x91\x4f,ID", "1,2", "3,4"}));
     launch(2, [](LineOrderWindow &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (並順設定)"));
         EXPECT_EQ(w.lineCount(), 3);
@@ -135,9 +89,9 @@ TEST_F(LineOrderTest, OpensOnTheSelectedLineWithPasteDisabledAndTheListFocused)
 
 TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
 {
-    open(file({"A,B,C", "1,2,3", "4,5,6"}));
-    click(*main, "BtnDispChg"); // fill the grid
-    click(*main, "BtnDispChg"); // and back to the list
+    open(fileOf({"A,B,C", "1,2,3", "4,5,6"}));
+    click(*w, "BtnDispChg"); // fill the grid
+    click(*w, "BtnDispChg"); // and back to the list
     launch(2, [](LineOrderWindow &w) {
         click(w, "BtnUp");
         EXPECT_EQ(selected(w), 1);
@@ -150,24 +104,24 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
-    EXPECT_EQ(main->selectedLine(), 0);
-    EXPECT_EQ(mainList()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
+    EXPECT_EQ(w->selectedLine(), 0);
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid now, and the former header is its second row.
-    EXPECT_EQ(grid()->gridModel().cell(1, 0), "4");
-    EXPECT_EQ(grid()->gridModel().cell(1, 2), "A");
-    EXPECT_EQ(grid()->gridModel().cell(0, 0), "/d/a.csv");
-    EXPECT_EQ(grid()->currentGridRow(), 1);
+    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "4");
+    EXPECT_EQ(gridView()->gridModel().cell(1, 2), "A");
+    EXPECT_EQ(gridView()->gridModel().cell(0, 0), "/d/a.csv");
+    EXPECT_EQ(gridView()->currentGridRow(), 1);
 
     // A save without any change still counts as a change, on the line selected.
     launch(1, [](LineOrderWindow &w) { click(w, "BtnSave"); });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(main->selectedLine(), 1);
+    EXPECT_EQ(w->selectedLine(), 1);
 }
 
 TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
 {
-    open(file(numbered(10)));
+    open(fileOf(numbered(10)));
     st().ConfirmDialogs = true;
     const struct {
         int chosen;
@@ -191,17 +145,16 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
             }
         });
         EXPECT_EQ(st().CurrentRow, c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
-        EXPECT_EQ(main->selectedLine(), c.after);
+        EXPECT_EQ(w->selectedLine(), c.after);
         EXPECT_FALSE(st().Changed);
         EXPECT_EQ(st().FileLines, numbered(10));
     }
-    ASSERT_EQ(fp.messages.texts(), (Lines{kReturnQuestion, kReturnQuestion, kReturnQuestion,
-                                           kReturnQuestion}));
+    ASSERT_EQ(fp.messages.texts(), Lines(4, texts::kReturnQuestion));
 }
 
 TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
 {
-    open(file({"h", "a", "b"}));
+    open(fileOf({"h", "a", "b"}));
     launch(1, [](LineOrderWindow &w) {
         click(w, "BtnCut");
         EXPECT_TRUE(button(w, "BtnPrevPaste")->isEnabled());
@@ -233,7 +186,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
 
 TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
 {
-    open(file({"h", "a"}));
+    open(fileOf({"h", "a"}));
     launch(0, [](LineOrderWindow &w) {
         // A pressed accelerator pushes its button down at once and clicks it a moment later.
         QTest::keyClick(list(w), Qt::Key_V, Qt::AltModifier);
@@ -246,7 +199,7 @@ TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
 
 TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 {
-    open(file({"A,B", "1,2", "3,4"}));
+    open(fileOf({"A,B", "1,2", "3,4"}));
     ASSERT_FALSE(st().ConfirmDialogs);
     launch(2, [&](LineOrderWindow &w) {
         button(w, "BtnUp")->setFocus();
@@ -265,7 +218,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
         QTest::keyClick(list(w), Qt::Key_Return);
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(fp.messages.texts(), (Lines{kSaveQuestion, kSaveQuestion}));
+    EXPECT_EQ(fp.messages.texts(), (Lines{texts::kSaveQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "3,4", ",", "1,2"}));
@@ -274,7 +227,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
 {
-    open(file(numbered(10000)));
+    open(fileOf(numbered(10000)));
     const Lines before = st().FileLines;
     launch(5000, [&](LineOrderWindow &w) {
         click(w, "BtnCopy");
@@ -287,20 +240,20 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
         EXPECT_TRUE(w.entries() == before);
         click(w, "BtnCancel");
     });
-    EXPECT_EQ(fp.messages.texts(), Lines(4, kLineCountFull));
+    EXPECT_EQ(fp.messages.texts(), Lines(4, texts::kLineCountFull));
     EXPECT_TRUE(st().FileLines == before);
     EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
 {
-    open(file({"a,b", "1,2"}));
+    open(fileOf({"a,b", "1,2"}));
     // A line no file could bring in: the editor still refuses to take its shape.
     std::string wide = "x";
     for (int k = 2; k <= 33; ++k)
         wide += ",x";
     st().FileLines.push_back(wide);
-    main->refillList();
+    w->refillList();
     launch(2, [&](LineOrderWindow &w) {
         fp.messages.expect({MsgAnswer::Abort});
         click(w, "BtnPrevAdd");
@@ -338,7 +291,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     // The next document opens with every button back.
     fp.files.files["/d/b.csv"] = "a\r\n";
     fp.dialogs.openAnswers.push_back("/d/b.csv");
-    child<QAction>(*main, "MenuFileOpen")->trigger();
+    action("MenuFileOpen")->trigger();
     launch(0, [](LineOrderWindow &w) {
         EXPECT_TRUE(button(w, "BtnNextAdd")->isEnabled());
         click(w, "BtnNextAdd");
@@ -349,7 +302,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
 
 TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
 {
-    open(file({"a", "b"}));
+    open(fileOf({"a", "b"}));
     QPoint where;
     launch(0, [&](LineOrderWindow &w) {
         w.setGeometry(30, 40, 500, 300);
