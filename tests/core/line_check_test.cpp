@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {countWarning(7, "カンマ", 512), countWarning(7, "項目", 33)}}),
     [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
 
-// The items above are a mere "a", so they say nothing about the item text; fix that here
-// for the width rule itself.
+// The items above are a mere "a", so they say nothing about the item text; this test holds
+// the width rule itself.
 TEST(LineCheck, WidthsAreItemLengthPlusSeparator)
 {
     RecordingMessages msgs;

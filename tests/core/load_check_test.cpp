@@ -266,7 +266,7 @@ TEST(LoadCheck, LineOfMoreThan255BytesStopsBothModes)
 }
 
 // A file that holds no CR at all was made with LF line ends; one CR anywhere in the first
-// read keeps the old rules, where a bare LF is text.
+// read keeps CR LF line ends, where a bare LF is text.
 TEST(LoadCheck, LineEndsAreThoseOfTheFile)
 {
     struct Case {
@@ -429,7 +429,7 @@ TEST(LoadCheck, ModeBAfterFailureSkipsQuestionAndLastItemTestOnly)
 {
     std::vector<std::string> lines(8, "p,q");
     lines[2] = items(40);
-    lines[4] = "1,2,3";                             // differing count: no question any more
+    lines[4] = "1,2,3";                             // differing count: not asked after a failure
     lines[5] = "p," + std::string(200, 'L');        // long last item: read on silently
     lines[6] = std::string(130, 'M') + ",q";        // long first item: still reported
     RecordingMessages msgs;

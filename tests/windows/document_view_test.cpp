@@ -120,7 +120,7 @@ TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
 }
 
 // A refill with as many lines keeps the rows and tells the view which of them show other
-// bytes now; the list draws the new line and leaves nothing selected until a line is chosen.
+// bytes; the list draws the new line and leaves nothing selected until a line is chosen.
 TEST_F(DocumentViewTest, ARefillOfAsManyLinesRedrawsTheChangedRowsAndDropsTheSelection)
 {
     open("/d/a.csv", "a,b\r\n1,2\r\n3,4\r\n5,6\r\n");

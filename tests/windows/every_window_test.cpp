@@ -47,7 +47,7 @@ struct EveryWindow : DocumentFixture {
 };
 
 // Every control of the window that the keyboard can reach is named for a screen reader by
-// what it is: never by its internal name, never by what it holds just now.
+// what it is: never by its internal name, never by the text it holds.
 void expectNamedControls(const QWidget &window, const std::string &which)
 {
     int checked = 0;

@@ -219,36 +219,48 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 
 TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
 {
-    open({"A,B", "1,2", "3,4"});
-    st().FileLines.push_back(joined(33, "x"));
-    w->refillList();
-    const Lines before = st().FileLines;
-    launch(0, [&](ItemSettingsWindow &w) {
-        click(w, "BtnDown");
-        fp.messages.expect({MsgAnswer::Abort});
-        click(w, "BtnSave");
-        EXPECT_FALSE(w.isVisible());
-    });
-    EXPECT_TRUE(st().FileLines == before);
-    EXPECT_FALSE(st().Changed);
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text.rfind("   3 行目の項目の数が，33 以上です。", 0), 0u);
-
-    // A short line that the listed order would make longer than 255 bytes.
-    fp.messages.expect({MsgAnswer::Yes}); // the item-count question
-    // 227 bytes in three items; thirty-two make 29 more commas.
-    open({joined(32, "h"),
-          std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')});
-    const Lines before2 = st().FileLines;
-    launch(0, [&](ItemSettingsWindow &w) {
-        click(w, "BtnDown");
-        fp.messages.expect({MsgAnswer::Abort});
-        click(w, "BtnSave");
-        EXPECT_FALSE(w.isVisible());
-    });
-    EXPECT_TRUE(st().FileLines == before2);
-    EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(fp.messages.texts().back(), texts::kLineTooLong);
+    const struct {
+        const char *name;
+        Lines file;
+        bool countQuestion;    // the open asks about the item counts (answered はい)
+        std::string added;     // a line no file brings in, added after the open; "" for none
+        std::string refusal;   // the box shown on the save
+        bool wholeText;        // refusal is the whole text, not only its start
+    } cases[] = {
+        {"ALineOfThirtyThreeItems", {"A,B", "1,2", "3,4"}, false, joined(33, "x"),
+         "   3 行目の項目の数が，33 以上です。", false},
+        // A short line that the listed order would make longer than 255 bytes: 227 bytes in
+        // three items, and thirty-two make 29 more commas.
+        {"AShortLineMadeLongerThan255Bytes",
+         {joined(32, "h"),
+          std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')},
+         true, "", texts::kLineTooLong, true},
+    };
+    for (const auto &c : cases) {
+        if (c.countQuestion)
+            fp.messages.expect({MsgAnswer::Yes});
+        open(c.file);
+        fp.messages.clear();
+        if (!c.added.empty()) {
+            st().FileLines.push_back(c.added);
+            w->refillList();
+        }
+        const Lines before = st().FileLines;
+        launch(0, [&](ItemSettingsWindow &w) {
+            click(w, "BtnDown");
+            fp.messages.expect({MsgAnswer::Abort});
+            click(w, "BtnSave");
+            EXPECT_FALSE(w.isVisible()) << c.name;
+        });
+        EXPECT_TRUE(st().FileLines == before) << c.name;
+        EXPECT_FALSE(st().Changed) << c.name;
+        ASSERT_EQ(fp.messages.shown.size(), 1u) << c.name;
+        const std::string &text = fp.messages.shown[0].text;
+        if (c.wholeText)
+            EXPECT_EQ(text, c.refusal) << c.name;
+        else
+            EXPECT_EQ(text.rfind(c.refusal, 0), 0u) << c.name << ": " << text;
+    }
 }
 
 TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)

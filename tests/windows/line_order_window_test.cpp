@@ -106,7 +106,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
-    // The moved line heads the grid now, and the former header is its second row.
+    // The moved line heads the grid, and the header it replaced is its second row.
     EXPECT_EQ(gridView()->gridModel().cell(1, 0), "4");
     EXPECT_EQ(gridView()->gridModel().cell(1, 2), "A");
     EXPECT_EQ(gridView()->gridModel().cell(0, 0), "/d/a.csv");

@@ -417,37 +417,46 @@ TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     1");
 }
 
-TEST_F(MainWindowTest, FailedSaveWarnsWithPathAndReason)
+// A save that fails leaves the file whole; one that could not keep everything succeeds. Either
+// way one box tells the path and what went wrong.
+TEST_F(MainWindowTest, ASaveThatMetTroubleSaysWhatWithThePath)
 {
-    fp.files.files["/d/a.csv"] = fileOf({"a"});
-    fp.files.writeErrors["/d/a.csv"] = "No space left on device";
-    start();
-    openViaDialog("/d/a.csv");
-    fp.dialogs.saveAnswers.push_back("/d/a.csv");
-    fp.messages.expect({MsgAnswer::Abort});
-    action("MenuOverWriteSave")->trigger();
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   /d/a.csv に書き込めません。\n\r   No space left on device           "));
-    EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n");
-}
-
-TEST_F(MainWindowTest, ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat)
-{
-    fp.files.files["/d/a.csv"] = fileOf({"a"});
-    fp.files.writeNotes["/d/a.csv"] = {"set-group-ID のビットを保てませんでした。", "同期できません。"};
-    start();
-    openViaDialog("/d/a.csv");
-    fp.dialogs.saveAnswers.push_back("/d/a.csv");
-    fp.messages.expect({MsgAnswer::Ok});
-    action("MenuOverWriteSave")->trigger();
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
-    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
-                          "\n\r   同期できません。           "));
-    EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
+    const struct {
+        const char *name;
+        std::string writeError;         // "" for a write that succeeds
+        std::vector<std::string> notes; // of a write that succeeds
+        MsgButtons buttons;
+        std::string text;
+    } cases[] = {
+        {"FailedSaveWarnsWithPathAndReason", "No space left on device", {}, MsgButtons::Abort,
+         "   /d/a.csv に書き込めません。\n\r   No space left on device           "},
+        {"ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat", "",
+         {"set-group-ID のビットを保てませんでした。", "同期できません。"}, MsgButtons::Ok,
+         "   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
+         "\n\r   同期できません。           "},
+    };
+    for (const auto &c : cases) {
+        fp.files.files["/d/a.csv"] = fileOf({"a"});
+        fp.files.writeErrors.clear();
+        fp.files.writeNotes.clear();
+        if (!c.writeError.empty())
+            fp.files.writeErrors["/d/a.csv"] = c.writeError;
+        else
+            fp.files.writeNotes["/d/a.csv"] = c.notes;
+        start();
+        openViaDialog("/d/a.csv");
+        fp.files.written.clear();
+        fp.messages.clear();
+        fp.dialogs.saveAnswers.push_back("/d/a.csv");
+        fp.messages.expect({*onlyAnswer(c.buttons)});
+        action("MenuOverWriteSave")->trigger();
+        ASSERT_EQ(fp.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].buttons, c.buttons) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].text, c.text) << c.name;
+        EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n") << c.name;
+        EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"})) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)

@@ -88,7 +88,7 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_TRUE(st().CreateSaved);
     EXPECT_TRUE(st().Changed);
 
-    // The main window now holds the new file as it holds an opened one.
+    // The main window holds the new file as it holds an opened one.
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Celdo (ﾒｲﾝ)    /d/NEW.CSV    全行数 :     1"));
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(w->focusWidget(), child<QListView>(*w, "ListBox1"));
