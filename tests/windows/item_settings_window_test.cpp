@@ -43,18 +43,18 @@ struct ItemSettingsTest : WindowFixture<ItemSettingsWindow, &WindowSet::itemSett
         EXPECT_TRUE(fp.modal.scripts.empty());
     }
 
-    static int selected(const ItemSettingsWindow &w)
+    static int selected(const ItemSettingsWindow &win)
     {
-        const QModelIndexList sel = list(w)->selectionModel()->selectedIndexes();
+        const QModelIndexList sel = list(win)->selectionModel()->selectedIndexes();
         return sel.isEmpty() ? -1 : sel.first().row();
     }
     static void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    static void click(const QWidget &w, const char *name) { click(button(w, name)); }
-    static std::vector<QString> shown(const ItemSettingsWindow &w)
+    static void click(const QWidget &win, const char *name) { click(button(win, name)); }
+    static std::vector<QString> shown(const ItemSettingsWindow &win)
     {
         std::vector<QString> out;
-        for (int r = 0; r < list(w)->model()->rowCount(); ++r)
-            out.push_back(list(w)->model()->index(r, 0).data().toString());
+        for (int r = 0; r < list(win)->model()->rowCount(); ++r)
+            out.push_back(list(win)->model()->index(r, 0).data().toString());
         return out;
     }
 };
@@ -64,20 +64,20 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     open({"A,B,C", "1,2,3", "4,5,6"});
     click(*w, "BtnDispChg"); // the grid is filled and shown
     gridView()->setCurrentGridRow(1);
-    launch(0, [](ItemSettingsWindow &w) {
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Celdo (項目設定)"));
-        EXPECT_EQ(shown(w), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
-        EXPECT_EQ(selected(w), 0);
-        EXPECT_EQ(w.focusWidget(), list(w));
-        EXPECT_EQ(button(w, "BtnSpecial")->geometry(), QRect(300, 0, 100, 25));
-        list(w)->setCurrentIndex(list(w)->model()->index(2, 0));
-        click(w, "BtnUp");
-        click(w, "BtnUp");
-        click(w, "BtnUp"); // already at the top
-        EXPECT_EQ(selected(w), 0);
-        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : C", "01 : A", "02 : B"}));
-        click(w, "BtnSave");
-        EXPECT_FALSE(w.isVisible());
+    launch(0, [](ItemSettingsWindow &win) {
+        EXPECT_EQ(win.windowTitle(), QStringLiteral("Celdo (項目設定)"));
+        EXPECT_EQ(shown(win), (std::vector<QString>{"01 : A", "02 : B", "03 : C"}));
+        EXPECT_EQ(selected(win), 0);
+        EXPECT_EQ(win.focusWidget(), list(win));
+        EXPECT_EQ(button(win, "BtnSpecial")->geometry(), QRect(300, 0, 100, 25));
+        list(win)->setCurrentIndex(list(win)->model()->index(2, 0));
+        click(win, "BtnUp");
+        click(win, "BtnUp");
+        click(win, "BtnUp"); // already at the top
+        EXPECT_EQ(selected(win), 0);
+        EXPECT_EQ(shown(win), (std::vector<QString>{"03 : C", "01 : A", "02 : B"}));
+        click(win, "BtnSave");
+        EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
     EXPECT_TRUE(st().Changed);
@@ -93,23 +93,23 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
     open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3,4", "5"});
     fp.messages.clear();
-    launch(1, [](ItemSettingsWindow &w) {
+    launch(1, [](ItemSettingsWindow &win) {
         // The items of line 1, its fourth one included; the header's names are not used.
-        EXPECT_EQ(w.entryCount(), 4);
-        list(w)->setCurrentIndex(list(w)->model()->index(3, 0));
-        click(w, "BtnDelete"); // the last one: the entry above is selected
-        EXPECT_EQ(selected(w), 2);
-        list(w)->setCurrentIndex(list(w)->model()->index(0, 0));
-        click(w, "BtnDelete"); // the first: the one that moved into its place
-        EXPECT_EQ(selected(w), 0);
-        click(w, "BtnDown");
-        click(w, "BtnDown"); // already the last
-        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3", "02 : 2"}));
-        click(w, "BtnDelete");
-        EXPECT_EQ(selected(w), 0);
-        click(w, "BtnDelete"); // the last entry stays
-        EXPECT_EQ(shown(w), (std::vector<QString>{"03 : 3"}));
-        click(w, "BtnSave");
+        EXPECT_EQ(win.entryCount(), 4);
+        list(win)->setCurrentIndex(list(win)->model()->index(3, 0));
+        click(win, "BtnDelete"); // the last one: the entry above is selected
+        EXPECT_EQ(selected(win), 2);
+        list(win)->setCurrentIndex(list(win)->model()->index(0, 0));
+        click(win, "BtnDelete"); // the first: the one that moved into its place
+        EXPECT_EQ(selected(win), 0);
+        click(win, "BtnDown");
+        click(win, "BtnDown"); // already the last
+        EXPECT_EQ(shown(win), (std::vector<QString>{"03 : 3", "02 : 2"}));
+        click(win, "BtnDelete");
+        EXPECT_EQ(selected(win), 0);
+        click(win, "BtnDelete"); // the last entry stays
+        EXPECT_EQ(shown(win), (std::vector<QString>{"03 : 3"}));
+        click(win, "BtnSave");
     });
     // Item 3 of every line; the one-item line gets an empty item.
     EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
@@ -119,10 +119,10 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
 TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
 {
     open({"\x96\xbc\x91\x4f,\"x,y\",z", "1,2,3"});
-    launch(0, [](ItemSettingsWindow &w) {
-        EXPECT_EQ(shown(w), (std::vector<QString>{"01 : 名前", "02 : \"x,y\"", "03 : z"}));
-        EXPECT_EQ(w.entries()[0], "01 : \x96\xbc\x91\x4f");
-        click(w, "BtnCancel");
+    launch(0, [](ItemSettingsWindow &win) {
+        EXPECT_EQ(shown(win), (std::vector<QString>{"01 : 名前", "02 : \"x,y\"", "03 : z"}));
+        EXPECT_EQ(win.entries()[0], "01 : \x96\xbc\x91\x4f");
+        click(win, "BtnCancel");
     });
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
@@ -172,10 +172,10 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 
     // Opened on the short line and saved as listed: no line changes.
     fp.messages.clear();
-    launch(1, [&](ItemSettingsWindow &w) {
-        EXPECT_EQ(w.entryCount(), 2);
-        click(w, "BtnSave");
-        EXPECT_FALSE(w.isVisible());
+    launch(1, [&](ItemSettingsWindow &win) {
+        EXPECT_EQ(win.entryCount(), 2);
+        click(win, "BtnSave");
+        EXPECT_FALSE(win.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before);
     EXPECT_FALSE(st().Changed);
@@ -187,12 +187,12 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
                              "    保存しますか。           ";
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         fp.messages.clear();
-        launch(1, [&](ItemSettingsWindow &w) {
-            list(w)->setCurrentIndex(list(w)->model()->index(1, 0));
-            click(w, "BtnUp");
+        launch(1, [&](ItemSettingsWindow &win) {
+            list(win)->setCurrentIndex(list(win)->model()->index(1, 0));
+            click(win, "BtnUp");
             fp.messages.expect({answer});
-            click(w, "BtnSave");
-            EXPECT_FALSE(w.isVisible());
+            click(win, "BtnSave");
+            EXPECT_FALSE(win.isVisible());
         });
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAsk});
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
@@ -208,10 +208,10 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
     open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
     fp.messages.clear();
-    launch(3, [&](ItemSettingsWindow &w) {
-        list(w)->setCurrentIndex(list(w)->model()->index(0, 0));
-        click(w, "BtnDelete");
-        click(w, "BtnSave");
+    launch(3, [&](ItemSettingsWindow &win) {
+        list(win)->setCurrentIndex(list(win)->model()->index(0, 0));
+        click(win, "BtnDelete");
+        click(win, "BtnSave");
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(st().FileLines, (Lines{"B,C,", "2,,", "5,6,", "8,9,10"}));
@@ -246,11 +246,11 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
             w->refillList();
         }
         const Lines before = st().FileLines;
-        launch(0, [&](ItemSettingsWindow &w) {
-            click(w, "BtnDown");
+        launch(0, [&](ItemSettingsWindow &win) {
+            click(win, "BtnDown");
             fp.messages.expect({MsgAnswer::Abort});
-            click(w, "BtnSave");
-            EXPECT_FALSE(w.isVisible()) << c.name;
+            click(win, "BtnSave");
+            EXPECT_FALSE(win.isVisible()) << c.name;
         });
         EXPECT_TRUE(st().FileLines == before) << c.name;
         EXPECT_FALSE(st().Changed) << c.name;
@@ -266,26 +266,26 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
 TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
 {
     open({"A,B", "1,2"});
-    launch(1, [&](ItemSettingsWindow &w) {
-        click(w, "BtnDelete"); // not applied by an add
+    launch(1, [&](ItemSettingsWindow &win) {
+        click(win, "BtnDelete"); // not applied by an add
         fp.messages.expect({MsgAnswer::No});
-        click(w, "BtnAdd");
-        EXPECT_FALSE(w.isVisible());
+        click(win, "BtnAdd");
+        EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
     EXPECT_FALSE(st().Changed);
 
-    launch(1, [&](ItemSettingsWindow &w) {
+    launch(1, [&](ItemSettingsWindow &win) {
         fp.messages.expect({MsgAnswer::Yes});
-        click(w, "BtnAdd");
+        click(win, "BtnAdd");
     });
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
     EXPECT_EQ(st().CurrentRow, 1);
     EXPECT_EQ(w->selectedLine(), 1);
 
-    launch(0, [&](ItemSettingsWindow &w) {
+    launch(0, [&](ItemSettingsWindow &win) {
         fp.messages.expect({MsgAnswer::Yes});
-        click(w, "BtnSpecial");
+        click(win, "BtnSpecial");
     });
     EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(),
@@ -299,13 +299,13 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
     const std::string full = joined(32, "abcdefg"); // 255 bytes
     open({full, full});
     for (int variant = 0; variant < 2; ++variant) {
-        launch(1, [&](ItemSettingsWindow &w) {
-            EXPECT_EQ(w.entryCount(), 32);
+        launch(1, [&](ItemSettingsWindow &win) {
+            EXPECT_EQ(win.entryCount(), 32);
             if (variant == 1)
-                click(w, "BtnDelete"); // fewer entries, but the lines keep their 32 items
+                click(win, "BtnDelete"); // fewer entries, but the lines keep their 32 items
             fp.messages.expect({MsgAnswer::Yes});
-            click(variant == 0 ? button(w, "BtnAdd") : button(w, "BtnSpecial"));
-            EXPECT_FALSE(w.isVisible());
+            click(variant == 0 ? button(win, "BtnAdd") : button(win, "BtnSpecial"));
+            EXPECT_FALSE(win.isVisible());
         });
     }
     ASSERT_EQ(fp.messages.shown.size(), 2u);
@@ -322,30 +322,30 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
 {
     open({"A,B", "1,2"});
     st().ConfirmDialogs = true;
-    launch(1, [&](ItemSettingsWindow &w) {
-        click(w, "BtnDown");
-        button(w, "BtnDelete")->setFocus();
+    launch(1, [&](ItemSettingsWindow &win) {
+        click(win, "BtnDown");
+        button(win, "BtnDelete")->setFocus();
         fp.messages.expect({MsgAnswer::No});
         // A button too asks, and is not pressed.
-        QTest::keyClick(button(w, "BtnDelete"), Qt::Key_Return);
-        EXPECT_EQ(w.entryCount(), 2);
+        QTest::keyClick(button(win, "BtnDelete"), Qt::Key_Return);
+        EXPECT_EQ(win.entryCount(), 2);
         fp.messages.expect({MsgAnswer::No});
-        QTest::keyClick(button(w, "BtnDelete"), Qt::Key_Escape);
-        EXPECT_TRUE(w.isVisible());
-        list(w)->setFocus();
+        QTest::keyClick(button(win, "BtnDelete"), Qt::Key_Escape);
+        EXPECT_TRUE(win.isVisible());
+        list(win)->setFocus();
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(list(w), Qt::Key_Enter);
-        EXPECT_FALSE(w.isVisible());
+        QTest::keyClick(list(win), Qt::Key_Enter);
+        EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(fp.messages.texts(),
               (Lines{texts::kSaveQuestion, texts::kReturnQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
 
-    launch(1, [&](ItemSettingsWindow &w) {
-        click(w, "BtnDown");
+    launch(1, [&](ItemSettingsWindow &win) {
+        click(win, "BtnDown");
         fp.messages.expect({MsgAnswer::Yes});
-        QTest::keyClick(list(w), Qt::Key_Escape);
-        EXPECT_FALSE(w.isVisible());
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
     EXPECT_FALSE(st().Changed);
@@ -355,10 +355,10 @@ TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
 {
     open({"A,B", "1,2"});
     QPoint where;
-    launch(0, [&](ItemSettingsWindow &w) {
-        w.setGeometry(50, 60, 520, 330);
-        where = w.pos();
-        click(w, "BtnCancel");
+    launch(0, [&](ItemSettingsWindow &win) {
+        win.setGeometry(50, 60, 520, 330);
+        where = win.pos();
+        click(win, "BtnCancel");
     });
     EXPECT_EQ(st().PosLeft[kWinItemSet], where.x());
     EXPECT_EQ(st().PosTop[kWinItemSet], where.y());
@@ -366,12 +366,12 @@ TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
     EXPECT_EQ(st().PosHeight[kWinItemSet], 330);
     EXPECT_EQ(st().PosWidth[kWinLineOrder], -1);
 
-    launch(0, [&](ItemSettingsWindow &w) {
-        EXPECT_EQ(w.size(), QSize(520, 330));
-        QTest::keyClick(button(w, "BtnUp"), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    launch(0, [&](ItemSettingsWindow &win) {
+        EXPECT_EQ(win.size(), QSize(520, 330));
+        QTest::keyClick(button(win, "BtnUp"), Qt::Key_BracketLeft, Qt::ControlModifier);
+        EXPECT_TRUE(win.windowState() & Qt::WindowMaximized);
         fp.messages.expect({MsgAnswer::Yes});
-        click(w, "BtnAdd");
+        click(win, "BtnAdd");
     });
     EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
