@@ -65,6 +65,6 @@ struct DocumentFixture : ::testing::Test {
 
 protected:
     // Builds the windows the main window opens, on the state of the main window w that
-    // start has just made, and puts them into windows; none here.
-    virtual void addWindows(WindowSet &windows) { (void)windows; }
+    // start has just made, and puts them into the set handed to w; none here.
+    virtual void addWindows(WindowSet &) {}
 };
