@@ -64,31 +64,30 @@ TEST(ResumeSlots, FindByPartOfPath)
     EXPECT_EQ(findResumeSlot(st, ""), 1);          // an empty name is part of every text
 }
 
-TEST(ResumeSlots, NewFileDropsTheLastSlot)
+// A stored file goes to slot 1 and the slots down to the one it came from move one place: a
+// new file drops the last slot, a remembered one leaves its own.
+TEST(ResumeSlots, StoredFileGoesToTheTopAndTheSlotsAboveItsOwnMoveDown)
 {
-    DocumentState st = fullSlots();
-    storeResumeSlot(st, "/new.csv", "84,84,84");
-    EXPECT_EQ(st.ResumeFileName[1], "/new.csv");
-    EXPECT_EQ(st.ResumeColumNum[1], "84,84,84");
-    for (int s = 2; s <= 32; ++s) {
-        EXPECT_EQ(st.ResumeFileName[s], "/f" + std::to_string(s - 1) + ".csv") << s;
-        EXPECT_EQ(st.ResumeColumNum[s], std::to_string(s - 1)) << s;
-    }
-}
-
-TEST(ResumeSlots, RememberedFileMovesToTheTop)
-{
-    DocumentState st = fullSlots();
-    storeResumeSlot(st, "/f5.csv", "10,20");
-    EXPECT_EQ(st.ResumeFileName[1], "/f5.csv");
-    EXPECT_EQ(st.ResumeColumNum[1], "10,20");
-    for (int s = 2; s <= 5; ++s) {
-        EXPECT_EQ(st.ResumeFileName[s], "/f" + std::to_string(s - 1) + ".csv") << s;
-        EXPECT_EQ(st.ResumeColumNum[s], std::to_string(s - 1)) << s;
-    }
-    for (int s = 6; s <= 32; ++s) {
-        EXPECT_EQ(st.ResumeFileName[s], "/f" + std::to_string(s) + ".csv") << s;
-        EXPECT_EQ(st.ResumeColumNum[s], std::to_string(s)) << s;
+    const struct {
+        const char *name;
+        const char *path;
+        const char *widths;
+        int lastMoved; // slots 2 .. lastMoved take the file above them; the rest keep theirs
+    } cases[] = {
+        {"NewFileDropsTheLastSlot", "/new.csv", "84,84,84", 32},
+        {"RememberedFileMovesToTheTop", "/f5.csv", "10,20", 5},
+    };
+    for (const auto &c : cases) {
+        DocumentState st = fullSlots();
+        storeResumeSlot(st, c.path, c.widths);
+        EXPECT_EQ(st.ResumeFileName[1], c.path) << c.name;
+        EXPECT_EQ(st.ResumeColumNum[1], c.widths) << c.name;
+        for (int s = 2; s <= 32; ++s) {
+            const int from = s <= c.lastMoved ? s - 1 : s;
+            EXPECT_EQ(st.ResumeFileName[s], "/f" + std::to_string(from) + ".csv")
+                << c.name << " " << s;
+            EXPECT_EQ(st.ResumeColumNum[s], std::to_string(from)) << c.name << " " << s;
+        }
     }
 }
 

@@ -8,16 +8,11 @@
 #include "core/item_order.h"
 #include "core/list_edit.h"
 #include "recording_messages.h"
+#include "support/message_texts.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const char *const kLineTooLong = "   文字数は最大で２５５文字です。           ";
-const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
-const char *const kAddQuestion = "    保存しますか（追加項目は先頭に追加されます）。           ";
-const char *const kSpecialQuestion =
-    "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
 
 std::string joined(int n, const std::string &item)
 {
@@ -153,7 +148,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
-    EXPECT_EQ(msgs.boxes[0].text, kLineTooLong);
+    EXPECT_EQ(msgs.boxes[0].text, texts::kLineTooLong);
     EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
     EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
 
@@ -178,7 +173,8 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
         EXPECT_EQ(st.CurrentRow, 1);
         EXPECT_TRUE(st.Changed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
-        EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? kAddQuestion : kSpecialQuestion);
+        EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? texts::kAddItemsQuestion
+                                                               : texts::kAddSpecialItemsQuestion);
         EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Information);
         EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::YesNo);
     }
@@ -195,14 +191,15 @@ TEST(ItemOrder, FirstItemRefusals)
         std::vector<MsgAnswer> answers;
         std::vector<std::string> boxes;
     } cases[] = {
-        {"NoAnswersNo", {"A,B", "1,2"}, 2, {MsgAnswer::No}, {kAddQuestion}},
-        {"ThirtyTwoEntriesWarnWithoutAsking", {joined(32, "a")}, 32, {}, {kTooManyItems}},
+        {"NoAnswersNo", {"A,B", "1,2"}, 2, {MsgAnswer::No}, {texts::kAddItemsQuestion}},
+        {"ThirtyTwoEntriesWarnWithoutAsking", {joined(32, "a")}, 32, {}, {texts::kTooManyItems}},
         // The list was shortened in the window, but the lines still hold 32 items: a 33rd
         // would make lines the program cannot read back.
-        {"ALineOfThirtyTwoItemsAnywhereWarns", {"A,B", joined(32, "a")}, 2, {}, {kTooManyItems}},
-        {"ThirtyTwoItemsOfSevenBytes", {full255}, 32, {}, {kTooManyItems}},
+        {"ALineOfThirtyTwoItemsAnywhereWarns", {"A,B", joined(32, "a")}, 2, {},
+         {texts::kTooManyItems}},
+        {"ThirtyTwoItemsOfSevenBytes", {full255}, 32, {}, {texts::kTooManyItems}},
         {"ALineOf255BytesCannotGrow", {"A,B", "1," + std::string(253, 'x')}, 2, {MsgAnswer::Yes},
-         {kAddQuestion, kLineTooLong}},
+         {texts::kAddItemsQuestion, texts::kLineTooLong}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +212,7 @@ TEST(ItemOrder, FirstItemRefusals)
         EXPECT_TRUE(st.FileLines == c.lines);
         EXPECT_FALSE(st.Changed);
         EXPECT_EQ(msgs.texts(), c.boxes);
-        if (!msgs.boxes.empty() && msgs.boxes[0].text == kTooManyItems) {
+        if (!msgs.boxes.empty() && msgs.boxes[0].text == texts::kTooManyItems) {
             EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
             EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Yes);
         }

@@ -9,15 +9,14 @@
 #include "core/line_check.h"
 #include "core/line_end_scan.h"
 #include "recording_messages.h"
+#include "support/message_texts.h"
 
 namespace {
-
-const std::string kReminder = std::string("   （ただし先頭行は 0 行です。）") + "\n\r";
 
 std::string countWarning(long line, const std::string &what, int counter)
 {
     return "   " + std::to_string(line) + " 行目の" + what + "の数が，" + std::to_string(counter) +
-           " 以上です。" + "\n\r" + kReminder;
+           " 以上です。" + "\n\r" + texts::kRowZeroReminder;
 }
 
 std::string repeatItems(const std::string &item, int n)
@@ -94,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {countWarning(7, "カンマ", 512), countWarning(7, "項目", 33)}}),
     [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
 
-// The items above are a mere "a", so they say nothing about the item text; fix that here
-// for the width rule itself.
+// The items above are a mere "a", so they say nothing about the item text; this test holds
+// the width rule itself.
 TEST(LineCheck, WidthsAreItemLengthPlusSeparator)
 {
     RecordingMessages msgs;

@@ -8,12 +8,11 @@
 
 #include "core/line_order.h"
 #include "recording_messages.h"
+#include "support/message_texts.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const char *const kLineCountFull = "   ファイルの行数は最大で１００００行です。           ";
 
 std::string items(int n)
 {
@@ -190,7 +189,7 @@ TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
         EXPECT_EQ(s, 5000);
         ASSERT_EQ(msgs.boxes.size(), 2u);
         for (const auto &box : msgs.boxes) {
-            EXPECT_EQ(box.text, kLineCountFull);
+            EXPECT_EQ(box.text, texts::kLineCountFull);
             EXPECT_EQ(box.kind, MsgKind::Warning);
             EXPECT_EQ(box.buttons, MsgButtons::Abort);
         }
@@ -252,7 +251,7 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
     EXPECT_EQ(st.FileLines[0], "a");
     EXPECT_EQ(st.CurrentRow, 3);
     EXPECT_FALSE(st.Changed);
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kLineCountFull});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kLineCountFull});
 
     // An empty list (the document had no line) has nothing to put back.
     st.FileLines.clear();

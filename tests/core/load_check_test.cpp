@@ -9,6 +9,8 @@
 #include "core/load_check.h"
 #include "memory_source.h"
 #include "recording_messages.h"
+#include "support/file_bytes.h"
+#include "support/message_texts.h"
 
 namespace {
 
@@ -184,34 +186,23 @@ TEST(LoadCheckReader, ReadErrorEndsReading)
 
 // ---- the load check ------------------------------------------------------------------
 
-const std::string kReminder = "   （ただし先頭行は 0 行です。）\n\r";
-const std::string kTooWide = "   入力ファイルの文字数は最大で２５５文字です。           ";
-const std::string kTooMany = "   入力ファイルの行数は最大で１００００行です。           ";
-
 std::string itemCountWarning(long line)
 {
-    return "   " + std::to_string(line) + " 行目の項目の数が，33 以上です。\n\r" + kReminder;
+    return "   " + std::to_string(line) + " 行目の項目の数が，33 以上です。\n\r" +
+           texts::kRowZeroReminder;
 }
 
 std::string itemLengthWarning(long line, int item)
 {
     return "   " + std::to_string(line) + " 行目の，" + std::to_string(item) +
-           " 項目の文字数が１２８文字以上です。\n\r" + kReminder;
+           " 項目の文字数が１２８文字以上です。\n\r" + texts::kRowZeroReminder;
 }
 
 std::string countQuestion(long line, int header, int items)
 {
-    return "   " + std::to_string(line) + " 行目の項目の個数が違います。\n\r" + kReminder +
-           "   先頭行は " + std::to_string(header) + " 項目です。指定行は " +
-           std::to_string(items) + " 項目です。\n\r   ファイルを開きますか。";
-}
-
-std::string joinLines(const std::vector<std::string> &lines)
-{
-    std::string bytes;
-    for (const std::string &l : lines)
-        bytes += l + "\r\n";
-    return bytes;
+    return "   " + std::to_string(line) + " 行目の項目の個数が違います。\n\r" +
+           texts::kRowZeroReminder + "   先頭行は " + std::to_string(header) +
+           " 項目です。指定行は " + std::to_string(items) + " 項目です。\n\r   ファイルを開きますか。";
 }
 
 std::string items(int n, const std::string &item = "x")
@@ -240,7 +231,7 @@ TEST(LoadCheck, AcceptsLinesUnchanged)
     const std::vector<std::string> lines{R"(名前,"住所,番地", 備考 )", R"(a,"b,c",)", ",,"};
     for (ReadingMode mode : {ReadingMode::StopAtFirstFault, ReadingMode::ReadToEnd}) {
         RecordingMessages msgs;
-        const Loaded r = load(joinLines(lines), mode, msgs);
+        const Loaded r = load(fileOf(lines), mode, msgs);
         EXPECT_EQ(r.outcome, LoadOutcome::Success);
         EXPECT_EQ(r.lines, lines);
         EXPECT_TRUE(msgs.boxes.empty());
@@ -269,13 +260,13 @@ TEST(LoadCheck, LineOfMoreThan255BytesStopsBothModes)
         const Loaded r = load("h,h\r\n" + widest + "b\r\nc,d\r\n", mode, msgs);
         EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
         EXPECT_EQ(r.lines, std::vector<std::string>{"h,h"});
-        EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kInputLineTooLong});
         EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
     }
 }
 
 // A file that holds no CR at all was made with LF line ends; one CR anywhere in the first
-// read keeps the old rules, where a bare LF is text.
+// read keeps CR LF line ends, where a bare LF is text.
 TEST(LoadCheck, LineEndsAreThoseOfTheFile)
 {
     struct Case {
@@ -327,7 +318,7 @@ TEST(LoadCheck, ACrBehindTheFirstReadOfAnLfFileRefusesIt)
     RecordingMessages msgs;
     const Loaded r = load(bytes + "c,d\r\n", ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kInputLineTooLong});
 
     RecordingMessages clean;
     EXPECT_EQ(load(bytes + "c,d\n", ReadingMode::ReadToEnd, clean).outcome, LoadOutcome::Success);
@@ -351,7 +342,7 @@ TEST(LoadCheck, TenThousandLinesAtMost)
     const Loaded over = load(tenThousand + "a", ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(over.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(over.lines.size(), 10000u);
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooMany});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kInputLineCountFull});
 }
 
 TEST(LoadCheck, CountQuestionNamesHeaderAndLineCounts)
@@ -419,7 +410,7 @@ std::vector<std::string> fortyItemFile()
 TEST(LoadCheck, ModeAStopsAtTheFirstFailure)
 {
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::StopAtFirstFault, msgs);
+    const Loaded r = load(fileOf(fortyItemFile()), ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{itemCountWarning(3)});
     EXPECT_EQ(r.lines.size(), 4u);
@@ -428,7 +419,7 @@ TEST(LoadCheck, ModeAStopsAtTheFirstFailure)
 TEST(LoadCheck, ModeBReadsOnAndWarnsAgain)
 {
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(fortyItemFile()), ReadingMode::ReadToEnd, msgs);
+    const Loaded r = load(fileOf(fortyItemFile()), ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(3), itemCountWarning(8)}));
     EXPECT_EQ(r.lines, fortyItemFile());
@@ -438,11 +429,11 @@ TEST(LoadCheck, ModeBAfterFailureSkipsQuestionAndLastItemTestOnly)
 {
     std::vector<std::string> lines(8, "p,q");
     lines[2] = items(40);
-    lines[4] = "1,2,3";                             // differing count: no question any more
+    lines[4] = "1,2,3";                             // differing count: not asked after a failure
     lines[5] = "p," + std::string(200, 'L');        // long last item: read on silently
     lines[6] = std::string(130, 'M') + ",q";        // long first item: still reported
     RecordingMessages msgs;
-    const Loaded r = load(joinLines(lines), ReadingMode::ReadToEnd, msgs);
+    const Loaded r = load(fileOf(lines), ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(2), itemLengthWarning(6, 1)}));
     EXPECT_EQ(r.lines, lines);
@@ -509,7 +500,7 @@ TEST(LoadCheck, BinaryFileWithoutLineEndsIsNotReadToItsEnd)
     std::vector<std::string> lines;
     RecordingMessages msgs;
     EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::CheckFailed);
-    EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooWide});
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kInputLineTooLong});
     EXPECT_LE(src.delivered, 1u << 20);
     EXPECT_TRUE(lines.empty());
 }

@@ -12,6 +12,7 @@
 #include "core/new_file.h"
 #include "memory_source.h"
 #include "recording_messages.h"
+#include "support/message_texts.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ std::vector<std::string> numbered(int n)
         v.push_back(std::to_string(i));
     return v;
 }
-
-const std::string kTooMany = "   ファイルの行数は最大で１００００行です。           ";
 
 struct MergeCase {
     const char *name;
@@ -94,7 +93,7 @@ TEST(MergeLines, MoreThan10000LinesAreRefusedWithNothingChanged)
         EXPECT_FALSE(mergeLines(doc, numbered(1001), current, side, msgs));
         EXPECT_EQ(doc, doc9000);
         EXPECT_EQ(current, 17);
-        EXPECT_EQ(msgs.texts(), std::vector<std::string>{kTooMany});
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kLineCountFull});
         EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
         EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
     }
@@ -173,7 +172,7 @@ TEST(MergeRead, TenThousandLinesLoadAndOneMoreDoesNot)
     RecordingMessages refused;
     EXPECT_EQ(readForMerge(file + "x\r\n", lines, refused), LoadOutcome::CheckFailed);
     EXPECT_EQ(refused.texts(),
-              std::vector<std::string>{"   入力ファイルの行数は最大で１００００行です。           "});
+              std::vector<std::string>{texts::kInputLineCountFull});
 }
 
 // ---- the header line of a new file ---------------------------------------------------------

@@ -5,10 +5,11 @@
 
 #include "core/quote_convert.h"
 #include "recording_messages.h"
+#include "support/message_texts.h"
 
 namespace {
 
-const std::string kReminder = std::string("\n\r   （ただし先頭行は 0 行です。）\n\r");
+const std::string kReminder = "\n\r" + texts::kRowZeroReminder;
 
 std::string frame(int line, int item, const std::string &what)
 {

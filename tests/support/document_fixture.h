@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window over the scripted platform, shown and active, with the document opened
-// through its own open command: what the list, grid and launch tests share.
+// through its own open command: what the list, grid and launch tests share. A fixture that
+// tests windows the main window opens builds them in addWindows (see window_fixture.h).
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/window_set.h"
 #include "grid/grid_view.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
@@ -25,10 +27,14 @@ struct DocumentFixture : ::testing::Test {
     Platform pf = fp.platform();
     std::unique_ptr<MainWindow> w;
 
-    // A new main window, shown and active: shortcuts reach the active window only.
+    // A new main window with the windows of addWindows, shown and active: shortcuts reach
+    // the active window only.
     void start(const std::string &startupFile = std::string())
     {
         w = std::make_unique<MainWindow>(pf, startupFile);
+        WindowSet windows;
+        addWindows(windows);
+        w->setWindows(windows);
         w->show();
         QApplication::setActiveWindow(w.get());
     }
@@ -42,6 +48,7 @@ struct DocumentFixture : ::testing::Test {
         fp.dialogs.openAnswers.push_back(path);
         action("MenuFileOpen")->trigger();
     }
+    DocumentState &st() const { return w->state(); }
     // The main window's controls by their names.
     QPushButton *button(const char *name) const { return child<QPushButton>(*w, name); }
     QAction *action(const char *name) const { return child<QAction>(*w, name); }
@@ -55,4 +62,9 @@ struct DocumentFixture : ::testing::Test {
     GridView *gridView() const { return child<GridView>(*w, "StringGrid1"); }
     // The display switch, as a click on its button.
     void switchView() const { QTest::mouseClick(button("BtnDispChg"), Qt::LeftButton); }
+
+protected:
+    // Builds the windows the main window opens, on the state of the main window w that
+    // start has just made, and puts them into the set handed to w; none here.
+    virtual void addWindows(WindowSet &) {}
 };

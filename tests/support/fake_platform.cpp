@@ -20,20 +20,28 @@ const char *kindName(MsgKind k)
 MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
 {
     shown.push_back({kind, text, buttons});
+    const std::optional<MsgAnswer> only = onlyAnswer(buttons);
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << " box: " << text;
         // Answer so that the program takes its safe way out.
+        if (only)
+            return *only;
         switch (buttons) {
-        case MsgButtons::Ok: return MsgAnswer::Ok;
         case MsgButtons::YesNo:
         case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
         case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
         default: return MsgAnswer::Abort;
         }
     }
-    MsgAnswer a = answers.front();
+    const MsgAnswer queued = answers.front();
     answers.pop_front();
-    return a;
+    // A box with one button is answered with it, as the recording messages of the core
+    // tests answer it; the queued answer only says the box was expected.
+    if (only) {
+        EXPECT_EQ(queued, *only) << "a box with one button cannot answer so: " << text;
+        return *only;
+    }
+    return queued;
 }
 
 std::vector<std::string> FakeMessages::texts() const

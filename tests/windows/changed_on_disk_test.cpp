@@ -19,6 +19,7 @@
 #include "platform/posix_text_files.h"
 #include "restructure/quote_window.h"
 #include "support/fake_platform.h"
+#include "support/message_texts.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -27,7 +28,6 @@ constexpr const char *kAskChanged =
     "    ファイルが他のプログラムによって変更されています。上書きしますか。           ";
 constexpr const char *kAskDeleted =
     "    ファイルが他のプログラムによって削除されています。作成し直しますか。           ";
-constexpr const char *kAskSave = "    変更を保存しますか。           ";
 const std::string kOurs = "a,b\r\n1,2\r\n";
 
 std::string slurp(const std::string &path)
@@ -160,7 +160,8 @@ TEST_F(ChangedOnDiskTest, DecliningToOverwriteKeepsTheProgramOpenWithItsChanges)
     // はい to saving, いいえ to overwriting the other program's line: nothing is lost.
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::No});
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kAskSave, kAskChanged}));
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{texts::kSaveChangesQuestion, kAskChanged}));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isModified());
     EXPECT_EQ(slurp(path), kOurs + "3,4\r\n");

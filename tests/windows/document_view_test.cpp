@@ -18,14 +18,11 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
+#include "support/message_texts.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-const std::string kAskDropBytes =
-    "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
-    "    上書保存するとそれらは失われます。上書保存しますか。           ";
 
 struct DocumentViewTest : DocumentFixture {
     void overwrite()
@@ -45,7 +42,7 @@ TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
     fp.messages.expect({MsgAnswer::No});
     overwrite();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, kAskDropBytes);
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kDropBytesQuestion);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_TRUE(fp.files.written.empty());
@@ -123,7 +120,7 @@ TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
 }
 
 // A refill with as many lines keeps the rows and tells the view which of them show other
-// bytes now; the list draws the new line and leaves nothing selected until a line is chosen.
+// bytes; the list draws the new line and leaves nothing selected until a line is chosen.
 TEST_F(DocumentViewTest, ARefillOfAsManyLinesRedrawsTheChangedRowsAndDropsTheSelection)
 {
     open("/d/a.csv", "a,b\r\n1,2\r\n3,4\r\n5,6\r\n");

@@ -10,34 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
 #include "platform/qt_help_viewer.h"
 #include "app/program_windows.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/document_fixture.h"
 
 namespace {
 
-struct EveryWindow : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
+struct EveryWindow : DocumentFixture {
     std::unique_ptr<ProgramWindows> windows;
 
     void SetUp() override
     {
-        fp.files.files["/d/a.csv"] = "a,b\r\n1,2\r\n";
-        w = std::make_unique<MainWindow>(pf, std::string());
+        start();
         windows = std::make_unique<ProgramWindows>(w->state(), pf);
         w->setWindows(windows->set());
-        w->show();
-        QApplication::setActiveWindow(w.get());
     }
-    void openDocument()
-    {
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        child<QAction>(*w, "MenuFileOpen")->trigger();
-    }
+    void openDocument() { open("/d/a.csv", "a,b\r\n1,2\r\n"); }
     void TearDown() override { w.reset(); }
 
     // The window opened by the main window's command, as a script sees it; nested, when
@@ -59,7 +47,7 @@ struct EveryWindow : ::testing::Test {
 };
 
 // Every control of the window that the keyboard can reach is named for a screen reader by
-// what it is: never by its internal name, never by what it holds just now.
+// what it is: never by its internal name, never by the text it holds.
 void expectNamedControls(const QWidget &window, const std::string &which)
 {
     int checked = 0;

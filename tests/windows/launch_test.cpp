@@ -15,6 +15,7 @@
 #include "records/zoom_window.h"
 #include "restructure/line_order_window.h"
 #include "support/document_fixture.h"
+#include "support/message_texts.h"
 #include "ui/byte_line_edit.h"
 #include "ui/placement.h"
 
@@ -24,20 +25,24 @@ struct LaunchTest : DocumentFixture {
     std::unique_ptr<ZoomWindow> zoom;
     std::unique_ptr<RecordWindow> rec;
 
+    // A new main window with the record window, and the document of those bytes.
     void open(const std::string &bytes)
     {
         start();
-        zoom = std::make_unique<ZoomWindow>(w->state(), pf);
-        rec = std::make_unique<RecordWindow>(w->state(), pf, *zoom);
-        WindowSet windows;
-        windows.record = rec.get();
-        w->setWindows(windows);
         DocumentFixture::open("/d/a.csv", bytes);
     }
     // Runs the next modal show with the record window as its argument.
     void whenShown(std::function<void(RecordWindow &)> f)
     {
         fp.modal.then([f](QDialog &d) { f(static_cast<RecordWindow &>(d)); });
+    }
+
+protected:
+    void addWindows(WindowSet &windows) override
+    {
+        zoom = std::make_unique<ZoomWindow>(w->state(), pf);
+        rec = std::make_unique<RecordWindow>(w->state(), pf, *zoom);
+        windows.record = rec.get();
     }
 };
 
@@ -166,7 +171,7 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
     fp.messages.expect({MsgAnswer::Ok});
     w->viewRecord();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, "    項目を選択して下さい。           ");
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kSelectItem);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
 

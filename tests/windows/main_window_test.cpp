@@ -15,20 +15,9 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
+#include "support/message_texts.h"
 
 namespace {
-
-std::string crlf(std::initializer_list<const char *> lines)
-{
-    std::string s;
-    for (const char *l : lines) {
-        s += l;
-        s += "\r\n";
-    }
-    return s;
-}
-
-const char *kNotFound = "   指定されたファイルが存在しません。           ";
 
 struct MainWindowTest : DocumentFixture {
     void openViaDialog(const std::string &path)
@@ -141,7 +130,7 @@ TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
 
 TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2", "3,4"});
+    fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2", "3,4"});
     start();
     openViaDialog("/d/a.csv");
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -166,8 +155,8 @@ TEST_F(MainWindowTest, ZeroByteFileIsADocumentOfNoLines)
 
 TEST_F(MainWindowTest, FailedLoadEmptiesTheDocumentAndKeepsTheName)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
-    fp.files.files["/d/bad.csv"] = crlf({"a,b,c", "1,2"});
+    fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
+    fp.files.files["/d/bad.csv"] = fileOf({"a,b,c", "1,2"});
     start();
     openViaDialog("/d/a.csv");
     fp.messages.expect({MsgAnswer::Abort});
@@ -186,7 +175,7 @@ TEST_F(MainWindowTest, FailedLoadEmptiesTheDocumentAndKeepsTheName)
 
 TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
     fp.files.files["/d/utf8.csv"] = "\xe5\x95\x86\xe5\x93\x81,b\n1,2\n";
     fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe" "a\0,\0b\0\r\0\n\0", 14);
     start();
@@ -219,9 +208,9 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
 
 TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
     fp.files.openErrors["/d/dir"] = "Is a directory";
-    fp.files.files["/d/broken.csv"] = crlf({"x,y"});
+    fp.files.files["/d/broken.csv"] = fileOf({"x,y"});
     fp.files.readErrors["/d/broken.csv"] = "Input/output error";
     start();
     openViaDialog("/d/a.csv");
@@ -235,7 +224,7 @@ TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
     EXPECT_EQ(fp.messages.texts()[0], std::string("   /d/dir を読み込めません。\n\r   Is a directory           "));
     EXPECT_EQ(fp.messages.texts()[1],
               std::string("   /d/broken.csv を読み込めません。\n\r   Input/output error           "));
-    EXPECT_EQ(fp.messages.texts()[2], kNotFound);
+    EXPECT_EQ(fp.messages.texts()[2], texts::kFileMissing);
     EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
     EXPECT_EQ(w->state().FileName, "/d/a.csv");
     EXPECT_EQ(caption(), before);
@@ -255,13 +244,13 @@ TEST_F(MainWindowTest, CancelledOpenChangesNothing)
 TEST_F(MainWindowTest, StartupFileLoadsInModeA)
 {
     // Lines 1 and 2 both differ from the header: mode A stops at the first refusal.
-    fp.files.files["/d/s.csv"] = crlf({"a,b", "1", "2"});
+    fp.files.files["/d/s.csv"] = fileOf({"a,b", "1", "2"});
     fp.messages.expect({MsgAnswer::Abort});
     start("/d/s.csv");
     EXPECT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(commandStates(), kNoDocument);
 
-    fp.files.files["/d/t.csv"] = crlf({"a,b", "1,2"});
+    fp.files.files["/d/t.csv"] = fileOf({"a,b", "1,2"});
     w.reset();
     fp.messages.clear();
     start("/d/t.csv");
@@ -276,7 +265,7 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
     fp.messages.expect({MsgAnswer::No});
     QTest::keyClick(list(), Qt::Key_Escape);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, "    終了しますか。           ");
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kQuitQuestion);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(w->isVisible());
@@ -319,8 +308,8 @@ TEST_F(MainWindowTest, KeysForMaximiseHelpAndSwitch)
 
 TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a,b", "1,2"});
-    fp.files.files["/d/b.csv"] = crlf({"x", "y", "z"});
+    fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
+    fp.files.files["/d/b.csv"] = fileOf({"x", "y", "z"});
     start();
     openViaDialog("/d/a.csv");
     switchView();
@@ -346,7 +335,7 @@ TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
 // After every kind of load the list has the keyboard focus: Down walks its lines.
 TEST_F(MainWindowTest, EveryLoadGivesTheListTheFocus)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a", "1", "2"});
+    fp.files.files["/d/a.csv"] = fileOf({"a", "1", "2"});
     const auto listHasTheFocus = [this](const char *how) {
         SCOPED_TRACE(how);
         EXPECT_EQ(w->focusWidget(), list());
@@ -396,7 +385,7 @@ TEST_F(MainWindowTest, OverwriteSaveAlwaysWritesToTheOpenFile)
 
 TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a"});
+    fp.files.files["/d/a.csv"] = fileOf({"a"});
     start();
     openViaDialog("/d/a.csv");
     struct Case {
@@ -420,7 +409,7 @@ TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
         EXPECT_EQ(fp.dialogs.lastSaveInitial, "");
         EXPECT_EQ(fp.messages.shown.size(), c.answer ? 1u : 0u) << c.chosen;
         if (c.answer) {
-            EXPECT_EQ(fp.messages.shown[0].text, "    拡張子(CSV)を付加しますか。           ");
+            EXPECT_EQ(fp.messages.shown[0].text, texts::kAddExtensionQuestion);
         }
         EXPECT_EQ(fp.files.written, (std::vector<std::string>{c.written})) << c.chosen;
     }
@@ -428,37 +417,46 @@ TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     1");
 }
 
-TEST_F(MainWindowTest, FailedSaveWarnsWithPathAndReason)
+// A save that fails leaves the file whole; one that could not keep everything succeeds. Either
+// way one box tells the path and what went wrong.
+TEST_F(MainWindowTest, ASaveThatMetTroubleSaysWhatWithThePath)
 {
-    fp.files.files["/d/a.csv"] = crlf({"a"});
-    fp.files.writeErrors["/d/a.csv"] = "No space left on device";
-    start();
-    openViaDialog("/d/a.csv");
-    fp.dialogs.saveAnswers.push_back("/d/a.csv");
-    fp.messages.expect({MsgAnswer::Abort});
-    action("MenuOverWriteSave")->trigger();
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   /d/a.csv に書き込めません。\n\r   No space left on device           "));
-    EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n");
-}
-
-TEST_F(MainWindowTest, ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat)
-{
-    fp.files.files["/d/a.csv"] = crlf({"a"});
-    fp.files.writeNotes["/d/a.csv"] = {"set-group-ID のビットを保てませんでした。", "同期できません。"};
-    start();
-    openViaDialog("/d/a.csv");
-    fp.dialogs.saveAnswers.push_back("/d/a.csv");
-    fp.messages.expect({MsgAnswer::Ok});
-    action("MenuOverWriteSave")->trigger();
-    ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
-    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
-                          "\n\r   同期できません。           "));
-    EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
+    const struct {
+        const char *name;
+        std::string writeError;         // "" for a write that succeeds
+        std::vector<std::string> notes; // of a write that succeeds
+        MsgButtons buttons;
+        std::string text;
+    } cases[] = {
+        {"FailedSaveWarnsWithPathAndReason", "No space left on device", {}, MsgButtons::Abort,
+         "   /d/a.csv に書き込めません。\n\r   No space left on device           "},
+        {"ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat", "",
+         {"set-group-ID のビットを保てませんでした。", "同期できません。"}, MsgButtons::Ok,
+         "   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
+         "\n\r   同期できません。           "},
+    };
+    for (const auto &c : cases) {
+        fp.files.files["/d/a.csv"] = fileOf({"a"});
+        fp.files.writeErrors.clear();
+        fp.files.writeNotes.clear();
+        if (!c.writeError.empty())
+            fp.files.writeErrors["/d/a.csv"] = c.writeError;
+        else
+            fp.files.writeNotes["/d/a.csv"] = c.notes;
+        start();
+        openViaDialog("/d/a.csv");
+        fp.files.written.clear();
+        fp.messages.clear();
+        fp.dialogs.saveAnswers.push_back("/d/a.csv");
+        fp.messages.expect({*onlyAnswer(c.buttons)});
+        action("MenuOverWriteSave")->trigger();
+        ASSERT_EQ(fp.messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].buttons, c.buttons) << c.name;
+        EXPECT_EQ(fp.messages.shown[0].text, c.text) << c.name;
+        EXPECT_EQ(fp.files.files["/d/a.csv"], "a\r\n") << c.name;
+        EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"})) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
@@ -482,8 +480,8 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
         SCOPED_TRACE(c.what);
         w.reset();
         fp.messages.clear();
-        fp.files.files["/d/a.csv"] = crlf({"new", "2"});
-        fp.files.files["/d/.a.csv.copy"] = crlf({"old", "1"});
+        fp.files.files["/d/a.csv"] = fileOf({"new", "2"});
+        fp.files.files["/d/.a.csv.copy"] = fileOf({"old", "1"});
         fp.files.interruptedCopies["/d/a.csv"] = "/d/.a.csv.copy";
         fp.files.restoreErrors.clear();
         if (c.restoreError)

@@ -1,32 +1,15 @@
 // The merge window, launched from the main window and driven through its own buttons.
-#include <QAction>
-#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "restructure/merge_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/message_texts.h"
+#include "support/window_fixture.h"
 
 namespace {
-
-// The window's list and buttons, found by name.
-QListView *list(const QWidget &w)
-{
-    return child<QListView>(w, "ListBox1");
-}
-QPushButton *button(const QWidget &w, const char *name)
-{
-    return child<QPushButton>(w, name);
-}
-
-const std::string kTooMany = "   ファイルの行数は最大で１００００行です。           ";
-const std::string kMissing = "   指定されたファイルが存在しません。           ";
 
 std::vector<std::string> numbered(int n)
 {
@@ -36,35 +19,19 @@ std::vector<std::string> numbered(int n)
     return v;
 }
 
-struct MergeTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-    std::unique_ptr<MergeWindow> form9;
-
+struct MergeTest : WindowFixture<MergeWindow, &WindowSet::merge> {
     void open(const std::vector<std::string> &doc)
     {
-        fp.files.files["/d/doc.csv"] = fileOf(doc);
-        w = std::make_unique<MainWindow>(pf, std::string());
-        form9 = std::make_unique<MergeWindow>(w->state(), pf);
-        WindowSet ws;
-        ws.merge = form9.get();
-        w->setWindows(ws);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        fp.dialogs.openAnswers.push_back("/d/doc.csv");
-        child<QAction>(*w, "MenuFileOpen")->trigger();
+        openFresh("/d/doc.csv", fileOf(doc));
         ASSERT_EQ(w->state().FileLines, doc);
     }
-    DocumentState &st() { return w->state(); }
-    QListView *mainList() const { return child<QListView>(*w, "ListBox1"); }
 
     // Runs the merge command on line row with f as what the user does in the window.
     void merge(int row, std::function<void(MergeWindow &)> f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<MergeWindow &>(d)); });
-        child<QAction>(*w, "MenuInport")->trigger();
+        action("MenuInport")->trigger();
     }
     void load(MergeWindow &d, const std::string &path)
     {
@@ -114,7 +81,7 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_TRUE(st().Changed);
         EXPECT_EQ(st().FileName, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
-        EXPECT_EQ(mainList()->model()->rowCount(), 13);
+        EXPECT_EQ(list()->model()->rowCount(), 13);
         EXPECT_EQ(w->selectedLine(), c.current);
         EXPECT_TRUE(fp.messages.shown.empty());
     }
@@ -123,12 +90,9 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
 TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
 {
     using namespace std::string_literals;
-    const std::string kAskDropBytes =
-        "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
-        "    上書保存するとそれらは失われます。上書保存しますか。           ";
     const auto overwrite = [&] {
         fp.dialogs.saveAnswers.push_back("/d/doc.csv");
-        child<QAction>(*w, "MenuOverWriteSave")->trigger();
+        action("MenuOverWriteSave")->trigger();
     };
     fp.files.files["/d/nul.csv"] = "x,y\r\n3,4\0tail\r\n"s;
     fp.files.files["/d/eof.csv"] = "x,y\r\n\x1a" "behind"s;
@@ -144,7 +108,8 @@ TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
         fp.messages.clear();
         fp.messages.expect({MsgAnswer::No});
         overwrite();
-        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskDropBytes}) << dropping;
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kDropBytesQuestion})
+            << dropping;
         EXPECT_TRUE(fp.files.written.empty());
         fp.messages.expect({MsgAnswer::Yes});
         overwrite();
@@ -309,10 +274,10 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
     EXPECT_EQ(afterBinary, 0);
     EXPECT_EQ(afterTooLong, 0);
     EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>{kMissing,
+              (std::vector<std::string>{texts::kFileMissing,
                                         "   /d/folder を読み込めません。\n\r   Is a directory           ",
-                                        "   入力ファイルの文字数は最大で２５５文字です。           ",
-                                        "   入力ファイルの行数は最大で１００００行です。           "}));
+                                        texts::kInputLineTooLong,
+                                        texts::kInputLineCountFull}));
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
@@ -333,7 +298,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
             closed = !d.isVisible();
         });
         EXPECT_TRUE(closed);
-        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kTooMany});
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kLineCountFull});
         EXPECT_EQ(st().FileLines.size(), 9000u);
         EXPECT_FALSE(st().Changed);
         EXPECT_EQ(st().CurrentRow, 17);
@@ -371,7 +336,7 @@ TEST_F(MergeTest, TheOtherFileReadsLikeTheDocument)
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2", "x,y", "3,4"}));
     // They take the document's line ends.
     fp.dialogs.saveAnswers.push_back("/d/doc.csv");
-    child<QAction>(*w, "MenuOverWriteSave")->trigger();
+    action("MenuOverWriteSave")->trigger();
     EXPECT_EQ(fp.files.files["/d/doc.csv"], "a,b\r\n1,2\r\nx,y\r\n3,4\r\n");
 }
 
@@ -402,13 +367,13 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
 {
     open({"a", "b"});
     fp.files.files["/d/other.csv"] = fileOf({"H", "x"});
-    mainList()->clearSelection();
+    list()->clearSelection();
     fp.modal.then([&](QDialog &d) {
         auto &m = static_cast<MergeWindow &>(d);
         load(m, "/d/other.csv");
         QTest::mouseClick(button(m, "BtnNextSave"), Qt::LeftButton);
     });
-    child<QAction>(*w, "MenuInport")->trigger();
+    action("MenuInport")->trigger();
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(w->selectedLine(), 0);

@@ -11,57 +11,35 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
-#include "grid/grid_view.h"
 #include "navigation/ask_dialog.h"
 #include "navigation/recent_combo.h"
+#include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
 
 namespace {
 
 const char *kNotFound = "    検索文字はありませんでした。           ";
 const char *kJumpRange = "   ジャンプの設定が範囲外です。           ";
 
-struct NavigationTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
+struct NavigationTest : DocumentFixture {
     std::unique_ptr<JumpDialog> jump;
     std::unique_ptr<FindDialog> find;
 
-    void open(std::initializer_list<const char *> lines)
+    // A new main window with the document of these lines.
+    void open(const std::vector<std::string> &lines)
     {
-        std::string bytes;
-        for (const char *l : lines)
-            bytes += std::string(l) + "\r\n";
-        fp.files.files["/d/a.csv"] = bytes;
-        w = std::make_unique<MainWindow>(pf, std::string());
-        jump = std::make_unique<JumpDialog>(w->state(), pf);
-        find = std::make_unique<FindDialog>(w->state(), pf);
-        WindowSet ws;
-        ws.jump = jump.get();
-        ws.find = find.get();
-        w->setWindows(ws);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        action("MenuFileOpen")->trigger();
+        start();
+        DocumentFixture::open("/d/a.csv", fileOf(lines));
     }
+    // A new main window with an empty document, then the lines "no", "1" .. count - 1 opened.
     void openNumbered(int count)
     {
         std::string bytes = "no\r\n";
         for (int i = 1; i < count; ++i)
             bytes += std::to_string(i) + "\r\n";
-        fp.files.files["/d/a.csv"] = bytes;
         open({});
-        fp.files.files["/d/a.csv"] = bytes;
-        fp.dialogs.openAnswers.push_back("/d/a.csv");
-        action("MenuFileOpen")->trigger();
+        DocumentFixture::open("/d/a.csv", bytes);
     }
-    QAction *action(const char *name) const { return child<QAction>(*w, name); }
     static RecentCombo *combo(const QDialog &d) { return child<RecentCombo>(d, "ComboBox1"); }
     static QPushButton *button(const QDialog &d, const char *name)
     {
@@ -122,6 +100,14 @@ struct NavigationTest : ::testing::Test {
     {
         const auto &h = w->state().JumpHistory;
         return {h[1], h[2], h[3]};
+    }
+protected:
+    void addWindows(WindowSet &windows) override
+    {
+        jump = std::make_unique<JumpDialog>(w->state(), pf);
+        find = std::make_unique<FindDialog>(w->state(), pf);
+        windows.jump = jump.get();
+        windows.find = find.get();
     }
 };
 

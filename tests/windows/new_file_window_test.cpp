@@ -10,39 +10,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "core/line_check.h"
-#include "ui/byte_line_edit.h"
 #include "records/new_file_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/message_texts.h"
+#include "support/window_fixture.h"
+#include "ui/byte_line_edit.h"
 
 namespace {
 
-const std::string kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 const std::string kNothingSet = "   何も設定されていません。           ";
-const std::string kLineTooLong = "   文字数は最大で２５５文字です。           ";
 
-struct NewFileTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-    std::unique_ptr<NewFileWindow> form7;
-
-    NewFileTest()
-    {
-        w = std::make_unique<MainWindow>(pf, std::string());
-        form7 = std::make_unique<NewFileWindow>(w->state(), pf);
-        WindowSet windows;
-        windows.newFile = form7.get();
-        w->setWindows(windows);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
-    DocumentState &st() { return w->state(); }
-    QPushButton *mainButton(const char *name) const { return child<QPushButton>(*w, name); }
-    QAction *menu(const char *name) const { return child<QAction>(*w, name); }
+struct NewFileTest : WindowFixture<NewFileWindow, &WindowSet::newFile> {
+    void SetUp() override { start(); }
 
     static ByteLineEdit *edit(NewFileWindow &d, int k)
     {
@@ -51,10 +30,6 @@ struct NewFileTest : ::testing::Test {
     static QLabel *label(NewFileWindow &d, int k)
     {
         return child<QLabel>(d, QString::asprintf("Label%02d", k).toLatin1().constData());
-    }
-    static QPushButton *button(NewFileWindow &d, const char *name)
-    {
-        return child<QPushButton>(d, name);
     }
 
     // Runs the create command with f as what the user does in the window; the window's
@@ -66,7 +41,7 @@ struct NewFileTest : ::testing::Test {
             f(static_cast<NewFileWindow &>(d));
             openAfter = d.isVisible();
         });
-        QTest::mouseClick(mainButton("BtnCreate"), Qt::LeftButton);
+        QTest::mouseClick(button("BtnCreate"), Qt::LeftButton);
         return openAfter;
     }
     // Types text into field k one character at a time, as a keyboard or an input method
@@ -106,27 +81,27 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_EQ(label64, "項目64");
     EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの新規保存");
     EXPECT_EQ(fp.dialogs.lastSaveInitial, "");
-    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskExtension});
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kAddExtensionQuestion});
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n");
     EXPECT_EQ(st().FileLines, std::vector<std::string>{"ID,NAME"});
     EXPECT_EQ(st().FileName, "/d/NEW.CSV");
     EXPECT_TRUE(st().CreateSaved);
     EXPECT_TRUE(st().Changed);
 
-    // The main window now holds the new file as it holds an opened one.
+    // The main window holds the new file as it holds an opened one.
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Celdo (ﾒｲﾝ)    /d/NEW.CSV    全行数 :     1"));
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(w->focusWidget(), child<QListView>(*w, "ListBox1"));
-    EXPECT_TRUE(mainButton("BtnEdit")->isEnabled());
-    EXPECT_TRUE(menu("MenuOverWriteSave")->isEnabled());
-    EXPECT_TRUE(menu("MenuConvert")->isEnabled());
-    EXPECT_FALSE(mainButton("BtnCreate")->isEnabled());
-    EXPECT_FALSE(menu("MenuCreate")->isEnabled());
+    EXPECT_TRUE(button("BtnEdit")->isEnabled());
+    EXPECT_TRUE(action("MenuOverWriteSave")->isEnabled());
+    EXPECT_TRUE(action("MenuConvert")->isEnabled());
+    EXPECT_FALSE(button("BtnCreate")->isEnabled());
+    EXPECT_FALSE(action("MenuCreate")->isEnabled());
 
     // An overwrite save goes to the new file.
     st().FileLines.push_back("1,x");
     fp.dialogs.saveAnswers.push_back("/elsewhere");
-    menu("MenuOverWriteSave")->trigger();
+    action("MenuOverWriteSave")->trigger();
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n1,x\r\n");
 }
 
@@ -194,7 +169,7 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
         kept = edit(d, 64)->bytes();
     });
     EXPECT_TRUE(open);
-    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kLineTooLong});
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kLineTooLong});
     EXPECT_EQ(kept, std::string(128, 'n'));
 
     // The dialog cancelled.
@@ -207,7 +182,7 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     EXPECT_TRUE(open);
     EXPECT_TRUE(fp.files.written.empty());
     EXPECT_FALSE(st().CreateSaved);
-    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
+    EXPECT_TRUE(button("BtnCreate")->isEnabled());
 }
 
 TEST_F(NewFileTest, MoreThan32ItemsAreRefusedAsTheOpenRefusesThem)
@@ -271,9 +246,9 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     EXPECT_FALSE(st().CreateSaved);
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(w->windowTitle(), captionBefore);
-    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
-    EXPECT_FALSE(mainButton("BtnEdit")->isEnabled());
-    EXPECT_FALSE(menu("MenuOverWriteSave")->isEnabled());
+    EXPECT_TRUE(button("BtnCreate")->isEnabled());
+    EXPECT_FALSE(button("BtnEdit")->isEnabled());
+    EXPECT_FALSE(action("MenuOverWriteSave")->isEnabled());
 }
 
 TEST_F(NewFileTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
@@ -336,7 +311,7 @@ TEST_F(NewFileTest, KeysOfTheWindow)
     });
     EXPECT_TRUE(openAfterNo);
     ASSERT_EQ(fp.messages.shown.size(), 2u);
-    EXPECT_EQ(fp.messages.shown[0].text, "    保存しますか。           ");
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kSaveQuestion);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.files.files["/d/k.csv"], "ID\r\n");
 }
@@ -360,8 +335,7 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
     EXPECT_TRUE(restored);
     EXPECT_TRUE(afterNo);
     EXPECT_FALSE(open);
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"    一覧画面に戻りますか。           ",
-                                                             "    一覧画面に戻りますか。           "}));
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>(2, texts::kReturnQuestion));
     EXPECT_FALSE(st().Changed);
 }
 
@@ -380,7 +354,7 @@ TEST_F(NewFileTest, CancelKeepsTheListAndRecordsThePlacement)
     EXPECT_EQ(st().PosWidth[kWinCreate], 620);
     EXPECT_EQ(st().PosHeight[kWinCreate], 400);
     EXPECT_FALSE(st().CreateSaved);
-    EXPECT_TRUE(mainButton("BtnCreate")->isEnabled());
+    EXPECT_TRUE(button("BtnCreate")->isEnabled());
 
     // The next opening starts empty again.
     std::string first;

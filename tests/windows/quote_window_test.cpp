@@ -1,56 +1,24 @@
 // The quote conversion window, launched from the main window and driven through its buttons.
-#include <QAction>
-#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "restructure/quote_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/message_texts.h"
+#include "support/window_fixture.h"
 
 namespace {
 
-// The window's list and buttons, found by name.
-QListView *list(const QWidget &w)
-{
-    return child<QListView>(w, "ListBox1");
-}
-QPushButton *button(const QWidget &w, const char *name)
-{
-    return child<QPushButton>(w, name);
-}
-
-struct QuoteWindowTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-    std::unique_ptr<QuoteWindow> form10;
-
-    void open(const std::string &bytes)
-    {
-        fp.files.files["/d/doc.csv"] = bytes;
-        w = std::make_unique<MainWindow>(pf, std::string());
-        form10 = std::make_unique<QuoteWindow>(w->state(), pf);
-        WindowSet ws;
-        ws.quotes = form10.get();
-        w->setWindows(ws);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        fp.dialogs.openAnswers.push_back("/d/doc.csv");
-        child<QAction>(*w, "MenuFileOpen")->trigger();
-    }
-    DocumentState &st() { return w->state(); }
-    QListView *mainList() const { return child<QListView>(*w, "ListBox1"); }
+struct QuoteWindowTest : WindowFixture<QuoteWindow, &WindowSet::quotes> {
+    void open(const std::string &bytes) { openFresh("/d/doc.csv", bytes); }
+    // Runs the conversion command on line row with f as what the user does in the window.
     void convert(int row, std::function<void(QuoteWindow &)> f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<QuoteWindow &>(d)); });
-        child<QAction>(*w, "MenuConvert")->trigger();
+        action("MenuConvert")->trigger();
     }
 };
 
@@ -88,7 +56,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
     EXPECT_EQ(st().CurrentRow, 2);
     EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(mainList()->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
+    EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
     EXPECT_EQ(w->selectedLine(), 2);
 
     convert(1, [&](QuoteWindow &d) {
@@ -126,7 +94,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
 
 TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
 {
-    const std::string kReminder = "\n\r   （ただし先頭行は 0 行です。）\n\r";
+    const std::string kReminder = "\n\r" + texts::kRowZeroReminder;
     const struct {
         std::string bytes;
         const char *button;

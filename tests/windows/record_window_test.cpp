@@ -15,6 +15,7 @@
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
+#include "support/message_texts.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -401,7 +402,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
                 ASSERT_EQ(fp.messages.shown.size(), 1u);
                 EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
                 EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
-                EXPECT_EQ(fp.messages.shown[0].text, "   文字数は最大で２５５文字です。           ");
+                EXPECT_EQ(fp.messages.shown[0].text, texts::kLineTooLong);
                 EXPECT_EQ(st.FileLines[1], before);
                 EXPECT_FALSE(st.Changed);
                 EXPECT_TRUE(w.isVisible());
@@ -543,7 +544,7 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>(2, "    一覧画面に戻りますか。           ")));
+              (std::vector<std::string>(2, texts::kReturnQuestion)));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
 

@@ -11,48 +11,24 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/window_set.h"
 #include "core/ini_file.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "ui/byte_line_edit.h"
 #include "settings/settings_dialogs.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "support/document_fixture.h"
+#include "support/message_texts.h"
+#include "ui/byte_line_edit.h"
 
 namespace {
 
-const char *kReturn = "    一覧画面に戻りますか。           ";
 const char *kWidthRange = "   項目幅の設定が範囲外です。           ";
-const char *kNotFound = "   指定されたファイルが存在しません。           ";
 
-struct SettingsTest : ::testing::Test {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
+struct SettingsTest : DocumentFixture {
     std::unique_ptr<WindowPositionDialog> positions;
     std::unique_ptr<HistorySettingsDialog> history;
     std::unique_ptr<GridSettingsDialog> grid;
     std::unique_ptr<OptionsDialog> options;
 
-    void start()
-    {
-        w = std::make_unique<MainWindow>(pf, std::string());
-        positions = std::make_unique<WindowPositionDialog>(w->state(), pf);
-        history = std::make_unique<HistorySettingsDialog>(w->state(), pf);
-        grid = std::make_unique<GridSettingsDialog>(w->state(), pf);
-        options = std::make_unique<OptionsDialog>(w->state(), pf);
-        WindowSet ws;
-        ws.positions = positions.get();
-        ws.history = history.get();
-        ws.gridSettings = grid.get();
-        ws.options = options.get();
-        w->setWindows(ws);
-        w->show();
-        QApplication::setActiveWindow(w.get());
-    }
-    QAction *action(const char *name) const { return child<QAction>(*w, name); }
     static QPushButton *button(const QDialog &d, const char *name)
     {
         return child<QPushButton>(d, name);
@@ -101,6 +77,19 @@ struct SettingsTest : ::testing::Test {
             QTest::keyClick(edit(d), Qt::Key_Return);
         });
         action("MenuFileOpenMem")->trigger();
+    }
+
+protected:
+    void addWindows(WindowSet &windows) override
+    {
+        positions = std::make_unique<WindowPositionDialog>(w->state(), pf);
+        history = std::make_unique<HistorySettingsDialog>(w->state(), pf);
+        grid = std::make_unique<GridSettingsDialog>(w->state(), pf);
+        options = std::make_unique<OptionsDialog>(w->state(), pf);
+        windows.positions = positions.get();
+        windows.history = history.get();
+        windows.gridSettings = grid.get();
+        windows.options = options.get();
     }
 };
 
@@ -210,7 +199,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
         EXPECT_FALSE(d.isVisible());
     });
     action("MenuGridSet")->trigger();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kReturn, kReturn}));
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>(2, texts::kReturnQuestion));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(w->state().GridDisp);
 
@@ -218,7 +207,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
     fp.messages.expect({MsgAnswer::No});
     QTest::keyClick(child<QListView>(*w, "ListBox1"), Qt::Key_Escape);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(fp.messages.texts().back(), "    終了しますか。           ");
+    EXPECT_EQ(fp.messages.texts().back(), texts::kQuitQuestion);
 }
 
 TEST_F(SettingsTest, GridWidthIsCheckedBeforeAnySettingChanges)
@@ -380,7 +369,7 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
     fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort});
     action("MenuFileOpen2")->trigger();
     action("MenuFileOpen3")->trigger();
-    EXPECT_EQ(fp.messages.texts().at(0), kNotFound);
+    EXPECT_EQ(fp.messages.texts().at(0), texts::kFileMissing);
     EXPECT_EQ(fp.messages.texts().at(1), "   /d/dir を読み込めません。\n\r   Is a directory           ");
     EXPECT_EQ(menuHistory(), before);
 

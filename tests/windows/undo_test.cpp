@@ -207,7 +207,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     };
     convert("BtnQuatationAddSave");
     const Lines quoted = w->state().FileLines;
-    // Saved over its own file: this is what the file holds now.
+    // Saved over its own file: this is what the file holds.
     fp.dialogs.saveAnswers.push_back("/d/a.csv");
     action("MenuOverWriteSave")->trigger();
     ASSERT_FALSE(w->isModified());
@@ -230,7 +230,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     action("MenuRedo")->trigger();
     EXPECT_FALSE(w->isModified());
 
-    // Saved under another name that is its own file: the file holds this step now, and
+    // Saved under another name that is its own file: the file holds this step, and
     // undo leads away from it.
     convert("BtnQuatationDelSave");
     fp.dialogs.saveAnswers.push_back("/d/a.csv");

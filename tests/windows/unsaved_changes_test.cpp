@@ -14,10 +14,10 @@
 #include "records/new_file_window.h"
 #include "restructure/quote_window.h"
 #include "support/document_fixture.h"
+#include "support/message_texts.h"
 
 namespace {
 
-constexpr const char *kAskSave = "    変更を保存しますか。           ";
 const std::string kA = "A,B\r\n1,2\r\n3,4\r\n";
 const std::vector<std::string> kQuoted{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""};
 
@@ -29,12 +29,6 @@ struct UnsavedChangesTest : DocumentFixture {
     void startOnA()
     {
         start();
-        quotes = std::make_unique<QuoteWindow>(w->state(), pf);
-        newFile = std::make_unique<NewFileWindow>(w->state(), pf);
-        WindowSet ws;
-        ws.quotes = quotes.get();
-        ws.newFile = newFile.get();
-        w->setWindows(ws);
         open("/d/b.csv", "x\r\n");
         open("/d/a.csv", kA);
     }
@@ -47,6 +41,15 @@ struct UnsavedChangesTest : DocumentFixture {
         action("MenuConvert")->trigger();
     }
     std::string caption() const { return w->windowTitle().toStdString(); }
+
+protected:
+    void addWindows(WindowSet &windows) override
+    {
+        quotes = std::make_unique<QuoteWindow>(w->state(), pf);
+        newFile = std::make_unique<NewFileWindow>(w->state(), pf);
+        windows.quotes = quotes.get();
+        windows.newFile = newFile.get();
+    }
 };
 
 TEST_F(UnsavedChangesTest, TheMarkFollowsWritesLoadsAndSaves)
@@ -198,7 +201,7 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
             }
 
             ASSERT_GE(fp.messages.shown.size(), 1u);
-            EXPECT_EQ(fp.messages.shown[0].text, kAskSave);
+            EXPECT_EQ(fp.messages.shown[0].text, texts::kSaveChangesQuestion);
             EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
             EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
             EXPECT_TRUE(fp.messages.answers.empty());

@@ -13,6 +13,7 @@
 #include "core/document_state.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
+#include "support/message_texts.h"
 #include "support/test_helpers.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(fp.messages.shown[0].text, "    一覧画面に戻りますか。           ");
+    EXPECT_EQ(fp.messages.shown[0].text, texts::kReturnQuestion);
 
     fp.messages.expect({MsgAnswer::Yes});
     QTest::keyClick(cancelButton(), Qt::Key_Escape, Qt::ControlModifier);
