@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/window_set.h"
-#include "navigation/ask_dialog.h"
+#include "navigation/find_dialog.h"
+#include "navigation/jump_dialog.h"
 #include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
@@ -9,7 +10,10 @@
 #include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
-#include "settings/settings_dialogs.h"
+#include "settings/grid_settings_dialog.h"
+#include "settings/history_settings_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/window_position_dialog.h"
 
 // Every window the main window opens, built on its state, and the set that hands them over:
 // main() builds them so, and so do the tests and benchmarks that drive the whole program.

@@ -4,7 +4,7 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 class QKeyEvent;
 class QObject;

@@ -17,7 +17,10 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "ui/byte_line_edit.h"
-#include "settings/settings_dialogs.h"
+#include "settings/grid_settings_dialog.h"
+#include "settings/history_settings_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/window_position_dialog.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 
