@@ -11,6 +11,10 @@ class QPushButton;
 // The quote conversion window: shows the document's lines and encloses every item of every
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
 // The entries are the lines shown, a copy of the document taken at the opening.
+//
+// Reads FileLines and CurrentRow (at the opening). A conversion writes FileLines, Changed
+// and CurrentRow (its value at the opening); ｷｬﾝｾﾙ writes CurrentRow back to that value. Its
+// placement slot is kWinConvert.
 class QuoteWindow : public WorkListWindow {
     Q_OBJECT
 public:
