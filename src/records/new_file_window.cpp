@@ -85,7 +85,8 @@ std::string NewFileWindow::choosePath()
         return {};
     std::string path = *chosen;
     if (pathHasNoDot(path)
-        && m_pf.messages.show(MsgKind::Information, kExtensionQuestion, MsgButtons::YesNo) == MsgAnswer::Yes)
+        && m_pf.messages.show(MsgKind::Information, kExtensionQuestion, MsgButtons::YesNo)
+               == MsgAnswer::Yes)
         path += ".CSV";
     // A path is never cut: a cut one names another file.
     if (!acceptPath(path, m_pf.messages))

@@ -8,9 +8,9 @@ class QListView;
 // lists) share one set-up and one way to select a line: one row of text a line, all rows of
 // one height, so that the view lays out thousands of lines without measuring each one.
 
-// The list over model, its rows drawn by delegate, in the UI font of
-// fontPixels: rows of uniform height, one row selectable at a time, nothing editable in
-// place, a horizontal scroll bar when a line is wider than the view, black text.
+// The list over model, its rows drawn by delegate, in the UI font of fontPixels: rows of
+// uniform height, one row selectable at a time, nothing editable in place, a horizontal
+// scroll bar when a line is wider than the view, black text.
 void setUpLineList(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate,
                    int fontPixels);
 
