@@ -11,8 +11,12 @@
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "navigation/ask_dialog.h"
-#include "settings/settings_dialogs.h"
+#include "navigation/find_dialog.h"
+#include "navigation/jump_dialog.h"
+#include "settings/grid_settings_dialog.h"
+#include "settings/history_settings_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/window_position_dialog.h"
 
 namespace {
 

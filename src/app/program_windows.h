@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/window_set.h"
-#include "navigation/ask_dialog.h"
+#include "navigation/find_dialog.h"
+#include "navigation/jump_dialog.h"
 #include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
@@ -13,7 +14,10 @@
 #include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
-#include "settings/settings_dialogs.h"
+#include "settings/grid_settings_dialog.h"
+#include "settings/history_settings_dialog.h"
+#include "settings/options_dialog.h"
+#include "settings/window_position_dialog.h"
 #include "ui/modal_window.h"
 
 // Every window the main window opens, built on its state, and the set that hands them over:

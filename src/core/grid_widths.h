@@ -8,6 +8,12 @@
 #include "core/document_state.h"
 #include "core/ini_file.h"
 
+// The range of the default column width of the grid: the grid settings dialog takes no
+// other, and one read from the settings file outside it (0 hides every column, 5000 makes
+// each wider than the screen) gives way to the default.
+inline constexpr int kMinColumnWidth = 16;
+inline constexpr int kMaxColumnWidth = 256;
+
 // The remembered column widths of the grid: up to 32 files, slot 1 most recent, in the
 // settings sections "ResumeFileName" and "ResumeColumNum".
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/grid_widths.h"
 #include "core/whole_number.h"
 
 namespace {
@@ -98,15 +99,15 @@ void readSettings(const IniFile &ini, DocumentState &st)
 
     // The history keeps at most its nine slots; any other count would trim outside them.
     const std::int16_t max = readInt(ini, "OpenFileNum", "Max", 9);
-    st.HistoryMax = (max >= 0 && max <= DocumentState::kHistorySlots) ? max : 9;
+    st.HistoryMax = (max >= 0 && max <= DocumentState::kHistorySlots) ? max : std::int16_t{9};
 
     st.GridDisp = readFlag(ini, "GridSet", "Disp", true);
     st.GridResum = readFlag(ini, "GridSet", "Resum", true);
     st.GridWidthSave = readFlag(ini, "GridSet", "WidthSave", false);
-    // The dialog allows 16 to 256 only; a width outside them (0 hides every column, 5000
-    // makes each wider than the screen) would spoil every start.
+    // A width outside the dialog's range would spoil every start.
     const std::int16_t width = readInt(ini, "GridSet", "ColWidth", 84);
-    st.GridColWidth = (width >= 16 && width <= 256) ? width : 84;
+    st.GridColWidth =
+        (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width : std::int16_t{84};
     st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
 }
 

@@ -225,7 +225,7 @@ const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex
             forgetLeastRecent();
         Row row;
         row.text = stamped ? index.data(Qt::DisplayRole).toString() : std::move(text);
-        it = m_cache.insert(key, std::move(row));
+        it = m_cache.emplace(key, std::move(row));
     }
     Row &row = *it;
     row.used = ++m_uses;

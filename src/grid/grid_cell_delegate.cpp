@@ -79,7 +79,7 @@ const GridCellDelegate::Text &GridCellDelegate::laidOut(const QStyleOptionViewIt
             text.runs = layout.glyphRuns();
         }
     }
-    return *m_cache.insert(std::move(key), std::move(text));
+    return *m_cache.emplace(std::move(key), std::move(text));
 }
 
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -146,6 +146,7 @@ void GridView::setAllColumnWidths(int width)
 std::vector<int> GridView::columnWidths() const
 {
     std::vector<int> w;
+    w.reserve(static_cast<std::size_t>(std::max(0, m_model.gridColumnCount())));
     for (int c = 0; c < m_model.gridColumnCount(); ++c)
         w.push_back(gridColumnWidth(c));
     return w;

@@ -4,17 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/find.h"
-#include "core/whole_number.h"
 #include "navigation/recent_combo.h"
 #include "ui/byte_line_edit.h"
 #include "ui/window_common.h"
-
-namespace {
-
-const char *const kJumpRange = "   ジャンプの設定が範囲外です。           ";
-
-} // namespace
 
 AskDialog::AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWidget *parent)
     : ModalWindow(st, pf, kCentred, parent)
@@ -78,6 +70,9 @@ bool AskDialog::handleKey(QObject *watched, QKeyEvent *event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // On the window itself (no control focused) the plain dialog's Enter presses nothing.
+        if (watched == this)
+            return false;
         if (watched == m_cancelButton)
             cancel();
         else
@@ -86,82 +81,4 @@ bool AskDialog::handleKey(QObject *watched, QKeyEvent *event)
     default:
         return false;
     }
-}
-
-void AskDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Esc that reaches the window itself is ｷｬﾝｾﾙ too, so that it always empties the result.
-    // Any other key there is the plain dialog's: Enter on no control presses nothing.
-    if (event->key() == Qt::Key_Escape) {
-        cancel();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-// ---- find ------------------------------------------------------------------------------
-
-FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
-    : AskDialog(st, pf,
-                Layout{"Celdo (検索)", QSize(442, 103), "検索文字", QRect(20, 15, 64, 20),
-                       QRect(5, 40, 92, 20), QRect(105, 10, 200, 26), kMaxBytes, 320},
-                parent)
-{
-    setObjectName(QStringLiteral("Form5"));
-    setLimitText(QString::fromUtf8("(半角64文字)"));
-}
-
-void FindDialog::fill()
-{
-    entry().setRecent(m_st.FindHistory);
-}
-
-void FindDialog::confirm()
-{
-    m_st.FindText = entryText();
-    accept();
-}
-
-void FindDialog::cancel()
-{
-    m_st.FindText.clear();
-    reject();
-}
-
-// ---- jump ------------------------------------------------------------------------------
-
-JumpDialog::JumpDialog(DocumentState &st, Platform &pf, QWidget *parent)
-    : AskDialog(st, pf,
-                Layout{"Celdo (ｼﾞｬﾝﾌﾟ)", QSize(342, 103), "行番号", QRect(12, 15, 48, 20),
-                       QRect(5, 40, 150, 18), QRect(80, 10, 115, 26), kMaxBytes, 220},
-                parent)
-{
-    setObjectName(QStringLiteral("Form4"));
-}
-
-void JumpDialog::fill()
-{
-    entry().setRecent(m_st.JumpHistory);
-    setLimitText(QStringLiteral("(0-9999)"));
-}
-
-void JumpDialog::confirm()
-{
-    const std::string text = entryText();
-    const std::optional<std::int32_t> n =
-        convertWholeNumber(text, entry().currentText().toStdString(), m_pf.messages);
-    if (!n)
-        return;
-    if (*n < 0 || *n > kLastLine) {
-        m_pf.messages.show(MsgKind::Warning, kJumpRange, MsgButtons::Abort);
-        return;
-    }
-    m_st.JumpText = text;
-    accept();
-}
-
-void JumpDialog::cancel()
-{
-    m_st.JumpText.clear();
-    reject();
 }

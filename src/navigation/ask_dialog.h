@@ -15,8 +15,10 @@ class QPushButton;
 class RecentCombo;
 
 // The frame of the find and jump dialogs: two labels, an editable combo box holding the
-// three most recent entries, OK and ｷｬﾝｾﾙ. Enter in the combo box is OK; Esc in the combo box
-// or on a button is ｷｬﾝｾﾙ, never with a question. Both open centred.
+// three most recent entries, OK and ｷｬﾝｾﾙ. Enter in the combo box is OK; Esc anywhere in the
+// dialog is ｷｬﾝｾﾙ, never with a question, so ConfirmDialogs is not read. Both open centred,
+// so no placement record is read or written. The fields each dialog reads and writes are
+// named at its class.
 class AskDialog : public ModalWindow {
     Q_OBJECT
 public:
@@ -44,9 +46,11 @@ protected:
     // The line under the combo box that says what may be entered.
     void setLimitText(const QString &text);
 
-    // Enter and Esc; true when the key was used.
+    // Enter and Esc; true when the key was used. Esc is ｷｬﾝｾﾙ on a control and on the
+    // window itself, so it always empties the result. Enter on the window itself, with no
+    // control focused, is left to the plain dialog, which presses nothing; Ctrl+[ is not
+    // taken, as these dialogs keep their size.
     bool handleKey(QObject *watched, QKeyEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The history into the combo box (and whatever else an opening shows anew).
@@ -61,36 +65,4 @@ private:
     RecentCombo *m_entry = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-};
-
-// The find dialog. Its result is FindText only: the combo box's text on OK or Enter, empty on
-// ｷｬﾝｾﾙ or Esc, untouched when the window is closed any other way.
-class FindDialog : public AskDialog {
-    Q_OBJECT
-public:
-    static constexpr int kMaxBytes = 64;
-    FindDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
-
-private:
-    // The combo box from FindHistory.
-    void fill() override;
-    void confirm() override;
-    void cancel() override;
-};
-
-// The jump dialog. Its results are JumpText (the text of a good number on OK or Enter, empty
-// on ｷｬﾝｾﾙ or Esc, untouched when closed any other way) and the combo box's text.
-class JumpDialog : public AskDialog {
-    Q_OBJECT
-public:
-    static constexpr int kMaxBytes = 5;
-    static constexpr int kLastLine = 9999;
-    JumpDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
-
-private:
-    // The combo box from JumpHistory, and the range under it.
-    void fill() override;
-    // A number 0 to 9999 closes the dialog; any other text keeps it open after its message.
-    void confirm() override;
-    void cancel() override;
 };

@@ -26,7 +26,6 @@ const char *const kCaption = "Celdo (新規作成)";
 const char *const kCreateMode = "新規作成モード";
 const char *const kNothingSet = "   何も設定されていません。           ";
 const char *const kSaveTitle = "ﾌｧｲﾙの新規保存";
-const char *const kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 
 } // namespace
 
@@ -86,7 +85,8 @@ std::string NewFileWindow::choosePath()
         return {};
     std::string path = *chosen;
     if (pathHasNoDot(path)
-        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes)
+        && m_pf.messages.show(MsgKind::Information, kExtensionQuestion, MsgButtons::YesNo)
+               == MsgAnswer::Yes)
         path += ".CSV";
     // A path is never cut: a cut one names another file.
     if (!acceptPath(path, m_pf.messages))

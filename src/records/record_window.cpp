@@ -240,32 +240,31 @@ void RecordWindow::focusField(int k)
     m_sheet->ensureWidgetVisible(field);
 }
 
-bool RecordWindow::writeRecord()
+void RecordWindow::warnRejectedLine(int row)
 {
-    const int row = m_st.CurrentRow;
-    if (m_rejectedLine) {
-        // The fields hold the record shown before the refused line; writing them would put
-        // another record's texts in its place.
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + std::to_string(row) +
-                               " 行目は行の検査で拒否されたため，保存できません。           ",
-                           MsgButtons::Abort);
-        return false;
-    }
-    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size())
-        return false;
+    // The fields hold the record shown before the refused line; writing them would put
+    // another record's texts in its place.
+    m_pf.messages.show(MsgKind::Warning,
+                       "   " + std::to_string(row) +
+                           " 行目は行の検査で拒否されたため，保存できません。           ",
+                       MsgButtons::Abort);
+}
 
-    // The fields are joined with bare commas: a field must not hold a separator of its own,
-    // or the line would read back as other items than the ones shown.
-    std::vector<std::string> fields = recordFields();
-    if (const int k = fieldWithStrayQuote(fields)) {
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" +
-                               kLfCr + "   " + "このままでは項目が区切れないため，保存できません。           ",
-                           MsgButtons::Abort);
-        focusField(k);
-        return false;
-    }
+bool RecordWindow::quotesPaired(const std::vector<std::string> &fields)
+{
+    const int k = fieldWithStrayQuote(fields);
+    if (k == 0)
+        return true;
+    m_pf.messages.show(MsgKind::Warning,
+                       "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" +
+                           kLfCr + "   " + "このままでは項目が区切れないため，保存できません。           ",
+                       MsgButtons::Abort);
+    focusField(k);
+    return false;
+}
+
+bool RecordWindow::commasEnclosed(std::vector<std::string> &fields)
+{
     for (std::size_t j = 0; j < fields.size(); ++j) {
         if (!holdsBareComma(fields[j]))
             continue;
@@ -279,20 +278,46 @@ bool RecordWindow::writeRecord()
         }
         fields[j] = enclosedInQuotes(fields[j]);
     }
-    std::string line = joinFields(fields);
+    return true;
+}
+
+bool RecordWindow::lineHoldsFields(const std::string &line, const std::vector<std::string> &fields,
+                                   int row)
+{
     if (line.size() > kMaxLineBytes) {
         m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
         return false;
     }
     if (!splitsBackInto(line, fields)) {
-        // The rules above leave nothing that gets here; still, a line is never written
-        // unless it reads back as the fields shown.
+        // The rules before the join leave nothing that gets here; still, a line is never
+        // written unless it reads back as the fields shown.
         m_pf.messages.show(MsgKind::Warning,
                            "   " + std::to_string(row) +
                                " 行目は項目が正しく区切れないため，保存できません。           ",
                            MsgButtons::Abort);
         return false;
     }
+    return true;
+}
+
+bool RecordWindow::writeRecord()
+{
+    const int row = m_st.CurrentRow;
+    if (m_rejectedLine) {
+        warnRejectedLine(row);
+        return false;
+    }
+    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size())
+        return false;
+
+    // The fields are joined with bare commas: a field must not hold a separator of its own,
+    // or the line would read back as other items than the ones shown.
+    std::vector<std::string> fields = recordFields();
+    if (!quotesPaired(fields) || !commasEnclosed(fields))
+        return false;
+    std::string line = joinFields(fields);
+    if (!lineHoldsFields(line, fields, row))
+        return false;
     m_st.Changed = true;
     m_st.FileLines[row] = line;
     if (m_written)

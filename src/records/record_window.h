@@ -20,6 +20,12 @@ class ZoomWindow;
 // the header's items as the titles. It steps through the lines, switches from viewing to
 // editing, writes the edited record back as one line of FileLines and opens the zoom window
 // on one field.
+//
+// Reads FileLines (the header and the line shown), FileName (the caption), CurrentRow,
+// KoumokuCount and EditKoumoku (what the fields were filled from), and ConfirmDialogs (Esc).
+// Writes CurrentRow (the line shown), LoadError, TitleKoumoku, EditKoumoku and KoumokuCount
+// (filled from the header and the line), Changed (cleared at the opening, set by a write)
+// and the one line of FileLines that a save writes. Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -71,6 +77,18 @@ private:
     // The fields into line CurrentRow, once they read back as the same items; false, with
     // the window kept open, when that was refused or declined.
     bool writeRecord();
+    // The steps of writeRecord, each showing its own refusal or question. First the refusal
+    // to save while a line refused by the line check is shown.
+    void warnRejectedLine(int row);
+    // True when no field holds an odd number of double quotes; otherwise the first such
+    // field is refused and focused.
+    bool quotesPaired(const std::vector<std::string> &fields);
+    // Every field with a bare comma enclosed in double quotes, each after a question; false,
+    // with the field focused, at the first いいえ.
+    bool commasEnclosed(std::vector<std::string> &fields);
+    // True when the joined line is short enough and splits back into exactly the fields.
+    bool lineHoldsFields(const std::string &line, const std::vector<std::string> &fields,
+                         int row);
     void focusField(int k);
     void moveFocus(bool next);
 

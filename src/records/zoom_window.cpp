@@ -1,6 +1,5 @@
 #include "records/zoom_window.h"
 
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRect>
@@ -46,9 +45,7 @@ ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setFont(uiFont(19));
-    QPalette palette = m_memo->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    m_memo->setPalette(palette);
+    useBlackText(*m_memo);
 
     wire(m_btnCancel, &ZoomWindow::cancel);
     watchKeys(m_memo);

@@ -2,7 +2,7 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 class QKeyEvent;
 class QObject;
@@ -12,6 +12,10 @@ class QPushButton;
 // user moves and deletes; saving rewrites every line of the document in the entries' order.
 // Two buttons put a new first item in front of every line instead. The entries are
 // "NN : item", in list order.
+//
+// Reads CurrentRow (the line listed) and FileLines. A save or either first-item button
+// writes FileLines and Changed; CurrentRow is never written. Its placement slot is
+// kWinItemSet.
 class ItemSettingsWindow : public WorkListWindow {
     Q_OBJECT
 public:

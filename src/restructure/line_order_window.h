@@ -4,7 +4,7 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 class QKeyEvent;
 class QObject;
@@ -14,6 +14,11 @@ class QPushButton;
 // own, where lines are moved, cut, copied, pasted, added empty and deleted. The document
 // changes only when the list is saved, and then all at once. The entries are the window's
 // copy of the document, one per line.
+//
+// Reads FileLines (copied at the opening) and CurrentRow (the line selected first, and the
+// bound of a cancel). A save writes FileLines, CurrentRow (the selected entry, -1 with none)
+// and Changed; ｷｬﾝｾﾙ writes CurrentRow only, to the selected entry when that lies at or above
+// it; Esc writes nothing. Its placement slot is kWinLineOrder.
 class LineOrderWindow : public WorkListWindow {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "platform/codec.h"
 #include "restructure/work_list_model.h"
 #include "ui/file_reading.h"
+#include "ui/line_list_view.h"
 #include "ui/path_check.h"
 #include "ui/window_common.h"
 
@@ -97,11 +98,9 @@ void MergeWindow::chooseFile()
     m_entries = std::move(lines);
     m_entriesDropBytes = record.bytesDropped;
     refillList();
-    if (m_model->rowCount() > 0) {
-        const QModelIndex first = m_model->index(0);
-        m_list->setCurrentIndex(first);
-        m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
-    }
+    // The first line selected; the list is not scrolled for it.
+    if (m_model->rowCount() > 0)
+        selectRow(*m_list, 0, RowSight::Keep);
     m_list->setFocus(Qt::OtherFocusReason);
 }
 

@@ -4,14 +4,18 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 class QPushButton;
 
 // The merge window: reads another CSV file with its own checks, lists its lines, and
 // inserts all of them, its first line included, before or after the main window's current
-// line. FileName never changes here. The entries are the other file's lines after a good
-// load, and none otherwise.
+// line. The entries are the other file's lines after a good load, and none otherwise.
+//
+// Reads CurrentRow (at the opening) and FileLines (the item counts and the merge). A merge
+// writes FileLines, CurrentRow, Changed and, when the other file held bytes its lines do not
+// keep, sets BytesDropped; ｷｬﾝｾﾙ writes CurrentRow back to its value at the opening. FileName
+// is never written. Its placement slot is kWinMerge.
 class MergeWindow : public WorkListWindow {
     Q_OBJECT
 public:

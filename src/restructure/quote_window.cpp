@@ -6,6 +6,7 @@
 
 #include "core/quote_convert.h"
 #include "restructure/work_list_model.h"
+#include "ui/line_list_view.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -49,9 +50,7 @@ void QuoteWindow::run()
     m_openedRow = m_st.CurrentRow;
     refillList();
     if (m_model->rowCount() > 0) {
-        const QModelIndex first = m_model->index(0);
-        m_list->setCurrentIndex(first);
-        m_list->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        selectRow(*m_list, 0, RowSight::Keep);
         m_list->scrollToTop();
     }
     // The list has the focus, so that no single Enter converts the whole document.

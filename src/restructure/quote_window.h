@@ -4,13 +4,17 @@
 
 #include "core/document_state.h"
 #include "platform/services.h"
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 class QPushButton;
 
 // The quote conversion window: shows the document's lines and encloses every item of every
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
 // The entries are the lines shown, a copy of the document taken at the opening.
+//
+// Reads FileLines and CurrentRow (at the opening). A conversion writes FileLines, Changed
+// and CurrentRow (its value at the opening); ｷｬﾝｾﾙ writes CurrentRow back to that value. Its
+// placement slot is kWinConvert.
 class QuoteWindow : public WorkListWindow {
     Q_OBJECT
 public:

@@ -10,7 +10,7 @@
 namespace {
 
 // As much as the first read of the load: what the look at the encoding sees.
-constexpr std::size_t kPeekBytes = 64 * 1024;
+constexpr std::size_t kPeekBytes = std::size_t{64} * 1024;
 
 // A file that seems to be in another encoding is named first; false when the user would
 // rather not open it.

@@ -11,9 +11,16 @@ class QKeyEvent;
 // The one base of every modal window of the program. Its keys work wherever the focus stands
 // in it: every control it watches passes its key presses through handleKey first, and so do
 // the keys that reach the window itself. By default Esc closes the window as a cancel, after
-// the return question when the user asked for confirmations, and Ctrl+[ maximises or restores
-// it, and F1 opens the help at the window's section. A window with a placement slot opens where it was last closed (when that is kept) and
-// remembers its place when it closes in the normal state; any other window opens centred.
+// the return question when ConfirmDialogs is set, Ctrl+[ maximises or restores it, and F1
+// opens the help at the window's section. A window with a placement slot opens where it was
+// last closed (when that is kept) and remembers its place when it closes in the normal state;
+// any other window opens centred.
+//
+// Of DocumentState it reads ConfirmDialogs (the default Esc) and, for a window with a slot,
+// PosMem, PosLeft, PosTop, PosWidth and PosHeight of that slot (place()); it writes PosLeft,
+// PosTop, PosWidth and PosHeight of the slot when the window closes in the normal state. A
+// centred window neither reads nor writes a placement field. Every derived window names the
+// fields it reads and writes itself.
 //
 // Every window is opened the same way: place() where it belongs, then its own run(…), which
 // prepares it from the shared state and shows it modally through the platform.

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QStringList>
@@ -24,6 +25,13 @@ QFont uiFont(int pixelSize)
     }
     font.setFamilies(families);
     return font;
+}
+
+void useBlackText(QWidget &widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    widget.setPalette(palette);
 }
 
 Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event)

@@ -22,6 +22,10 @@ class QWidget;
 // item names and texts never show as boxes.
 QFont uiFont(int pixelSize);
 
+// Text drawn black, whatever the desktop's palette holds: the line lists and the zoom
+// window's text show it so.
+void useBlackText(QWidget &widget);
+
 // The modifier keys held during a key press; the keypad flag is no key the user holds.
 Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event);
 

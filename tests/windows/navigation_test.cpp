@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "navigation/ask_dialog.h"
+#include "navigation/find_dialog.h"
+#include "navigation/jump_dialog.h"
 #include "navigation/recent_combo.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
@@ -207,6 +208,35 @@ TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
     action("MenuReFind")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kNotFound}));
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"", "abc", "abc"}));
+}
+
+// Keys that reach the dialog itself, with no control focused: Enter presses nothing and leaves
+// the result as it was, Ctrl+[ leaves the size, Esc is ｷｬﾝｾﾙ and empties the result.
+TEST_F(NavigationTest, KeysOnTheDialogItselfLeaveEnterToNothingAndEscCancels)
+{
+    open({"no,name", "1,abc"});
+    const struct {
+        const char *menu;
+        std::string DocumentState::*result;
+    } cases[] = {{"MenuFind", &DocumentState::FindText}, {"MenuJump", &DocumentState::JumpText}};
+    for (const auto &c : cases) {
+        DocumentState &st = w->state();
+        fp.modal.then([&st, &c](QDialog &d) {
+            const std::string before = st.*c.result;
+            ASSERT_NE(before, "1") << c.menu;
+            type(d, QStringLiteral("1"));
+            QTest::keyClick(&d, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << c.menu;
+            EXPECT_EQ(st.*c.result, before) << c.menu;
+            QTest::keyClick(&d, Qt::Key_BracketLeft, Qt::ControlModifier);
+            EXPECT_FALSE(d.isMaximized()) << c.menu;
+            QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible()) << c.menu;
+        });
+        action(c.menu)->trigger();
+        EXPECT_TRUE((st.*c.result).empty()) << c.menu;
+        EXPECT_TRUE(fp.messages.shown.empty()) << c.menu;
+    }
 }
 
 TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFindAgain)

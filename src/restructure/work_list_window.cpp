@@ -1,8 +1,7 @@
-#include "restructure/work_window.h"
+#include "restructure/work_list_window.h"
 
 #include <QFrame>
 #include <QListView>
-#include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QVBoxLayout>
@@ -10,6 +9,7 @@
 #include "core/list_edit.h"
 #include "restructure/work_list_line_delegate.h"
 #include "restructure/work_list_model.h"
+#include "ui/line_list_view.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -45,16 +45,7 @@ WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlo
     m_model = new WorkListModel(m_entries, this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new WorkListLineDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setFont(uiFont(13));
-    QPalette pal = m_list->palette();
-    pal.setColor(QPalette::Text, Qt::black);
-    m_list->setPalette(pal);
+    setUpLineList(*m_list, m_model, new WorkListLineDelegate(m_list), 13);
     m_model->setLineWidth(kScrollRange);
     layout->addWidget(m_list, 1);
     // Keys pressed on the list pass through the window's key table too.
@@ -77,20 +68,12 @@ void WorkListWindow::createSaveCancelUpDown()
 
 int WorkListWindow::selected() const
 {
-    const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
-    return sel.isEmpty() ? -1 : sel.first().row();
+    return selectedRow(*m_list);
 }
 
 void WorkListWindow::select(int row)
 {
-    if (row < 0 || row >= m_model->rowCount()) {
-        m_list->clearSelection();
-        return;
-    }
-    const QModelIndex i = m_model->index(row, 0);
-    m_list->setCurrentIndex(i);
-    m_list->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(i);
+    selectRow(*m_list, row);
 }
 
 void WorkListWindow::moveUp()

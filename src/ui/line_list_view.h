@@ -1,0 +1,25 @@
+#pragma once
+
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QListView;
+
+// The line lists of the program (the main window's list and the restructuring windows'
+// lists) share one set-up and one way to select a line: one row of text a line, all rows of
+// one height, so that the view lays out thousands of lines without measuring each one.
+
+// The list over model, its rows drawn by delegate, in the UI font of fontPixels: rows of
+// uniform height, one row selectable at a time, nothing editable in place, a horizontal
+// scroll bar when a line is wider than the view, black text.
+void setUpLineList(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate,
+                   int fontPixels);
+
+// The selected row of a line list, -1 when none.
+int selectedRow(const QListView &list);
+
+// Whether selecting a row scrolls the list to bring it into sight.
+enum class RowSight { Scroll, Keep };
+
+// Row alone selected and made current; a row that is no row of the list's model clears the
+// selection instead, leaving the current row as it is.
+void selectRow(QListView &list, int row, RowSight sight = RowSight::Scroll);
