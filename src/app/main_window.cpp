@@ -21,6 +21,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "platform/x11_window_switcher.h"
+#include "ui/line_list_view.h"
 #include "ui/placement.h"
 #include "ui/window_common.h"
 
@@ -167,16 +168,7 @@ void MainWindow::buildList(QWidget *parent)
     m_list = new QListView(parent);
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setAccessibleName(QString::fromUtf8("ファイルの行"));
-    m_list->setModel(m_listModel);
-    m_list->setItemDelegate(new MainListLineDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setFont(uiFont(19));
-    QPalette pal = m_list->palette();
-    pal.setColor(QPalette::Text, Qt::black);
-    m_list->setPalette(pal);
+    setUpLineList(*m_list, m_listModel, new MainListLineDelegate(m_list), 19);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 }

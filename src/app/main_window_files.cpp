@@ -20,6 +20,7 @@
 #include "ui/file_reading.h"
 #include "ui/file_writing.h"
 #include "ui/path_check.h"
+#include "ui/texts.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ constexpr const char *kAskOverwriteChanged =
     "    ファイルが他のプログラムによって変更されています。上書きしますか。           ";
 constexpr const char *kAskCreateDeleted =
     "    ファイルが他のプログラムによって削除されています。作成し直しますか。           ";
-constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
 constexpr const char *kAskDropBytes =
     "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
     "    上書保存するとそれらは失われます。上書保存しますか。           ";

@@ -13,6 +13,7 @@
 #include "grid/grid_view.h"
 #include "platform/codec.h"
 #include "platform/short_wait.h"
+#include "ui/line_list_view.h"
 
 namespace {
 
@@ -74,20 +75,12 @@ std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 
 int MainWindow::selectedLine() const
 {
-    const QModelIndexList sel = m_list->selectionModel()->selectedIndexes();
-    return sel.isEmpty() ? -1 : sel.first().row();
+    return selectedRow(*m_list);
 }
 
 void MainWindow::selectLine(int index)
 {
-    if (index < 0 || index >= m_listModel->rowCount()) {
-        m_list->clearSelection();
-        return;
-    }
-    const QModelIndex i = m_listModel->index(index);
-    m_list->setCurrentIndex(i);
-    m_list->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(i);
+    selectRow(*m_list, index);
 }
 
 bool MainWindow::gridVisible() const

@@ -85,7 +85,7 @@ std::string NewFileWindow::choosePath()
         return {};
     std::string path = *chosen;
     if (pathHasNoDot(path)
-        && m_pf.messages.show(MsgKind::Information, kExtensionQuestion, MsgButtons::YesNo)
+        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo)
                == MsgAnswer::Yes)
         path += ".CSV";
     // A path is never cut: a cut one names another file.

@@ -10,4 +10,4 @@ inline constexpr const char *kRecordSaveQuestion = "    保存しますか。   
 // A command that acts on a selected line or item was given with none selected.
 inline constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
 // A path chosen for a new file holds no "." (pathHasNoDot): whether ".CSV" is appended.
-inline constexpr const char *kExtensionQuestion = "    拡張子(CSV)を付加しますか。           ";
+inline constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
