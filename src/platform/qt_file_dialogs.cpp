@@ -64,7 +64,7 @@ std::optional<std::string> QtFileDialogs::saveFile(QWidget *parent, const std::s
     prepareCsvDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The save commands overwrite without asking, as they always have.
+    // The dialog asks nothing about an existing file: the save commands overwrite it.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!initialName.empty())
         dialog.selectFile(displayPath(initialName));
