@@ -1,5 +1,7 @@
 #include "core/line_check.h"
 
+#include "core/bit_count.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,24 +30,6 @@ std::string lineWarning(long lineNo, const char *what, int counter)
 void warn(Messages &msgs, const std::string &text)
 {
     msgs.show(MsgKind::Warning, text, MsgButtons::Abort);
-}
-
-// Set bits of a 16-bit mask, without the processor's own instruction (not in the base set).
-inline int bitCount(unsigned m)
-{
-    m = m - ((m >> 1) & 0x5555u);
-    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
-    m = (m + (m >> 4)) & 0x0F0Fu;
-    return static_cast<int>((m + (m >> 8)) & 0x1Fu);
-}
-
-// Set bits of a 64-bit mask, likewise.
-inline int bitCount64(std::uint64_t m)
-{
-    m = m - ((m >> 1) & 0x5555555555555555ull);
-    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
-    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 
 // The walk of the line check, one comma or double quote at a time. Only the first 255 double

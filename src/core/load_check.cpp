@@ -370,17 +370,6 @@ LoadOutcome loadInto(ByteSource &src, TextLines &target, ReadingMode mode, Messa
     return r;
 }
 
-LoadOutcome loadInto(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                     Messages &msgs, LoadRecord *record, const LoadOptions &options)
-{
-    TextLines got;
-    const LoadOutcome r = loadInto(src, got, mode, msgs, record, options);
-    target.reserve(target.size() + got.size());
-    for (std::string_view l : got)
-        target.emplace_back(l);
-    return r;
-}
-
 } // namespace
 
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
@@ -389,20 +378,8 @@ LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Mess
     return loadInto(src, target, mode, msgs, nullptr, options);
 }
 
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, const LoadOptions &options)
-{
-    return loadInto(src, target, mode, msgs, nullptr, options);
-}
-
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
                       LoadRecord &record, const LoadOptions &options)
-{
-    return loadInto(src, target, mode, msgs, &record, options);
-}
-
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, LoadRecord &record, const LoadOptions &options)
 {
     return loadInto(src, target, mode, msgs, &record, options);
 }

@@ -228,7 +228,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 {
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
     open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
-    const Lines before = st().FileLines;
+    const Lines before = st().FileLines.toStrings();
 
     // Opened on the short line and saved as listed: no line changes.
     fp.messages.clear();
@@ -282,7 +282,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     open({"A,B", "1,2", "3,4"});
     st().FileLines.push_back(joined(33, "x"));
     main->refillList();
-    const Lines before = st().FileLines;
+    const Lines before = st().FileLines.toStrings();
     launch(0, [&](ItemSettingsWindow &w) {
         click(w, "BtnDown");
         fp.messages.expect({MsgAnswer::Abort});
@@ -299,7 +299,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     // 227 bytes in three items; thirty-two make 29 more commas.
     open({joined(32, "h"),
           std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')});
-    const Lines before2 = st().FileLines;
+    const Lines before2 = st().FileLines.toStrings();
     launch(0, [&](ItemSettingsWindow &w) {
         click(w, "BtnDown");
         fp.messages.expect({MsgAnswer::Abort});

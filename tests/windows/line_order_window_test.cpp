@@ -275,7 +275,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
 {
     open(file(numbered(10000)));
-    const Lines before = st().FileLines;
+    const Lines before = st().FileLines.toStrings();
     launch(5000, [&](LineOrderWindow &w) {
         click(w, "BtnCopy");
         fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort,
