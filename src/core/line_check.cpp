@@ -67,22 +67,16 @@ struct Walk {
     }
 };
 
-} // namespace
-
-LineBounds scanLine(std::string_view line)
-{
-    LineBounds bounds;
-    Walk walk{bounds};
-    const char *p = line.data();
-    const std::size_t n = line.size();
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
+// Sixty-four bytes at a time from byte i on, while a whole block is left: a line of short
+// items has commas (and quoted items their quotes) in nearly every block of sixteen, and the
+// separators of a whole block are found from its masks at once, with one mispredicted loop
+// end instead of one a comma. Returns the first byte not yet walked.
+std::size_t walkBlocksOf64(const char *p, std::size_t n, std::size_t i, Walk &walk)
+{
+    LineBounds &bounds = walk.b;
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
-    // Sixty-four bytes at a time first: a line of short items has commas (and quoted items
-    // their quotes) in nearly every block of sixteen, and the separators of a whole block are
-    // found from its masks at once, with one mispredicted loop end instead of one a comma.
     for (; i + 64 <= n; i += 64) {
         std::uint64_t commas = 0;
         std::uint64_t quotes = 0;
@@ -132,6 +126,16 @@ LineBounds scanLine(std::string_view line)
             walk.byte(i + bit, p[i + bit]);
         }
     }
+    return i;
+}
+
+// Sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a line
+// are neither comma nor quote. Returns the first byte not yet walked.
+std::size_t walkBlocksOf16(const char *p, std::size_t n, std::size_t i, Walk &walk)
+{
+    LineBounds &bounds = walk.b;
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
         const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
@@ -163,7 +167,24 @@ LineBounds scanLine(std::string_view line)
             walk.byte(i + bit, p[i + bit]);
         }
     }
+    return i;
+}
 #endif
+
+} // namespace
+
+LineBounds scanLine(std::string_view line)
+{
+    LineBounds bounds;
+    Walk walk{bounds};
+    const char *p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    i = walkBlocksOf64(p, n, i, walk);
+    i = walkBlocksOf16(p, n, i, walk);
+#endif
+    // The bytes behind the last whole block, one at a time.
     for (; i < n; ++i)
         if (p[i] == ',' || p[i] == '"')
             walk.byte(i, p[i]);
