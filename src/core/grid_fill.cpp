@@ -179,7 +179,8 @@ BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, s
     job->fileName = std::move(fileName);
     if (scans)
         job->scans = *scans;
-    // The job is shared, so that the fill can be handed over once more if no thread starts.
+    // The job is shared, so that the fill can be handed to a deferred future when no thread
+    // can be started.
     auto fill = [job] {
         Result r;
         r.table = fillGridTable(*job->lines, job->fileName, r.warnings,
@@ -189,7 +190,7 @@ BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, s
     try {
         m_result = std::async(std::launch::async, fill);
     } catch (const std::system_error &) {
-        // No thread to be had: the fill runs when it is taken, as it always did.
+        // No thread to be had: the fill runs on the caller's thread when it is taken.
         m_result = std::async(std::launch::deferred, fill);
     }
 }

@@ -118,7 +118,7 @@ void TextLineReader::readMore(std::size_t n)
 
 void TextLineReader::decideLineEnds()
 {
-    // The first read's worth of bytes tells: a file that holds a CR there keeps the old
+    // The first read's worth of bytes tells: a file that holds a CR there keeps the CR
     // rules, and finds it in its first line; one that holds LFs and no CR was made with LF
     // line ends. A file without any line end reads the same either way and keeps CR LF.
     while (m_len < kReadChunk && fill(kReadChunk - m_len)) {
@@ -240,8 +240,8 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
         return true;
     }
     if (*stop == kCr) {
-        // A CR behind the first read of a file of LF lines: the old rules would have read
-        // the whole first read as one line, so the file is refused as such a line is.
+        // A CR behind the first read of a file of LF lines: the CR rules read the whole
+        // first read as one line, so the file is refused as such a line is.
         tooLong = true;
         return true;
     }

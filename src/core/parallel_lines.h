@@ -27,7 +27,7 @@
 // Measured with bench/document_bench.cpp (medians of the save from the working window's
 // button until the main window's list is painted, 10000 lines): quote add 8.1 ms, quote
 // remove 8.5 ms, item-order save 9.2 ms with the slices on their threads; 14.0, 15.1 and
-// 14.6 ms with the program pinned to one core (taskset -c 3). The aim is 8 ms.
+// 14.6 ms with the program pinned to one core (taskset -c 3), against a goal of at most 8 ms.
 struct ParallelLinesOutcome {
     bool ok = false;
     std::size_t tally = 0; // the steps' tallies added up

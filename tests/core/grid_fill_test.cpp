@@ -61,7 +61,7 @@ TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
     EXPECT_EQ(msgs.texts(),
               (std::vector<std::string>{"   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"}));
     EXPECT_TRUE(t.failed);
-    // The line edited in place now opens a quote: its comma no longer separates.
+    // The line given other bytes opens a quote: its comma does not separate.
     EXPECT_EQ(rowOf(t, 3), (std::vector<std::string>{"\",4"}));
     EXPECT_EQ(rowOf(t, 4), (std::vector<std::string>{"5", "6"}));
     // The appended line was never loaded; after a failure its long last item ends nothing.
