@@ -57,9 +57,9 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
 //
 // Measured with BM_WithWaits_FirstGridSwitchShown in bench/document_bench.cpp (the first
 // switch to the grid of a 10000-line document until the grid is handed to the display, with
-// the short waits; medians of 7): 41.8 ms with this fill against 47.7 ms with the fill run
-// after the wait on the caller's thread (QT_QPA_PLATFORM=offscreen), 46.1 ms against 54.6 ms
-// under Xvfb (QT_QPA_PLATFORM=xcb).
+// the short waits; medians of 9 on an otherwise idle machine): 40.2 ms with this fill against
+// 42.3 ms with the fill run after the wait on the caller's thread (QT_QPA_PLATFORM=offscreen),
+// 43.6 ms against 48.5 ms under Xvfb (QT_QPA_PLATFORM=xcb).
 class BackgroundGridFill {
 public:
     BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr int kCr = 13;
 constexpr int kLf = 10;
 constexpr int kCtrlZ = 26;
