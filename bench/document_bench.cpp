@@ -293,9 +293,9 @@ const std::vector<std::string> &quotableLines()
 std::string quotedFileBytes()
 {
     Silent msgs;
-    std::vector<std::string> quoted;
+    TextLines quoted;
     convertQuotes(TextLines(quotableLines()), QuoteMode::Add, quoted, msgs);
-    return fileOf(quoted);
+    return fileOf(quoted.toStrings());
 }
 
 std::string halfFileBytes(int from)

@@ -142,7 +142,7 @@ void BM_LineOrderOpenAndSave(benchmark::State &state)
     st.FileLines = documentLines(10000);
     EditorList list({});
     for (auto _ : state) {
-        list.work = st.FileLines;
+        list.work = st.FileLines.toStrings();
         list.model.reload();
         list.select(5000);
         QApplication::processEvents();

@@ -68,7 +68,7 @@ const TextLines &quoted10000()
 {
     static const TextLines v = [] {
         Silent msgs;
-        std::vector<std::string> out;
+        TextLines out;
         convertQuotes(doc10000(), QuoteMode::Add, out, msgs);
         return out;
     }();
@@ -160,12 +160,13 @@ void BM_MergeReadAndInsert(benchmark::State &state)
         state.PauseTiming();
         TextLines doc = doc0;
         state.ResumeTiming();
-        std::vector<std::string> other;
-        if (readCheckedFile(stubs.pf, "/b/other.csv", ReadingMode::ReadToEnd, other, nullptr, merge)
+        TextLines read;
+        if (readCheckedFile(stubs.pf, "/b/other.csv", ReadingMode::ReadToEnd, read, nullptr, merge)
             != LoadOutcome::Success)
             state.SkipWithError("the other file did not load");
+        const std::vector<std::string> entries = read.toStrings();
         std::int16_t current = 2500;
-        mergeLines(doc, other, current, MergeSide::AfterCurrent, stubs.messages);
+        mergeLines(doc, TextLines(entries), current, MergeSide::AfterCurrent, stubs.messages);
         if (doc.size() != 10000)
             state.SkipWithError("the merge is not complete");
         benchmark::DoNotOptimize(doc.size());

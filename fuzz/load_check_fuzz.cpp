@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The load check.
     ChunkSource src(bytes, chunk);
     SilentMessages msgs(answer);
-    std::vector<std::string> lines;
+    TextLines lines;
     const LoadOutcome r = loadCheck(src, lines, mode, msgs);
     FUZZ_CHECK(r != LoadOutcome::ReadError);
     FUZZ_CHECK(lines.size() <= kMaxLines);

@@ -46,15 +46,15 @@ private:
 
 struct Outcome {
     bool ok = false;
-    std::vector<std::string> lines;
+    TextLines lines;
     std::vector<std::string> warnings;
 };
 
-Outcome convert(const std::vector<std::string> &lines, QuoteMode mode)
+Outcome convert(const TextLines &lines, QuoteMode mode)
 {
     Outcome o;
     KeptMessages msgs;
-    o.ok = convertQuotes(TextLines(lines), mode, o.lines, msgs);
+    o.ok = convertQuotes(lines, mode, o.lines, msgs);
     o.warnings = msgs.texts;
     FUZZ_CHECK(o.ok == o.warnings.empty()); // a refusal is never silent, a success says nothing
     if (!o.ok)
@@ -79,14 +79,16 @@ std::string withoutQuotes(const std::string &item)
     return item.size() == 1 ? std::string() : item.substr(1, item.size() - 2);
 }
 
-void loadCheckTakes(const std::vector<std::string> &lines)
+void loadCheckTakes(const TextLines &lines)
 {
     std::string file;
-    for (const std::string &l : lines)
-        file += l + "\r\n";
+    for (std::string_view l : lines) {
+        file += l;
+        file += "\r\n";
+    }
     StringSource src(file);
     KeptMessages msgs;
-    std::vector<std::string> read;
+    TextLines read;
     FUZZ_CHECK(loadCheck(src, read, ReadingMode::StopAtFirstFault, msgs) == LoadOutcome::Success);
     FUZZ_CHECK(read == lines);
 }
@@ -96,14 +98,17 @@ void loadCheckTakes(const std::vector<std::string> &lines)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    std::vector<std::string> doc(1);
+    TextLines doc;
+    std::string line;
     for (const char c : bytes) {
         if (c == '\r') {
-            doc.emplace_back();
-        } else if (c != '\0' && c != '\x1a' && doc.back().size() < kMaxLineBytes) {
-            doc.back() += c;
+            doc.push_back(line);
+            line.clear();
+        } else if (c != '\0' && c != '\x1a' && line.size() < kMaxLineBytes) {
+            line += c;
         }
     }
+    doc.push_back(line);
 
     const Outcome removed = convert(doc, QuoteMode::Remove);
     if (removed.ok) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/load_check.h"
+#include "core/byte_source.h"
 
 // The program reads and writes Shift-JIS. A file in another encoding would show as broken
 // text, and editing it would mix two encodings in one file, so such a file is named to the

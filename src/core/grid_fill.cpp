@@ -67,6 +67,76 @@ std::string_view GridTable::item(int col, int row) const
     return text.substr(begin, end - begin);
 }
 
+namespace {
+
+// The row of a line that still holds the bytes it was loaded with: it passed every test then,
+// and its kept separators part it. Returns its items.
+int addKnownLine(GridTable &t, const SeparatorMask &known)
+{
+    t.separators.push_back(known);
+    int count = 1;
+    for (std::uint64_t w : known)
+        count += __builtin_popcountll(w);
+    t.heldItems.push_back(static_cast<std::uint8_t>(count));
+    return count;
+}
+
+// Keeps where the first count items of line i begin: as bits for a line of up to 256 bytes,
+// as offsets for a longer one.
+void keepItemStarts(GridTable &t, std::size_t i, std::string_view line, const LineBounds &b,
+                    int count)
+{
+    SeparatorMask mask{};
+    if (line.size() > kMaskedBytes) {
+        std::vector<std::uint32_t> &starts = t.wideItemStarts[i];
+        for (int k = 0; k < count; ++k)
+            starts.push_back(k == 0 ? 0 : b.sep[k - 1] + 1);
+    } else {
+        for (int k = 0; k + 1 < count; ++k)
+            mask[b.sep[k] / 64] |= 1ULL << (b.sep[k] % 64);
+    }
+    t.separators.push_back(mask);
+    t.heldItems.push_back(static_cast<std::uint8_t>(count));
+}
+
+struct CheckedLine {
+    int items = 0;         // the items of the line, those behind a too-long one included
+    bool endsFill = false; // an over-long last item: the line and the ones after it stay out
+};
+
+// The row of line i checked again, with its warnings: a too-long item before the last ends
+// this line's items, and the rest of the line from it on goes into its column.
+CheckedLine addCheckedLine(GridTable &t, std::string_view line, std::size_t i, Messages &msgs)
+{
+    const long lineNo = static_cast<long>(i);
+    const LineBounds b = scanLine(line);
+    warnLineFaults(b, lineNo, msgs);
+    if (!b.ok())
+        t.failed = true;
+    const int last = b.items() - 1;
+    int failedAt = 0; // 1-based item number, 0 = none
+    for (int k = 1; k <= last; ++k) {
+        if (itemTooLong(b.item(line, k - 1))) {
+            warnItemLength(msgs, lineNo, k);
+            t.failed = true;
+            failedAt = k;
+            break;
+        }
+    }
+    const bool lastTooLong = !failedAt && itemTooLong(b.item(line, last));
+    keepItemStarts(t, i, line, b, failedAt ? failedAt : last + 1);
+
+    CheckedLine checked;
+    checked.items = last + 1;
+    if (!t.failed && lastTooLong) {
+        warnItemLength(msgs, lineNo, last + 1);
+        checked.endsFill = true;
+    }
+    return checked;
+}
+
+} // namespace
+
 GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Messages &msgs,
                         const LineScanCache *scans, std::shared_ptr<const TextLines> snapshot)
 {
@@ -75,63 +145,23 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
     t.heldItems.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        const long lineNo = static_cast<long>(i);
-        // A line that still holds the bytes it was loaded with passed every test then.
+        int items = 0;
         if (const SeparatorMask *known = scans ? scans->find(i, line) : nullptr) {
-            t.separators.push_back(*known);
-            int count = 1;
-            for (std::uint64_t w : *known)
-                count += __builtin_popcountll(w);
-            t.heldItems.push_back(static_cast<std::uint8_t>(count));
-            if (i == 0) {
-                t.columns = count + 1;
-                t.fileName = fileName;
-            }
-            ++t.shownLines;
-            continue;
-        }
-
-        const LineBounds b = scanLine(line);
-        warnLineFaults(b, lineNo, msgs);
-        if (!b.ok())
-            t.failed = true;
-        const int last = b.items() - 1;
-        // Items before the last: a too-long one ends this line's items, and the rest of the
-        // line from it on goes into its column.
-        int failedAt = 0; // 1-based item number, 0 = none
-        for (int k = 1; k <= last; ++k) {
-            if (itemTooLong(b.item(line, k - 1))) {
-                warnItemLength(msgs, lineNo, k);
-                t.failed = true;
-                failedAt = k;
-                break;
-            }
-        }
-        const bool lastTooLong = !failedAt && itemTooLong(b.item(line, last));
-        const int count = failedAt ? failedAt : last + 1;
-        SeparatorMask mask{};
-        if (line.size() > kMaskedBytes) {
-            std::vector<std::uint32_t> &starts = t.wideItemStarts[i];
-            for (int k = 0; k < count; ++k)
-                starts.push_back(k == 0 ? 0 : b.sep[k - 1] + 1);
+            items = addKnownLine(t, *known);
         } else {
-            for (int k = 0; k + 1 < count; ++k)
-                mask[b.sep[k] / 64] |= 1ULL << (b.sep[k] % 64);
-        }
-        t.separators.push_back(mask);
-        t.heldItems.push_back(static_cast<std::uint8_t>(count));
-
-        if (!t.failed && lastTooLong) {
-            warnItemLength(msgs, lineNo, last + 1);
-            break; // this line and the ones after it stay out of the grid
+            const CheckedLine checked = addCheckedLine(t, line, i, msgs);
+            if (checked.endsFill)
+                break;
+            items = checked.items;
         }
         if (i == 0) {
-            t.columns = last + 2;
+            t.columns = items + 1;
             t.fileName = fileName;
         }
         ++t.shownLines;
     }
-    t.lines = snapshot && snapshot->sameLinesAs(lines) ? std::move(snapshot) : std::make_shared<const TextLines>(lines);
+    t.lines = snapshot && snapshot->sameLinesAs(lines) ? std::move(snapshot)
+                                                       : std::make_shared<const TextLines>(lines);
     return t;
 }
 
@@ -149,7 +179,8 @@ BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, s
     job->fileName = std::move(fileName);
     if (scans)
         job->scans = *scans;
-    // The job is shared, so that the fill can be handed over once more if no thread starts.
+    // The job is shared, so that the fill can be handed to a deferred future when no thread
+    // can be started.
     auto fill = [job] {
         Result r;
         r.table = fillGridTable(*job->lines, job->fileName, r.warnings,
@@ -159,7 +190,7 @@ BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, s
     try {
         m_result = std::async(std::launch::async, fill);
     } catch (const std::system_error &) {
-        // No thread to be had: the fill runs when it is taken, as it always did.
+        // No thread to be had: the fill runs on the caller's thread when it is taken.
         m_result = std::async(std::launch::deferred, fill);
     }
 }

@@ -46,12 +46,20 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
                         const LineScanCache *scans = nullptr,
                         std::shared_ptr<const TextLines> snapshot = nullptr);
 
-// A fill that runs on a thread of its own while its caller goes on: it is started before the
-// short wait that lets the caption of the check be drawn, so that the check of every line
-// runs while the caption is drawn. It works on a snapshot of the lines and a copy of the
-// load's scans, so nothing the caller does meanwhile can change what it reads; its warnings
-// are kept, and take() tells them to the caller's messages, in the order the fill gave them,
-// before it hands over the table.
+// A fill that runs on a thread of its own (std::async with std::launch::async) while its
+// caller goes on: it is started before the short wait that lets the caption of the check be
+// drawn, so that the check of every line runs while the caption is drawn. It works on a
+// snapshot of the lines and a copy of the load's scans, so nothing the caller does meanwhile
+// can change what it reads; its warnings are held in DeferredMessages (a question there
+// aborts the program), and take() waits on the future and tells them to the caller's
+// messages, in the order the fill gave them, before it hands over the table. When no thread
+// can be started, the fill runs on the caller's thread inside take().
+//
+// Measured with BM_WithWaits_FirstGridSwitchShown in bench/document_bench.cpp (the first
+// switch to the grid of a 10000-line document until the grid is handed to the display, with
+// the short waits; medians of 9 on an otherwise idle machine): 40.2 ms with this fill against
+// 42.3 ms with the fill run after the wait on the caller's thread (QT_QPA_PLATFORM=offscreen),
+// 43.6 ms against 48.5 ms under Xvfb (QT_QPA_PLATFORM=xcb).
 class BackgroundGridFill {
 public:
     BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,

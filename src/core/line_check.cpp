@@ -1,5 +1,7 @@
 #include "core/line_check.h"
 
+#include "core/bit_count.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,24 +30,6 @@ std::string lineWarning(long lineNo, const char *what, int counter)
 void warn(Messages &msgs, const std::string &text)
 {
     msgs.show(MsgKind::Warning, text, MsgButtons::Abort);
-}
-
-// Set bits of a 16-bit mask, without the processor's own instruction (not in the base set).
-inline int bitCount(unsigned m)
-{
-    m = m - ((m >> 1) & 0x5555u);
-    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
-    m = (m + (m >> 4)) & 0x0F0Fu;
-    return static_cast<int>((m + (m >> 8)) & 0x1Fu);
-}
-
-// Set bits of a 64-bit mask, likewise.
-inline int bitCount64(std::uint64_t m)
-{
-    m = m - ((m >> 1) & 0x5555555555555555ull);
-    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
-    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 
 // The walk of the line check, one comma or double quote at a time. Only the first 255 double
@@ -83,22 +67,16 @@ struct Walk {
     }
 };
 
-} // namespace
-
-LineBounds scanLine(std::string_view line)
-{
-    LineBounds bounds;
-    Walk walk{bounds};
-    const char *p = line.data();
-    const std::size_t n = line.size();
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: most bytes of a line are neither comma nor quote.
+// Sixty-four bytes at a time from byte i on, while a whole block is left: a line of short
+// items has commas (and quoted items their quotes) in nearly every block of sixteen, and the
+// separators of a whole block are found from its masks at once, with one mispredicted loop
+// end instead of one a comma. Returns the first byte not yet walked.
+std::size_t walkBlocksOf64(const char *p, std::size_t n, std::size_t i, Walk &walk)
+{
+    LineBounds &bounds = walk.b;
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
-    // Sixty-four bytes at a time first: a line of short items has commas (and quoted items
-    // their quotes) in nearly every block of sixteen, and the separators of a whole block are
-    // found from its masks at once, with one mispredicted loop end instead of one a comma.
     for (; i + 64 <= n; i += 64) {
         std::uint64_t commas = 0;
         std::uint64_t quotes = 0;
@@ -148,6 +126,16 @@ LineBounds scanLine(std::string_view line)
             walk.byte(i + bit, p[i + bit]);
         }
     }
+    return i;
+}
+
+// Sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a line
+// are neither comma nor quote. Returns the first byte not yet walked.
+std::size_t walkBlocksOf16(const char *p, std::size_t n, std::size_t i, Walk &walk)
+{
+    LineBounds &bounds = walk.b;
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
         const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
@@ -179,7 +167,24 @@ LineBounds scanLine(std::string_view line)
             walk.byte(i + bit, p[i + bit]);
         }
     }
+    return i;
+}
 #endif
+
+} // namespace
+
+LineBounds scanLine(std::string_view line)
+{
+    LineBounds bounds;
+    Walk walk{bounds};
+    const char *p = line.data();
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    i = walkBlocksOf64(p, n, i, walk);
+    i = walkBlocksOf16(p, n, i, walk);
+#endif
+    // The bytes behind the last whole block, one at a time.
     for (; i < n; ++i)
         if (p[i] == ',' || p[i] == '"')
             walk.byte(i, p[i]);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/line_check.h"
+#include "core/text_lines.h"
 
 // The reader's pass over the bytes of a file: where a line's text ends, and on the same pass
 // what the load needs of the line's commas and double quotes. It compares many bytes at once;
@@ -37,11 +38,6 @@ enum class CompareWidth {
     Portable // one byte at a time, on any processor
 };
 using LineEndScan = std::size_t (*)(const char *p, std::size_t limit, QuickScan *quick);
-
-// How a file's lines end. A file made on this platform ends them with LF alone; one that
-// holds any CR ends them with CR (an LF right after it is skipped, a bare LF is text), and a
-// document is written back the way its file was.
-enum class LineEnd { CrLf, Lf };
 
 // With Lf an LF ends the text too, and so does a CR: the reader must see a file that mixes
 // them.

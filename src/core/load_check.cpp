@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 constexpr int kCr = 13;
 constexpr int kLf = 10;
 constexpr int kCtrlZ = 26;
@@ -118,7 +118,7 @@ void TextLineReader::readMore(std::size_t n)
 
 void TextLineReader::decideLineEnds()
 {
-    // The first read's worth of bytes tells: a file that holds a CR there keeps the old
+    // The first read's worth of bytes tells: a file that holds a CR there keeps the CR
     // rules, and finds it in its first line; one that holds LFs and no CR was made with LF
     // line ends. A file without any line end reads the same either way and keeps CR LF.
     while (m_len < kReadChunk && fill(kReadChunk - m_len)) {
@@ -240,8 +240,8 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
         return true;
     }
     if (*stop == kCr) {
-        // A CR behind the first read of a file of LF lines: the old rules would have read
-        // the whole first read as one line, so the file is refused as such a line is.
+        // A CR behind the first read of a file of LF lines: the CR rules read the whole
+        // first read as one line, so the file is refused as such a line is.
         tooLong = true;
         return true;
     }
@@ -254,12 +254,93 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
 
 namespace {
 
+// The refusals that end the reading before a line is looked at: a line past 255 bytes, and
+// line lineIndex (from 1) past the most lines a document holds. False after one was shown.
+bool lineMayBeRead(bool tooLong, std::size_t lineIndex, Messages &msgs)
+{
+    if (tooLong) {
+        warn(msgs, "   入力ファイルの文字数は最大で２５５文字です。           ");
+        return false;
+    }
+    if (lineIndex > kMaxLines) {
+        warn(msgs, "   入力ファイルの行数は最大で１００００行です。           ");
+        return false;
+    }
+    return true;
+}
+
+// What the check of one line found.
+struct LineFaults {
+    bool ok = true;           // the line check passed
+    int items = 0;
+    int bad = 0;              // the item (from 1) before the last that is too long
+    bool lastTooLong = false; // the last item is too long
+    bool failed() const { return !ok || bad != 0; }
+    // The items the line counts as: up to the first one that is too long.
+    int count() const { return bad != 0 ? bad : items; }
+};
+
+// The common line is decided on the reader's pass over its bytes; any other is walked byte
+// by byte, with the same warnings in the same order. The last item is tested by the caller.
+LineFaults checkLine(std::string_view line, const QuickScan &quick, long lineNo, Messages &msgs)
+{
+    LineFaults f;
+    if (quick.quick) {
+        f.items = quick.separators + 1;
+        if (quick.longItem >= 0 && quick.longItem < f.items - 1) {
+            f.bad = quick.longItem + 1;
+            warnItemLength(msgs, lineNo, f.bad);
+        } else if (quick.longItem >= 0) {
+            f.lastTooLong = true;
+        }
+        return f;
+    }
+    const LineBounds bounds = scanLine(line);
+    warnLineFaults(bounds, lineNo, msgs);
+    f.ok = bounds.ok();
+    f.items = bounds.items();
+    // Every item but the last is tested here; the last one only while nothing has failed,
+    // and its failure ends the reading.
+    f.bad = itemLengthTest(line, bounds, f.items - 1, lineNo, msgs);
+    f.lastTooLong = itemTooLong(bounds.item(line, f.items - 1));
+    return f;
+}
+
+// A line whose item count is not the header's asks whether the file may be opened; false
+// when the user ends the load.
+bool itemCountAccepted(long lineNo, std::size_t header, int count, Messages &msgs)
+{
+    if (static_cast<std::size_t>(count) == header)
+        return true;
+    const MsgAnswer answer = msgs.show(
+        MsgKind::Warning, countQuestion(lineNo, header, static_cast<std::size_t>(count)),
+        MsgButtons::YesAbort);
+    return answer != MsgAnswer::Abort;
+}
+
+// Only a line that passed every test keeps its quick scan for the first grid fill.
+void keepScan(LineScanCache &scans, const LineFaults &faults, const QuickScan &quick)
+{
+    if (!faults.failed() && !faults.lastTooLong && quick.quick)
+        scans.addClean(quick.mask);
+    else
+        scans.addOther();
+}
+
+void finishRecord(LoadRecord &record, const TextLines &got, TextLineReader &reader, bool failed)
+{
+    record.scans.finish(got);
+    record.lineEnd = reader.lineEnd();
+    if (!failed)
+        record.bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
+}
+
 LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Messages &msgs,
                          LoadRecord *record, const LoadOptions &options)
 {
     TextLineReader reader(src, kMaxLineBytes);
-    std::size_t i = 1;         // the file's line being read, from 1
-    std::size_t header = 1;    // item count of the header line
+    std::size_t i = 1;      // the file's line being read, from 1
+    std::size_t header = 1; // item count of the header line
     bool failed = false;
     std::string_view line;
     bool tooLong = false;
@@ -269,87 +350,37 @@ LoadOutcome runLoadCheck(ByteSource &src, TextLines &got, ReadingMode mode, Mess
         QuickScan quick;
         if (!reader.readLine(line, tooLong, &quick))
             return LoadOutcome::ReadError;
-
-        if (tooLong) {
-            warn(msgs, "   入力ファイルの文字数は最大で２５５文字です。           ");
+        if (!lineMayBeRead(tooLong, i, msgs)) {
             failed = true;
             break;
         }
-        if (i > kMaxLines) {
-            warn(msgs, "   入力ファイルの行数は最大で１００００行です。           ");
-            failed = true;
-            break;
-        }
-
         const long lineNo = static_cast<long>(i - 1);
-        // The common line is decided on the reader's pass over its bytes; any other is
-        // walked byte by byte, with the same warnings in the same order.
-        bool ok = true;
-        int items = 0;
-        int bad = 0;              // the item (from 1) before the last that is too long
-        bool lastTooLong = false; // the last item is too long
-        if (quick.quick) {
-            items = quick.separators + 1;
-            if (quick.longItem >= 0 && quick.longItem < items - 1) {
-                bad = quick.longItem + 1;
-                warnItemLength(msgs, lineNo, bad);
-            } else if (quick.longItem >= 0) {
-                lastTooLong = true;
-            }
-        } else {
-            const LineBounds bounds = scanLine(line);
-            warnLineFaults(bounds, lineNo, msgs);
-            ok = bounds.ok();
-            items = bounds.items();
-            // Every item but the last is tested here; the last one only while nothing has
-            // failed, and its failure ends the reading.
-            bad = itemLengthTest(line, bounds, items - 1, lineNo, msgs);
-            lastTooLong = itemTooLong(bounds.item(line, items - 1));
-        }
-        if (!ok || bad != 0)
-            failed = true;
-        const int count = bad != 0 ? bad : items;
-
-        if (options.testLastItemLength && !failed && lastTooLong) {
+        const LineFaults faults = checkLine(line, quick, lineNo, msgs);
+        failed = failed || faults.failed();
+        const int count = faults.count();
+        if (options.testLastItemLength && !failed && faults.lastTooLong) {
             warnItemLength(msgs, lineNo, count);
             failed = true;
             break;
         }
-
         if (i == 1)
             header = static_cast<std::size_t>(count);
-
-        if (static_cast<std::size_t>(count) != header && !failed) {
-            const MsgAnswer answer =
-                msgs.show(MsgKind::Warning, countQuestion(lineNo, header, static_cast<std::size_t>(count)),
-                          MsgButtons::YesAbort);
-            if (answer == MsgAnswer::Abort) {
-                failed = true;
-                break;
-            }
+        if (!failed && !itemCountAccepted(lineNo, header, count, msgs)) {
+            failed = true;
+            break;
         }
-
         got.appendIn(reader.block(), line);
-        if (record) {
-            if (ok && bad == 0 && !lastTooLong && quick.quick)
-                record->scans.addClean(quick.mask);
-            else
-                record->scans.addOther();
-        }
+        if (record)
+            keepScan(record->scans, faults, quick);
         ++i;
-
         if (mode == ReadingMode::StopAtFirstFault && failed)
             break;
     }
 
     if (reader.readFailed())
         return LoadOutcome::ReadError;
-    if (record) {
-        record->scans.finish(got);
-        record->lineEnd = reader.lineEnd();
-        if (!failed)
-            record->bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
-    }
+    if (record)
+        finishRecord(*record, got, reader, failed);
     return failed ? LoadOutcome::CheckFailed : LoadOutcome::Success;
 }
 
@@ -370,17 +401,6 @@ LoadOutcome loadInto(ByteSource &src, TextLines &target, ReadingMode mode, Messa
     return r;
 }
 
-LoadOutcome loadInto(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                     Messages &msgs, LoadRecord *record, const LoadOptions &options)
-{
-    TextLines got;
-    const LoadOutcome r = loadInto(src, got, mode, msgs, record, options);
-    target.reserve(target.size() + got.size());
-    for (std::string_view l : got)
-        target.emplace_back(l);
-    return r;
-}
-
 } // namespace
 
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
@@ -389,20 +409,8 @@ LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Mess
     return loadInto(src, target, mode, msgs, nullptr, options);
 }
 
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, const LoadOptions &options)
-{
-    return loadInto(src, target, mode, msgs, nullptr, options);
-}
-
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
                       LoadRecord &record, const LoadOptions &options)
-{
-    return loadInto(src, target, mode, msgs, &record, options);
-}
-
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, LoadRecord &record, const LoadOptions &options)
 {
     return loadInto(src, target, mode, msgs, &record, options);
 }

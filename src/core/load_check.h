@@ -4,24 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/line_check.h"
 #include "core/line_end_scan.h"
 #include "core/messages.h"
 #include "core/scan_cache.h"
 #include "core/text_lines.h"
 
-// Where the bytes of a text file come from; the platform gives a real file, tests a buffer.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    // Up to n bytes into buf; 0 at the end, a negative number on a read error.
-    virtual std::ptrdiff_t read(char *buf, std::size_t n) = 0;
-};
-
-// Reads text lines by the old run time's rules: a CR ends a line and an LF right after it is
-// skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line. A file
+// Reads text lines by the CR rules of a text-mode read: a CR ends a line and an LF right
+// after it is skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line. A file
 // whose first 64 KB hold LFs and no CR was made with LF line ends: there an LF ends a line,
-// and a CR met later refuses the file as a line too long (what the old rules make of it).
+// and a CR met later refuses the file as a line too long (what the CR rules make of it).
 // Lines longer than the cap are reported as too long, without holding all their bytes.
 //
 // The bytes are read in pieces of 64 KB into blocks that the lines are views of, so that a
@@ -100,8 +93,6 @@ struct LoadOptions {
 // lines to target. On ReadError the caller keeps its old document.
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
                       const LoadOptions &options = {});
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, const LoadOptions &options = {});
 
 // What a load of the document keeps beside its lines.
 struct LoadRecord {
@@ -117,5 +108,3 @@ struct LoadRecord {
 // The same load, keeping its record.
 LoadOutcome loadCheck(ByteSource &src, TextLines &target, ReadingMode mode, Messages &msgs,
                       LoadRecord &record, const LoadOptions &options = {});
-LoadOutcome loadCheck(ByteSource &src, std::vector<std::string> &target, ReadingMode mode,
-                      Messages &msgs, LoadRecord &record, const LoadOptions &options = {});

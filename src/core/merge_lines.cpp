@@ -4,21 +4,8 @@
 
 #include <string>
 
-namespace {
-
-void insertLines(std::vector<std::string> &doc, std::size_t at, const std::vector<std::string> &other)
-{
-    doc.insert(doc.begin() + static_cast<std::ptrdiff_t>(at), other.begin(), other.end());
-}
-
-void insertLines(TextLines &doc, std::size_t at, const std::vector<std::string> &other)
-{
-    doc.insert(at, other);
-}
-
-template <class Lines>
-bool merge(Lines &doc, const std::vector<std::string> &other, std::int16_t &current,
-           MergeSide side, Messages &msgs)
+bool mergeLines(TextLines &doc, const TextLines &other, std::int16_t &current, MergeSide side,
+                Messages &msgs)
 {
     const std::size_t m = other.size();
     if (m + doc.size() > kMaxLines) {
@@ -41,26 +28,13 @@ bool merge(Lines &doc, const std::vector<std::string> &other, std::int16_t &curr
         at = static_cast<std::size_t>(c) + 1;
         next = c;
     }
-    insertLines(doc, at, other);
+    // The other lines go in as they are, sharing their bytes.
+    doc.replace(at, 0, other);
     current = static_cast<std::int16_t>(next);
     return true;
 }
 
-} // namespace
-
-bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
-                std::int16_t &current, MergeSide side, Messages &msgs)
-{
-    return merge(doc, other, current, side, msgs);
-}
-
-bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int16_t &current,
-                MergeSide side, Messages &msgs)
-{
-    return merge(doc, other, current, side, msgs);
-}
-
-bool confirmItemCounts(const TextLines &doc, const std::vector<std::string> &other, Messages &msgs)
+bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &msgs)
 {
     if (doc.empty() || other.empty())
         return true;

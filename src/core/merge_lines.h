@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include "core/text_lines.h"
 
 #include "core/messages.h"
+#include "core/text_lines.h"
 
 enum class MergeSide { BeforeCurrent, AfterCurrent };
 
@@ -16,12 +13,10 @@ enum class MergeSide { BeforeCurrent, AfterCurrent };
 // lines go to the start of the document and the first of them becomes current.
 // When the result would pass 10000 lines, the refusal is shown and doc and current stay as
 // they were; returns false then.
-bool mergeLines(std::vector<std::string> &doc, const std::vector<std::string> &other,
-                std::int16_t &current, MergeSide side, Messages &msgs);
-bool mergeLines(TextLines &doc, const std::vector<std::string> &other, std::int16_t &current,
-                MergeSide side, Messages &msgs);
+bool mergeLines(TextLines &doc, const TextLines &other, std::int16_t &current, MergeSide side,
+                Messages &msgs);
 
 // The other file was checked against its own first line only. True when its lines may go
 // into doc: its first line has as many items as doc's header (or one of the two is not
 // there to count), or the user lets them in after the question that names both counts.
-bool confirmItemCounts(const TextLines &doc, const std::vector<std::string> &other, Messages &msgs);
+bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &msgs);

@@ -1,5 +1,8 @@
 #include "core/messages.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons)
 {
     switch (buttons) {
@@ -20,9 +23,16 @@ std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons)
 
 MsgAnswer DeferredMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
 {
+    const std::optional<MsgAnswer> answer = onlyAnswer(buttons);
+    if (!answer) {
+        // A question held for later would be answered before the user saw it: the work that
+        // asked it is not work for another thread, whatever the build type.
+        std::fprintf(stderr, "DeferredMessages: a question cannot be held for later: %s\n",
+                     text.c_str());
+        std::abort();
+    }
     m_reports.push_back({kind, text, buttons});
-    // A question is not for these: it is not asked, and nothing goes ahead on it.
-    return onlyAnswer(buttons).value_or(MsgAnswer::Cancel);
+    return *answer;
 }
 
 void DeferredMessages::replayTo(Messages &to) const

@@ -34,8 +34,10 @@ inline constexpr const char *kLfCr = "\n\r";
 std::optional<MsgAnswer> onlyAnswer(MsgButtons buttons);
 
 // Keeps the reports it is given, to tell them later, in the same order, to other messages:
-// for work done away from the windows whose reports are refusals with one button, whose
-// answer changes nothing (each is answered with that button).
+// for work done on another thread whose reports are refusals with one button, whose answer
+// changes nothing (each is answered with that button). A question (buttons with more than
+// one answer, see onlyAnswer) is a programming error: show() writes it to stderr and calls
+// std::abort, in every build type.
 class DeferredMessages : public Messages {
 public:
     struct Report {

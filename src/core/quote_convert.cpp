@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/bit_count.h"
 #include "core/line_check.h"
 #include "core/parallel_lines.h"
 
@@ -75,15 +76,6 @@ bool itemValue(std::string_view item, std::size_t limit, const char *tooLong, Qu
         return false;
     }
     return true;
-}
-
-// Set bits of a 16-bit mask, without the processor's own instruction (not in the base set).
-inline int bitCount(unsigned m)
-{
-    m = m - ((m >> 1) & 0x5555u);
-    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
-    m = (m + (m >> 4)) & 0x0F0Fu;
-    return static_cast<int>((m + (m >> 8)) & 0x1Fu);
 }
 
 // Double quotes and commas of a line, counted sixteen bytes at a time.
@@ -251,13 +243,4 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messa
     };
     // A new line is at most as long as a line may be: a longer one is refused.
     return forEachLineInParallel(lines.size(), kMaxLineBytes, out, msgs, convertLine).ok;
-}
-
-bool convertQuotes(const TextLines &lines, QuoteMode mode, std::vector<std::string> &out,
-                   Messages &msgs)
-{
-    TextLines converted;
-    const bool ok = convertQuotes(lines, mode, converted, msgs);
-    out = converted.toStrings();
-    return ok;
 }

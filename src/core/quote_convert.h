@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/messages.h"
 #include "core/text_lines.h"
 
@@ -19,6 +16,3 @@ enum class QuoteMode { Add, Remove };
 // success out holds the new lines. So what Add writes the load check takes, and Remove of it
 // gives what Remove of the original gives.
 bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messages &msgs);
-// The same, with the new lines as strings of their own.
-bool convertQuotes(const TextLines &lines, QuoteMode mode, std::vector<std::string> &out,
-                   Messages &msgs);

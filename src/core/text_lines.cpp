@@ -6,7 +6,7 @@
 namespace {
 
 // Lines written one by one go into blocks of this size, or of their own size when larger.
-constexpr std::size_t kOwnBlock = 64 * 1024;
+constexpr std::size_t kOwnBlock = std::size_t{64} * 1024;
 // A few blocks of the size a file is read into are kept when freed.
 constexpr std::size_t kPooledBlock = TextLines::kFileBlock;
 constexpr std::size_t kPoolBlocks = 12;
@@ -152,7 +152,7 @@ void TextLines::compactIfWasteful()
 {
     // Many single edits leave the old bytes of their lines behind: when most of what the
     // blocks hold is no line any more, the lines move into one block of their own.
-    if (m_blockBytes < 4 * 1024 * 1024)
+    if (m_blockBytes < std::size_t{4} * 1024 * 1024)
         return;
     std::size_t live = 0;
     for (std::string_view l : m_lines)

@@ -8,6 +8,11 @@
 #include <string_view>
 #include <vector>
 
+// How a file's lines end. A file made on this platform ends them with LF alone; one that
+// holds any CR ends them with CR (an LF right after it is skipped, a bare LF is text), and a
+// document is written back the way its file was.
+enum class LineEnd { CrLf, Lf };
+
 // The lines of a document: the CP932 bytes of each line, without its line end.
 //
 // The bytes live in blocks that are never written again once a line points into them: the
@@ -114,7 +119,6 @@ public:
     std::vector<std::string> toStrings() const;
     // Bytes of the blocks these lines keep, used by lines or not.
     std::size_t heldBytes() const { return m_blockBytes; }
-    operator std::vector<std::string>() const { return toStrings(); }
 
     friend bool operator==(const TextLines &a, const TextLines &b) { return a.sameLinesAs(b); }
     friend bool operator==(const TextLines &a, const std::vector<std::string> &b);

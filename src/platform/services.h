@@ -10,8 +10,9 @@
 #include <QRect>
 #include <QSize>
 
-#include "core/load_check.h"
+#include "core/byte_source.h"
 #include "core/messages.h"
+#include "core/text_lines.h"
 
 class QDialog;
 class QWidget;

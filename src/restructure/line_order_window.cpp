@@ -62,7 +62,7 @@ void LineOrderWindow::refillList()
 void LineOrderWindow::run()
 {
     enablePaste(false);
-    m_entries = m_st.FileLines;
+    m_entries = m_st.FileLines.toStrings();
     refillList();
     // A document of no lines (no line selected in the main window) gives an empty list: there
     // is no line to act on, so only the ways out stay usable.

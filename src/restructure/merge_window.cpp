@@ -85,7 +85,7 @@ void MergeWindow::chooseFile()
     m_entries.clear();
     m_entriesDropBytes = false;
     refillList();
-    std::vector<std::string> lines;
+    TextLines lines;
     // The other file's last items may be of any length; everything else is checked as the
     // main window's open checks it.
     LoadOptions merge;
@@ -95,7 +95,7 @@ void MergeWindow::chooseFile()
     const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::ReadToEnd, lines, &record, merge);
     if (r != LoadOutcome::Success)
         return;
-    m_entries = std::move(lines);
+    m_entries = lines.toStrings();
     m_entriesDropBytes = record.bytesDropped;
     refillList();
     // The first line selected; the list is not scrolled for it.
@@ -107,10 +107,11 @@ void MergeWindow::chooseFile()
 void MergeWindow::insertLines(bool before)
 {
     // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
-    if (!confirmItemCounts(m_st.FileLines, m_entries, m_pf.messages))
+    const TextLines other(m_entries);
+    if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
         return;
     std::int16_t current = m_openedRow;
-    if (!mergeLines(m_st.FileLines, m_entries, current,
+    if (!mergeLines(m_st.FileLines, other, current,
                     before ? MergeSide::BeforeCurrent : MergeSide::AfterCurrent, m_pf.messages)) {
         reject();
         return;

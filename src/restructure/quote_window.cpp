@@ -41,7 +41,7 @@ QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
 void QuoteWindow::refillList()
 {
     // The entries are a copy of the document as it stands now; the list is a view over them.
-    m_entries = m_st.FileLines;
+    m_entries = m_st.FileLines.toStrings();
     m_model->reload();
 }
 

@@ -24,30 +24,6 @@ bool openAnyway(Platform &pf, const PeekedSource &peeked)
                   == MsgAnswer::Yes;
 }
 
-template <class Lines>
-LoadOutcome readChecked(Platform &pf, const std::string &path, ReadingMode mode, Lines &lines,
-                        LoadRecord *record, const LoadOptions &options)
-{
-    std::string error;
-    LoadOutcome r = LoadOutcome::ReadError;
-    if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {
-        PeekedSource peeked(*file, kPeekBytes);
-        // Declined, the file is left unread, as one that cannot be read is.
-        if (!openAnyway(pf, peeked))
-            return LoadOutcome::ReadError;
-        r = record ? loadCheck(peeked, lines, mode, pf.messages, *record, options)
-                   : loadCheck(peeked, lines, mode, pf.messages, options);
-        if (r == LoadOutcome::ReadError)
-            error = file->errorText();
-    }
-    if (r == LoadOutcome::ReadError)
-        pf.messages.show(MsgKind::Warning,
-                         "   " + displayPath(path).toStdString() + " を読み込めません。" + kLfCr
-                             + "   " + error + "           ",
-                         MsgButtons::Abort);
-    return r;
-}
-
 } // namespace
 
 void offerInterruptedSave(Platform &pf, const std::string &path)
@@ -74,12 +50,22 @@ void offerInterruptedSave(Platform &pf, const std::string &path)
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             TextLines &lines, LoadRecord *record, const LoadOptions &options)
 {
-    return readChecked(pf, path, mode, lines, record, options);
-}
-
-LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
-                            std::vector<std::string> &lines, LoadRecord *record,
-                            const LoadOptions &options)
-{
-    return readChecked(pf, path, mode, lines, record, options);
+    std::string error;
+    LoadOutcome r = LoadOutcome::ReadError;
+    if (std::unique_ptr<ReadableFile> file = pf.files.openRead(path, error)) {
+        PeekedSource peeked(*file, kPeekBytes);
+        // Declined, the file is left unread, as one that cannot be read is.
+        if (!openAnyway(pf, peeked))
+            return LoadOutcome::ReadError;
+        r = record ? loadCheck(peeked, lines, mode, pf.messages, *record, options)
+                   : loadCheck(peeked, lines, mode, pf.messages, options);
+        if (r == LoadOutcome::ReadError)
+            error = file->errorText();
+    }
+    if (r == LoadOutcome::ReadError)
+        pf.messages.show(MsgKind::Warning,
+                         "   " + displayPath(path).toStdString() + " を読み込めません。" + kLfCr
+                             + "   " + error + "           ",
+                         MsgButtons::Abort);
+    return r;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/load_check.h"
 #include "platform/services.h"
@@ -23,7 +22,4 @@ void offerInterruptedSave(Platform &pf, const std::string &path);
 // question; いいえ gives ReadError too, so that the caller keeps what it had.
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
                             TextLines &lines, LoadRecord *record = nullptr,
-                            const LoadOptions &options = {});
-LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,
-                            std::vector<std::string> &lines, LoadRecord *record = nullptr,
                             const LoadOptions &options = {});

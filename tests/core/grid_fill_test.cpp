@@ -25,7 +25,7 @@ std::vector<std::string> rowOf(const GridTable &t, int row)
 }
 
 struct Loaded {
-    std::vector<std::string> lines;
+    TextLines lines;
     LoadRecord record;
 };
 
@@ -49,10 +49,10 @@ std::string thirtyThreeItems()
 TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
 {
     Loaded doc = load("a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
-    // As working windows write the document: a line replaced, one edited in place to other
-    // bytes of the same length, one appended.
+    // As working windows write the document: a line replaced, one given other bytes of the
+    // same length, one appended.
     doc.lines[1] = thirtyThreeItems();
-    doc.lines[2][0] = '"';
+    doc.lines[2] = "\",4";
     doc.lines.push_back("7," + std::string(129, 'z'));
 
     RecordingMessages msgs;
@@ -61,7 +61,7 @@ TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
     EXPECT_EQ(msgs.texts(),
               (std::vector<std::string>{"   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"}));
     EXPECT_TRUE(t.failed);
-    // The line edited in place opens a quote: its comma does not separate.
+    // The line given other bytes opens a quote: its comma does not separate.
     EXPECT_EQ(rowOf(t, 3), (std::vector<std::string>{"\",4"}));
     EXPECT_EQ(rowOf(t, 4), (std::vector<std::string>{"5", "6"}));
     // The appended line was never loaded; after a failure its long last item ends nothing.
@@ -93,7 +93,7 @@ TEST(GridFill, KeptScansGiveTheSameCellsAsAFreshCheck)
 
 TEST(GridFill, ALongItemInTheHeaderKeepsItsItemsInTheFixedRowOnly)
 {
-    const std::vector<std::string> lines{"a," + std::string(129, 'h'), "1,2"};
+    const TextLines lines{"a," + std::string(129, 'h'), "1,2"};
     RecordingMessages msgs;
     const GridTable t = fillGridTable(lines, "/f.csv", msgs);
     EXPECT_EQ(msgs.boxes.size(), 1u);

@@ -126,7 +126,7 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
     DocumentState st;
     st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
     st.CurrentRow = 1;
-    const Lines before = st.FileLines;
+    const Lines before = st.FileLines.toStrings();
     EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, 2, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
@@ -140,7 +140,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     RecordingMessages msgs;
     DocumentState st;
     st.FileLines = {joined(32, "h"), std::string(240, 'x'), "1"};
-    const Lines before = st.FileLines;
+    const Lines before = st.FileLines.toStrings();
     Lines entries = entriesOf(st.FileLines[0]);
     int s = 0;
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));

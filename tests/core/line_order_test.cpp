@@ -245,7 +245,7 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
     DocumentState st;
     st.FileLines = Lines(kMaxLines + 1, "a");
     st.CurrentRow = 3;
-    Lines work = st.FileLines;
+    Lines work = st.FileLines.toStrings();
     work[0] = "changed";
     EXPECT_FALSE(lineOrderSave(work, 7, st, msgs));
     EXPECT_EQ(st.FileLines[0], "a");

@@ -215,7 +215,7 @@ std::string items(int n, const std::string &item = "x")
 
 struct Loaded {
     LoadOutcome outcome;
-    std::vector<std::string> lines;
+    TextLines lines;
 };
 
 Loaded load(const std::string &bytes, ReadingMode mode, RecordingMessages &msgs)
@@ -299,7 +299,7 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
             SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(chunk));
             MemorySource src(c.bytes, chunk);
             RecordingMessages msgs;
-            std::vector<std::string> lines;
+            TextLines lines;
             LoadRecord record;
             EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record), LoadOutcome::Success);
             EXPECT_EQ(lines, c.lines);
@@ -487,7 +487,7 @@ TEST(LoadCheck, ReadErrorIsNoCheckFailure)
     for (std::ptrdiff_t failAt : {0, 5, 12}) {
         SCOPED_TRACE(failAt);
         MemorySource src("a,b\r\n1,2\r\n3,4\r\n", 3, failAt);
-        std::vector<std::string> lines;
+        TextLines lines;
         RecordingMessages msgs;
         EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::ReadError);
         EXPECT_TRUE(msgs.boxes.empty());
@@ -497,7 +497,7 @@ TEST(LoadCheck, ReadErrorIsNoCheckFailure)
 TEST(LoadCheck, BinaryFileWithoutLineEndsIsNotReadToItsEnd)
 {
     EndlessSource src('\x7f');
-    std::vector<std::string> lines;
+    TextLines lines;
     RecordingMessages msgs;
     EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::CheckFailed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kInputLineTooLong});

@@ -16,9 +16,9 @@
 
 namespace {
 
-std::vector<std::string> numbered(int n)
+TextLines numbered(int n)
 {
-    std::vector<std::string> v;
+    TextLines v;
     for (int i = 0; i < n; ++i)
         v.push_back(std::to_string(i));
     return v;
@@ -40,7 +40,7 @@ class MergeTable : public ::testing::TestWithParam<MergeCase> {};
 TEST_P(MergeTable, InsertsTheOtherFileWholeAndMovesTheCurrentLine)
 {
     const MergeCase &c = GetParam();
-    std::vector<std::string> doc = numbered(c.docLines);
+    TextLines doc = numbered(c.docLines);
     std::int16_t current = static_cast<std::int16_t>(c.current);
     RecordingMessages msgs;
     ASSERT_TRUE(mergeLines(doc, {"H", "a", "b"}, current, c.side, msgs));
@@ -69,14 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Merges, MergeTable, ::testing::ValuesIn(kMerges),
 
 TEST(MergeLines, AnEmptyOtherFileLeavesTheLinesAndSetsTheCurrentLineAsUsual)
 {
-    std::vector<std::string> doc = numbered(4);
+    TextLines doc = numbered(4);
     std::int16_t current = 2;
     RecordingMessages msgs;
     ASSERT_TRUE(mergeLines(doc, {}, current, MergeSide::BeforeCurrent, msgs));
     EXPECT_EQ(doc, numbered(4));
     EXPECT_EQ(current, 2);
 
-    std::vector<std::string> none;
+    TextLines none;
     current = -1;
     ASSERT_TRUE(mergeLines(none, {}, current, MergeSide::AfterCurrent, msgs));
     EXPECT_TRUE(none.empty());
@@ -85,9 +85,9 @@ TEST(MergeLines, AnEmptyOtherFileLeavesTheLinesAndSetsTheCurrentLineAsUsual)
 
 TEST(MergeLines, MoreThan10000LinesAreRefusedWithNothingChanged)
 {
-    const std::vector<std::string> doc9000 = numbered(9000);
+    const TextLines doc9000 = numbered(9000);
     for (MergeSide side : {MergeSide::BeforeCurrent, MergeSide::AfterCurrent}) {
-        std::vector<std::string> doc = doc9000;
+        TextLines doc = doc9000;
         std::int16_t current = 17;
         RecordingMessages msgs;
         EXPECT_FALSE(mergeLines(doc, numbered(1001), current, side, msgs));
@@ -97,7 +97,7 @@ TEST(MergeLines, MoreThan10000LinesAreRefusedWithNothingChanged)
         EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
         EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
     }
-    std::vector<std::string> doc = doc9000;
+    TextLines doc = doc9000;
     std::int16_t current = 17;
     RecordingMessages msgs;
     EXPECT_TRUE(mergeLines(doc, numbered(1000), current, MergeSide::AfterCurrent, msgs));
@@ -108,7 +108,7 @@ TEST(MergeLines, MoreThan10000LinesAreRefusedWithNothingChanged)
 
 using Bytes = MemorySource;
 
-LoadOutcome readForMerge(const std::string &bytes, std::vector<std::string> &lines,
+LoadOutcome readForMerge(const std::string &bytes, TextLines &lines,
                          RecordingMessages &msgs)
 {
     Bytes src(bytes);
@@ -121,7 +121,7 @@ TEST(MergeRead, ALastItemOfAnyLengthLoadsButNoOtherItemDoes)
 {
     const std::string long129(129, 'q');
     for (const std::string &file : {"a,b\r\nc," + long129 + "\r\n", "a\r\n" + long129 + "\r\n"}) {
-        std::vector<std::string> lines;
+        TextLines lines;
         RecordingMessages msgs;
         EXPECT_EQ(readForMerge(file, lines, msgs), LoadOutcome::Success);
         EXPECT_EQ(lines.size(), 2u);
@@ -131,13 +131,13 @@ TEST(MergeRead, ALastItemOfAnyLengthLoadsButNoOtherItemDoes)
     // The main window's open still refuses the same last item.
     {
         Bytes src("a," + long129 + "\r\n");
-        std::vector<std::string> lines;
+        TextLines lines;
         RecordingMessages msgs;
         EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs), LoadOutcome::CheckFailed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
     }
 
-    std::vector<std::string> lines;
+    TextLines lines;
     RecordingMessages msgs;
     EXPECT_EQ(readForMerge(long129 + ",b\r\n", lines, msgs), LoadOutcome::CheckFailed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -146,7 +146,7 @@ TEST(MergeRead, ALastItemOfAnyLengthLoadsButNoOtherItemDoes)
 
 TEST(MergeRead, ItemCountsAreComparedWithTheOtherFilesOwnFirstLine)
 {
-    std::vector<std::string> lines;
+    TextLines lines;
     RecordingMessages msgs;
     msgs.answers.push_back(MsgAnswer::Yes);
     EXPECT_EQ(readForMerge("h1,h2,h3\r\n1,2,3\r\n1,2,3,4\r\n", lines, msgs), LoadOutcome::Success);
@@ -163,7 +163,7 @@ TEST(MergeRead, TenThousandLinesLoadAndOneMoreDoesNot)
     std::string file;
     for (int i = 0; i < 10000; ++i)
         file += "x\r\n";
-    std::vector<std::string> lines;
+    TextLines lines;
     RecordingMessages msgs;
     EXPECT_EQ(readForMerge(file, lines, msgs), LoadOutcome::Success);
     EXPECT_EQ(lines.size(), 10000u);

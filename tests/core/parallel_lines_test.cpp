@@ -1,8 +1,9 @@
-// Work over every line done in parts at once: the outcome, the new lines and the reports are
-// those of one pass over the lines, however the lines are parted.
+// Work over every line done in slices on threads of their own: the outcome, the new lines and
+// the reports are those of one pass over the lines, however the lines are sliced.
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ struct Step {
     }
 };
 
-TEST(LineParts, EveryPartingGivesTheOnePassOutcome)
+TEST(LineSlices, EverySlicingGivesTheOnePassOutcome)
 {
     struct Case {
         const char *what;
@@ -42,9 +43,9 @@ TEST(LineParts, EveryPartingGivesTheOnePassOutcome)
     };
     const std::vector<Case> cases = {
         {"no report", {}, {}},
-        {"reports that do not stop, in every part", {3, 2600, 5100, 9999}, {}},
-        {"a refusal in the last part: the reports before it, and it", {10, 7000, 9000, 9500}, {9000}},
-        {"a refusal in the first part hides the later parts' reports", {5, 7, 8000}, {7}},
+        {"reports that do not stop, in every slice", {3, 2600, 5100, 9999}, {}},
+        {"a refusal in the last slice: the reports before it, and it", {10, 7000, 9000, 9500}, {9000}},
+        {"a refusal in the first slice hides the later slices' reports", {5, 7, 8000}, {7}},
         {"two refusals: only the first counts", {4000, 8000}, {4000, 8000}},
         {"a refusal on the first line", {0, 1}, {0}},
     };
@@ -55,11 +56,11 @@ TEST(LineParts, EveryPartingGivesTheOnePassOutcome)
         RecordingMessages once;
         TextLines onePass;
         const ParallelLinesOutcome expected = forEachLineInParallel(kLines, 8, onePass, once, step, 1);
-        for (unsigned parts : {2u, 3u, 4u, 7u, 0u}) {
-            SCOPED_TRACE(parts);
+        for (unsigned slices : {2u, 3u, 4u, 7u, 0u}) {
+            SCOPED_TRACE(slices);
             RecordingMessages msgs;
             TextLines out;
-            const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step, parts);
+            const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step, slices);
             EXPECT_EQ(got.ok, expected.ok);
             EXPECT_EQ(got.tally, expected.tally);
             EXPECT_EQ(msgs.texts(), once.texts());
@@ -70,7 +71,7 @@ TEST(LineParts, EveryPartingGivesTheOnePassOutcome)
     }
 }
 
-TEST(LineParts, FewerLinesThanPartsStillWork)
+TEST(LineSlices, FewerLinesThanSlicesStillWork)
 {
     const Step step{{1}, {}};
     for (std::size_t lines : {0u, 1u, 3u}) {
@@ -83,9 +84,92 @@ TEST(LineParts, FewerLinesThanPartsStillWork)
     }
 }
 
+TEST(LineSlices, ASliceThatStopsTellsTheReportsUpToItAndLeavesOutEmpty)
+{
+    // Four slices of 2500 lines; the third stops at line 6000, after its report.
+    const Step step{{100, 2600, 5100, 6000, 6100, 8000}, {6000}};
+    RecordingMessages msgs;
+    TextLines out{"left over"};
+    const ParallelLinesOutcome got = forEachLineInParallel(10000, 8, out, msgs, step, 4);
+    EXPECT_FALSE(got.ok);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{"line 100", "line 2600", "line 5100", "line 6000"}));
+}
+
+// A launch that cannot start a thread after the first tries, as std::async throws
+// std::system_error when the system has none to give.
+struct FailingLaunch {
+    int threadsLeft = 0;
+    int *calls = nullptr;
+    template <class F>
+    std::future<void> operator()(F &&f)
+    {
+        ++*calls;
+        if (threadsLeft-- <= 0)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return AsyncLaunch{}(std::forward<F>(f));
+    }
+};
+
+TEST(LineSlices, SlicesWhoseThreadCannotStartRunOnTheCallingThread)
+{
+    const Step step{{3, 2600, 5100, 7600, 9000}, {9000}};
+    constexpr std::size_t kLines = 10000;
+    RecordingMessages once;
+    TextLines onePass;
+    const ParallelLinesOutcome expected = forEachLineInParallel(kLines, 8, onePass, once, step, 1);
+    const Step clean{{3, 2600, 5100, 7600}, {}};
+    RecordingMessages cleanOnce;
+    TextLines cleanPass;
+    const ParallelLinesOutcome cleanExpected =
+        forEachLineInParallel(kLines, 8, cleanPass, cleanOnce, clean, 1);
+    for (int threads : {0, 1, 2}) {
+        SCOPED_TRACE(threads);
+        int calls = 0;
+        RecordingMessages msgs;
+        TextLines out;
+        const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step, 4,
+                                                               FailingLaunch{threads, &calls});
+        EXPECT_EQ(calls, 3); // a thread was asked for every slice but the first
+        EXPECT_EQ(got.ok, expected.ok);
+        EXPECT_EQ(msgs.texts(), once.texts());
+        EXPECT_TRUE(out.empty());
+
+        RecordingMessages cleanMsgs;
+        TextLines cleanOut;
+        const ParallelLinesOutcome cleanGot = forEachLineInParallel(
+            kLines, 8, cleanOut, cleanMsgs, clean, 4, FailingLaunch{threads, &calls});
+        EXPECT_TRUE(cleanGot.ok);
+        EXPECT_EQ(cleanGot.tally, cleanExpected.tally);
+        EXPECT_EQ(cleanMsgs.texts(), cleanOnce.texts());
+        EXPECT_TRUE(cleanOut.sameLinesAs(cleanPass));
+    }
+}
+
+// Reports held for another thread are refusals with one button; a question there would be
+// answered before the user saw it, and ends the program instead.
+TEST(DeferredMessagesDeathTest, AQuestionAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (MsgButtons question : {MsgButtons::YesNo, MsgButtons::YesAbort, MsgButtons::YesNoDefaultNo,
+                                MsgButtons::YesNoCancel}) {
+        DeferredMessages held;
+        EXPECT_DEATH(held.show(MsgKind::Information, "save?", question),
+                     "a question cannot be held for later: save\\?");
+    }
+    DeferredMessages held;
+    EXPECT_EQ(held.show(MsgKind::Warning, "refused", MsgButtons::Abort), MsgAnswer::Abort);
+    EXPECT_EQ(held.show(MsgKind::Information, "done", MsgButtons::Ok), MsgAnswer::Ok);
+    EXPECT_EQ(held.show(MsgKind::Warning, "full", MsgButtons::Yes), MsgAnswer::Yes);
+    RecordingMessages told;
+    held.replayTo(told);
+    EXPECT_EQ(told.texts(), (std::vector<std::string>{"refused", "done", "full"}));
+}
+
 // The conversion of a large document refused late: the same one refusal as a short document
 // with that line gives, and nothing converted.
-TEST(LineParts, AQuoteConversionRefusedInALatePartShowsOnlyItsRefusal)
+TEST(LineSlices, AQuoteConversionRefusedInALateSliceShowsOnlyItsRefusal)
 {
     std::vector<std::string> doc(9000, "ab,cd,\"ef\"");
     doc[8000] = "ab,c\"d";

@@ -40,7 +40,7 @@ TEST_P(QuoteTable, ConvertsOrRefusesWithTheWarningsInOrder)
 {
     const Case &c = GetParam();
     RecordingMessages msgs;
-    std::vector<std::string> out{"left over"};
+    TextLines out{"left over"};
     const bool ok = convertQuotes(c.lines, c.mode, out, msgs);
     EXPECT_EQ(ok, c.warnings.empty());
     EXPECT_EQ(out, c.expected);
@@ -103,9 +103,9 @@ TEST(QuoteConvert, ALineThatWouldPass255BytesRefusesAddingButNotRemoving)
     std::string l = "abcdef";
     for (int i = 1; i < 32; ++i)
         l += ",abcdef";
-    const std::vector<std::string> doc{"h", l, "z"};
+    const TextLines doc{"h", l, "z"};
     RecordingMessages msgs;
-    std::vector<std::string> out;
+    TextLines out;
     EXPECT_FALSE(convertQuotes(doc, QuoteMode::Add, out, msgs));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{frame(1, 0, kLong255)});
@@ -117,13 +117,13 @@ TEST(QuoteConvert, ALineThatWouldPass255BytesRefusesAddingButNotRemoving)
 
 TEST(QuoteConvert, TheFirstRefusalStopsEverythingAndLaterLinesAreNotLookedAt)
 {
-    std::vector<std::string> doc;
+    TextLines doc;
     for (int i = 0; i < 10; ++i)
         doc.push_back(std::to_string(i) + ",v");
     doc[5] = "5,a\"b";
     doc[8] = "8,c\"d"; // would be refused too, but is never reached
     RecordingMessages msgs;
-    std::vector<std::string> out;
+    TextLines out;
     EXPECT_FALSE(convertQuotes(doc, QuoteMode::Add, out, msgs));
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{frame(5, 2, kQuoteInside)});
@@ -136,7 +136,7 @@ TEST(QuoteConvert, AFailedLineCheckStillHasItsItemsTestedOnce)
     for (int i = 2; i < 33; ++i)
         l.append(",c");
     RecordingMessages msgs;
-    std::vector<std::string> out;
+    TextLines out;
     EXPECT_FALSE(convertQuotes({l}, QuoteMode::Remove, out, msgs));
     ASSERT_EQ(msgs.boxes.size(), 2u);
     EXPECT_NE(msgs.texts()[0].find("項目の数が，33 以上です。"), std::string::npos);

@@ -102,6 +102,8 @@ int FakeModal::exec(QDialog &dialog)
 void FakeEventPump::processEvents()
 {
     ++pumps;
+    if (duringEvents)
+        duringEvents();
     if (realEvents)
         QCoreApplication::processEvents();
 }

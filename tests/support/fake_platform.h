@@ -76,6 +76,8 @@ public:
     int flushes = 0;
     bool realEvents = true;  // let Qt deliver posted events while the wait runs
     bool onScreen = true;    // what each flush of the display answers
+    // Runs on each processing of events, as a command those events start would run.
+    std::function<void()> duringEvents;
 
     std::int64_t ticks() override { now += step; return now; }
     void processEvents() override;

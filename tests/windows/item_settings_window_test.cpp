@@ -168,7 +168,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 {
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
     open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
-    const Lines before = st().FileLines;
+    const Lines before = st().FileLines.toStrings();
 
     // Opened on the short line and saved as listed: no line changes.
     fp.messages.clear();
@@ -245,7 +245,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
             st().FileLines.push_back(c.added);
             w->refillList();
         }
-        const Lines before = st().FileLines;
+        const Lines before = st().FileLines.toStrings();
         launch(0, [&](ItemSettingsWindow &win) {
             click(win, "BtnDown");
             fp.messages.expect({MsgAnswer::Abort});

@@ -228,7 +228,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
 {
     open(fileOf(numbered(10000)));
-    const Lines before = st().FileLines;
+    const Lines before = st().FileLines.toStrings();
     launch(5000, [&](LineOrderWindow &win) {
         click(win, "BtnCopy");
         fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort,

@@ -207,7 +207,7 @@ TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
         fp.messages.expect({MsgAnswer::No});
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
         openAfterNo = d.isVisible();
-        afterNo = st().FileLines;
+        afterNo = st().FileLines.toStrings();
         fp.messages.expect({MsgAnswer::Yes});
         QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
     });

@@ -73,7 +73,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     for (int i = 0; i < 10; ++i)
         bytes += (i == 5 ? std::string("5,a\"b") : std::to_string(i) + ",v") + "\r\n";
     open(bytes);
-    const std::vector<std::string> before = st().FileLines;
+    const std::vector<std::string> before = st().FileLines.toStrings();
     bool closed = false;
     convert(3, [&](QuoteWindow &d) {
         fp.messages.expect({MsgAnswer::Abort});
@@ -113,7 +113,7 @@ TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
     for (const auto &c : cases) {
         open(c.bytes);
         fp.messages.clear();
-        const std::vector<std::string> before = st().FileLines;
+        const std::vector<std::string> before = st().FileLines.toStrings();
         convert(0, [&](QuoteWindow &d) {
             fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(button(d, c.button), Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
     // An item of 126 bytes takes its quotes, and they come off again.
     open("h,i\r\n" + std::string(126, 'x') + ",z\r\n");
     fp.messages.clear();
-    const std::vector<std::string> before = st().FileLines;
+    const std::vector<std::string> before = st().FileLines.toStrings();
     convert(1, [&](QuoteWindow &d) {
         QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
     });

@@ -613,7 +613,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     for (int k = 2; k <= 33; ++k)
         refused += ",e";
     st.FileLines = {"h1,h2", "a,b", refused, "c,d"};
-    const std::vector<std::string> before = st.FileLines;
+    const std::vector<std::string> before = st.FileLines.toStrings();
     open(Mode::Edit, 1, [&] {
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);

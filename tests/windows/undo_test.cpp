@@ -49,7 +49,7 @@ struct UndoTest : DocumentFixture {
         view->setFocus();
         QTest::keyClick(view, k, Qt::ControlModifier);
     }
-    std::string lines() const { return hex(fileOf(w->state().FileLines)); }
+    std::string lines() const { return hex(fileOf(w->state().FileLines.toStrings())); }
     // Every cell of the grid, so that a refill shows as what it drew.
     std::vector<std::string> gridCells() const
     {
@@ -206,7 +206,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
         action("MenuConvert")->trigger();
     };
     convert("BtnQuatationAddSave");
-    const Lines quoted = w->state().FileLines;
+    const Lines quoted = w->state().FileLines.toStrings();
     // Saved over its own file: this is what the file holds.
     fp.dialogs.saveAnswers.push_back("/d/a.csv");
     action("MenuOverWriteSave")->trigger();
