@@ -165,8 +165,14 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
     return t;
 }
 
+std::future<BackgroundGridFill::Result>
+BackgroundGridFill::launchAsync(std::function<Result()> fill)
+{
+    return std::async(std::launch::async, std::move(fill));
+}
+
 BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,
-                               const LineScanCache *scans)
+                                       const LineScanCache *scans, const Launch &launch)
     : m_lines(std::move(lines))
 {
     struct Job {
@@ -188,7 +194,7 @@ BackgroundGridFill::BackgroundGridFill(std::shared_ptr<const TextLines> lines, s
         return r;
     };
     try {
-        m_result = std::async(std::launch::async, fill);
+        m_result = launch(fill);
     } catch (const std::system_error &) {
         // No thread to be had: the fill runs on the caller's thread when it is taken.
         m_result = std::async(std::launch::deferred, fill);

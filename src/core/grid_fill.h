@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -62,8 +63,17 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
 // 43.6 ms against 48.5 ms under Xvfb (QT_QPA_PLATFORM=xcb).
 class BackgroundGridFill {
 public:
+    struct Result {
+        GridTable table;
+        DeferredMessages warnings;
+    };
+    // What starts the fill on a thread of its own; it throws std::system_error, as std::async
+    // does, when the system has no thread to give.
+    using Launch = std::function<std::future<Result>(std::function<Result()>)>;
+    static std::future<Result> launchAsync(std::function<Result()> fill);
+
     BackgroundGridFill(std::shared_ptr<const TextLines> lines, std::string fileName,
-                   const LineScanCache *scans);
+                       const LineScanCache *scans, const Launch &launch = launchAsync);
     ~BackgroundGridFill();
     BackgroundGridFill(const BackgroundGridFill &) = delete;
     BackgroundGridFill &operator=(const BackgroundGridFill &) = delete;
@@ -74,10 +84,6 @@ public:
     GridTable take(Messages &msgs);
 
 private:
-    struct Result {
-        GridTable table;
-        DeferredMessages warnings;
-    };
     std::shared_ptr<const TextLines> m_lines;
     std::future<Result> m_result;
 };

@@ -310,7 +310,7 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
 
 TEST(LoadCheck, ACrBehindTheFirstReadOfAnLfFileRefusesIt)
 {
-    // The old rules make one line of everything before that CR: too long.
+    // The CR rules make one line of everything before that CR: too long.
     const std::string line = std::string(119, 'x') + "," + std::string(119, 'y') + "\n";
     std::string bytes;
     while (bytes.size() < 70 * 1024)

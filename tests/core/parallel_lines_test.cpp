@@ -1,6 +1,8 @@
 // Work over every line done in slices on threads of their own: the outcome, the new lines and
 // the reports are those of one pass over the lines, however the lines are sliced.
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -194,6 +196,18 @@ TEST(LineSlices, AQuoteConversionRefusedInALateSliceShowsOnlyItsRefusal)
 // warnings only once taken.
 TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
 {
+    // Started on a thread of its own, and, when no thread can be started, run on the caller's
+    // thread when it is taken: the same table and warnings either way.
+    const struct {
+        const char *name;
+        BackgroundGridFill::Launch launch;
+    } launches[] = {
+        {"OnAThreadOfItsOwn", BackgroundGridFill::launchAsync},
+        {"NoThreadToBeHad",
+         [](std::function<BackgroundGridFill::Result()>) -> std::future<BackgroundGridFill::Result> {
+             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         }},
+    };
     std::vector<std::string> doc(3000, "a,b,c");
     std::string many = "x";
     for (int i = 0; i < 32; ++i)
@@ -205,18 +219,21 @@ TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
     RecordingMessages inPlace;
     const GridTable expected = fillGridTable(*lines, "a.csv", inPlace);
 
-    RecordingMessages msgs;
-    BackgroundGridFill fill(lines, "a.csv", nullptr);
-    EXPECT_TRUE(fill.lines().sameLinesAs(*lines));
-    const GridTable got = fill.take(msgs);
-    EXPECT_EQ(msgs.texts(), inPlace.texts());
-    EXPECT_EQ(inPlace.boxes.size(), 2u) << ::testing::PrintToString(inPlace.texts());
-    EXPECT_EQ(got.failed, expected.failed);
-    EXPECT_EQ(got.rowCount(), expected.rowCount());
-    EXPECT_EQ(got.columns, expected.columns);
-    for (int row : {1, 11, 2001, 3000})
-        for (int col = 1; col <= 3; ++col)
-            EXPECT_EQ(got.item(col, row), expected.item(col, row)) << row << "," << col;
+    for (const auto &l : launches) {
+        SCOPED_TRACE(l.name);
+        RecordingMessages msgs;
+        BackgroundGridFill fill(lines, "a.csv", nullptr, l.launch);
+        EXPECT_TRUE(fill.lines().sameLinesAs(*lines));
+        const GridTable got = fill.take(msgs);
+        EXPECT_EQ(msgs.texts(), inPlace.texts());
+        EXPECT_EQ(inPlace.boxes.size(), 2u) << ::testing::PrintToString(inPlace.texts());
+        EXPECT_EQ(got.failed, expected.failed);
+        EXPECT_EQ(got.rowCount(), expected.rowCount());
+        EXPECT_EQ(got.columns, expected.columns);
+        for (int row : {1, 11, 2001, 3000})
+            for (int col = 1; col <= 3; ++col)
+                EXPECT_EQ(got.item(col, row), expected.item(col, row)) << row << "," << col;
+    }
 }
 
 } // namespace
