@@ -64,15 +64,9 @@ struct Op {
     std::string section, key, value;
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// Up to seven keys to set, three bytes each from the end of the input.
+std::vector<Op> opsOf(const std::uint8_t *data, std::size_t size)
 {
-    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    IniFile ini = IniFile::parse(bytes);
-    FUZZ_CHECK(ini.serialize() == bytes);
-
-    // Up to seven keys to set, three bytes each from the end of the input.
     std::vector<Op> ops;
     const std::size_t wanted = size > 0 ? data[size - 1] % 8 : 0;
     for (std::size_t k = 0; k < wanted && 1 + 3 * (k + 1) <= size; ++k) {
@@ -80,9 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ops.push_back({kSections[o[0] % count(kSections)], kKeys[o[1] % count(kKeys)],
                        kValues[o[2] % count(kValues)]});
     }
+    return ops;
+}
 
-    const IniFile before = ini;
-    std::map<std::pair<std::string, std::string>, std::string> set; // folded names -> value
+using SetKeys = std::map<std::pair<std::string, std::string>, std::string>; // folded names -> value
+
+// Sets each key: a value with a line end is refused and changes nothing.
+SetKeys applyOps(IniFile &ini, const std::vector<Op> &ops)
+{
+    SetKeys set;
     for (const Op &op : ops) {
         const std::string was = ini.serialize();
         const bool ok = ini.setValue(op.section, op.key, op.value);
@@ -93,49 +93,58 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         set[{folded(op.section), folded(op.key)}] = op.value;
     }
-    const std::string out = ini.serialize();
-    const IniFile again = IniFile::parse(out);
-    FUZZ_CHECK(again.serialize() == out);
+    return set;
+}
 
-    // The keys set read back as set; the others as before.
+// The keys set read back as set; the others as before the keys were set.
+void checkValues(const IniFile &again, const IniFile &before, const SetKeys &set)
+{
     for (const auto &[names, value] : set)
         FUZZ_CHECK(again.value(names.first, names.second) == value);
     for (const char *s : kSections)
         for (const char *k : kKeys)
             if (!set.count({folded(s), folded(k)}))
                 FUZZ_CHECK(again.value(s, k) == before.value(s, k));
+}
 
-    // Every line of the old file is in the new one, in order and byte for byte; what lies
-    // between is what the program wrote. A key line whose value was set keeps everything
-    // up to its "=" and its line end; a last line without a line end may have gained one.
-    const auto programLine = [&](std::string_view piece) {
-        const std::string_view text = withoutEnd(piece);
-        if (text.size() == piece.size())
-            return false;
-        // A key the program added may have had its value set again by a later key of the
-        // same name in another letter case.
-        for (const Op &op : ops) {
-            if (text == "[" + op.section + "]")
-                return true;
-            for (const Op &later : ops)
-                if (text == op.key + "=" + later.value)
-                    return true;
-        }
+// A line the program wrote: a section or key line of one of the keys set, with its line end.
+// A key the program added may have had its value set again by a later key of the same name
+// in another letter case.
+bool programLine(std::string_view piece, const std::vector<Op> &ops)
+{
+    const std::string_view text = withoutEnd(piece);
+    if (text.size() == piece.size())
         return false;
-    };
-    const auto valueReplaced = [&](std::string_view old, std::string_view now) {
-        const std::size_t eq = old.find('=');
-        if (eq == std::string_view::npos || now.substr(0, eq + 1) != old.substr(0, eq + 1))
-            return false;
-        const std::string_view oldText = withoutEnd(old), nowText = withoutEnd(now);
-        if (old.substr(oldText.size()) != now.substr(nowText.size()) && oldText.size() != old.size())
-            return false;
-        const std::string_view value = nowText.substr(eq + 1);
-        for (const Op &op : ops)
-            if (value == op.value)
+    for (const Op &op : ops) {
+        if (text == "[" + op.section + "]")
+            return true;
+        for (const Op &later : ops)
+            if (text == op.key + "=" + later.value)
                 return true;
+    }
+    return false;
+}
+
+// A key line whose value was set: everything up to its "=" and its line end kept.
+bool valueReplaced(std::string_view old, std::string_view now, const std::vector<Op> &ops)
+{
+    const std::size_t eq = old.find('=');
+    if (eq == std::string_view::npos || now.substr(0, eq + 1) != old.substr(0, eq + 1))
         return false;
-    };
+    const std::string_view oldText = withoutEnd(old), nowText = withoutEnd(now);
+    if (old.substr(oldText.size()) != now.substr(nowText.size()) && oldText.size() != old.size())
+        return false;
+    const std::string_view value = nowText.substr(eq + 1);
+    for (const Op &op : ops)
+        if (value == op.value)
+            return true;
+    return false;
+}
+
+// Every line of the old file is in the new one, in order and byte for byte; what lies
+// between is what the program wrote. A last line without a line end may have gained one.
+void checkLinesKept(std::string_view bytes, const std::string &out, const std::vector<Op> &ops)
+{
     const std::vector<std::string> oldLines = pieces(bytes), newLines = pieces(out);
     std::size_t j = 0;
     for (std::size_t i = 0; i < oldLines.size(); ++i) {
@@ -147,12 +156,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const std::string gained = last && p.compare(0, o.size(), o) == 0 ? p.substr(o.size()) : "";
             if (p == o || gained == "\n" || gained == "\r\n" || gained == "\r")
                 break;
-            if (valueReplaced(o, p))
+            if (valueReplaced(o, p, ops))
                 break;
-            FUZZ_CHECK(programLine(p));
+            FUZZ_CHECK(programLine(p, ops));
         }
     }
     for (; j < newLines.size(); ++j)
-        FUZZ_CHECK(programLine(newLines[j]));
+        FUZZ_CHECK(programLine(newLines[j], ops));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    IniFile ini = IniFile::parse(bytes);
+    FUZZ_CHECK(ini.serialize() == bytes);
+
+    const std::vector<Op> ops = opsOf(data, size);
+    const IniFile before = ini;
+    const SetKeys set = applyOps(ini, ops);
+    const std::string out = ini.serialize();
+    const IniFile again = IniFile::parse(out);
+    FUZZ_CHECK(again.serialize() == out);
+    checkValues(again, before, set);
+    checkLinesKept(bytes, out, ops);
     return 0;
 }

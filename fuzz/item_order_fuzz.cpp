@@ -44,18 +44,10 @@ bool itemsOf(std::string_view line, std::vector<std::string> &items)
     return true;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+// The document of the input's bytes: lines ended by CRs, without NUL and Ctrl+Z, each cut
+// to the most a line may hold.
+std::vector<std::string> documentOf(std::string_view bytes)
 {
-    if (size < 2)
-        return 0;
-    const std::uint8_t options = data[0];
-    const std::size_t moveCount = data[1] % 16;
-    if (size < 2 + moveCount)
-        return 0;
-    const std::uint8_t *moves = data + 2;
-    const std::string_view bytes(reinterpret_cast<const char *>(data + 2 + moveCount), size - 2 - moveCount);
     std::vector<std::string> doc(1);
     for (const char c : bytes) {
         if (c == '\r')
@@ -63,27 +55,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         else if (c != '\0' && c != '\x1a' && doc.back().size() < kMaxLineBytes)
             doc.back() += c;
     }
-    const std::size_t row = (options >> 1) % doc.size();
-    const MsgAnswer answer = (options & 1) ? MsgAnswer::Yes : MsgAnswer::No;
+    return doc;
+}
 
-    // The entries of the listed line: its items, numbered, that joined again are the line.
-    KeptMessages listing(MsgAnswer::Abort);
-    std::vector<std::string> entries;
-    if (!itemEntriesOf(doc[row], static_cast<long>(row), listing, entries)) {
-        FUZZ_CHECK(entries.empty() && !listing.texts.empty());
-        return 0;
-    }
-    FUZZ_CHECK(listing.texts.empty());
+// The entries must number the line's items in order, and joined again be the line.
+void checkEntriesGiveTheLineBack(const std::vector<std::string> &entries, const std::string &line)
+{
     std::string joined;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         FUZZ_CHECK(entryNumber(entries[k]) == static_cast<int>(k) + 1);
         FUZZ_CHECK(entries[k].compare(2, 3, " : ") == 0);
         joined += (k ? "," : "") + entries[k].substr(5);
     }
-    FUZZ_CHECK(joined == doc[row]);
-    const int listed = static_cast<int>(entries.size());
+    FUZZ_CHECK(joined == line);
+}
 
-    for (std::size_t m = 0; m < moveCount; ++m) {
+// Each move byte moves an entry up or down, or deletes it (never the last one).
+void applyMoves(std::vector<std::string> &entries, const std::uint8_t *moves, std::size_t count)
+{
+    for (std::size_t m = 0; m < count; ++m) {
         const std::size_t s = (moves[m] >> 2) % entries.size();
         switch (moves[m] % 3) {
         case 0:
@@ -100,56 +90,101 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
     }
-    bool asListed = static_cast<int>(entries.size()) == listed;
-    for (std::size_t k = 0; asListed && k < entries.size(); ++k)
-        asListed = entryNumber(entries[k]) == static_cast<int>(k) + 1;
+}
 
-    // What the save must give, said plainly; empty when a line refuses it.
-    std::vector<std::string> expected;
+// True when the entries are all listed entries in their listed order.
+bool asListed(const std::vector<std::string> &entries, int listed)
+{
+    if (static_cast<int>(entries.size()) != listed)
+        return false;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (entryNumber(entries[k]) != static_cast<int>(k) + 1)
+            return false;
+    return true;
+}
+
+// What the save must give, said plainly: lines is empty and refused set when a line refuses
+// it; losing counts the lines that hold more items than were listed.
+struct Expected {
+    std::vector<std::string> lines;
     bool refused = false;
     std::size_t losing = 0;
+};
+
+Expected expectedSave(const std::vector<std::string> &doc, const std::vector<std::string> &entries,
+                      int listed)
+{
+    Expected e;
     for (const std::string &line : doc) {
         std::vector<std::string> items;
         if (!itemsOf(line, items)) {
-            refused = true;
+            e.refused = true;
             break;
         }
         if (static_cast<int>(items.size()) > listed)
-            ++losing;
+            ++e.losing;
         std::string next;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             const std::size_t n = static_cast<std::size_t>(entryNumber(entries[k]));
             next += (k ? "," : "") + (n <= items.size() ? items[n - 1] : std::string());
         }
         if (next.size() > kMaxLineBytes) {
-            refused = true;
+            e.refused = true;
             break;
         }
-        expected.push_back(next);
+        e.lines.push_back(next);
     }
+    return e;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const std::uint8_t options = data[0];
+    const std::size_t moveCount = data[1] % 16;
+    if (size < 2 + moveCount)
+        return 0;
+    const std::vector<std::string> doc = documentOf(std::string_view(
+        reinterpret_cast<const char *>(data + 2 + moveCount), size - 2 - moveCount));
+    const std::size_t row = (options >> 1) % doc.size();
+    const MsgAnswer answer = (options & 1) ? MsgAnswer::Yes : MsgAnswer::No;
+
+    KeptMessages listing(MsgAnswer::Abort);
+    std::vector<std::string> entries;
+    if (!itemEntriesOf(doc[row], static_cast<long>(row), listing, entries)) {
+        FUZZ_CHECK(entries.empty() && !listing.texts.empty());
+        return 0;
+    }
+    FUZZ_CHECK(listing.texts.empty());
+    checkEntriesGiveTheLineBack(entries, doc[row]);
+    const int listed = static_cast<int>(entries.size());
+    applyMoves(entries, data + 2, moveCount);
+    const bool unchangedOrder = asListed(entries, listed);
+    const Expected expected = expectedSave(doc, entries, listed);
 
     DocumentState st;
     st.FileLines = TextLines(doc);
     st.CurrentRow = static_cast<std::int16_t>(row);
     KeptMessages msgs(answer);
     const bool saved = itemOrderSave(entries, listed, st, msgs);
-    std::vector<std::string> after;
-    for (std::string_view l : st.FileLines)
-        after.emplace_back(l);
+    const std::vector<std::string> after = st.FileLines.toStrings();
     FUZZ_CHECK(st.CurrentRow == static_cast<std::int16_t>(row));
 
-    if (asListed) {
+    if (unchangedOrder) {
         FUZZ_CHECK(saved && msgs.texts.empty());
-    } else if (refused) {
+    } else if (expected.refused) {
         FUZZ_CHECK(!saved && !msgs.texts.empty());
-    } else if (losing > 0) {
-        FUZZ_CHECK(msgs.texts == std::vector<std::string>{itemLossQuestion(losing)});
+    } else if (expected.losing > 0) {
+        FUZZ_CHECK(msgs.texts == std::vector<std::string>{itemLossQuestion(expected.losing)});
         FUZZ_CHECK(saved == (answer == MsgAnswer::Yes));
     } else {
         FUZZ_CHECK(saved && msgs.texts.empty());
     }
-    if (saved && !asListed) {
-        FUZZ_CHECK(after == expected);
+    if (saved && !unchangedOrder) {
+        FUZZ_CHECK(after == expected.lines);
         FUZZ_CHECK(st.Changed);
     } else {
         FUZZ_CHECK(after == doc); // nothing saved: every line as it was

@@ -14,7 +14,7 @@
 
 std::string currentFolder()
 {
-    const char *pwd = std::getenv("PWD");
+    const char *pwd = std::getenv("PWD"); // NOLINT(concurrency-mt-unsafe): nothing calls setenv
     struct stat named {};
     struct stat here {};
     if (pwd && pwd[0] == '/' && ::stat(pwd, &named) == 0 && ::stat(".", &here) == 0

@@ -201,7 +201,8 @@ void TextLines::erase(std::size_t i)
 void TextLines::append(const TextLines &other)
 {
     if (&other == this) {
-        const TextLines copy = other;
+        // The copy is needed: appending to itself would read lines while they move.
+        const TextLines copy = other; // NOLINT(performance-unnecessary-copy-initialization)
         append(copy);
         return;
     }
@@ -227,7 +228,8 @@ TextLines TextLines::slice(std::size_t from, std::size_t count) const
 void TextLines::replace(std::size_t from, std::size_t count, const TextLines &with)
 {
     if (&with == this) {
-        const TextLines copy = with;
+        // The copy is needed: replacing with itself would read lines while they move.
+        const TextLines copy = with; // NOLINT(performance-unnecessary-copy-initialization)
         replace(from, count, copy);
         return;
     }

@@ -24,10 +24,11 @@ namespace {
 std::string userConfigFolder()
 {
     // A relative $XDG_CONFIG_HOME is to be ignored.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing calls setenv
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
         return xdg;
-    const char *home = std::getenv("HOME");
+    const char *home = std::getenv("HOME"); // NOLINT(concurrency-mt-unsafe)
     return std::string(home && home[0] ? home : "") + "/.config";
 }
 

@@ -19,7 +19,7 @@ TEST(IniFile, SerializeGivesBackWhatWasParsed)
         "; comment\n\n  [ A ]  \n k = v \n=\n[\ngarbage ] line\n\x01\x02\n[A]\nk=dup\n",
         "\xEF\xBB\xBF[A]\r\nk=v\n[B]\nmixed=1\r\n",
         "\n\n\n",
-        std::string("[A]\nk=a\0b\n", 11),
+        std::string("[A]\nk=a\0b\n", 10),
     };
     for (const std::string &bytes : files) {
         SCOPED_TRACE(bytes);

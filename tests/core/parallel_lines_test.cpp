@@ -204,7 +204,7 @@ TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
     } launches[] = {
         {"OnAThreadOfItsOwn", BackgroundGridFill::launchAsync},
         {"NoThreadToBeHad",
-         [](std::function<BackgroundGridFill::Result()>) -> std::future<BackgroundGridFill::Result> {
+         [](const std::function<BackgroundGridFill::Result()> &) -> std::future<BackgroundGridFill::Result> {
              throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
          }},
     };

@@ -82,7 +82,7 @@ std::string smallFile(const std::string &path)
 
 std::string temporaryFolder()
 {
-    const char *tmp = std::getenv("TMPDIR");
+    const char *tmp = std::getenv("TMPDIR"); // NOLINT(concurrency-mt-unsafe): nothing calls setenv
     return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
@@ -177,6 +177,7 @@ std::vector<std::string> entriesOf(const std::string &folder)
 {
     std::vector<std::string> names;
     if (DIR *d = ::opendir(folder.c_str())) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the stream is this function's own
         while (const dirent *e = ::readdir(d)) {
             if (e->d_name[0] == '.' && std::string_view(e->d_name).find(kMark) != std::string_view::npos)
                 names.emplace_back(e->d_name);
