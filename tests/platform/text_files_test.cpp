@@ -769,7 +769,7 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
     EXPECT_EQ(left, (std::vector<std::string>{"a.csv", "b.csv"}));
 
     // Killed again, and this time the copy is thrown away.
-    child = saveKilledHalfWay(files, target, false, big, 8192);
+    saveKilledHalfWay(files, target, false, big, 8192);
     const std::optional<std::string> copy = files.interruptedSaveCopy(target);
     ASSERT_TRUE(copy.has_value());
     const std::string partial = contents(target);

@@ -34,7 +34,7 @@ struct ItemSettingsTest : WindowFixture<ItemSettingsWindow, &WindowSet::itemSett
 
     // Launches the window from the main window's button with line `row` selected; the script
     // runs while it is shown (no script: the window must not be shown).
-    void launch(int row, std::function<void(ItemSettingsWindow &)> script = nullptr)
+    void launch(int row, const std::function<void(ItemSettingsWindow &)> &script = nullptr)
     {
         w->selectLine(row);
         if (script)

@@ -32,7 +32,7 @@ struct LaunchTest : DocumentFixture {
         DocumentFixture::open("/d/a.csv", bytes);
     }
     // Runs the next modal show with the record window as its argument.
-    void whenShown(std::function<void(RecordWindow &)> f)
+    void whenShown(const std::function<void(RecordWindow &)> &f)
     {
         fp.modal.then([f](QDialog &d) { f(static_cast<RecordWindow &>(d)); });
     }

@@ -27,7 +27,7 @@ struct LineOrderTest : WindowFixture<LineOrderWindow, &WindowSet::lineOrder> {
 
     // Launches the editor from the main window's button with line `row` selected, and runs
     // the script while it is shown.
-    void launch(int row, std::function<void(LineOrderWindow &)> script)
+    void launch(int row, const std::function<void(LineOrderWindow &)> &script)
     {
         w->selectLine(row);
         fp.modal.then([script](QDialog &d) {

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
 {
     fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
     fp.files.files["/d/utf8.csv"] = "\xe5\x95\x86\xe5\x93\x81,b\n1,2\n";
-    fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe" "a\0,\0b\0\r\0\n\0", 14);
+    fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe" "a\0,\0b\0\r\0\n\0", 12);
     start();
     openViaDialog("/d/a.csv");
     const QString before = caption();

@@ -27,7 +27,7 @@ struct MergeTest : WindowFixture<MergeWindow, &WindowSet::merge> {
     }
 
     // Runs the merge command on line row with f as what the user does in the window.
-    void merge(int row, std::function<void(MergeWindow &)> f)
+    void merge(int row, const std::function<void(MergeWindow &)> &f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<MergeWindow &>(d)); });

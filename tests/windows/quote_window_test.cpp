@@ -14,7 +14,7 @@ namespace {
 struct QuoteWindowTest : WindowFixture<QuoteWindow, &WindowSet::quotes> {
     void open(const std::string &bytes) { openFresh("/d/doc.csv", bytes); }
     // Runs the conversion command on line row with f as what the user does in the window.
-    void convert(int row, std::function<void(QuoteWindow &)> f)
+    void convert(int row, const std::function<void(QuoteWindow &)> &f)
     {
         w->selectLine(row);
         fp.modal.then([f](QDialog &d) { f(static_cast<QuoteWindow &>(d)); });
