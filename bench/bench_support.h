@@ -3,8 +3,8 @@
 // What the benchmarks share: messages answered at once, a file held in memory, the line of
 // the largest document and that of the largest one a quote conversion takes.
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -101,9 +101,15 @@ inline std::string realisticLine(int n, std::size_t bytes, int items)
 }
 
 // One line of the largest document: 32 items in exactly 255 bytes.
-inline std::string largestLine(int n) { return realisticLine(n, 255, 32); }
+inline std::string largestLine(int n)
+{
+    return realisticLine(n, 255, 32);
+}
 // One line of the largest document a quote conversion takes: 32 items in 191 bytes, exactly
 // 255 once every item is quoted.
-inline std::string quotableLine(int n) { return realisticLine(n, 191, 32); }
+inline std::string quotableLine(int n)
+{
+    return realisticLine(n, 191, 32);
+}
 
 } // namespace bench

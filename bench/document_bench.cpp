@@ -26,10 +26,10 @@
 
 #if CELDO_BENCH_WINDOWS
 #include "app/main_window.h"
+#include "app/program_windows.h"
 #include "core/quote_convert.h"
 #include "grid/grid_view.h"
 #include "platform/qt_event_pump.h"
-#include "app/program_windows.h"
 #include "support/fake_platform.h"
 #include "support/test_helpers.h"
 #endif
@@ -140,7 +140,8 @@ void BM_LineEndPass(benchmark::State &state)
         int separators = 0;
         while (p < end) {
             QuickScan quick;
-            const std::size_t n = scan(p, std::min<std::size_t>(256, static_cast<std::size_t>(end - p)), &quick);
+            const std::size_t n = scan(
+                p, std::min<std::size_t>(256, static_cast<std::size_t>(end - p)), &quick);
             separators += quick.separators;
             p += n + 1;
             if (p < end && *p == '\n')
@@ -160,7 +161,8 @@ void BM_LoadCheck(benchmark::State &state)
     for (auto _ : state) {
         Buffer src(fileBytes());
         TextLines lines;
-        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success || lines.size() != 10000)
+        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success
+            || lines.size() != 10000)
             state.SkipWithError("the document did not load");
         benchmark::DoNotOptimize(lines.size());
     }
@@ -182,7 +184,8 @@ void BM_LoadCheckLfLines(benchmark::State &state)
     for (auto _ : state) {
         Buffer src(lf);
         TextLines lines;
-        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success || lines.size() != 10000)
+        if (loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) != LoadOutcome::Success
+            || lines.size() != 10000)
             state.SkipWithError("the document did not load");
         benchmark::DoNotOptimize(lines.size());
     }
@@ -246,7 +249,8 @@ void gridFill(benchmark::State &state, bool afterLoad)
         model.setTable(GridTable{}, 1, 1);
         const std::size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
-        GridTable t = fillGridTable(lines, "/data/big.csv", msgs, &record.scans, record.scans.lines());
+        GridTable t = fillGridTable(lines, "/data/big.csv", msgs, &record.scans,
+                                    record.scans.lines());
         const int cols = t.columns, rows = t.rowCount();
         model.setTable(std::move(t), cols, rows);
         for (int r = 0; r < 40; ++r)
@@ -261,10 +265,16 @@ void gridFill(benchmark::State &state, bool afterLoad)
     state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
 
-void BM_GridFill(benchmark::State &state) { gridFill(state, true); }
+void BM_GridFill(benchmark::State &state)
+{
+    gridFill(state, true);
+}
 BENCHMARK(BM_GridFill)->Unit(benchmark::kMillisecond);
 
-void BM_GridFillEveryLineChanged(benchmark::State &state) { gridFill(state, false); }
+void BM_GridFillEveryLineChanged(benchmark::State &state)
+{
+    gridFill(state, false);
+}
 BENCHMARK(BM_GridFillEveryLineChanged)->Unit(benchmark::kMillisecond);
 
 #if CELDO_BENCH_WINDOWS
@@ -317,7 +327,8 @@ public:
         s.device = 1;
         s.inode = reinterpret_cast<std::uintptr_t>(&f->second);
         s.size = static_cast<std::int64_t>(f->second.size());
-        s.modifiedSeconds = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(f->second.data()));
+        s.modifiedSeconds = static_cast<std::int64_t>(
+            reinterpret_cast<std::uintptr_t>(f->second.data()));
         return s;
     }
 };
@@ -333,8 +344,11 @@ struct Window {
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<ProgramWindows> windows;
     explicit Window(bool realWaits = false)
-        : pf{fp.messages, fp.dialogs, fp.modal, realWaits ? static_cast<EventPump &>(realEvents) : fp.events,
-             files, fp.settings, fp.help, fp.switcher, fp.screen}
+        : pf{fp.messages, fp.dialogs,
+             fp.modal,    realWaits ? static_cast<EventPump &>(realEvents) : fp.events,
+             files,       fp.settings,
+             fp.help,     fp.switcher,
+             fp.screen}
     {
         files.files["/data/big.csv"] = fileBytes();
         files.files["/data/other.csv"] = otherFileBytes();
@@ -560,18 +574,18 @@ void workingWindowShown(benchmark::State &state, Window &win, const char *path, 
 void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindowSave(state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes,
-                      [](QDialog &) {},
-                      [&win] { win.windows->set().quotes->addQuotesAndSave(); });
+    workingWindowSave(
+        state, win, "/data/quotable.csv", 5000, &MainWindow::convertQuotes, [](QDialog &) {},
+        [&win] { win.windows->set().quotes->addQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteAddSaveToListPainted)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteRemoveSaveToListPainted(benchmark::State &state)
 {
     Window &win = window();
-    workingWindowSave(state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes,
-                      [](QDialog &) {},
-                      [&win] { win.windows->set().quotes->removeQuotesAndSave(); });
+    workingWindowSave(
+        state, win, "/data/quoted.csv", 5000, &MainWindow::convertQuotes, [](QDialog &) {},
+        [&win] { win.windows->set().quotes->removeQuotesAndSave(); });
 }
 BENCHMARK(BM_QuoteRemoveSaveToListPainted)->Unit(benchmark::kMillisecond);
 
@@ -727,7 +741,8 @@ public:
             const std::string name = r.run_name.str();
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (median || (r.run_type == Run::RT_Iteration && !m_medians.count(name)))
-                m_medians[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+                m_medians[name] = r.GetAdjustedRealTime()
+                                  / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
         }
     }
     void Finalize() override

@@ -13,7 +13,7 @@ void BM_FieldEditCheck(benchmark::State &state)
     std::string line;
     while (line.size() + 2 <= 254)
         line += "\x8a\xbf";
-    line += "\x81";  // a raw lead byte at the end, the case that needs the read-back check
+    line += "\x81"; // a raw lead byte at the end, the case that needs the read-back check
     const QString shown = cp932::decode(line);
     const QString edited = shown.left(60) + QString::fromUtf8("〜") + shown.mid(60);
     std::string out;

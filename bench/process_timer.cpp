@@ -67,8 +67,10 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s RUNS WARMUP NAME -- COMMAND ARGS... [-- NAME -- COMMAND ARGS...]...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s RUNS WARMUP NAME -- COMMAND ARGS... [-- NAME -- COMMAND ARGS...]...\n",
+            argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);

@@ -13,16 +13,19 @@
 #include "bench_support.h"
 #include "core/item_order.h"
 #include "core/line_order.h"
-#include "ui/window_common.h"
 #include "restructure/work_list_line_delegate.h"
 #include "restructure/work_list_model.h"
+#include "ui/window_common.h"
 
 namespace {
 
 using Silent = bench::SilentMessages;
 
 // 32 items, double-byte text mixed with ASCII, exactly 255 bytes.
-std::string makeLine(int n) { return bench::largestLine(n); }
+std::string makeLine(int n)
+{
+    return bench::largestLine(n);
+}
 
 std::vector<std::string> documentLines(int n)
 {
@@ -117,7 +120,11 @@ void BM_LineMoveUpInTheMiddle(benchmark::State &state)
             QApplication::processEvents();
     }
 }
-BENCHMARK(BM_LineMoveUpInTheMiddle)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineMoveUpInTheMiddle)
+    ->ArgName("frame")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // For comparison: a repaint of the rows in sight with nothing changed, what any frame of this
 // list costs (scrolling included).

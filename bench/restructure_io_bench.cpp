@@ -27,7 +27,10 @@ using Silent = bench::SilentMessages;
 using Buffer = bench::MemoryFile;
 
 // 32 items in 191 bytes: exactly 255 once every item is quoted.
-std::string makeLine(int n) { return bench::quotableLine(n); }
+std::string makeLine(int n)
+{
+    return bench::quotableLine(n);
+}
 
 std::vector<std::string> makeLines(int count)
 {
@@ -79,7 +82,8 @@ const TextLines &quoted10000()
 
 struct StubDialogs : FileDialogs {
     std::optional<std::string> openFile(QWidget *) override { return std::string("/b/other.csv"); }
-    std::optional<std::string> saveFile(QWidget *, const std::string &, const std::string &) override
+    std::optional<std::string> saveFile(QWidget *, const std::string &,
+                                        const std::string &) override
     {
         return std::nullopt;
     }

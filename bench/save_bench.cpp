@@ -51,8 +51,14 @@ void saveLargest(benchmark::State &state, bool inPlace)
     ::rmdir(dir.c_str());
 }
 
-void BM_SaveLargestByRename(benchmark::State &state) { saveLargest(state, false); }
-void BM_SaveLargestInPlace(benchmark::State &state) { saveLargest(state, true); }
+void BM_SaveLargestByRename(benchmark::State &state)
+{
+    saveLargest(state, false);
+}
+void BM_SaveLargestInPlace(benchmark::State &state)
+{
+    saveLargest(state, true);
+}
 
 } // namespace
 

@@ -23,9 +23,9 @@
 #include <QListView>
 #include <QPushButton>
 
-#include "bench_support.h"
 #include "app/main_window.h"
 #include "app/window_set.h"
+#include "bench_support.h"
 #include "grid/grid_view.h"
 #include "restructure/quote_window.h"
 #include "support/fake_platform.h"
@@ -52,7 +52,8 @@ double residentMB()
             resident = 0;
         std::fclose(f);
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))
+           / (1024.0 * 1024.0);
 }
 
 // The main window with its quote window on the scripted platform, the document open.
@@ -123,13 +124,25 @@ void undoOrRedo(benchmark::State &state, bool undo, bool grid)
     }
 }
 
-void BM_UndoQuoteConversion(benchmark::State &state) { undoOrRedo(state, true, false); }
+void BM_UndoQuoteConversion(benchmark::State &state)
+{
+    undoOrRedo(state, true, false);
+}
 BENCHMARK(BM_UndoQuoteConversion)->Unit(benchmark::kMillisecond);
-void BM_RedoQuoteConversion(benchmark::State &state) { undoOrRedo(state, false, false); }
+void BM_RedoQuoteConversion(benchmark::State &state)
+{
+    undoOrRedo(state, false, false);
+}
 BENCHMARK(BM_RedoQuoteConversion)->Unit(benchmark::kMillisecond);
-void BM_UndoQuoteConversionInGrid(benchmark::State &state) { undoOrRedo(state, true, true); }
+void BM_UndoQuoteConversionInGrid(benchmark::State &state)
+{
+    undoOrRedo(state, true, true);
+}
 BENCHMARK(BM_UndoQuoteConversionInGrid)->Unit(benchmark::kMillisecond);
-void BM_RedoQuoteConversionInGrid(benchmark::State &state) { undoOrRedo(state, false, true); }
+void BM_RedoQuoteConversionInGrid(benchmark::State &state)
+{
+    undoOrRedo(state, false, true);
+}
 BENCHMARK(BM_RedoQuoteConversionInGrid)->Unit(benchmark::kMillisecond);
 
 // A hundred conversions, each undone, on a window whose document was just opened.

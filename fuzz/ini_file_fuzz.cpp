@@ -20,9 +20,16 @@ const char *const kSections[] = {"FormMain", "formmain", "GridSet", "A", "New", 
 const char *const kKeys[] = {"Left", "left", "k", "Mem", "x", "1"};
 const char *const kValues[] = {"1", "", "-32768", "a=b", " v ", "bad\rvalue", "\x82\xa0"};
 
-template <typename T, std::size_t N> constexpr std::size_t count(T (&)[N]) { return N; }
+template <typename T, std::size_t N>
+constexpr std::size_t count(T (&)[N])
+{
+    return N;
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string folded(std::string_view s)
 {
@@ -58,7 +65,10 @@ std::string_view withoutEnd(std::string_view s)
     return s;
 }
 
-bool endsLine(char c) { return c == '\n' || c == '\r'; }
+bool endsLine(char c)
+{
+    return c == '\n' || c == '\r';
+}
 
 struct Op {
     std::string section, key, value;
@@ -153,7 +163,8 @@ void checkLinesKept(std::string_view bytes, const std::string &out, const std::v
             FUZZ_CHECK(j < newLines.size());
             const std::string &p = newLines[j++];
             const bool last = i + 1 == oldLines.size() && !endsLine(o.back());
-            const std::string gained = last && p.compare(0, o.size(), o) == 0 ? p.substr(o.size()) : "";
+            const std::string gained = last && p.compare(0, o.size(), o) == 0 ? p.substr(o.size())
+                                                                              : "";
             if (p == o || gained == "\n" || gained == "\r\n" || gained == "\r")
                 break;
             if (valueReplaced(o, p, ops))

@@ -15,7 +15,8 @@ namespace {
 
 void quickScanAgreesWithTheWalk(std::string_view line)
 {
-    if (line.size() > 255 || line.find_first_of(std::string_view("\r\x1a\0", 3)) != std::string_view::npos)
+    if (line.size() > 255
+        || line.find_first_of(std::string_view("\r\x1a\0", 3)) != std::string_view::npos)
         return;
     std::string file(line);
     file += '\r';

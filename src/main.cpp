@@ -20,7 +20,6 @@
 #include "platform/x11_window_switcher.h"
 #include "ui/quit_after_first_paint.h"
 
-
 int main(int argc, char **argv)
 {
     // The parameters are counted as the user gave them. Qt would take its own options
@@ -64,7 +63,8 @@ int main(int argc, char **argv)
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
-    Platform mergePf{messages, mergeDialogs, modal, events, files, settings, help, switcher, screen};
+    Platform mergePf{messages, mergeDialogs, modal,    events, files,
+                     settings, help,         switcher, screen};
     ProgramWindows windows(mainWindow.state(), pf, mergePf);
     mainWindow.setWindows(windows.set());
     // With CELDO_QUIT_AFTER_FIRST_PAINT set (the whole-process benchmark only), the program

@@ -89,8 +89,8 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_listModel->setLineWidth(kDesignedWidth * kListScrollWidths);
     // The history entries are the last items of the file menu; HistoryMenuBase is the place
     // of the first of them, after the commands and their separator.
-    m_st.HistoryMenuBase =
-        static_cast<std::int16_t>(m_fileMenu->actions().size() - DocumentState::kHistorySlots);
+    m_st.HistoryMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
+                                                     - DocumentState::kHistorySlots);
     m_gridModel->setGeometry(kDesignedGridColumns, static_cast<int>(kMaxLines));
     m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
@@ -147,9 +147,9 @@ void MainWindow::buildButtonPanel(QWidget *parent)
     m_panel->setFixedHeight(26);
     const char *captions[] = {"開く(&O)...", "閲覧(&V)...", "編集(&E)...", "並順(&T)...",
                               "項目(&G)...", "新規(&N)...", "表示(&R)"};
-    const char *names[] = {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet",
+    const char *names[] = {"BtnFileOpen", "BtnView",   "BtnEdit",   "BtnItemSet",
                            "BtnExchange", "BtnCreate", "BtnDispChg"};
-    QPushButton **targets[] = {&m_openButton, &m_viewButton, &m_editButton,
+    QPushButton **targets[] = {&m_openButton,      &m_viewButton,         &m_editButton,
                                &m_lineOrderButton, &m_itemSettingsButton, &m_createButton,
                                &m_switchViewButton};
     constexpr int kButtons = static_cast<int>(std::size(names));
@@ -209,10 +209,10 @@ void MainWindow::buildFileMenu()
     m_fileMenu = addMenu(*menuBar(), "MenuFile", "ﾌｧｲﾙ(&F)");
     m_openAction = addCommand(*this, m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
                               &MainWindow::openFileFromDialog);
-    m_saveAction = addCommand(*this, m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...",
-                              "Ctrl+S", &MainWindow::saveOverFile);
-    m_saveAsAction = addCommand(*this, m_fileMenu, "MenuAnotherSave", "別名保存(&A)...",
-                                nullptr, &MainWindow::saveUnderOtherName);
+    m_saveAction = addCommand(*this, m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
+                              &MainWindow::saveOverFile);
+    m_saveAsAction = addCommand(*this, m_fileMenu, "MenuAnotherSave", "別名保存(&A)...", nullptr,
+                                &MainWindow::saveUnderOtherName);
     m_exitAction = addCommand(*this, m_fileMenu, "MenuExit", "終了(&X)", nullptr,
                               &MainWindow::exitProgram);
     m_fileMenu->addSeparator();
@@ -233,10 +233,10 @@ void MainWindow::buildViewMenu()
     m_undoAction = addCommand(*this, m, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
     m_redoAction = addCommand(*this, m, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
     m->addSeparator();
-    m_viewAction =
-        addCommand(*this, m, "MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord);
-    m_editAction =
-        addCommand(*this, m, "MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord);
+    m_viewAction = addCommand(*this, m, "MenuView", "閲覧(&V)...", "Ctrl+V",
+                              &MainWindow::viewRecord);
+    m_editAction = addCommand(*this, m, "MenuEdit", "編集(&E)...", "Ctrl+E",
+                              &MainWindow::editRecord);
     m_lineOrderAction = addCommand(*this, m, "MenuItemSet", "並順設定(&T)...", nullptr,
                                    &MainWindow::editLineOrder);
     m_itemSettingsAction = addCommand(*this, m, "MenuExchange", "項目設定(&G)...", nullptr,
@@ -249,10 +249,10 @@ void MainWindow::buildViewMenu()
                                  &MainWindow::convertQuotes);
     m_switchViewAction = addCommand(*this, m, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
                                     &MainWindow::switchView);
-    m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)",
-                                      "Ctrl+W", &MainWindow::switchGridWidths);
-    m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)",
-                                        "Ctrl+M", &MainWindow::rememberGridWidths);
+    m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
+                                      &MainWindow::switchGridWidths);
+    m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
+                                        &MainWindow::rememberGridWidths);
 }
 
 void MainWindow::buildSearchMenu()
@@ -261,8 +261,8 @@ void MainWindow::buildSearchMenu()
     // (connectDialogCommands).
     m_searchMenu = addMenu(*menuBar(), "MenuSearch", "検索(&S)");
     m_findAction = addCommand(*this, m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
-    m_findAgainAction =
-        addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L", nullptr);
+    m_findAgainAction = addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L",
+                                   nullptr);
     m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
 }
 
@@ -270,12 +270,12 @@ void MainWindow::buildSettingsMenu()
 {
     QMenu *m = addMenu(*menuBar(), "MenuSetting", "環境設定(&K)");
     m_settingsMenu = m;
-    m_positionsAction =
-        addCommand(*this, m, "MenuFormPos", "画面位置保存(&F)...", nullptr, nullptr);
-    m_historySettingsAction =
-        addCommand(*this, m, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...", nullptr, nullptr);
-    m_gridSettingsAction =
-        addCommand(*this, m, "MenuGridSet", "グリッド表示設定(&G)...", nullptr, nullptr);
+    m_positionsAction = addCommand(*this, m, "MenuFormPos", "画面位置保存(&F)...", nullptr,
+                                   nullptr);
+    m_historySettingsAction = addCommand(*this, m, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...",
+                                         nullptr, nullptr);
+    m_gridSettingsAction = addCommand(*this, m, "MenuGridSet", "グリッド表示設定(&G)...", nullptr,
+                                      nullptr);
     m_optionsAction = addCommand(*this, m, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
 }
 
@@ -288,12 +288,12 @@ void MainWindow::buildHelpMenu()
 
 void MainWindow::setDocumentCommands(bool loaded)
 {
-    for (QPushButton *b : {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton,
-                           m_switchViewButton})
+    for (QPushButton *b :
+         {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
         b->setEnabled(loaded);
-    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction,
-                       m_lineOrderAction, m_itemSettingsAction, m_mergeAction, m_convertAction,
-                       m_switchViewAction, m_switchWidthsAction, m_findAction, m_jumpAction})
+    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
+                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
+                       m_switchWidthsAction, m_findAction, m_jumpAction})
         a->setEnabled(loaded);
     m_searchMenu->menuAction()->setEnabled(loaded);
     m_createButton->setEnabled(!loaded);
@@ -337,7 +337,8 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     case Qt::Key_Escape:
         // With unsaved changes the close asks whether to save them, in place of this question.
         if (m_st.ConfirmDialogs && !m_st.Modified
-            && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo) != MsgAnswer::Yes)
+            && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo)
+                   != MsgAnswer::Yes)
             return true;
         close();
         return true;

@@ -246,10 +246,9 @@ private:
     // [1..9] the history entries at the end of the file menu; [0] unused.
     std::array<QAction *, DocumentState::kHistorySlots + 1> m_historyActions{};
     QAction *m_viewAction = nullptr, *m_editAction = nullptr, *m_lineOrderAction = nullptr,
-            *m_itemSettingsAction = nullptr, *m_createAction = nullptr,
-            *m_mergeAction = nullptr, *m_convertAction = nullptr,
-            *m_switchViewAction = nullptr, *m_switchWidthsAction = nullptr,
-            *m_rememberWidthsAction = nullptr;
+            *m_itemSettingsAction = nullptr, *m_createAction = nullptr, *m_mergeAction = nullptr,
+            *m_convertAction = nullptr, *m_switchViewAction = nullptr,
+            *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr;
     QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
     QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr;
     QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,

@@ -13,7 +13,6 @@
 #include "restructure/quote_window.h"
 #include "ui/texts.h"
 
-
 // ---- the windows on the document ------------------------------------------------------
 
 EditHistory::Place MainWindow::currentPlace() const
@@ -140,10 +139,22 @@ void MainWindow::showRestored(EditHistory::Place place)
     }
 }
 
-void MainWindow::editLineOrder() { openWorkList(m_windows.lineOrder); }
-void MainWindow::editItemSettings() { openWorkList(m_windows.itemSettings); }
-void MainWindow::mergeFile() { openWorkList(m_windows.merge); }
-void MainWindow::convertQuotes() { openWorkList(m_windows.quotes); }
+void MainWindow::editLineOrder()
+{
+    openWorkList(m_windows.lineOrder);
+}
+void MainWindow::editItemSettings()
+{
+    openWorkList(m_windows.itemSettings);
+}
+void MainWindow::mergeFile()
+{
+    openWorkList(m_windows.merge);
+}
+void MainWindow::convertQuotes()
+{
+    openWorkList(m_windows.quotes);
+}
 
 void MainWindow::createNewFile()
 {

@@ -311,12 +311,14 @@ bool MainWindow::overwriteDroppingBytes()
 
 void MainWindow::saveUnderOtherName()
 {
-    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存", std::string());
+    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存",
+                                                              std::string());
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
         return;
     std::string name = *chosen;
     if (pathHasNoDot(name)
-        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo) == MsgAnswer::Yes) {
+        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo)
+               == MsgAnswer::Yes) {
         name += ".CSV";
         if (!acceptPath(name, m_pf.messages))
             return;

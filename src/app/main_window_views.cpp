@@ -41,17 +41,17 @@ QString MainWindow::captionFileName() const
 
 void MainWindow::setCaptionStatus(const char *status)
 {
-    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
-                   + captionFileName() + QStringLiteral("    ") + QString::fromUtf8(status));
+    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ") + captionFileName()
+                   + QStringLiteral("    ") + QString::fromUtf8(status));
 }
 
 void MainWindow::setCaptionCount(int count)
 {
     char num[16];
     std::snprintf(num, sizeof num, "%5d", count);
-    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ")
-                   + captionFileName() + QStringLiteral("    ")
-                   + QString::fromUtf8("全行数 : ") + QString::fromLatin1(num));
+    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ") + captionFileName()
+                   + QStringLiteral("    ") + QString::fromUtf8("全行数 : ")
+                   + QString::fromLatin1(num));
 }
 
 void MainWindow::refillList()

@@ -29,9 +29,8 @@ std::string currentFolder()
     return buf.data();
 }
 
-std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
-                                            Messages &msgs, TextFiles &files,
-                                            const std::string &folder)
+std::optional<std::string> checkCommandLine(const std::vector<std::string> &params, Messages &msgs,
+                                            TextFiles &files, const std::string &folder)
 {
     if (params.size() > 1) {
         msgs.show(MsgKind::Warning, "   パラメータの設定が異常です。   ", MsgButtons::Abort);

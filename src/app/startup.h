@@ -15,6 +15,6 @@ std::string currentFolder();
 // The checks on the command line before any window exists. Returns the file to open as an
 // absolute path against folder (empty when none was named), or nothing when the program
 // must end after its warning.
-std::optional<std::string> checkCommandLine(const std::vector<std::string> &params,
-                                            Messages &msgs, TextFiles &files,
+std::optional<std::string> checkCommandLine(const std::vector<std::string> &params, Messages &msgs,
+                                            TextFiles &files,
                                             const std::string &folder = currentFolder());

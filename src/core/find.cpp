@@ -18,13 +18,15 @@ std::size_t anchorOf(const TextLines &lines, int from, std::string_view text)
     const int count = static_cast<int>(lines.size()) - from;
     const int samples = count < 64 ? count : 64;
     for (int s = 0; s < samples; ++s) {
-        const std::string_view line = lines[static_cast<std::size_t>(from + static_cast<long>(s) * count / samples)];
+        const std::string_view line =
+            lines[static_cast<std::size_t>(from + static_cast<long>(s) * count / samples)];
         for (unsigned char c : line)
             ++seen[c];
     }
     std::size_t best = text.size() - 1;
     for (std::size_t p = text.size(); p-- > 0;) {
-        if (seen[static_cast<unsigned char>(text[p])] < seen[static_cast<unsigned char>(text[best])])
+        if (seen[static_cast<unsigned char>(text[p])]
+            < seen[static_cast<unsigned char>(text[best])])
             best = p;
     }
     return best;
@@ -49,7 +51,8 @@ TextShape shapeOf(std::string_view text, const CharacterRule &rule)
         last = i;
         i += rule.length(text, i);
     }
-    shape.endMayCut = last == text.size() - 1 && rule.isLead(static_cast<unsigned char>(text.back()));
+    shape.endMayCut = last == text.size() - 1
+                      && rule.isLead(static_cast<unsigned char>(text.back()));
     return shape;
 }
 
@@ -60,7 +63,8 @@ inline bool cutsAtEnd(std::string_view line, std::string_view text, std::size_t 
 {
     const std::size_t after = at + text.size();
     return shape.endMayCut && after < line.size()
-           && rule.pairs(static_cast<unsigned char>(text.back()), static_cast<unsigned char>(line[after]));
+           && rule.pairs(static_cast<unsigned char>(text.back()),
+                         static_cast<unsigned char>(line[after]));
 }
 
 // True when a character of the line starts at byte `at`. After a byte that is no lead byte a
@@ -81,7 +85,8 @@ inline bool startsCharacter(std::string_view line, std::size_t at, const Charact
 [[gnu::noinline]] bool wholeCharacters(std::string_view line, std::string_view text, std::size_t at,
                                        const TextShape &shape, const CharacterRule &rule)
 {
-    return (!shape.startMayCut || startsCharacter(line, at, rule)) && !cutsAtEnd(line, text, at, shape, rule);
+    return (!shape.startMayCut || startsCharacter(line, at, rule))
+           && !cutsAtEnd(line, text, at, shape, rule);
 }
 
 // The rest of the line from byte `from`, place by place, once a match of the text's bytes

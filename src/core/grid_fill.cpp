@@ -9,7 +9,10 @@
 namespace {
 
 // Grid row r shows line r - 1; the fixed row shows the header's items.
-int lineOfRow(int row) { return row == 0 ? 0 : row - 1; }
+int lineOfRow(int row)
+{
+    return row == 0 ? 0 : row - 1;
+}
 
 // Lines of up to this many bytes have their separators kept as bits.
 constexpr std::size_t kMaskedBytes = 256;
@@ -165,8 +168,8 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
     return t;
 }
 
-std::future<BackgroundGridFill::Result>
-BackgroundGridFill::launchAsync(std::function<Result()> fill)
+std::future<BackgroundGridFill::Result> BackgroundGridFill::launchAsync(
+    std::function<Result()> fill)
 {
     return std::async(std::launch::async, std::move(fill));
 }

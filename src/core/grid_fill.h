@@ -28,8 +28,8 @@ struct GridTable {
     std::vector<std::uint8_t> heldItems;
     // Where the items of a longer line begin.
     std::unordered_map<std::size_t, std::vector<std::uint32_t>> wideItemStarts;
-    int shownLines = 0;                     // lines shown as rows 1 .. shownLines
-    int columns = 1;                        // header items + 1
+    int shownLines = 0; // lines shown as rows 1 .. shownLines
+    int columns = 1;    // header items + 1
     bool failed = false;
 
     int rowCount() const { return shownLines + 1; }

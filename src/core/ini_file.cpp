@@ -6,7 +6,10 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view s)
 {
@@ -17,9 +20,15 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-bool isBlankLine(std::string_view s) { return trimmed(s).empty(); }
+bool isBlankLine(std::string_view s)
+{
+    return trimmed(s).empty();
+}
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -160,7 +169,8 @@ void IniFile::insertLine(std::size_t at, std::string text)
     if (end == "\r" && at < m_lines.size() && m_lines[at].text.empty()
         && m_lines[at].end.starts_with('\n'))
         end = "\r\n";
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), std::move(end)});
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
+                   Line{std::move(text), std::move(end)});
 }
 
 bool IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)

@@ -9,8 +9,7 @@
 namespace {
 
 const char *const kTooManyItems = "    ３２項目以上の追加はできません。           ";
-const char *const kAddQuestion =
-    "    保存しますか（追加項目は先頭に追加されます）。           ";
+const char *const kAddQuestion = "    保存しますか（追加項目は先頭に追加されます）。           ";
 const char *const kSpecialQuestion =
     "    項目内容を \"1\" で保存しますか（追加項目は先頭に追加されます）。           ";
 
@@ -58,8 +57,8 @@ void rebuildInto(std::string &out, std::string_view line, const ItemSpans &spans
         const int m = order[static_cast<std::size_t>(s)];
         if (m < 1 || m > kMaxItems)
             continue;
-        const std::string_view item =
-            m <= spans.count ? spans.item[static_cast<std::size_t>(m - 1)] : std::string_view();
+        const std::string_view item = m <= spans.count ? spans.item[static_cast<std::size_t>(m - 1)]
+                                                       : std::string_view();
         chosen[static_cast<std::size_t>(n++)] = item;
         size += item.size();
     }
@@ -159,8 +158,8 @@ std::string reorderedLine(std::string_view line, const LineScan &scan, const Ite
 
 std::string itemLossQuestion(std::size_t lines)
 {
-    return "    一覧より項目の多い行が " + std::to_string(lines) + " 行あり，一覧にない項目は削除されます。"
-           + kLfCr + "    保存しますか。           ";
+    return "    一覧より項目の多い行が " + std::to_string(lines)
+           + " 行あり，一覧にない項目は削除されます。" + kLfCr + "    保存しますか。           ";
 }
 
 bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
@@ -197,8 +196,8 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
         return true;
     };
     TextLines rebuilt;
-    const ParallelLinesOutcome done =
-        forEachLineInParallel(lines.size(), kMaxLineBytes + 1, rebuilt, msgs, rebuildLine);
+    const ParallelLinesOutcome done = forEachLineInParallel(lines.size(), kMaxLineBytes + 1,
+                                                            rebuilt, msgs, rebuildLine);
     if (!done.ok)
         return false;
     const std::size_t losing = done.tally;
@@ -224,7 +223,8 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
     }
     const bool special = kind == FirstItem::QuotedOne;
     if (msgs.show(MsgKind::Information, special ? kSpecialQuestion : kAddQuestion,
-                  MsgButtons::YesNo) != MsgAnswer::Yes)
+                  MsgButtons::YesNo)
+        != MsgAnswer::Yes)
         return false;
 
     const std::string_view prefix = special ? "\"1\"," : ",";

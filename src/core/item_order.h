@@ -50,7 +50,7 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
 std::string itemLossQuestion(std::size_t lines);
 
 enum class FirstItem {
-    Empty,  // 追加保存: an empty first item
+    Empty,    // 追加保存: an empty first item
     QuotedOne // 特殊保存: the first item "1", in double quotes
 };
 

@@ -196,7 +196,8 @@ LineBounds boundsOf(const SeparatorMask &mask)
     LineBounds b;
     for (std::size_t w = 0; w < 4; ++w) {
         for (std::uint64_t m = mask[w]; m && b.separators < kMaxItems; m &= m - 1)
-            b.sep[b.separators++] = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(m)));
+            b.sep[b.separators++] = static_cast<std::uint32_t>(
+                w * 64 + static_cast<unsigned>(__builtin_ctzll(m)));
     }
     return b;
 }

@@ -73,7 +73,10 @@ LineScan lineCheck(std::string_view line, long lineNo, Messages &msgs);
 std::vector<std::string> splitItems(std::string_view line, const LineScan &scan);
 
 // Item length test: true when the item is longer than 128 bytes.
-inline bool itemTooLong(std::string_view item) { return item.size() > kMaxItemBytes; }
+inline bool itemTooLong(std::string_view item)
+{
+    return item.size() > kMaxItemBytes;
+}
 
 // The item-length warning for item itemNo (counted from 1 within its line) of line lineNo.
 void warnItemLength(Messages &msgs, long lineNo, int itemNo);

@@ -66,7 +66,7 @@ inline __attribute__((always_inline)) QuickScan decide(ByteMasks &m, std::size_t
     // An item of 129 bytes or more in at most 256 bytes begins at byte 127 or before and
     // ends at byte 129 or after: only the item around byte 128 can be too long.
     if (len > kMaxItemBytes && (sep[2] & 1) == 0) {
-        const int before = sep[1] ? 64 + 63 - __builtin_clzll(sep[1])
+        const int before = sep[1]   ? 64 + 63 - __builtin_clzll(sep[1])
                            : sep[0] ? 63 - __builtin_clzll(sep[0])
                                     : -1;
         const std::uint64_t rest = sep[2] & ~1ULL;
@@ -88,7 +88,8 @@ inline std::uint64_t pastLimit(std::size_t w, std::size_t limit)
     return limit >= from + 64 ? 0ULL : limit <= from ? ~0ULL : ~0ULL << (limit - from);
 }
 
-inline __attribute__((always_inline)) std::size_t withQuickScan(std::size_t end, ByteMasks &m, QuickScan *quick)
+inline __attribute__((always_inline)) std::size_t withQuickScan(std::size_t end, ByteMasks &m,
+                                                                QuickScan *quick)
 {
     if (quick)
         *quick = decide(m, end);
@@ -105,7 +106,8 @@ std::size_t lineEndPortable(const char *p, std::size_t limit, QuickScan *quick)
         std::uint64_t stop = 0, c = 0, q = 0;
         for (std::size_t k = 0; k < 64; ++k) {
             const char b = p[w * 64 + k];
-            stop |= static_cast<std::uint64_t>(b == 13 || b == 26 || b == 0 || (Lf && b == 10)) << k;
+            stop |= static_cast<std::uint64_t>(b == 13 || b == 26 || b == 0 || (Lf && b == 10))
+                    << k;
             c |= static_cast<std::uint64_t>(b == ',') << k;
             q |= static_cast<std::uint64_t>(b == '"') << k;
         }
@@ -113,7 +115,8 @@ std::size_t lineEndPortable(const char *p, std::size_t limit, QuickScan *quick)
         m.quote[w] = q;
         stop |= pastLimit(w, limit);
         if (stop)
-            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m,
+                                 quick);
     }
     return withQuickScan(256, m, quick);
 }
@@ -132,22 +135,27 @@ std::size_t lineEndSse2(const char *p, std::size_t limit, QuickScan *quick)
         const __m128i comma = _mm_set1_epi8(',');
         const __m128i quote = _mm_set1_epi8('"');
         for (std::size_t k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
+            const __m128i v = _mm_loadu_si128(
+                reinterpret_cast<const __m128i *>(p + w * 64 + k * 16));
             __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, eof)),
                                         _mm_cmpeq_epi8(v, zero));
             if constexpr (Lf)
                 ends = _mm_or_si128(ends, _mm_cmpeq_epi8(v, _mm_set1_epi8(10)));
-            stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends))) << (k * 16);
-            c |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
+            stop |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ends)))
+                    << (k * 16);
+            c |= static_cast<std::uint64_t>(
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma))))
                  << (k * 16);
-            q |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
+            q |= static_cast<std::uint64_t>(
+                     static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))))
                  << (k * 16);
         }
         m.comma[w] = c;
         m.quote[w] = q;
         stop |= pastLimit(w, limit);
         if (stop)
-            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m,
+                                 quick);
     }
     return withQuickScan(256, m, quick);
 }
@@ -162,8 +170,9 @@ constexpr LineEndScan kBaseLineEnd = lineEndPortable<Lf>;
 // Thirty-two bytes a compare, for the processors that have AVX2; the build itself keeps to
 // the base set, so this one is picked at run time.
 template <bool Lf>
-__attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const char *p, std::size_t limit,
-                                                                          QuickScan *quick)
+__attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const char *p,
+                                                                         std::size_t limit,
+                                                                         QuickScan *quick)
 {
     ByteMasks m;
     const __m256i cr = _mm256_set1_epi8(13);
@@ -174,10 +183,12 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
     for (std::size_t w = 0; w < 4; ++w) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + w * 64 + 32));
-        __m256i endsA = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, eof)),
-                                        _mm256_cmpeq_epi8(a, zero));
-        __m256i endsB = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, eof)),
-                                        _mm256_cmpeq_epi8(b, zero));
+        __m256i endsA = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(a, cr), _mm256_cmpeq_epi8(a, eof)),
+            _mm256_cmpeq_epi8(a, zero));
+        __m256i endsB = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(b, cr), _mm256_cmpeq_epi8(b, eof)),
+            _mm256_cmpeq_epi8(b, zero));
         if constexpr (Lf) {
             const __m256i lf = _mm256_set1_epi8(10);
             endsA = _mm256_or_si256(endsA, _mm256_cmpeq_epi8(a, lf));
@@ -185,15 +196,20 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"))) std::size_t lineEndAvx2(const c
         }
         const std::uint64_t sa = static_cast<unsigned>(_mm256_movemask_epi8(endsA));
         const std::uint64_t sb = static_cast<unsigned>(_mm256_movemask_epi8(endsB));
-        const std::uint64_t ca = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
-        const std::uint64_t cb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)));
-        const std::uint64_t qa = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, quote)));
-        const std::uint64_t qb = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, quote)));
+        const std::uint64_t ca = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma)));
+        const std::uint64_t cb = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)));
+        const std::uint64_t qa = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(a, quote)));
+        const std::uint64_t qb = static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, quote)));
         m.comma[w] = ca | cb << 32;
         m.quote[w] = qa | qb << 32;
         const std::uint64_t stop = (sa | sb << 32) | pastLimit(w, limit);
         if (stop)
-            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m, quick);
+            return withQuickScan(w * 64 + static_cast<std::size_t>(__builtin_ctzll(stop)), m,
+                                 quick);
     }
     return withQuickScan(256, m, quick);
 }

@@ -66,8 +66,7 @@ std::string emptyLineLike(const LineScan &scan)
     return std::string(scan.widths.size(), ',');
 }
 
-bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs,
-             ListEdits &edits)
+bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs, ListEdits &edits)
 {
     if (!entrySelected(work, s))
         return false;
@@ -82,8 +81,7 @@ bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs,
     return true;
 }
 
-bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st,
-                   Messages &msgs)
+bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st, Messages &msgs)
 {
     // The list is empty only when the document was: there is nothing to put back.
     if (work.empty())

@@ -30,8 +30,7 @@ bool linePaste(std::vector<std::string> &work, int &s, Side side, const std::str
 // Inserts an empty line of the selected line's shape before or after it, which stays
 // selected: refused with the 10000-line warning when the list is full, or with the line
 // check's warnings (naming the line as s) when the selected line fails it. True when added.
-bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs,
-             ListEdits &edits);
+bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs, ListEdits &edits);
 
 // The empty line with as many items as the scanned line: one comma per separator, or "@"
 // for a line of a single item, so that the new line is never an empty text.
@@ -41,8 +40,7 @@ std::string emptyLineLike(const LineScan &scan);
 // Changed set, even when nothing was changed. A list of more than 10000 lines (a document that
 // had them already) is refused with the 10000-line warning and the document keeps its lines.
 // True when saved; the window closes either way.
-bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st,
-                   Messages &msgs);
+bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st, Messages &msgs);
 
 // Cancel: the document stays as it was; the main window's line follows the selection only
 // when that moved up (or stayed). With no line selected CurrentRow keeps its value.

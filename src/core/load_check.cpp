@@ -121,8 +121,7 @@ void TextLineReader::decideLineEnds()
     // The first read's worth of bytes tells: a file that holds a CR there keeps the CR
     // rules, and finds it in its first line; one that holds LFs and no CR was made with LF
     // line ends. A file without any line end reads the same either way and keeps CR LF.
-    while (m_len < kReadChunk && fill(kReadChunk - m_len)) {
-    }
+    while (m_len < kReadChunk && fill(kReadChunk - m_len)) {}
     if (std::memchr(m_buf, kCr, m_len) || !std::memchr(m_buf, kLf, m_len))
         return;
     m_lineEndStyle = LineEnd::Lf;
@@ -271,7 +270,7 @@ bool lineMayBeRead(bool tooLong, std::size_t lineIndex, Messages &msgs)
 
 // What the check of one line found.
 struct LineFaults {
-    bool ok = true;           // the line check passed
+    bool ok = true; // the line check passed
     int items = 0;
     int bad = 0;              // the item (from 1) before the last that is too long
     bool lastTooLong = false; // the last item is too long

@@ -12,8 +12,8 @@
 #include "core/text_lines.h"
 
 // Reads text lines by the CR rules of a text-mode read: a CR ends a line and an LF right
-// after it is skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line. A file
-// whose first 64 KB hold LFs and no CR was made with LF line ends: there an LF ends a line,
+// after it is skipped, a bare LF is text, Ctrl+Z ends the file, a NUL cuts the rest of its line. A
+// file whose first 64 KB hold LFs and no CR was made with LF line ends: there an LF ends a line,
 // and a CR met later refuses the file as a line too long (what the CR rules make of it).
 // Lines longer than the cap are reported as too long, without holding all their bytes.
 //

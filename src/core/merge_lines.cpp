@@ -42,9 +42,9 @@ bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &m
     const LineBounds first = scanLine(other.front());
     if (!header.ok() || !first.ok() || header.items() == first.items())
         return true;
-    const std::string text = "   結合するファイルの項目の個数が違います。" + std::string(kLfCr) + "   " +
-                             "先頭行は " + std::to_string(header.items()) + " 項目です。" +
-                             "結合するファイルは " + std::to_string(first.items()) + " 項目です。" +
-                             kLfCr + "   " + "結合しますか。           ";
+    const std::string text = "   結合するファイルの項目の個数が違います。" + std::string(kLfCr)
+                             + "   " + "先頭行は " + std::to_string(header.items()) + " 項目です。"
+                             + "結合するファイルは " + std::to_string(first.items()) + " 項目です。"
+                             + kLfCr + "   " + "結合しますか。           ";
     return msgs.show(MsgKind::Information, text, MsgButtons::YesNo) == MsgAnswer::Yes;
 }

@@ -106,9 +106,8 @@ void runSlicesOnThreads(std::vector<Slice> &slices, const Step &step, std::size_
     for (std::size_t k = 1; k < slices.size(); ++k) {
         Slice &slice = slices[k];
         try {
-            started.push_back(launch([&slice, &step, roomPerLine] {
-                runSlice(slice, slice.held, step, roomPerLine);
-            }));
+            started.push_back(launch(
+                [&slice, &step, roomPerLine] { runSlice(slice, slice.held, step, roomPerLine); }));
         } catch (const std::system_error &) {
             notStarted.push_back(&slice);
         }

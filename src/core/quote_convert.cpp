@@ -140,8 +140,8 @@ bool plainValues(std::string_view source, const LineBounds &bounds, QuoteMode mo
 
 // The values of a line by the full tests, with their warnings and refusals in order; false
 // after the first one that stops the conversion.
-bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_t l,
-                   QuoteMode mode, std::string_view *values, Messages &msgs)
+bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_t l, QuoteMode mode,
+                   std::string_view *values, Messages &msgs)
 {
     warnLineFaults(bounds, static_cast<long>(l), msgs);
     bool ok = bounds.ok();
@@ -150,8 +150,8 @@ bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_
     // which may add one warning for the same line.
     const int items = bounds.items();
     for (int i = 0; i + 1 < items; ++i) {
-        if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, mode, l, i + 1,
-                       msgs, values[i])) {
+        if (!itemValue(bounds.item(source, i), kMaxItemBytes, kTooLong128, mode, l, i + 1, msgs,
+                       values[i])) {
             ok = false;
             break;
         }
@@ -160,8 +160,8 @@ bool checkedValues(std::string_view source, const LineBounds &bounds, std::size_
         return false;
 
     // The last item leaves room for the two quotes it may get.
-    return itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, mode, l,
-                     items, msgs, values[items - 1]);
+    return itemValue(bounds.item(source, items - 1), kMaxLastItemBytes, kTooLong126, mode, l, items,
+                     msgs, values[items - 1]);
 }
 
 // Appends to out the converted line of size bytes from the values (views into source). The
@@ -224,8 +224,8 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messa
         const LineBounds bounds = scanLine(source);
         // One more than the separators a scan keeps: the last item.
         std::array<std::string_view, kMaxItems + 1> values;
-        if (!plainValues(source, bounds, mode, values.data()) &&
-            !checkedValues(source, bounds, l, mode, values.data(), m))
+        if (!plainValues(source, bounds, mode, values.data())
+            && !checkedValues(source, bounds, l, mode, values.data(), m))
             return false;
         const std::size_t count = static_cast<std::size_t>(bounds.items());
 

@@ -106,8 +106,8 @@ void readSettings(const IniFile &ini, DocumentState &st)
     st.GridWidthSave = readFlag(ini, "GridSet", "WidthSave", false);
     // A width outside the dialog's range would spoil every start.
     const std::int16_t width = readInt(ini, "GridSet", "ColWidth", 84);
-    st.GridColWidth =
-        (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width : std::int16_t{84};
+    st.GridColWidth = (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width
+                                                                             : std::int16_t{84};
     st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
 }
 

@@ -62,7 +62,10 @@ public:
         char operator[](std::size_t k) const { return view()[k]; }
 
         friend bool operator==(const LineRef &a, std::string_view b) { return a.view() == b; }
-        friend std::ostream &operator<<(std::ostream &os, const LineRef &r) { return os << r.view(); }
+        friend std::ostream &operator<<(std::ostream &os, const LineRef &r)
+        {
+            return os << r.view();
+        }
 
     private:
         TextLines &m_lines;

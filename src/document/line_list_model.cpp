@@ -13,7 +13,8 @@ LineListModel::LineListModel(QObject *parent)
 
 void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
 {
-    std::shared_ptr<const TextLines> next = lines ? std::move(lines) : std::make_shared<const TextLines>();
+    std::shared_ptr<const TextLines> next = lines ? std::move(lines)
+                                                  : std::make_shared<const TextLines>();
     const std::size_t n = next->size();
     if (n != m_lines->size()) {
         beginResetModel();

@@ -47,7 +47,8 @@ void drawVisibleGlyphs(QPainter &painter, const QPointF &origin, const QGlyphRun
     qsizetype last = n;
     // Positions run left to right within a run of a left-to-right line; anything else is
     // drawn whole.
-    if (std::is_sorted(begin, end, [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); })) {
+    if (std::is_sorted(begin, end,
+                       [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); })) {
         first = std::lower_bound(begin, end, left - origin.x(),
                                  [](const QPointF &p, qreal x) { return p.x() < x; })
                 - begin;
@@ -103,7 +104,8 @@ void MainListLineDelegate::forgetLeastRecent() const
     auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
     std::nth_element(used.begin(), middle, used.end());
     const quint64 keepFrom = *middle;
-    m_cache.removeIf([keepFrom](const QHash<quint64, Row>::iterator &i) { return i->used < keepFrom; });
+    m_cache.removeIf(
+        [keepFrom](const QHash<quint64, Row>::iterator &i) { return i->used < keepFrom; });
 }
 
 // Whether no character of text from `from` on is drawn by a font that would make the line
@@ -200,8 +202,8 @@ int MainListLineDelegate::moreChars(int laid, qreal reached, qreal reach)
     return std::max(laid + 16, static_cast<int>(more) + 8);
 }
 
-const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex &index, const QFont &font,
-                                                        qreal reach) const
+const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex &index,
+                                                               const QFont &font, qreal reach) const
 {
     if (font != m_font) {
         m_cache.clear();
@@ -246,7 +248,7 @@ const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex
 }
 
 void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                         const QModelIndex &index) const
+                                 const QModelIndex &index) const
 {
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
@@ -267,11 +269,13 @@ void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         // glyphs laid out may change once the text after them is laid out too.
         const qreal slack = 2.0 * opt.fontMetrics.height();
         const Row &row = laidOut(index, opt.font, area.right() - left + 2 * slack);
-        const QPointF origin(left, opt.rect.top() + (opt.rect.height() - row.height) / 2.0 + row.dy);
+        const QPointF origin(left,
+                             opt.rect.top() + (opt.rect.height() - row.height) / 2.0 + row.dy);
         painter->save();
         // A font taller than the row stays inside it, as the rows are drawn by the list's own.
         painter->setClipRect(opt.rect, Qt::IntersectClip);
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         for (const QGlyphRun &run : row.runs)
             drawVisibleGlyphs(*painter, origin, run, area.left() - slack, area.right() + slack);
         painter->restore();
@@ -280,7 +284,8 @@ void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(opt);
-        focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+        focus.backgroundColor = opt.palette.color(group, selected ? QPalette::Highlight
+                                                                  : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }

@@ -59,6 +59,7 @@ private:
     mutable QFont m_font;
     mutable qreal m_halfWidth = 0; // the widths charsToReach counts with; 0 until measured
     mutable qreal m_fullWidth = 0;
-    mutable std::vector<qint8> m_charClass; // index into m_classes for each UTF-16 unit, -1 unmeasured
+    mutable std::vector<qint8>
+        m_charClass; // index into m_classes for each UTF-16 unit, -1 unmeasured
     mutable std::vector<Metrics> m_classes;
 };

@@ -27,7 +27,8 @@ qreal layOutLines(QTextLayout &layout, int lineWidth)
 }
 } // namespace
 
-GridCellDelegate::GridCellDelegate(QAbstractItemModel &model, QObject *parent) : QStyledItemDelegate(parent)
+GridCellDelegate::GridCellDelegate(QAbstractItemModel &model, QObject *parent)
+    : QStyledItemDelegate(parent)
 {
     // A new fill lays out its own cells: what the last one showed is of no more use.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { forget(); });
@@ -45,7 +46,8 @@ const GridCellDelegate::Text &GridCellDelegate::laidOut(const QStyleOptionViewIt
         m_cache.clear();
         m_font = opt.font;
     }
-    Key key{opt.text, textRect.width(), textRect.height(), int(opt.displayAlignment), int(opt.textElideMode)};
+    Key key{opt.text, textRect.width(), textRect.height(), int(opt.displayAlignment),
+            int(opt.textElideMode)};
     auto it = m_cache.find(key);
     if (it != m_cache.end())
         return *it;
@@ -69,8 +71,9 @@ const GridCellDelegate::Text &GridCellDelegate::laidOut(const QStyleOptionViewIt
                                               layout.boundingRect().size().toSize(), textRect);
         text.dy = box.top() - textRect.top();
         if (layout.lineAt(0).naturalTextWidth() > textRect.width()) {
-            QTextLayout elided(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()),
-                               opt.font);
+            QTextLayout elided(
+                QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()),
+                opt.font);
             elided.setTextOption(option);
             elided.setCacheEnabled(true);
             layOutLines(elided, textRect.width());
@@ -91,7 +94,8 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     QStyle *style = widget ? widget->style() : QApplication::style();
 
     // Only a plain cell of text is drawn here.
-    const bool plain = (opt.features & ~QStyleOptionViewItem::Alternate) == QStyleOptionViewItem::HasDisplay
+    const bool plain = (opt.features & ~QStyleOptionViewItem::Alternate)
+                           == QStyleOptionViewItem::HasDisplay
                        && !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing))
                        && opt.direction == Qt::LeftToRight && !opt.text.contains(QChar(0x9c))
                        && !opt.text.contains(QChar::LineSeparator);
@@ -112,11 +116,13 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setClipRect(opt.rect, Qt::IntersectClip);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     if (text) {
-        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal
+                                                                         : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                      : QPalette::Text));
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected)
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
         const QPointF origin(textRect.left(), textRect.top() + text->dy);
         for (const QGlyphRun &run : text->runs)
             painter->drawGlyphRun(origin, run);

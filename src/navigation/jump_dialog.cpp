@@ -31,8 +31,8 @@ void JumpDialog::fill()
 void JumpDialog::confirm()
 {
     const std::string text = entryText();
-    const std::optional<std::int32_t> n =
-        convertWholeNumber(text, entry().currentText().toStdString(), m_pf.messages);
+    const std::optional<std::int32_t> n = convertWholeNumber(
+        text, entry().currentText().toStdString(), m_pf.messages);
     if (!n)
         return;
     if (*n < 0 || *n > kLastLine) {

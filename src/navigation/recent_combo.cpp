@@ -2,8 +2,8 @@
 
 #include <QAccessibleWidget>
 
-#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
+#include "ui/byte_line_edit.h"
 
 namespace {
 

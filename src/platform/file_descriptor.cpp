@@ -35,7 +35,8 @@ bool FileDescriptor::close(int &err)
     return false;
 }
 
-FileDescriptor openRegularFile(const std::string &path, int access, std::string &error, int *openErr)
+FileDescriptor openRegularFile(const std::string &path, int access, std::string &error,
+                               int *openErr)
 {
     if (openErr)
         *openErr = 0;

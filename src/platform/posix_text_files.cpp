@@ -80,8 +80,8 @@ std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, 
     return std::make_unique<PosixReadableFile>(std::move(fd));
 }
 
-bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                                std::string &error, LineEnd ends, std::vector<std::string> &notes)
+bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                                LineEnd ends, std::vector<std::string> &notes)
 {
     const std::string_view end = ends == LineEnd::Lf ? "\n" : "\r\n";
     std::string bytes;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QScreen>
 #include <QDialog>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>

@@ -18,7 +18,8 @@ std::vector<std::string> defaultHelpFolders();
 // the same window is reused by later calls.
 class QtHelpViewer : public HelpViewer {
 public:
-    explicit QtHelpViewer(Messages &messages, std::vector<std::string> folders = defaultHelpFolders());
+    explicit QtHelpViewer(Messages &messages,
+                          std::vector<std::string> folders = defaultHelpFolders());
     ~QtHelpViewer() override;
 
     using HelpViewer::showIndex;

@@ -31,9 +31,16 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     QMessageBox::Icon icon = QMessageBox::Information;
     const char *caption = "情報";
     switch (kind) {
-    case MsgKind::Warning: icon = QMessageBox::Warning; caption = "警告"; break;
-    case MsgKind::Information: break;
-    case MsgKind::Error: icon = QMessageBox::Critical; caption = "エラー"; break;
+    case MsgKind::Warning:
+        icon = QMessageBox::Warning;
+        caption = "警告";
+        break;
+    case MsgKind::Information:
+        break;
+    case MsgKind::Error:
+        icon = QMessageBox::Critical;
+        caption = "エラー";
+        break;
     }
     QMessageBox box(icon, QString::fromUtf8(caption), QString(), QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -56,13 +63,25 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     // close button (No, Abort, ｷｬﾝｾﾙ or OK: never the one that proceeds).
     std::vector<Choice> set;
     switch (buttons) {
-    case MsgButtons::Abort: set = {abort}; break;
-    case MsgButtons::Ok: set = {ok}; break;
+    case MsgButtons::Abort:
+        set = {abort};
+        break;
+    case MsgButtons::Ok:
+        set = {ok};
+        break;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoDefaultNo: set = {yes, no}; break;
-    case MsgButtons::YesAbort: set = {yes, abort}; break;
-    case MsgButtons::Yes: set = {yes}; break;
-    case MsgButtons::YesNoCancel: set = {yes, no, cancel}; break;
+    case MsgButtons::YesNoDefaultNo:
+        set = {yes, no};
+        break;
+    case MsgButtons::YesAbort:
+        set = {yes, abort};
+        break;
+    case MsgButtons::Yes:
+        set = {yes};
+        break;
+    case MsgButtons::YesNoCancel:
+        set = {yes, no, cancel};
+        break;
     }
 
     std::vector<std::pair<QAbstractButton *, MsgAnswer>> made;
@@ -71,7 +90,8 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
         made.emplace_back(b, c.answer);
     }
     const bool defaultNo = buttons == MsgButtons::YesNoDefaultNo;
-    box.setDefaultButton(static_cast<QPushButton *>((defaultNo ? made.back() : made.front()).first));
+    box.setDefaultButton(
+        static_cast<QPushButton *>((defaultNo ? made.back() : made.front()).first));
     box.setEscapeButton(made.back().first);
 
     box.exec();

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <string_view>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>

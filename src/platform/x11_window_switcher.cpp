@@ -12,9 +12,11 @@
 
 std::vector<std::string> switchTargetClasses()
 {
-    return {"TelvaMainWin", "ExploreWClass", "org.gnome.Nautilus", "Nautilus", "nautilus",
-            "dolphin",      "Thunar",        "thunar",             "Pcmanfm",  "pcmanfm",
-            "Nemo",         "nemo",          "Caja",               "caja"};
+    return {"TelvaMainWin", "ExploreWClass", "org.gnome.Nautilus",
+            "Nautilus",     "nautilus",      "dolphin",
+            "Thunar",       "thunar",        "Pcmanfm",
+            "pcmanfm",      "Nemo",          "nemo",
+            "Caja",         "caja"};
 }
 
 #ifdef CELDO_HAVE_XCB
@@ -22,8 +24,8 @@ namespace {
 
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
+        c, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
     if (!reply)
         return XCB_ATOM_NONE;
@@ -38,8 +40,8 @@ std::vector<xcb_window_t> clientList(xcb_connection_t *c, xcb_window_t root)
     const xcb_atom_t atom = internAtom(c, "_NET_CLIENT_LIST");
     if (atom == XCB_ATOM_NONE)
         return windows;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, root, atom, XCB_ATOM_WINDOW, 0, 1 << 16);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, root, atom, XCB_ATOM_WINDOW, 0,
+                                                              1 << 16);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
         return windows;
@@ -56,8 +58,8 @@ std::vector<xcb_window_t> clientList(xcb_connection_t *c, xcb_window_t root)
 std::vector<std::string> windowClass(xcb_connection_t *c, xcb_window_t window)
 {
     std::vector<std::string> names;
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS,
+                                                              XCB_ATOM_STRING, 0, 256);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
         return names;
@@ -118,7 +120,8 @@ bool X11WindowSwitcher::activateFirst(const std::vector<std::string> &classes)
             event.data.data32[1] = XCB_CURRENT_TIME;
             event.data.data32[2] = XCB_WINDOW_NONE;
             xcb_send_event(c, 0, root,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT
+                               | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char *>(&event));
             xcb_flush(c);
             return true;

@@ -157,7 +157,8 @@ bool NewFileWindow::handleKey(QObject *watched, QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) == MsgAnswer::Yes)
+        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
+            == MsgAnswer::Yes)
             save();
         return true;
     default:

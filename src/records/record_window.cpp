@@ -139,10 +139,10 @@ void RecordWindow::showUsedSlots()
 
 void RecordWindow::setPositionCaption()
 {
-    setWindowTitle(QString::fromStdString(m_baseCaption) + QStringLiteral("    ") +
-                   displayPath(m_st.FileName) + QStringLiteral("    ") +
-                   QStringLiteral("現在位置") + QStringLiteral(" : ") +
-                   QString::asprintf("%5d", static_cast<int>(m_st.CurrentRow)));
+    setWindowTitle(QString::fromStdString(m_baseCaption) + QStringLiteral("    ")
+                   + displayPath(m_st.FileName) + QStringLiteral("    ")
+                   + QStringLiteral("現在位置") + QStringLiteral(" : ")
+                   + QString::asprintf("%5d", static_cast<int>(m_st.CurrentRow)));
 }
 
 void RecordWindow::moveTo(int row)
@@ -245,8 +245,8 @@ void RecordWindow::warnRejectedLine(int row)
     // The fields hold the record shown before the refused line; writing them would put
     // another record's texts in its place.
     m_pf.messages.show(MsgKind::Warning,
-                       "   " + std::to_string(row) +
-                           " 行目は行の検査で拒否されたため，保存できません。           ",
+                       "   " + std::to_string(row)
+                           + " 行目は行の検査で拒否されたため，保存できません。           ",
                        MsgButtons::Abort);
 }
 
@@ -256,8 +256,9 @@ bool RecordWindow::quotesPaired(const std::vector<std::string> &fields)
     if (k == 0)
         return true;
     m_pf.messages.show(MsgKind::Warning,
-                       "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" +
-                           kLfCr + "   " + "このままでは項目が区切れないため，保存できません。           ",
+                       "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" + kLfCr
+                           + "   "
+                           + "このままでは項目が区切れないため，保存できません。           ",
                        MsgButtons::Abort);
     focusField(k);
     return false;
@@ -270,9 +271,10 @@ bool RecordWindow::commasEnclosed(std::vector<std::string> &fields)
             continue;
         const int k = static_cast<int>(j) + 1;
         if (m_pf.messages.show(MsgKind::Information,
-                               "    " + std::to_string(k) + " 項目にカンマ（,）があります。" + kLfCr +
-                                   "    項目を二重引用符（\"）で囲んで保存しますか。           ",
-                               MsgButtons::YesNo) != MsgAnswer::Yes) {
+                               "    " + std::to_string(k) + " 項目にカンマ（,）があります。" + kLfCr
+                                   + "    項目を二重引用符（\"）で囲んで保存しますか。           ",
+                               MsgButtons::YesNo)
+            != MsgAnswer::Yes) {
             focusField(k);
             return false;
         }
@@ -292,8 +294,8 @@ bool RecordWindow::lineHoldsFields(const std::string &line, const std::vector<st
         // The rules before the join leave nothing that gets here; still, a line is never
         // written unless it reads back as the fields shown.
         m_pf.messages.show(MsgKind::Warning,
-                           "   " + std::to_string(row) +
-                               " 行目は項目が正しく区切れないため，保存できません。           ",
+                           "   " + std::to_string(row)
+                               + " 行目は項目が正しく区切れないため，保存できません。           ",
                            MsgButtons::Abort);
         return false;
     }
@@ -353,8 +355,8 @@ void RecordWindow::moveFocus(bool next)
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
         if (!candidate || candidate == from)
             return;
-        if (candidate != this && candidate->window() == this && candidate->isEnabled() &&
-            candidate->isVisibleTo(this) && (candidate->focusPolicy() & Qt::TabFocus))
+        if (candidate != this && candidate->window() == this && candidate->isEnabled()
+            && candidate->isVisibleTo(this) && (candidate->focusPolicy() & Qt::TabFocus))
             break;
     }
     candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -377,8 +379,8 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
         if (ctrlAlone || mods == Qt::ShiftModifier) {
             zoomFocusedField();
         } else if (editing()) {
-            if (m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNo) ==
-                MsgAnswer::Yes)
+            if (m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNo)
+                == MsgAnswer::Yes)
                 save();
         }
         return true;

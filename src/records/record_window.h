@@ -45,7 +45,10 @@ public:
     // Called with the line's number each time a record has been written into FileLines,
     // before the window moves on or closes: one opening may save several records (はい to
     // the question before a move), and each is a change of its own.
-    void setWriteListener(std::function<void(int row)> listener) { m_written = std::move(listener); }
+    void setWriteListener(std::function<void(int row)> listener)
+    {
+        m_written = std::move(listener);
+    }
 
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
@@ -87,8 +90,7 @@ private:
     // with the field focused, at the first いいえ.
     bool commasEnclosed(std::vector<std::string> &fields);
     // True when the joined line is short enough and splits back into exactly the fields.
-    bool lineHoldsFields(const std::string &line, const std::vector<std::string> &fields,
-                         int row);
+    bool lineHoldsFields(const std::string &line, const std::vector<std::string> &fields, int row);
     void focusField(int k);
     void moveFocus(bool next);
 

@@ -30,8 +30,7 @@ ZoomWindow::ZoomWindow(DocumentState &st, Platform &pf, QWidget *parent)
     m_panel->setFixedHeight(25);
     layout->addWidget(m_panel);
 
-    m_btnCancel =
-        windowButton(m_panel, "BtnCancel", QStringLiteral("ｷｬﾝｾﾙ"), QRect(0, 0, 100, 25));
+    m_btnCancel = windowButton(m_panel, "BtnCancel", QStringLiteral("ｷｬﾝｾﾙ"), QRect(0, 0, 100, 25));
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName(QStringLiteral("Memo1"));

@@ -103,8 +103,8 @@ bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Wherever the focus stands, Enter asks to save; Space presses a focused button.
-        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
-            MsgAnswer::Yes)
+        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
+            == MsgAnswer::Yes)
             save();
         return true;
     default:

@@ -67,8 +67,7 @@ void LineOrderWindow::run()
     // A document of no lines (no line selected in the main window) gives an empty list: there
     // is no line to act on, so only the ways out stay usable.
     const bool lines = !m_entries.empty();
-    for (QPushButton *b : {m_save, m_up, m_down, m_cut, m_copy, m_delete, m_addBefore,
-                           m_addAfter})
+    for (QPushButton *b : {m_save, m_up, m_down, m_cut, m_copy, m_delete, m_addBefore, m_addAfter})
         b->setEnabled(lines);
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
@@ -150,9 +149,9 @@ bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
         }
         // On the list the question comes whatever the confirmation setting holds; with no
         // line there is nothing to save.
-        if (focused == m_list && !m_entries.empty() &&
-            m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo) ==
-                MsgAnswer::Yes)
+        if (focused == m_list && !m_entries.empty()
+            && m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
+                   == MsgAnswer::Yes)
             save();
         return true;
     }

@@ -48,8 +48,7 @@ protected:
 private:
     void enablePaste(bool on);
 
-    QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr,
-                *m_pasteBefore = nullptr, *m_pasteAfter = nullptr, *m_addBefore = nullptr,
-                *m_addAfter = nullptr;
+    QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
+                *m_pasteAfter = nullptr, *m_addBefore = nullptr, *m_addAfter = nullptr;
     std::string m_lineBuffer;
 };

@@ -26,13 +26,12 @@ MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
     m_list->setAccessibleName(QString::fromUtf8("結合するファイルの行"));
     m_chooseFile = windowButton(m_panel, "BtnFileOpen", QString::fromUtf8("開く(&O)..."),
                                 QRect(0, 0, 100, 25));
-    m_cancel =
-        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 24, 100, 25));
+    m_cancel = windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"),
+                            QRect(0, 24, 100, 25));
     m_mergeBefore = windowButton(m_panel, "BtnPrevSave",
                                  QString::fromUtf8("ｶｰｿﾙの前に追加保存(&S)"),
                                  QRect(100, 0, 200, 25));
-    m_mergeAfter = windowButton(m_panel, "BtnNextSave",
-                                QString::fromUtf8("ｶｰｿﾙの後に追加保存(&D)"),
+    m_mergeAfter = windowButton(m_panel, "BtnNextSave", QString::fromUtf8("ｶｰｿﾙの後に追加保存(&D)"),
                                 QRect(100, 24, 200, 25));
 
     wire(m_chooseFile, &MergeWindow::chooseFile);
@@ -92,7 +91,8 @@ void MergeWindow::chooseFile()
     merge.testLastItemLength = false;
     LoadRecord record;
     offerInterruptedSave(m_pf, path);
-    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::ReadToEnd, lines, &record, merge);
+    const LoadOutcome r = readCheckedFile(m_pf, path, ReadingMode::ReadToEnd, lines, &record,
+                                          merge);
     if (r != LoadOutcome::Success)
         return;
     m_entries = lines.toStrings();

@@ -21,8 +21,8 @@ QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
     // What the list holds, for a screen reader.
     m_list->setAccessibleName(QString::fromUtf8("変換する行"));
     // The place 0,0 stays empty.
-    m_cancel =
-        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 25, 100, 25));
+    m_cancel = windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"),
+                            QRect(0, 25, 100, 25));
     m_addQuotes = windowButton(m_panel, "BtnQuatationAddSave",
                                QString::fromUtf8("\" (二重引用符)を追加保存(&A)"),
                                QRect(100, 0, 250, 25));

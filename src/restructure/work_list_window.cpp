@@ -23,9 +23,8 @@ constexpr int kScrollRange = kDesignedWidth * kWidthsScrolled;
 
 } // namespace
 
-WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlot,
-                               const char *name, const char *caption, int height,
-                               QWidget *parent)
+WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlot, const char *name,
+                               const char *caption, int height, QWidget *parent)
     : ModalWindow(st, pf, placementSlot, parent)
 {
     setObjectName(QString::fromLatin1(name));
@@ -57,11 +56,11 @@ WorkListWindow::~WorkListWindow() = default;
 void WorkListWindow::createSaveCancelUpDown()
 {
     m_save = windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"), QRect(0, 0, 100, 25));
-    m_cancel =
-        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 24, 100, 25));
+    m_cancel = windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"),
+                            QRect(0, 24, 100, 25));
     m_up = windowButton(m_panel, "BtnUp", QString::fromUtf8("一つ上へ"), QRect(100, 0, 100, 25));
-    m_down =
-        windowButton(m_panel, "BtnDown", QString::fromUtf8("一つ下へ"), QRect(100, 24, 100, 25));
+    m_down = windowButton(m_panel, "BtnDown", QString::fromUtf8("一つ下へ"),
+                          QRect(100, 24, 100, 25));
     wire(m_up, &WorkListWindow::moveUp);
     wire(m_down, &WorkListWindow::moveDown);
 }

@@ -23,9 +23,10 @@ GridSettingsDialog::GridSettingsDialog(DocumentState &st, Platform &pf, QWidget 
 {
     setObjectName(QStringLiteral("Form13"));
     m_gridDisplayBox = addCheck("CheckGridDisp", "グリッド表示を行う", QRect(20, 40, 350, 25));
-    m_resumeWidthsBox = addCheck("CheckGridResum", "項目幅を前回の幅と同じにする", QRect(20, 70, 350, 25));
-    m_saveWidthsBox =
-        addCheck("CheckGridWidthSave", "終了時に項目幅を自動保存", QRect(20, 100, 350, 25));
+    m_resumeWidthsBox = addCheck("CheckGridResum", "項目幅を前回の幅と同じにする",
+                                 QRect(20, 70, 350, 25));
+    m_saveWidthsBox = addCheck("CheckGridWidthSave", "終了時に項目幅を自動保存",
+                               QRect(20, 100, 350, 25));
     m_widthLabel = addLabel("Label1", "項目幅の既定値(16-256)", QRect(40, 135, 200, 18));
     m_widthEdit = addNumberEdit(QRect(250, 130, 121, 26), 3, m_widthLabel);
 }
@@ -40,8 +41,8 @@ void GridSettingsDialog::fill()
 
 bool GridSettingsDialog::storeControls()
 {
-    const std::optional<std::int32_t> n =
-        convertWholeNumber(m_widthEdit->bytes(), m_widthEdit->text().toStdString(), m_pf.messages);
+    const std::optional<std::int32_t> n = convertWholeNumber(
+        m_widthEdit->bytes(), m_widthEdit->text().toStdString(), m_pf.messages);
     if (!n)
         return false;
     if (*n < kMinColumnWidth || *n > kMaxColumnWidth) {

@@ -7,8 +7,7 @@ OptionsDialog::OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : SettingsDialog(st, pf, "Celdo (各種設定)", parent)
 {
     setObjectName(QStringLiteral("Form14"));
-    m_confirmBox =
-        addCheck("CheckCloseDialogDisp", "終了時の確認表示", QRect(20, 40, 350, 25));
+    m_confirmBox = addCheck("CheckCloseDialogDisp", "終了時の確認表示", QRect(20, 40, 350, 25));
 }
 
 void OptionsDialog::fill()

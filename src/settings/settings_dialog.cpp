@@ -32,10 +32,10 @@ SettingsDialog::SettingsDialog(DocumentState &st, Platform &pf, const char *capt
     m_panel->setGeometry(0, 0, 392, 25);
     // Enter is the dialog's own key: it presses the button that has the focus, and no
     // default button catches it on a check box.
-    m_cancelButton =
-        windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"), QRect(0, 0, 100, 25));
-    m_saveButton =
-        windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"), QRect(100, 0, 100, 25));
+    m_cancelButton = windowButton(m_panel, "BtnCancel", QString::fromUtf8("ｷｬﾝｾﾙ"),
+                                  QRect(0, 0, 100, 25));
+    m_saveButton = windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"),
+                                QRect(100, 0, 100, 25));
     for (QPushButton *button : {m_cancelButton, m_saveButton})
         button->setFont(uiFont(kControlFont));
     wire(m_cancelButton, &SettingsDialog::cancel);

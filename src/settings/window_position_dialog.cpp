@@ -12,16 +12,16 @@ WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWid
         const char *label;
         int left, top, window;
     } boxes[kBoxes] = {
-        {"メイン", 20, 40, kWinMain},        {"閲覧/編集", 20, 70, kWinRecord},
+        {"メイン", 20, 40, kWinMain},         {"閲覧/編集", 20, 70, kWinRecord},
         {"並順設定", 20, 100, kWinLineOrder}, {"項目設定", 20, 130, kWinItemSet},
         {"新規作成", 20, 160, kWinCreate},    {"並順結合", 220, 40, kWinMerge},
         {"型式変更", 220, 70, kWinConvert},
     };
     for (int i = 0; i < kBoxes; ++i) {
         const QByteArray name = "CheckBox" + QByteArray::number(i + 1);
-        m_positionBoxes[i] = {addCheck(name.constData(), boxes[i].label,
-                                QRect(boxes[i].left, boxes[i].top, 150, 25)),
-                       boxes[i].window};
+        m_positionBoxes[i] = {
+            addCheck(name.constData(), boxes[i].label, QRect(boxes[i].left, boxes[i].top, 150, 25)),
+            boxes[i].window};
     }
 }
 

@@ -20,7 +20,8 @@ bool openAnyway(Platform &pf, const PeekedSource &peeked)
         return true; // the read error is reported by the load
     const OtherEncoding other = guessOtherEncoding(peeked.head(), peeked.whole());
     return other == OtherEncoding::None
-           || pf.messages.show(MsgKind::Warning, otherEncodingQuestion(other), MsgButtons::YesNoDefaultNo)
+           || pf.messages.show(MsgKind::Warning, otherEncodingQuestion(other),
+                               MsgButtons::YesNoDefaultNo)
                   == MsgAnswer::Yes;
 }
 

@@ -7,8 +7,8 @@
 void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error)
 {
     msgs.show(MsgKind::Warning,
-              "   " + displayPath(path).toStdString() + " に書き込めません。" + kLfCr + "   " + error
-                  + "           ",
+              "   " + displayPath(path).toStdString() + " に書き込めません。" + kLfCr + "   "
+                  + error + "           ",
               MsgButtons::Abort);
 }
 

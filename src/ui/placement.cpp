@@ -34,7 +34,8 @@ void keepOnScreen(QWidget &w, const ScreenInfo &screen)
     // than the area keeps its title bar on it.
     const int frameWidth = w.width() + m.left() + m.right();
     const int frameHeight = w.height() + m.top() + m.bottom();
-    const int left = std::max(area.left(), std::min(w.x(), area.left() + area.width() - frameWidth));
+    const int left = std::max(area.left(),
+                              std::min(w.x(), area.left() + area.width() - frameWidth));
     const int top = std::max(area.top(), std::min(w.y(), area.top() + area.height() - frameHeight));
     if (left != w.x() || top != w.y())
         w.move(left, top);
@@ -44,8 +45,10 @@ void centreWindow(QWidget &w, const ScreenInfo &screen)
 {
     keepOnScreen(w, screen);
     const QSize s = screen.size();
-    const auto left = static_cast<std::int16_t>(static_cast<std::int16_t>(s.width() - w.width()) / 2);
-    const auto top = static_cast<std::int16_t>(static_cast<std::int16_t>(s.height() - w.height()) / 2);
+    const auto left = static_cast<std::int16_t>(static_cast<std::int16_t>(s.width() - w.width())
+                                                / 2);
+    const auto top = static_cast<std::int16_t>(static_cast<std::int16_t>(s.height() - w.height())
+                                               / 2);
     w.move(left, top);
     keepOnScreen(w, screen);
 }
@@ -67,7 +70,8 @@ void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
         // middle, with its size, as far as the screen holds it.
         if (titleBarOffScreen(st.PosLeft[n], st.PosTop[n], st.PosWidth[n], screen.size())) {
             const QSize s = screen.size();
-            w.resize(std::min<int>(st.PosWidth[n], s.width()), std::min<int>(st.PosHeight[n], s.height()));
+            w.resize(std::min<int>(st.PosWidth[n], s.width()),
+                     std::min<int>(st.PosHeight[n], s.height()));
             centreWindow(w, screen);
             return;
         }

@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string shown(const std::string &path) { return displayPath(path).toStdString(); }
+std::string shown(const std::string &path)
+{
+    return displayPath(path).toStdString();
+}
 
 } // namespace
 

@@ -19,7 +19,8 @@ QFont uiFont(int pixelSize)
     QStringList families = font.families();
     if (families.isEmpty())
         families << font.family();
-    for (const char *cjk : {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic", "TakaoGothic"}) {
+    for (const char *cjk :
+         {"Noto Sans CJK JP", "Noto Sans JP", "IPAGothic", "VL Gothic", "TakaoGothic"}) {
         if (!families.contains(QString::fromLatin1(cjk)))
             families << QString::fromLatin1(cjk);
     }
@@ -46,8 +47,8 @@ bool isMaximiseKey(const QKeyEvent *event)
 
 void toggleMaximised(QWidget &window)
 {
-    const Qt::WindowStates notNormal =
-        Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized
+                                       | Qt::WindowFullScreen;
     if (window.windowState() & notNormal)
         window.setWindowState(Qt::WindowNoState);
     else
@@ -103,9 +104,9 @@ const char *helpSectionOf(const QString &windowName)
         const char *section;
     } kSections[] = {
         {"TForm1", "main"},       {"Form2", "record"},      {"Form3", "lineorder"},
-        {"Form4", "jumpdlg"},    {"Form5", "finddlg"},     {"Form6", "zoom"},
-        {"Form7", "create"},     {"Form8", "itemset"},     {"Form9", "merge"},
-        {"Form10", "convert"},   {"Form11", "formposdlg"}, {"Form12", "historydlg"},
+        {"Form4", "jumpdlg"},     {"Form5", "finddlg"},     {"Form6", "zoom"},
+        {"Form7", "create"},      {"Form8", "itemset"},     {"Form9", "merge"},
+        {"Form10", "convert"},    {"Form11", "formposdlg"}, {"Form12", "historydlg"},
         {"Form13", "gridsetdlg"}, {"Form14", "optiondlg"},
     };
     for (const auto &s : kSections)

@@ -24,7 +24,8 @@ TEST(EditHistory, UndoAndRedoGiveBackTheSameBytesAndPlaces)
     EditHistory history;
     int k = 0;
     const auto step = [&](auto edit) {
-        const TextLines before = doc; // NOLINT(performance-unnecessary-copy-initialization): doc changes below
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): doc changes below
+        const TextLines before = doc;
         change(edit);
         EXPECT_TRUE(history.record(before, Place{k, false}, doc, Place{k + 1, k % 2 == 0}));
         ++k;

@@ -27,18 +27,17 @@ TEST(Find, SearchesBytesExactlyFromTheStartLineWithoutWrapping)
         const char *text;
         int hit;
     } cases[] = {
-        {2, "abc", 2},    // the start line itself is searched
-        {3, "abc", 4},
-        {5, "abc", -1},   // no wrap back to line 2
-        {0, "ABC", 1},    // letter case counts
-        {1, "abc", 2},    // 'xABCx' does not hold 'abc'
-        {1, ",", 2},      // commas are searched like any byte
-        {0, "a,b", 0},    // a text may span items and quotes
-        {0, "\\", -1},    // not the trail byte of a double-byte character
-        {0, "", -1},      // the empty text never hits
-        {-1, "name", 0},  // no selected line: from the first line
-        {6, "last", -1},  // past the end
-        {0, "last!", -1}, // longer than the line
+        {2, "abc", 2},                    // the start line itself is searched
+        {3, "abc", 4},    {5, "abc", -1}, // no wrap back to line 2
+        {0, "ABC", 1},                    // letter case counts
+        {1, "abc", 2},                    // 'xABCx' does not hold 'abc'
+        {1, ",", 2},                      // commas are searched like any byte
+        {0, "a,b", 0},                    // a text may span items and quotes
+        {0, "\\", -1},                    // not the trail byte of a double-byte character
+        {0, "", -1},                      // the empty text never hits
+        {-1, "name", 0},                  // no selected line: from the first line
+        {6, "last", -1},                  // past the end
+        {0, "last!", -1},                 // longer than the line
     };
     for (const auto &c : cases)
         EXPECT_EQ(findLine(lines, c.from, c.text), c.hit) << c.from << " '" << c.text << "'";
@@ -75,25 +74,31 @@ TEST(Find, HitsOnlyWholeCharacters)
         std::string text;
         int hit;
     } cases[] = {
-        {{"\x83\x41\x83\x43\x83\x45"}, "A", -1},            // アイウ
-        {{"\x83\x40"}, "@", -1},                             // ァ
-        {{"\x83\x7c"}, "|", -1},                             // ポ
-        {{"\x95\x5c", "\x94\x5c\x97\x5c"}, "\\", -1},        // 表, 能予
-        {{"\x95\x5c", "C:\\x"}, "\\", 1},                    // a real backslash
-        {{"\x95\x5c\\"}, "\\", 0},                           // right after 表
-        {{"\x83\x41" "A"}, "A", 0},                         // after ア, an A of its own
+        {{"\x83\x41\x83\x43\x83\x45"}, "A", -1},      // アイウ
+        {{"\x83\x40"}, "@", -1},                      // ァ
+        {{"\x83\x7c"}, "|", -1},                      // ポ
+        {{"\x95\x5c", "\x94\x5c\x97\x5c"}, "\\", -1}, // 表, 能予
+        {{"\x95\x5c", "C:\\x"}, "\\", 1},             // a real backslash
+        {{"\x95\x5c\\"}, "\\", 0},                    // right after 表
+        {{"\x83\x41"
+          "A"},
+         "A",
+         0}, // after ア, an A of its own
         {{"\x83\x41", ",A"}, "A", 1},
         // A two-byte text only on the line's own boundaries: 41 83 is the middle of アア,
         // and 83 41 in ＜A (81 83 41) begins on the trail byte of ＜.
         {{"\x83\x41\x83\x41"}, "\x41\x83", -1},
-        {{"\x81\x83\x41"}, "\x83\x41", -1},               // ＜ then A: 83 is a trail
+        {{"\x81\x83\x41"}, "\x83\x41", -1}, // ＜ then A: 83 is a trail
         {{"\x81\x83\x41", "x\x83\x41"}, "\x83\x41", 1},
         {{"\x83\x41\x83\x41"}, "\x83\x41\x83\x41", 0},
         // A lone lead byte in the text is not the first half of a character of the line.
         {{"\x83\x41", "\x83"}, "\x83", 1},
         // A lead byte without a pair stands alone, and the byte after it is a character.
         {{"\x83,"}, ",", 0},
-        {{"\x81\xad" "A"}, "A", 0}, // 81 AD is no CP932 character: each byte stands alone
+        {{"\x81\xad"
+          "A"},
+         "A",
+         0}, // 81 AD is no CP932 character: each byte stands alone
         {{"\x81\xad"}, "\xad", 0},
         // Half-width katakana are single bytes: ｱ after ｱ is a character of its own.
         {{"\xb1\xb1"}, "\xb1", 0},
@@ -129,16 +134,35 @@ TEST(Find, JumpLineStopsAtTheLastLine)
 TEST(WholeNumber, BlanksSignDecimalOrHexAfterDollar)
 {
     const std::vector<std::pair<std::string, std::optional<std::int32_t>>> cases{
-        {"0", 0},           {"+0", 0},           {"-0", 0},          {"  12", 12},
-        {"-1", -1},         {"00042", 42},       {"$FFFF", 65535},   {"$ff", 255},
-        {"-$10", -16},      {" +$a", 10},        {"2147483647", 2147483647},
+        {"0", 0},
+        {"+0", 0},
+        {"-0", 0},
+        {"  12", 12},
+        {"-1", -1},
+        {"00042", 42},
+        {"$FFFF", 65535},
+        {"$ff", 255},
+        {"-$10", -16},
+        {" +$a", 10},
+        {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
-        {"", std::nullopt},       {"     ", std::nullopt},   {"abc", std::nullopt},
-        {"12 ", std::nullopt},    {"1 2", std::nullopt},     {"$", std::nullopt},
-        {"+", std::nullopt},      {"-", std::nullopt},       {"+-1", std::nullopt},
-        {"$-1", std::nullopt},    {"0x10", std::nullopt},    {"$G", std::nullopt},
-        {"\t5", std::nullopt},    {"1.0", std::nullopt},     {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt}, {"$100000000", std::nullopt},
+        {"", std::nullopt},
+        {"     ", std::nullopt},
+        {"abc", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"$", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"$-1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"$G", std::nullopt},
+        {"\t5", std::nullopt},
+        {"1.0", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$100000000", std::nullopt},
         {"\x82\x4F", std::nullopt}, // a full-width digit is no digit
     };
     for (const auto &[text, value] : cases)

@@ -34,7 +34,8 @@ Loaded load(const std::string &bytes)
     Loaded l;
     Bytes src(bytes);
     RecordingMessages msgs;
-    EXPECT_EQ(loadCheck(src, l.lines, ReadingMode::ReadToEnd, msgs, l.record), LoadOutcome::Success);
+    EXPECT_EQ(loadCheck(src, l.lines, ReadingMode::ReadToEnd, msgs, l.record),
+              LoadOutcome::Success);
     return l;
 }
 
@@ -59,7 +60,8 @@ TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
     const GridTable t = fillGridTable(doc.lines, "/f.csv", msgs, &doc.record.scans,
                                       doc.record.scans.lines());
     EXPECT_EQ(msgs.texts(),
-              (std::vector<std::string>{"   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"}));
+              (std::vector<std::string>{
+                  "   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"}));
     EXPECT_TRUE(t.failed);
     // The line given other bytes opens a quote: its comma does not separate.
     EXPECT_EQ(rowOf(t, 3), (std::vector<std::string>{"\",4"}));
@@ -112,7 +114,10 @@ TEST(LoadRecord, RemembersBytesTheDocumentCannotHold)
         {"plain", "a,b\r\n1,2\r\n", false},
         {"nul cuts a line", "a,b\r\n1,2\0x\r\n"s, true},
         {"nul at the end of a line", "a,b\0\r\n"s, true},
-        {"bytes behind ctrl+z", "a,b\r\n\x1a" "1,2\r\n", true},
+        {"bytes behind ctrl+z",
+         "a,b\r\n\x1a"
+         "1,2\r\n",
+         true},
         {"a lone ctrl+z ends the file", "a,b\r\n\x1a", false},
         {"bare lf is text", "a,b\nc\r\n", false},
     };

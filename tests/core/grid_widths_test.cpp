@@ -57,11 +57,11 @@ TEST(ResumeSlots, FindByPartOfPath)
     st.ResumeFileName[2] = "/d/b.csv";
     st.ResumeFileName[3] = "/d/A.CSV.BAK";
     st.ResumeFileName[7] = "/d/A.CSV";
-    EXPECT_EQ(findResumeSlot(st, "/d/A.CSV"), 3);  // the first slot that holds it as a part
+    EXPECT_EQ(findResumeSlot(st, "/d/A.CSV"), 3); // the first slot that holds it as a part
     EXPECT_EQ(findResumeSlot(st, "/d/b.csv"), 2);
-    EXPECT_EQ(findResumeSlot(st, "/d/a.csv"), 0);  // letter case counts
+    EXPECT_EQ(findResumeSlot(st, "/d/a.csv"), 0); // letter case counts
     EXPECT_EQ(findResumeSlot(st, "/e/A.CSV"), 0);
-    EXPECT_EQ(findResumeSlot(st, ""), 1);          // an empty name is part of every text
+    EXPECT_EQ(findResumeSlot(st, ""), 1); // an empty name is part of every text
 }
 
 // A stored file goes to slot 1 and the slots down to the one it came from move one place: a

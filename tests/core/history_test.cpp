@@ -18,8 +18,8 @@ TEST(History, NewestFirstAndAKnownFileMovesUp)
     for (const char *p : {"/d/A", "/d/B", "/d/C"})
         addToHistory(st, p);
     addToHistory(st, "/d/A");
-    EXPECT_EQ(entries(st), (std::vector<std::string>{"/d/A", "/d/C", "/d/B", "none", "none",
-                                                     "none", "none", "none", "none"}));
+    EXPECT_EQ(entries(st), (std::vector<std::string>{"/d/A", "/d/C", "/d/B", "none", "none", "none",
+                                                     "none", "none", "none"}));
 }
 
 TEST(History, PathsDifferingInLetterCaseAreTwoFiles)

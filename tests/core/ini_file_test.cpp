@@ -14,8 +14,8 @@ TEST(IniFile, SerializeGivesBackWhatWasParsed)
         "",
         "[A]\nk=v\n",
         "[A]\r\nk=v\r\n\r\n[B]\r\nx=1\r\n",
-        "[A]\nk=v",                      // no line end at the end
-        "[A]\r\nk=v\r",                  // a lone CR closes the file
+        "[A]\nk=v",     // no line end at the end
+        "[A]\r\nk=v\r", // a lone CR closes the file
         "; comment\n\n  [ A ]  \n k = v \n=\n[\ngarbage ] line\n\x01\x02\n[A]\nk=dup\n",
         "\xEF\xBB\xBF[A]\r\nk=v\n[B]\nmixed=1\r\n",
         "\n\n\n",
@@ -49,7 +49,7 @@ TEST(IniFile, ValueLookUp)
         std::optional<std::string> value;
     };
     const std::vector<Case> cases{
-        {"GridSet", "Disp", " 1 "},   // blanks of the value kept, first of two keys wins
+        {"GridSet", "Disp", " 1 "}, // blanks of the value kept, first of two keys wins
         {"GRIDSET", "disp", " 1 "},
         {"GridSet", "Expr", "a=b"},
         {"GridSet", "Empty", ""},
@@ -59,7 +59,7 @@ TEST(IniFile, ValueLookUp)
         {"Other", "Disp", "3"},
         {"", "top", std::nullopt},
         {"Missing", "Disp", std::nullopt},
-        {"\xEF\xBC\xA1", "k", "wide"},    // CR LF stripped
+        {"\xEF\xBC\xA1", "k", "wide"},       // CR LF stripped
         {"\xEF\xBD\x81", "k", std::nullopt}, // no case folding beyond ASCII
     };
     for (const Case &c : cases) {

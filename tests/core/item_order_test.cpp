@@ -43,8 +43,8 @@ TEST(ItemOrder, EntriesNumberEveryItemAndKeepItsWholeText)
     const struct {
         const char *entry;
         int number;
-    } numbers[] = {{"03 : C", 3}, {"32 : x", 32}, {"01 : ", 1}, {"33 : x", -1},
-                   {"00 : x", -1}, {"3 : x", -1}, {"", -1}, {"x1", -1}};
+    } numbers[] = {{"03 : C", 3},  {"32 : x", 32}, {"01 : ", 1}, {"33 : x", -1},
+                   {"00 : x", -1}, {"3 : x", -1},  {"", -1},     {"x1", -1}};
     for (const auto &n : numbers)
         EXPECT_EQ(entryNumber(n.entry), n.number) << n.entry;
 }
@@ -71,7 +71,10 @@ struct RebuildCase {
     std::size_t losing = 0;
 };
 
-void PrintTo(const RebuildCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RebuildCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ItemRebuild : public testing::TestWithParam<RebuildCase> {};
 
@@ -103,21 +106,35 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ItemRebuild,
-    testing::Values(
-        RebuildCase{"LastItemToTheTop", {"A,B,C", "1,2,3", "4,5,6"}, {3, 1, 2},
-                    {"C,A,B", "3,1,2", "6,4,5"}},
-        RebuildCase{"DeletedItemIsGoneEverywhere", {"A,B,C", "1,2,3", "4,5,6"}, {1, 3},
-                    {"A,C", "1,3", "4,6"}},
-        RebuildCase{"QuotedItemsMoveWhole", {"\"x,y\",z", "\"a,b\",\"c\""}, {2, 1},
-                    {"z,\"x,y\"", "\"c\",\"a,b\""}},
-        RebuildCase{"ALongerLineLosesItsExtraItemsAfterTheQuestion", {"A,B", "1,2,3,4", "5,6,7"},
-                    {2, 1}, {"B,A", "2,1", "6,5"}, 2},
-        RebuildCase{"AShorterLineGetsEmptyItemsInTheirPlaces", {"A,B,C", "1", "1,2"}, {3, 1, 2},
-                    {"C,A,B", ",1,", ",1,2"}},
-        RebuildCase{"EmptyItemsAndBlanksStayAsTheyWere", {"A, B ,", " 1,,x"}, {3, 2, 1},
-                    {", B ,A", "x,, 1"}},
-        RebuildCase{"DoubleByteItemsKeepTheirBytes", {"\x96\xbc\x91\x4f,ID", "\x82\xa0,7"}, {2, 1},
-                    {"ID,\x96\xbc\x91\x4f", "7,\x82\xa0"}}),
+    testing::Values(RebuildCase{"LastItemToTheTop",
+                                {"A,B,C", "1,2,3", "4,5,6"},
+                                {3, 1, 2},
+                                {"C,A,B", "3,1,2", "6,4,5"}},
+                    RebuildCase{"DeletedItemIsGoneEverywhere",
+                                {"A,B,C", "1,2,3", "4,5,6"},
+                                {1, 3},
+                                {"A,C", "1,3", "4,6"}},
+                    RebuildCase{"QuotedItemsMoveWhole",
+                                {"\"x,y\",z", "\"a,b\",\"c\""},
+                                {2, 1},
+                                {"z,\"x,y\"", "\"c\",\"a,b\""}},
+                    RebuildCase{"ALongerLineLosesItsExtraItemsAfterTheQuestion",
+                                {"A,B", "1,2,3,4", "5,6,7"},
+                                {2, 1},
+                                {"B,A", "2,1", "6,5"},
+                                2},
+                    RebuildCase{"AShorterLineGetsEmptyItemsInTheirPlaces",
+                                {"A,B,C", "1", "1,2"},
+                                {3, 1, 2},
+                                {"C,A,B", ",1,", ",1,2"}},
+                    RebuildCase{"EmptyItemsAndBlanksStayAsTheyWere",
+                                {"A, B ,", " 1,,x"},
+                                {3, 2, 1},
+                                {", B ,A", "x,, 1"}},
+                    RebuildCase{"DoubleByteItemsKeepTheirBytes",
+                                {"\x96\xbc\x91\x4f,ID", "\x82\xa0,7"},
+                                {2, 1},
+                                {"ID,\x96\xbc\x91\x4f", "7,\x82\xa0"}}),
     [](const testing::TestParamInfo<RebuildCase> &info) { return std::string(info.param.name); });
 
 TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
@@ -195,10 +212,16 @@ TEST(ItemOrder, FirstItemRefusals)
         {"ThirtyTwoEntriesWarnWithoutAsking", {joined(32, "a")}, 32, {}, {texts::kTooManyItems}},
         // The list was shortened in the window, but the lines still hold 32 items: a 33rd
         // would make lines the program cannot read back.
-        {"ALineOfThirtyTwoItemsAnywhereWarns", {"A,B", joined(32, "a")}, 2, {},
+        {"ALineOfThirtyTwoItemsAnywhereWarns",
+         {"A,B", joined(32, "a")},
+         2,
+         {},
          {texts::kTooManyItems}},
         {"ThirtyTwoItemsOfSevenBytes", {full255}, 32, {}, {texts::kTooManyItems}},
-        {"ALineOf255BytesCannotGrow", {"A,B", "1," + std::string(253, 'x')}, 2, {MsgAnswer::Yes},
+        {"ALineOf255BytesCannotGrow",
+         {"A,B", "1," + std::string(253, 'x')},
+         2,
+         {MsgAnswer::Yes},
          {texts::kAddItemsQuestion, texts::kLineTooLong}},
     };
     for (const auto &c : cases) {

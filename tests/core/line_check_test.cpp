@@ -15,8 +15,8 @@ namespace {
 
 std::string countWarning(long line, const std::string &what, int counter)
 {
-    return "   " + std::to_string(line) + " 行目の" + what + "の数が，" + std::to_string(counter) +
-           " 以上です。" + "\n\r" + texts::kRowZeroReminder;
+    return "   " + std::to_string(line) + " 行目の" + what + "の数が，" + std::to_string(counter)
+           + " 以上です。" + "\n\r" + texts::kRowZeroReminder;
 }
 
 std::string repeatItems(const std::string &item, int n)
@@ -38,7 +38,10 @@ struct SplitCase {
     std::vector<std::string> warnings;
 };
 
-void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LineCheckSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -75,21 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Empty", "", true, {""}, {}},
         SplitCase{"EmptyItemsAndBlanks", " a ,,b , ", true, {" a ", "", "b ", " "}, {}},
         SplitCase{"LeadingAndTrailingComma", ",a,", true, {"", "a", ""}, {}},
-        SplitCase{"ThirtyTwoItems", repeatItems("a", 32), true, std::vector<std::string>(32, "a"), {}},
-        SplitCase{"ThirtyThreeItems", repeatItems("a", 33), false, thirtyTwoThenRest("a"),
+        SplitCase{
+            "ThirtyTwoItems", repeatItems("a", 32), true, std::vector<std::string>(32, "a"), {}},
+        SplitCase{"ThirtyThreeItems",
+                  repeatItems("a", 33),
+                  false,
+                  thirtyTwoThenRest("a"),
                   {countWarning(7, "項目", 33)}},
         // The widths found before the count test failed still cut the line: the rest
         // stays together as the last item.
-        SplitCase{"FortyItems", repeatItems("a", 40), false, thirtyTwoThenRest("a,a,a,a,a,a,a,a"),
+        SplitCase{"FortyItems",
+                  repeatItems("a", 40),
+                  false,
+                  thirtyTwoThenRest("a,a,a,a,a,a,a,a"),
                   {countWarning(7, "項目", 33)}},
-        SplitCase{"QuotedCommasDoNotCount", repeatItems(R"("a,b")", 32), true,
-                  std::vector<std::string>(32, R"("a,b")"), {}},
-        SplitCase{"QuoteLimit", std::string(255, '"'), false, {std::string(255, '"')},
+        SplitCase{"QuotedCommasDoNotCount",
+                  repeatItems(R"("a,b")", 32),
+                  true,
+                  std::vector<std::string>(32, R"("a,b")"),
+                  {}},
+        SplitCase{"QuoteLimit",
+                  std::string(255, '"'),
+                  false,
+                  {std::string(255, '"')},
                   {countWarning(7, "二重引用符", 256)}},
         SplitCase{"QuotesBelowLimit", std::string(254, '"'), true, {std::string(254, '"')}, {}},
         // Only a line longer than a file line can reach the comma limit; all three tests run,
         // in their order.
-        SplitCase{"CommaLimit", std::string(511, ','), false, thirtyTwoThenRest(std::string(479, ','), ""),
+        SplitCase{"CommaLimit",
+                  std::string(511, ','),
+                  false,
+                  thirtyTwoThenRest(std::string(479, ','), ""),
                   {countWarning(7, "カンマ", 512), countWarning(7, "項目", 33)}}),
     [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
 
@@ -131,8 +150,8 @@ TEST(LineCheck, ItemLengthTestReportsFirstLongItem)
     RecordingMessages msgs;
     EXPECT_EQ(itemLengthTest(items, items.size(), 4, msgs), 2);
     ASSERT_EQ(msgs.boxes.size(), 1u);
-    EXPECT_EQ(msgs.boxes[0].text,
-              "   4 行目の，2 項目の文字数が１２８文字以上です。\n\r   （ただし先頭行は 0 行です。）\n\r");
+    EXPECT_EQ(msgs.boxes[0].text, "   4 行目の，2 項目の文字数が１２８文字以上です。\n\r   "
+                                  "（ただし先頭行は 0 行です。）\n\r");
     EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
     EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
 }
@@ -156,16 +175,19 @@ void expectQuickScanAgrees(const std::string &line, CompareWidth width)
     // In a file of LF lines an LF ends the line too, and a CR still stops the pass.
     QuickScan quick;
     const bool lfFree = line.find('\n') == std::string::npos;
-    for (const auto &[end, ends] : {std::pair{'\r', LineEnd::CrLf}, {'\x1a', LineEnd::CrLf}, {'\0', LineEnd::CrLf},
-                                    {'\n', LineEnd::Lf}, {'\r', LineEnd::Lf}}) {
+    for (const auto &[end, ends] : {std::pair{'\r', LineEnd::CrLf},
+                                    {'\x1a', LineEnd::CrLf},
+                                    {'\0', LineEnd::CrLf},
+                                    {'\n', LineEnd::Lf},
+                                    {'\r', LineEnd::Lf}}) {
         if (ends == LineEnd::Lf && !lfFree)
             continue;
         std::string file = line;
         file += end;
         file += std::string(300, end == '\r' && ends == LineEnd::CrLf ? '"' : ',');
         QuickScan fused;
-        const std::size_t at =
-            lineEndScan(width, ends)(file.data(), std::min<std::size_t>(file.size(), 256), &fused);
+        const std::size_t at = lineEndScan(width, ends)(
+            file.data(), std::min<std::size_t>(file.size(), 256), &fused);
         ASSERT_EQ(at, std::min<std::size_t>(line.size(), 256)) << line;
         if (end == '\r' && ends == LineEnd::CrLf) {
             quick = fused;
@@ -181,8 +203,7 @@ void expectQuickScanAgrees(const std::string &line, CompareWidth width)
     const LineBounds walk = scanLine(line);
     if (!quick.quick) {
         // Only lines out of the common case are left to the walk.
-        EXPECT_TRUE(!walk.ok() || std::count(line.begin(), line.end(), '"') >= 255)
-            << line;
+        EXPECT_TRUE(!walk.ok() || std::count(line.begin(), line.end(), '"') >= 255) << line;
         return;
     }
     ASSERT_TRUE(walk.ok()) << line;
@@ -207,17 +228,17 @@ TEST(QuickScan, AgreesWithTheWalk)
         "a,b,c",
         R"(名前,"住所,番地", 備考 )",
         R"("a""b",c,"",",")",
-        "\"" + std::string(200, ','),                            // every comma inside quotes
-        std::string(129, 'x'),                                   // the only item, too long
-        std::string(128, 'x') + "," + std::string(127, 'y'),     // 128 passes
-        "a," + std::string(129, 'x'),                            // the last item too long
-        std::string(129, 'x') + ",a",                            // the first of two too long
-        std::string(127, 'a') + "," + std::string(128, 'b'),     // separator at byte 127
-        std::string(128, 'a') + "," + std::string(127, 'b'),     // separator at byte 128
-        "\"" + std::string(130, 'x') + "\",a",                   // quoted and too long
-        repeatItems("a", 32),                                    // 31 separators
-        repeatItems("a", 33),                                    // the 33rd item
-        std::string(255, '"'),                                   // the quote limit
+        "\"" + std::string(200, ','),                        // every comma inside quotes
+        std::string(129, 'x'),                               // the only item, too long
+        std::string(128, 'x') + "," + std::string(127, 'y'), // 128 passes
+        "a," + std::string(129, 'x'),                        // the last item too long
+        std::string(129, 'x') + ",a",                        // the first of two too long
+        std::string(127, 'a') + "," + std::string(128, 'b'), // separator at byte 127
+        std::string(128, 'a') + "," + std::string(127, 'b'), // separator at byte 128
+        "\"" + std::string(130, 'x') + "\",a",               // quoted and too long
+        repeatItems("a", 32),                                // 31 separators
+        repeatItems("a", 33),                                // the 33rd item
+        std::string(255, '"'),                               // the quote limit
         std::string(254, '"') + ",",
         std::string(256, 'z'),
         std::string(300, ','),
@@ -231,12 +252,14 @@ TEST(QuickScan, AgreesWithTheWalk)
         std::string line;
         for (std::size_t k = 0; k < length; ++k) {
             const unsigned pick = random() % 100;
-            line += pick < commaShare / 8 ? ',' : pick < commaShare / 8 + 2 ? '"'
-                                                                             : alphabet[2 + random() % 5];
+            line += pick < commaShare / 8       ? ','
+                    : pick < commaShare / 8 + 2 ? '"'
+                                                : alphabet[2 + random() % 5];
         }
         lines.push_back(line);
     }
-    for (const CompareWidth width : {CompareWidth::Widest, CompareWidth::Base, CompareWidth::Portable}) {
+    for (const CompareWidth width :
+         {CompareWidth::Widest, CompareWidth::Base, CompareWidth::Portable}) {
         for (const std::string &line : lines)
             expectQuickScanAgrees(line, width);
     }

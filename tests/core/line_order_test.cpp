@@ -49,7 +49,10 @@ struct OpCase {
     std::string bufferAfter;
 };
 
-void PrintTo(const OpCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OpCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const Op up = [](Lines &l, int &s, std::string &, Messages &) {
     return entryUp(l, s, noListEdits());
@@ -98,15 +101,43 @@ TEST_P(LineOrderOps, ListSelectionAndBuffer)
 INSTANTIATE_TEST_SUITE_P(
     Table, LineOrderOps,
     testing::Values(
-        OpCase{"UpKeepsTheMovedLineSelected", abc, 2, up, {"A,B,C", "4,5,6", "1,2,3"}, 1, true, "held"},
-        OpCase{"UpAgainGoesAboveTheHeader", {"A,B,C", "4,5,6", "1,2,3"}, 1, up,
-               {"4,5,6", "A,B,C", "1,2,3"}, 0, true, "held"},
+        OpCase{"UpKeepsTheMovedLineSelected",
+               abc,
+               2,
+               up,
+               {"A,B,C", "4,5,6", "1,2,3"},
+               1,
+               true,
+               "held"},
+        OpCase{"UpAgainGoesAboveTheHeader",
+               {"A,B,C", "4,5,6", "1,2,3"},
+               1,
+               up,
+               {"4,5,6", "A,B,C", "1,2,3"},
+               0,
+               true,
+               "held"},
         OpCase{"UpOnTheFirstLineDoesNothing", abc, 0, up, abc, 0, false, "held"},
         OpCase{"DownOnTheLastLineDoesNothing", abc, 2, down, abc, 2, false, "held"},
-        OpCase{"DownKeepsTheMovedLineSelected", abc, 0, down, {"1,2,3", "A,B,C", "4,5,6"}, 1, true, "held"},
+        OpCase{"DownKeepsTheMovedLineSelected",
+               abc,
+               0,
+               down,
+               {"1,2,3", "A,B,C", "4,5,6"},
+               1,
+               true,
+               "held"},
         OpCase{"NoMoveOnASingleLine", {"only"}, 0, down, {"only"}, 0, false, "held"},
-        OpCase{"CutTheLastLineSelectsTheOneAbove", abc, 2, cut, {"A,B,C", "1,2,3"}, 1, true, "4,5,6"},
-        OpCase{"CutAMiddleLineSelectsTheOneThatMovedUp", abc, 1, cut, {"A,B,C", "4,5,6"}, 1, true, "1,2,3"},
+        OpCase{
+            "CutTheLastLineSelectsTheOneAbove", abc, 2, cut, {"A,B,C", "1,2,3"}, 1, true, "4,5,6"},
+        OpCase{"CutAMiddleLineSelectsTheOneThatMovedUp",
+               abc,
+               1,
+               cut,
+               {"A,B,C", "4,5,6"},
+               1,
+               true,
+               "1,2,3"},
         OpCase{"CutTheFirstOfTwoSelectsTheOneLeft", {"a", "b"}, 0, cut, {"b"}, 0, true, "a"},
         OpCase{"CutTheLastOfTwoSelectsTheOneLeft", {"a", "b"}, 1, cut, {"a"}, 0, true, "b"},
         OpCase{"CutOfTheOnlyLineDoesNothing", {"only"}, 0, cut, {"only"}, 0, false, "held"},
@@ -114,15 +145,46 @@ INSTANTIATE_TEST_SUITE_P(
         OpCase{"DeleteOfTheOnlyLineDoesNothing", {"only"}, 0, del, {"only"}, 0, false, "held"},
         OpCase{"CopyKeepsTheSelection", abc, 1, copy, abc, 1, true, "1,2,3"},
         OpCase{"CopyOfTheOnlyLineWorks", {"only"}, 0, copy, {"only"}, 0, true, "only"},
-        OpCase{"PasteBeforeKeepsTheSelectedLine", abc, 1, paste(Side::Before),
-               {"A,B,C", "held", "1,2,3", "4,5,6"}, 2, true, "held"},
-        OpCase{"PasteAfterKeepsTheSelectedLine", abc, 2, paste(Side::After),
-               {"A,B,C", "1,2,3", "4,5,6", "held"}, 2, true, "held"},
-        OpCase{"AddAfterGivesCommasOfTheSeparators", abc, 1, add(Side::After),
-               {"A,B,C", "1,2,3", ",,", "4,5,6"}, 1, true, "held"},
-        OpCase{"AddBeforeCountsOnlySeparators", {"h", "\"x,y\",z"}, 1, add(Side::Before),
-               {"h", ",", "\"x,y\",z"}, 2, true, "held"},
-        OpCase{"AddOnASingleItemGivesAnAt", {"h", "one"}, 1, add(Side::Before), {"h", "@", "one"}, 2, true, "held"},
+        OpCase{"PasteBeforeKeepsTheSelectedLine",
+               abc,
+               1,
+               paste(Side::Before),
+               {"A,B,C", "held", "1,2,3", "4,5,6"},
+               2,
+               true,
+               "held"},
+        OpCase{"PasteAfterKeepsTheSelectedLine",
+               abc,
+               2,
+               paste(Side::After),
+               {"A,B,C", "1,2,3", "4,5,6", "held"},
+               2,
+               true,
+               "held"},
+        OpCase{"AddAfterGivesCommasOfTheSeparators",
+               abc,
+               1,
+               add(Side::After),
+               {"A,B,C", "1,2,3", ",,", "4,5,6"},
+               1,
+               true,
+               "held"},
+        OpCase{"AddBeforeCountsOnlySeparators",
+               {"h", "\"x,y\",z"},
+               1,
+               add(Side::Before),
+               {"h", ",", "\"x,y\",z"},
+               2,
+               true,
+               "held"},
+        OpCase{"AddOnASingleItemGivesAnAt",
+               {"h", "one"},
+               1,
+               add(Side::Before),
+               {"h", "@", "one"},
+               2,
+               true,
+               "held"},
         OpCase{"AddOnAnEmptyLineGivesAnAt", {""}, 0, add(Side::After), {"", "@"}, 0, true, "held"},
         // Nothing is done to a line that does not exist.
         OpCase{"NoSelectionNoUp", abc, -1, up, abc, -1, false, "held"},
@@ -214,9 +276,9 @@ TEST(LineOrder, AViewIsToldAboutTheRowsThatChangeOnly)
     ASSERT_TRUE(entryUp(lines, s, edits));
     std::string buffer;
     ASSERT_TRUE(lineCut(lines, s, buffer, edits));
-    EXPECT_EQ(edits.calls, (std::vector<std::string>{"insert 4999", "inserted",
-                                                      "exchange 5000 4999", "remove 4999",
-                                                      "removed"}));
+    EXPECT_EQ(edits.calls,
+              (std::vector<std::string>{"insert 4999", "inserted", "exchange 5000 4999",
+                                        "remove 4999", "removed"}));
     EXPECT_EQ(lines[4999], "p");
 }
 

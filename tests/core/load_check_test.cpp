@@ -54,7 +54,10 @@ struct ReadCase {
     std::vector<std::string> lines;
 };
 
-void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LoadCheckReader : public testing::TestWithParam<ReadCase> {};
 
@@ -69,20 +72,24 @@ TEST_P(LoadCheckReader, LinesAsTheRunTimeReadsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     LoadCheck, LoadCheckReader,
-    testing::Values(ReadCase{"EmptyFile", "", {}},
-                    ReadCase{"NoLineEnd", "abc", {"abc"}},
+    testing::Values(ReadCase{"EmptyFile", "", {}}, ReadCase{"NoLineEnd", "abc", {"abc"}},
                     ReadCase{"CrLf", "abc\r\n", {"abc"}},
                     ReadCase{"TrailingEmptyLine", "abc\r\n\r\n", {"abc", ""}},
                     ReadCase{"BareCr", "a\rb", {"a", "b"}},
-                    ReadCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                    ReadCase{"OnlyCr", "\r", {""}},
+                    ReadCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, ReadCase{"OnlyCr", "\r", {""}},
                     ReadCase{"BareLfIsText", "a\nb\r\nc\n", {"a\nb", "c\n"}},
                     ReadCase{"LfCrIsTextThenEnd", "a\n\rb", {"a\n", "b"}},
-                    ReadCase{"CtrlZEndsFile", "ab\x1a" "cd\r\nef", {"ab"}},
+                    ReadCase{"CtrlZEndsFile",
+                             "ab\x1a"
+                             "cd\r\nef",
+                             {"ab"}},
                     ReadCase{"CtrlZAlone", "\x1a", {}},
                     ReadCase{"CtrlZAfterLine", "ab\r\n\x1a\r\nzz", {"ab"}},
                     ReadCase{"NulCutsLine", "a\0bc\r\nd"s, {"a", "d"}},
-                    ReadCase{"NulThenCtrlZ", "a\0b\x1a" "c\r\nd"s, {"a"}},
+                    ReadCase{"NulThenCtrlZ",
+                             "a\0b\x1a"
+                             "c\r\nd"s,
+                             {"a"}},
                     ReadCase{"NulFirst", "\0abc\r\nd"s, {"", "d"}}),
     [](const testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
@@ -145,8 +152,8 @@ TEST(LoadCheckReader, LinesAcrossTheBlocksOfALargeFile)
 
 TEST(LoadCheckReader, TooLongCountsBytesBeforeNulOnly)
 {
-    const std::string bytes = std::string(255, 'a') + "\r\n" + std::string(256, 'b') + "\r\n" +
-                              std::string(255, 'c') + '\0' + std::string(300, 'd') + "\r\nend";
+    const std::string bytes = std::string(255, 'a') + "\r\n" + std::string(256, 'b') + "\r\n"
+                              + std::string(255, 'c') + '\0' + std::string(300, 'd') + "\r\nend";
     MemorySource src(bytes, 7);
     TextLineReader reader(src);
     std::string line;
@@ -188,21 +195,22 @@ TEST(LoadCheckReader, ReadErrorEndsReading)
 
 std::string itemCountWarning(long line)
 {
-    return "   " + std::to_string(line) + " 行目の項目の数が，33 以上です。\n\r" +
-           texts::kRowZeroReminder;
+    return "   " + std::to_string(line) + " 行目の項目の数が，33 以上です。\n\r"
+           + texts::kRowZeroReminder;
 }
 
 std::string itemLengthWarning(long line, int item)
 {
-    return "   " + std::to_string(line) + " 行目の，" + std::to_string(item) +
-           " 項目の文字数が１２８文字以上です。\n\r" + texts::kRowZeroReminder;
+    return "   " + std::to_string(line) + " 行目の，" + std::to_string(item)
+           + " 項目の文字数が１２８文字以上です。\n\r" + texts::kRowZeroReminder;
 }
 
 std::string countQuestion(long line, int header, int items)
 {
-    return "   " + std::to_string(line) + " 行目の項目の個数が違います。\n\r" +
-           texts::kRowZeroReminder + "   先頭行は " + std::to_string(header) +
-           " 項目です。指定行は " + std::to_string(items) + " 項目です。\n\r   ファイルを開きますか。";
+    return "   " + std::to_string(line) + " 行目の項目の個数が違います。\n\r"
+           + texts::kRowZeroReminder + "   先頭行は " + std::to_string(header)
+           + " 項目です。指定行は " + std::to_string(items)
+           + " 項目です。\n\r   ファイルを開きますか。";
 }
 
 std::string items(int n, const std::string &item = "x")
@@ -287,7 +295,11 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
         {"a hundred lf lines", hundred, std::vector<std::string>(100, "a,b"), LineEnd::Lf},
         {"empty lf lines", "\n\n", {"", ""}, LineEnd::Lf},
         {"a nul cuts the rest of an lf line", "a\nb\0x,y\nc\n"s, {"a", "b", "c"}, LineEnd::Lf},
-        {"ctrl+z ends an lf file", "a\nb\n\x1a" "c\n", {"a", "b"}, LineEnd::Lf},
+        {"ctrl+z ends an lf file",
+         "a\nb\n\x1a"
+         "c\n",
+         {"a", "b"},
+         LineEnd::Lf},
         {"one cr keeps bare lfs as text", "a,b\nc,d\r\n", {"a,b\nc,d"}, LineEnd::CrLf},
         {"cr lf lines with an lf inside", "a\nb\r\nc\r\n", {"a\nb", "c"}, LineEnd::CrLf},
         {"a cr at the end", "a\nb\r", {"a\nb"}, LineEnd::CrLf},
@@ -301,7 +313,8 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
             RecordingMessages msgs;
             TextLines lines;
             LoadRecord record;
-            EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record), LoadOutcome::Success);
+            EXPECT_EQ(loadCheck(src, lines, ReadingMode::ReadToEnd, msgs, record),
+                      LoadOutcome::Success);
             EXPECT_EQ(lines, c.lines);
             EXPECT_EQ(record.lineEnd, c.ends);
         }
@@ -389,12 +402,14 @@ TEST(LoadCheck, CountQuestionForEveryDifferingLineIncludingEmptyOnes)
     const Loaded r = load("a,b\r\n1\r\n1,2\r\n\r\n1,2,3\r\n", ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::Success);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1", "1,2", "", "1,2,3"}));
-    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{countQuestion(1, 2, 1), countQuestion(3, 2, 1),
-                                                      countQuestion(4, 2, 3)}));
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{countQuestion(1, 2, 1), countQuestion(3, 2, 1),
+                                        countQuestion(4, 2, 3)}));
 
     // A header of one item takes an empty line as its equal.
     RecordingMessages single;
-    EXPECT_EQ(load("a\r\n\r\nb\r\n", ReadingMode::StopAtFirstFault, single).outcome, LoadOutcome::Success);
+    EXPECT_EQ(load("a\r\n\r\nb\r\n", ReadingMode::StopAtFirstFault, single).outcome,
+              LoadOutcome::Success);
     EXPECT_TRUE(single.boxes.empty());
 }
 
@@ -429,13 +444,14 @@ TEST(LoadCheck, ModeBAfterFailureSkipsQuestionAndLastItemTestOnly)
 {
     std::vector<std::string> lines(8, "p,q");
     lines[2] = items(40);
-    lines[4] = "1,2,3";                             // differing count: not asked after a failure
-    lines[5] = "p," + std::string(200, 'L');        // long last item: read on silently
-    lines[6] = std::string(130, 'M') + ",q";        // long first item: still reported
+    lines[4] = "1,2,3";                      // differing count: not asked after a failure
+    lines[5] = "p," + std::string(200, 'L'); // long last item: read on silently
+    lines[6] = std::string(130, 'M') + ",q"; // long first item: still reported
     RecordingMessages msgs;
     const Loaded r = load(fileOf(lines), ReadingMode::ReadToEnd, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
-    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(2), itemLengthWarning(6, 1)}));
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{itemCountWarning(2), itemLengthWarning(6, 1)}));
     EXPECT_EQ(r.lines, lines);
 }
 
@@ -447,7 +463,8 @@ TEST(LoadCheck, CountAndLengthWarningsOnOneLine)
     RecordingMessages msgs;
     const Loaded r = load(line + "\r\nnext\r\n", ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
-    EXPECT_EQ(msgs.texts(), (std::vector<std::string>{itemCountWarning(0), itemLengthWarning(0, 2)}));
+    EXPECT_EQ(msgs.texts(),
+              (std::vector<std::string>{itemCountWarning(0), itemLengthWarning(0, 2)}));
 }
 
 TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
@@ -459,7 +476,8 @@ TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
         EXPECT_TRUE(ok.boxes.empty());
 
         RecordingMessages msgs;
-        const Loaded r = load("a,b\r\nx," + std::string(129, 'y') + "\r\nc,d\r\n" + items(40), mode, msgs);
+        const Loaded r = load("a,b\r\nx," + std::string(129, 'y') + "\r\nc,d\r\n" + items(40), mode,
+                              msgs);
         EXPECT_EQ(r.outcome, LoadOutcome::CheckFailed);
         EXPECT_EQ(msgs.texts(), std::vector<std::string>{itemLengthWarning(1, 2)});
         EXPECT_EQ(r.lines, std::vector<std::string>{"a,b"});
@@ -469,14 +487,17 @@ TEST(LoadCheck, LongLastItemStopsReadingInEitherMode)
 TEST(LoadCheck, CtrlZAndNul)
 {
     RecordingMessages msgs;
-    const Loaded r = load("a,b\r\n1,2\0junk,x,y\r\n3,4\r\n\x1a" "5,6,7\r\n"s, ReadingMode::StopAtFirstFault, msgs);
+    const Loaded r = load("a,b\r\n1,2\0junk,x,y\r\n3,4\r\n\x1a"
+                          "5,6,7\r\n"s,
+                          ReadingMode::StopAtFirstFault, msgs);
     EXPECT_EQ(r.outcome, LoadOutcome::Success);
     EXPECT_EQ(r.lines, (std::vector<std::string>{"a,b", "1,2", "3,4"}));
     EXPECT_TRUE(msgs.boxes.empty());
 
     RecordingMessages wide;
     const std::string kept = std::string(100, 'x') + "," + std::string(100, 'x');
-    const Loaded cut = load(kept + '\0' + std::string(200, 'y'), ReadingMode::StopAtFirstFault, wide);
+    const Loaded cut = load(kept + '\0' + std::string(200, 'y'), ReadingMode::StopAtFirstFault,
+                            wide);
     EXPECT_EQ(cut.outcome, LoadOutcome::Success);
     EXPECT_EQ(cut.lines, std::vector<std::string>{kept});
     EXPECT_TRUE(wide.boxes.empty());

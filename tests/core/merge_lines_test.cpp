@@ -33,7 +33,10 @@ struct MergeCase {
     int expectedCurrent;
 };
 
-void PrintTo(const MergeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MergeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MergeTable : public ::testing::TestWithParam<MergeCase> {};
 
@@ -50,10 +53,18 @@ TEST_P(MergeTable, InsertsTheOtherFileWholeAndMovesTheCurrentLine)
 }
 
 const MergeCase kMerges[] = {
-    {"BeforeLine5", 10, 5, MergeSide::BeforeCurrent,
-     {"0", "1", "2", "3", "4", "H", "a", "b", "5", "6", "7", "8", "9"}, 8},
-    {"AfterLine5", 10, 5, MergeSide::AfterCurrent,
-     {"0", "1", "2", "3", "4", "5", "H", "a", "b", "6", "7", "8", "9"}, 5},
+    {"BeforeLine5",
+     10,
+     5,
+     MergeSide::BeforeCurrent,
+     {"0", "1", "2", "3", "4", "H", "a", "b", "5", "6", "7", "8", "9"},
+     8},
+    {"AfterLine5",
+     10,
+     5,
+     MergeSide::AfterCurrent,
+     {"0", "1", "2", "3", "4", "5", "H", "a", "b", "6", "7", "8", "9"},
+     5},
     {"BeforeTheHeader", 3, 0, MergeSide::BeforeCurrent, {"H", "a", "b", "0", "1", "2"}, 3},
     {"AfterTheLastLine", 3, 2, MergeSide::AfterCurrent, {"0", "1", "2", "H", "a", "b"}, 2},
     // No selected line: nothing is done to a line that does not exist; the other file goes
@@ -108,8 +119,7 @@ TEST(MergeLines, MoreThan10000LinesAreRefusedWithNothingChanged)
 
 using Bytes = MemorySource;
 
-LoadOutcome readForMerge(const std::string &bytes, TextLines &lines,
-                         RecordingMessages &msgs)
+LoadOutcome readForMerge(const std::string &bytes, TextLines &lines, RecordingMessages &msgs)
 {
     Bytes src(bytes);
     LoadOptions merge;
@@ -171,8 +181,7 @@ TEST(MergeRead, TenThousandLinesLoadAndOneMoreDoesNot)
     lines.clear();
     RecordingMessages refused;
     EXPECT_EQ(readForMerge(file + "x\r\n", lines, refused), LoadOutcome::CheckFailed);
-    EXPECT_EQ(refused.texts(),
-              std::vector<std::string>{texts::kInputLineCountFull});
+    EXPECT_EQ(refused.texts(), std::vector<std::string>{texts::kInputLineCountFull});
 }
 
 // ---- the header line of a new file ---------------------------------------------------------

@@ -46,7 +46,9 @@ TEST(LineSlices, EverySlicingGivesTheOnePassOutcome)
     const std::vector<Case> cases = {
         {"no report", {}, {}},
         {"reports that do not stop, in every slice", {3, 2600, 5100, 9999}, {}},
-        {"a refusal in the last slice: the reports before it, and it", {10, 7000, 9000, 9500}, {9000}},
+        {"a refusal in the last slice: the reports before it, and it",
+         {10, 7000, 9000, 9500},
+         {9000}},
         {"a refusal in the first slice hides the later slices' reports", {5, 7, 8000}, {7}},
         {"two refusals: only the first counts", {4000, 8000}, {4000, 8000}},
         {"a refusal on the first line", {0, 1}, {0}},
@@ -57,12 +59,14 @@ TEST(LineSlices, EverySlicingGivesTheOnePassOutcome)
         const Step step{c.reported, c.refused};
         RecordingMessages once;
         TextLines onePass;
-        const ParallelLinesOutcome expected = forEachLineInParallel(kLines, 8, onePass, once, step, 1);
+        const ParallelLinesOutcome expected = forEachLineInParallel(kLines, 8, onePass, once, step,
+                                                                    1);
         for (unsigned slices : {2u, 3u, 4u, 7u, 0u}) {
             SCOPED_TRACE(slices);
             RecordingMessages msgs;
             TextLines out;
-            const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step, slices);
+            const ParallelLinesOutcome got = forEachLineInParallel(kLines, 8, out, msgs, step,
+                                                                   slices);
             EXPECT_EQ(got.ok, expected.ok);
             EXPECT_EQ(got.tally, expected.tally);
             EXPECT_EQ(msgs.texts(), once.texts());
@@ -109,7 +113,8 @@ struct FailingLaunch {
     {
         ++*calls;
         if (threadsLeft-- <= 0)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         return AsyncLaunch{}(std::forward<F>(f));
     }
 };
@@ -124,8 +129,8 @@ TEST(LineSlices, SlicesWhoseThreadCannotStartRunOnTheCallingThread)
     const Step clean{{3, 2600, 5100, 7600}, {}};
     RecordingMessages cleanOnce;
     TextLines cleanPass;
-    const ParallelLinesOutcome cleanExpected =
-        forEachLineInParallel(kLines, 8, cleanPass, cleanOnce, clean, 1);
+    const ParallelLinesOutcome cleanExpected = forEachLineInParallel(kLines, 8, cleanPass,
+                                                                     cleanOnce, clean, 1);
     for (int threads : {0, 1, 2}) {
         SCOPED_TRACE(threads);
         int calls = 0;
@@ -180,7 +185,8 @@ TEST(LineSlices, AQuoteConversionRefusedInALateSliceShowsOnlyItsRefusal)
     EXPECT_FALSE(convertQuotes(TextLines(doc), QuoteMode::Add, out, msgs));
     EXPECT_TRUE(out.empty());
     ASSERT_EQ(msgs.boxes.size(), 1u);
-    EXPECT_NE(msgs.boxes[0].text.find("8000 行目の，2 項目で，途中に \" があります。"), std::string::npos)
+    EXPECT_NE(msgs.boxes[0].text.find("8000 行目の，2 項目で，途中に \" があります。"),
+              std::string::npos)
         << msgs.boxes[0].text;
 
     RecordingMessages quiet;
@@ -204,15 +210,17 @@ TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
     } launches[] = {
         {"OnAThreadOfItsOwn", BackgroundGridFill::launchAsync},
         {"NoThreadToBeHad",
-         [](const std::function<BackgroundGridFill::Result()> &) -> std::future<BackgroundGridFill::Result> {
-             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         [](const std::function<BackgroundGridFill::Result()> &)
+             -> std::future<BackgroundGridFill::Result> {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
          }},
     };
     std::vector<std::string> doc(3000, "a,b,c");
     std::string many = "x";
     for (int i = 0; i < 32; ++i)
         many += ",x";
-    doc[10] = many;                            // too many items
+    doc[10] = many;                           // too many items
     doc[2000] = std::string(130, 'x') + ",y"; // a first item too long
     const auto lines = std::make_shared<const TextLines>(doc);
 

@@ -32,7 +32,10 @@ struct Case {
     std::vector<std::string> warnings;
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class QuoteTable : public ::testing::TestWithParam<Case> {};
 
@@ -61,7 +64,10 @@ const Case kCases[] = {
     {"RemoveGivesThemBack", {"\"A\",\"B\"", "\"1\",\"2\""}, QuoteMode::Remove, {"A,B", "1,2"}, {}},
     {"AddNeverDoublesQuotes", {"\"x\",y"}, QuoteMode::Add, {"\"x\",\"y\""}, {}},
     // Removing the quotes of "a,b" would make two items of it.
-    {"RemoveRefusesAQuotedComma", {"h", "\"x\",\"a,b\",c"}, QuoteMode::Remove, {},
+    {"RemoveRefusesAQuotedComma",
+     {"h", "\"x\",\"a,b\",c"},
+     QuoteMode::Remove,
+     {},
      {frame(1, 2, kCommaInside)}},
     {"AddKeepsAQuotedComma", {"\"a,b\",c"}, QuoteMode::Add, {"\"a,b\",\"c\""}, {}},
     {"EmptyItemsStayOrBecomeTwoQuotes", {",a,"}, QuoteMode::Add, {"\"\",\"a\",\"\""}, {}},
@@ -69,28 +75,55 @@ const Case kCases[] = {
     {"EmptyLineIsOneEmptyItem", {""}, QuoteMode::Add, {"\"\""}, {}},
     {"LoneQuoteIsAnEmptyItem", {"a,\""}, QuoteMode::Remove, {"a,"}, {}},
     {"LoneQuoteIsAnEmptyItemAdded", {"a,\""}, QuoteMode::Add, {"\"a\",\"\""}, {}},
-    {"DoubleByteTextKept", {"\x93\xfa\x96\x7b,\"\x8c\xea\""}, QuoteMode::Remove,
-     {"\x93\xfa\x96\x7b,\x8c\xea"}, {}},
-    {"QuoteInTheMiddle", {"h", "x", "y", "1,a\"b,c"}, QuoteMode::Add, {},
+    {"DoubleByteTextKept",
+     {"\x93\xfa\x96\x7b,\"\x8c\xea\""},
+     QuoteMode::Remove,
+     {"\x93\xfa\x96\x7b,\x8c\xea"},
+     {}},
+    {"QuoteInTheMiddle",
+     {"h", "x", "y", "1,a\"b,c"},
+     QuoteMode::Add,
+     {},
      {frame(3, 2, kQuoteInside)}},
-    {"QuoteInTheMiddleOfTheLastItem", {"a,b\"c"}, QuoteMode::Remove, {}, {frame(0, 2, kQuoteInside)}},
+    {"QuoteInTheMiddleOfTheLastItem",
+     {"a,b\"c"},
+     QuoteMode::Remove,
+     {},
+     {frame(0, 2, kQuoteInside)}},
     {"NoClosingQuote", {"\"ab,c"}, QuoteMode::Remove, {}, {frame(0, 1, kNoClosing)}},
     {"NoClosingQuoteOnAFirstItem", {"\"ab\"x,c"}, QuoteMode::Add, {}, {frame(0, 1, kNoClosing)}},
     {"DoubledQuoteIsNoEscape", {"\"a\"\"b\",c"}, QuoteMode::Remove, {}, {frame(0, 1, kNoClosing)}},
     {"NonLastItemOf128Passes", {s128 + ",z"}, QuoteMode::Remove, {s128 + ",z"}, {}},
-    {"NonLastItemOf129Refused", {"a," + s129 + ",z"}, QuoteMode::Remove, {}, {frame(0, 2, kLong128)}},
+    {"NonLastItemOf129Refused",
+     {"a," + s129 + ",z"},
+     QuoteMode::Remove,
+     {},
+     {frame(0, 2, kLong128)}},
     {"LastItemOf126Passes", {"a," + s126}, QuoteMode::Remove, {"a," + s126}, {}},
     {"LastItemOf127Refused", {"a," + s127}, QuoteMode::Remove, {}, {frame(0, 2, kLong126)}},
     {"OnlyItemOf127Refused", {s127}, QuoteMode::Add, {}, {frame(0, 1, kLong126)}},
     // Added quotes keep an item within the limits: 128 bytes, and 126 for the last item,
     // so that its quotes can be removed again.
     {"AddTakesANonLastItemOf126", {s126 + ",z"}, QuoteMode::Add, {"\"" + s126 + "\",\"z\""}, {}},
-    {"AddRefusesANonLastItemOf127", {"a", s127 + ",z"}, QuoteMode::Add, {}, {frame(1, 1, kLong128)}},
-    {"AddTakesAQuotedItemOf128", {"\"" + s126 + "\",z"}, QuoteMode::Add,
-     {"\"" + s126 + "\",\"z\""}, {}},
-    {"AddTakesALastItemOf124", {"a," + std::string(124, 'y')}, QuoteMode::Add,
-     {"\"a\",\"" + std::string(124, 'y') + "\""}, {}},
-    {"AddRefusesALastItemOf125", {"a," + std::string(125, 'y')}, QuoteMode::Add, {},
+    {"AddRefusesANonLastItemOf127",
+     {"a", s127 + ",z"},
+     QuoteMode::Add,
+     {},
+     {frame(1, 1, kLong128)}},
+    {"AddTakesAQuotedItemOf128",
+     {"\"" + s126 + "\",z"},
+     QuoteMode::Add,
+     {"\"" + s126 + "\",\"z\""},
+     {}},
+    {"AddTakesALastItemOf124",
+     {"a," + std::string(124, 'y')},
+     QuoteMode::Add,
+     {"\"a\",\"" + std::string(124, 'y') + "\""},
+     {}},
+    {"AddRefusesALastItemOf125",
+     {"a," + std::string(125, 'y')},
+     QuoteMode::Add,
+     {},
      {frame(0, 2, kLong126)}},
 };
 

@@ -26,16 +26,38 @@ TEST(Settings, FileNameBesideTheProgram)
 TEST(Settings, WholeNumbers)
 {
     const std::vector<std::pair<std::string, std::optional<std::int16_t>>> cases{
-        {"84", 84},       {"-1", -1},        {"+3", 3},        {" 7", 7},
-        {"\t 7", 7},      {"0x5", 5},        {"0X1f", 31},     {"$5", 5},
-        {"$a", 10},       {"-$10", -16},     {"+0x10", 16},    {"00012", 12},
-        {"32767", 32767}, {"-32768", -32768}, {"$7FFF", 32767},
-        {"", std::nullopt},      {" ", std::nullopt},     {"abc", std::nullopt},
-        {"7 ", std::nullopt},    {"7x", std::nullopt},    {"1.5", std::nullopt},
-        {"0x", std::nullopt},    {"$", std::nullopt},     {"-", std::nullopt},
-        {"--1", std::nullopt},   {"0x-5", std::nullopt},  {"12a", std::nullopt},
-        {"70000", std::nullopt}, {"32768", std::nullopt}, {"-32769", std::nullopt},
-        {"$FFFF", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"84", 84},
+        {"-1", -1},
+        {"+3", 3},
+        {" 7", 7},
+        {"\t 7", 7},
+        {"0x5", 5},
+        {"0X1f", 31},
+        {"$5", 5},
+        {"$a", 10},
+        {"-$10", -16},
+        {"+0x10", 16},
+        {"00012", 12},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"$7FFF", 32767},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"7 ", std::nullopt},
+        {"7x", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"-", std::nullopt},
+        {"--1", std::nullopt},
+        {"0x-5", std::nullopt},
+        {"12a", std::nullopt},
+        {"70000", std::nullopt},
+        {"32768", std::nullopt},
+        {"-32769", std::nullopt},
+        {"$FFFF", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
     };
     for (const auto &[text, value] : cases)
         EXPECT_EQ(parseIniInt(text), value) << "'" << text << "'";
@@ -88,23 +110,22 @@ TEST(Settings, ReadingRules)
 {
     struct Case {
         const char *text;
-        int max;       // OpenFileNum/Max, default 9, kept inside 0..9
-        int left;      // FormView/Left, default -1
-        bool mem;      // FormView/Mem, default 1
+        int max;        // OpenFileNum/Max, default 9, kept inside 0..9
+        int left;       // FormView/Left, default -1
+        bool mem;       // FormView/Mem, default 1
         bool widthSave; // GridSet/WidthSave, default 0
     };
     const std::vector<Case> cases{
-        {"0x5", 5, 5, true, true},      {"$5", 5, 5, true, true},
-        {" 7", 7, 7, true, true},       {"2", 2, 2, true, true},
-        {"0", 0, 0, false, false},      {"-1", 9, -1, true, true},
-        {"10", 9, 10, true, true},      {"abc", 9, -1, true, false},
-        {"", 9, -1, true, false},       {"70000", 9, -1, true, false},
+        {"0x5", 5, 5, true, true},     {"$5", 5, 5, true, true},    {" 7", 7, 7, true, true},
+        {"2", 2, 2, true, true},       {"0", 0, 0, false, false},   {"-1", 9, -1, true, true},
+        {"10", 9, 10, true, true},     {"abc", 9, -1, true, false}, {"", 9, -1, true, false},
+        {"70000", 9, -1, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         const std::string v = c.text;
-        const IniFile ini = IniFile::parse("[OpenFileNum]\nMax=" + v + "\n[FormView]\nMem=" + v +
-                                           "\nLeft=" + v + "\n[GridSet]\nWidthSave=" + v + "\n");
+        const IniFile ini = IniFile::parse("[OpenFileNum]\nMax=" + v + "\n[FormView]\nMem=" + v
+                                           + "\nLeft=" + v + "\n[GridSet]\nWidthSave=" + v + "\n");
         DocumentState st;
         readSettings(ini, st);
         EXPECT_EQ(st.HistoryMax, c.max);
@@ -119,7 +140,7 @@ TEST(Settings, ColumnWidthOutsideTheDialogsRangeReadsAsTheDefault)
     const struct {
         const char *text;
         int width;
-    } cases[] = {{"16", 16}, {"256", 256}, {"100", 100}, {"15", 84}, {"257", 84},
+    } cases[] = {{"16", 16}, {"256", 256}, {"100", 100}, {"15", 84},  {"257", 84},
                  {"0", 84},  {"5000", 84}, {"-20", 84},  {"$40", 64}, {"x", 84}};
     for (const auto &c : cases) {
         DocumentState st;

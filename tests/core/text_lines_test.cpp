@@ -74,7 +74,7 @@ TEST(TextLines, StringsHandedBackKeepTheBytesOfTheLinesThatStayed)
     EXPECT_EQ(doc[0], "b,2");
     EXPECT_EQ(doc[1], "a,1");
     EXPECT_EQ(doc[2].data(), before[2].data()); // the same bytes, not a copy
-    EXPECT_NE(doc[0].data(), before[1].data());  // moved lines are stored anew
+    EXPECT_NE(doc[0].data(), before[1].data()); // moved lines are stored anew
     EXPECT_EQ(doc[3], "");
     EXPECT_EQ(doc[4], "d,4");
     EXPECT_TRUE(before.sameLinesAs(TextLines(std::vector<std::string>{"a,1", "b,2", "c,3", ""})));

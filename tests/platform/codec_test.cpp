@@ -29,17 +29,17 @@ struct DecodeCase {
 TEST(Codec, DecodesTheBytesThatDifferBetweenShiftJisVariants)
 {
     const DecodeCase cases[] = {
-        {"\\", u"\\"},                             // 0x5C stays the backslash, not the yen sign
-        {"~", u"~"},                               // 0x7E stays the tilde, not the overline
-        {bytesOf({0x80}), u"\uF780"},              // not CP932: kept as a raw byte
+        {"\\", u"\\"},                // 0x5C stays the backslash, not the yen sign
+        {"~", u"~"},                  // 0x7E stays the tilde, not the overline
+        {bytesOf({0x80}), u"\uF780"}, // not CP932: kept as a raw byte
         {bytesOf({0xA0}), u"\uF7A0"},
         {bytesOf({0xFD, 0xFE, 0xFF}), u"\uF7FD\uF7FE\uF7FF"},
-        {bytesOf({0xA1, 0xDF}), u"\uFF61\uFF9F"},  // half-width katakana
-        {bytesOf({0xED, 0x40}), u"\u7E8A"},        // NEC-selected IBM extension
-        {bytesOf({0xFA, 0x5C}), u"\u7E8A"},        // IBM extension, same character
-        {bytesOf({0x81, 0x5F}), u"\uFF3C"},        // trail byte 0x5C is part of the pair
-        {bytesOf({0x95, 0x5C}), u"\u8868"},        // 表
-        {bytesOf({0x81}), u"\uF781"},              // lead byte at the end
+        {bytesOf({0xA1, 0xDF}), u"\uFF61\uFF9F"},   // half-width katakana
+        {bytesOf({0xED, 0x40}), u"\u7E8A"},         // NEC-selected IBM extension
+        {bytesOf({0xFA, 0x5C}), u"\u7E8A"},         // IBM extension, same character
+        {bytesOf({0x81, 0x5F}), u"\uFF3C"},         // trail byte 0x5C is part of the pair
+        {bytesOf({0x95, 0x5C}), u"\u8868"},         // 表
+        {bytesOf({0x81}), u"\uF781"},               // lead byte at the end
         {bytesOf({0x81, 0x20, 0x41}), u"\uF781 A"}, // lead byte without a valid trail
         {bytesOf({0x81, 0x7F, 0x81, 0x40}), u"\uF781\u007F\u3000"},
         {bytesOf({0x00, 0x1A, 0x1C, 0x7F}), std::u16string(u"\u0000\u001A\u001C\u007F", 4)},
@@ -74,7 +74,8 @@ TEST(Codec, EveryBytePairComesBackOrIsATwin)
             const QString text = cp932::decode(in);
             std::string out;
             ASSERT_TRUE(cp932::encode(text, out)) << hex(in);
-            if (text.size() == 1 && (text.at(0).unicode() < 0xF700 || text.at(0).unicode() > 0xF7FF))
+            if (text.size() == 1
+                && (text.at(0).unicode() < 0xF700 || text.at(0).unicode() > 0xF7FF))
                 pairsOf[text.at(0).unicode()].insert(in);
             if (out != in) {
                 ++changed;
@@ -114,14 +115,16 @@ TEST(Codec, ShowsTheCharactersOfTheCoreRule)
         EXPECT_EQ(cp932::decode(bytesOf({lead})).size(), 1) << lead;
         for (int trail = 0; trail < 256; ++trail) {
             const bool one = cp932::decode(bytesOf({lead, trail})).size() == 1;
-            ASSERT_EQ(one, rule.pairs(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)))
+            ASSERT_EQ(one, rule.pairs(static_cast<unsigned char>(lead),
+                                      static_cast<unsigned char>(trail)))
                 << hex(bytesOf({lead, trail}));
             pairs += one ? 1 : 0;
         }
     }
     EXPECT_GT(pairs, 7000);
     EXPECT_TRUE(rule.isLead(0x83) && rule.pairs(0x83, 0x41) && !rule.pairs(0x81, 0xAD));
-    EXPECT_FALSE(rule.isLead(0xA0) || rule.isLead(0xB1) || rule.canTrail(0x3F) || rule.canTrail(0x7F));
+    EXPECT_FALSE(rule.isLead(0xA0) || rule.isLead(0xB1) || rule.canTrail(0x3F)
+                 || rule.canTrail(0x7F));
 }
 
 TEST(Codec, NothingEncodesToAnotherCharacter)
@@ -137,7 +140,8 @@ TEST(Codec, NothingEncodesToAnotherCharacter)
         if (!cp932::encode(text, out))
             continue;
         ++encodable;
-        ASSERT_EQ(cp932::decode(out), cp932::storedForm(text)) << std::hex << static_cast<unsigned>(u);
+        ASSERT_EQ(cp932::decode(out), cp932::storedForm(text))
+            << std::hex << static_cast<unsigned>(u);
     }
     EXPECT_GT(encodable, 7000);
 }
@@ -145,10 +149,10 @@ TEST(Codec, NothingEncodesToAnotherCharacter)
 TEST(Codec, RefusesWhatCp932CannotHold)
 {
     const char16_t lone[] = {0xD842, 0};
-    for (const QString &text : {QString::fromUtf8("é"), QString::fromUtf8("😀"),
-                                QString::fromUtf8("𠮷"), QString::fromStdU16String(lone),
-                                QString::fromUtf8("abc¥"), QChar(0xF781) + QStringLiteral("@"),
-                                QString(QChar(0xF741))}) {
+    for (const QString &text :
+         {QString::fromUtf8("é"), QString::fromUtf8("😀"), QString::fromUtf8("𠮷"),
+          QString::fromStdU16String(lone), QString::fromUtf8("abc¥"),
+          QChar(0xF781) + QStringLiteral("@"), QString(QChar(0xF741))}) {
         std::string out;
         EXPECT_FALSE(cp932::encode(text, out)) << text.toStdString();
         EXPECT_FALSE(cp932::canEncode(text));
@@ -194,7 +198,8 @@ TEST(Codec, JisFormsAreStoredAsTheirOneCode)
     // the overline (5C and 7E are the backslash and the tilde here), the broken bar.
     for (char16_t u : {char16_t(0x00A5), char16_t(0x203E), char16_t(0x00A6)}) {
         std::string out;
-        EXPECT_FALSE(cp932::encode(QString(QChar(u)), out)) << std::hex << unsigned(u) << " " << hex(out);
+        EXPECT_FALSE(cp932::encode(QString(QChar(u)), out))
+            << std::hex << unsigned(u) << " " << hex(out);
     }
 }
 
@@ -217,7 +222,8 @@ TEST(Codec, NoEditReadsBackAsOtherText)
     for (int lead = 0x80; lead < 256; ++lead) {
         const std::string raw = bytesOf({lead});
         const QString rawText = cp932::decode(raw);
-        if (cp932::decode(bytesOf({lead, 0x40})).size() != 2 && cp932::decode(bytesOf({lead, 0x81})).size() != 2)
+        if (cp932::decode(bytesOf({lead, 0x40})).size() != 2
+            && cp932::decode(bytesOf({lead, 0x81})).size() != 2)
             continue; // no lead byte
         ++leads;
         for (const QString &c : characters) {
@@ -256,7 +262,8 @@ TEST(Codec, EditsKeepTheBytesAroundTheChange)
     const std::string original = bytesOf({0xED, 0x40, 'a', 0xFA, 0x5C});
     const QString text = cp932::decode(original);
     std::string out;
-    ASSERT_TRUE(cp932::encodeEdit(original, text, text.left(1) + QStringLiteral("bc") + text.mid(2), out));
+    ASSERT_TRUE(
+        cp932::encodeEdit(original, text, text.left(1) + QStringLiteral("bc") + text.mid(2), out));
     EXPECT_EQ(hex(out), "ED406263FA5C");
     ASSERT_TRUE(cp932::encodeEdit(original, text, QString(), out));
     EXPECT_EQ(out, "");

@@ -1,7 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <fcntl.h>
@@ -34,8 +34,8 @@ std::string tempPath(const QTemporaryDir &dir)
 std::string shippedHelpFolder()
 {
     std::string here = __FILE__;
-    here = here.substr(0, here.rfind('/'));         // tests/platform
-    here = here.substr(0, here.rfind('/'));         // tests
+    here = here.substr(0, here.rfind('/')); // tests/platform
+    here = here.substr(0, here.rfind('/')); // tests
     return here.substr(0, here.rfind('/')) + "/data";
 }
 
@@ -107,15 +107,43 @@ TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
     help.showIndex("CELDO.HLP");
     ASSERT_NE(help.browser(), nullptr);
     const QString text = help.browser()->toPlainText();
-    for (const char *command :
-         {"開く(&O)...", "上書保存(&S)...", "別名保存(&A)...", "終了(&X)", "閲覧(&V)...",
-          "編集(&E)...", "並順設定(&T)...", "項目設定(&G)...", "新規作成(&N)...",
-          "並順結合(&C)...", "型式変更(&K)...", "表示切替(&R)", "ｸﾞﾘｯﾄﾞ幅切替(&W)",
-          "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "検索(&F)...", "再検索(&L)", "ｼﾞｬﾝﾌﾟ(&J)...",
-          "画面位置保存(&F)...", "ﾌｧｲﾙ履歴設定(&H)...", "グリッド表示設定(&G)...",
-          "各種設定(&O)...", "ﾍﾙﾌﾟ表示(&C)", "F4", "Esc", "Ctrl+[", "PageDown", "Ctrl+Enter",
-          "前項(&T)", "後項(&V)", "10000", "255", "128", "32", "元に戻す(&U)", "やり直し(&Y)",
-          "Ctrl+Z", "Ctrl+Y"}) {
+    for (const char *command : {"開く(&O)...",
+                                "上書保存(&S)...",
+                                "別名保存(&A)...",
+                                "終了(&X)",
+                                "閲覧(&V)...",
+                                "編集(&E)...",
+                                "並順設定(&T)...",
+                                "項目設定(&G)...",
+                                "新規作成(&N)...",
+                                "並順結合(&C)...",
+                                "型式変更(&K)...",
+                                "表示切替(&R)",
+                                "ｸﾞﾘｯﾄﾞ幅切替(&W)",
+                                "ｸﾞﾘｯﾄﾞ幅記憶(&M)",
+                                "検索(&F)...",
+                                "再検索(&L)",
+                                "ｼﾞｬﾝﾌﾟ(&J)...",
+                                "画面位置保存(&F)...",
+                                "ﾌｧｲﾙ履歴設定(&H)...",
+                                "グリッド表示設定(&G)...",
+                                "各種設定(&O)...",
+                                "ﾍﾙﾌﾟ表示(&C)",
+                                "F4",
+                                "Esc",
+                                "Ctrl+[",
+                                "PageDown",
+                                "Ctrl+Enter",
+                                "前項(&T)",
+                                "後項(&V)",
+                                "10000",
+                                "255",
+                                "128",
+                                "32",
+                                "元に戻す(&U)",
+                                "やり直し(&Y)",
+                                "Ctrl+Z",
+                                "Ctrl+Y"}) {
         // The document names a command as its menu shows it: "開く(O)...".
         const QString caption = QString::fromUtf8(command).remove(u'&');
         EXPECT_TRUE(text.contains(caption)) << command;
@@ -149,7 +177,8 @@ TEST(SettingsStore, AFileThatIsThereButCannotBeReadIsNotAMissingOne)
         {"no read permission",
          [&] {
              // Root reads every file: the case needs an ordinary user.
-             return ::geteuid() != 0 && ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0000)) == 0;
+             return ::geteuid() != 0
+                    && ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0000)) == 0;
          },
          systemReason(EACCES)},
     };
@@ -193,7 +222,8 @@ TEST(SettingsStore, AnInstalledProgramKeepsItsSettingsInTheUsersConfigFolder)
     // Shift-JIS folder names ("プログラム") reach the store as the bytes they are.
     const std::string sjis = "\x83\x76\x83\x8d\x83\x4f\x83\x89\x83\x80";
     const auto makeFolder = [](const std::string &path) {
-        for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        for (std::size_t at = path.find('/', 1); at != std::string::npos;
+             at = path.find('/', at + 1))
             ::mkdir(path.substr(0, at).c_str(), 0700);
         ::mkdir(path.c_str(), 0700);
     };
@@ -203,14 +233,14 @@ TEST(SettingsStore, AnInstalledProgramKeepsItsSettingsInTheUsersConfigFolder)
     };
     makeFolder(top + "/usr/bin");
     putHelp(top + "/usr/share/celdo");
-    makeFolder(top + "/bare/bin");                      // a "bin" of its own, no help beside it
+    makeFolder(top + "/bare/bin"); // a "bin" of its own, no help beside it
     makeFolder(top + "/build");
-    putHelp(top + "/build/share/celdo");                // help beside, but not a "bin"
+    putHelp(top + "/build/share/celdo"); // help beside, but not a "bin"
     makeFolder(top + "/" + sjis + "/bin");
     putHelp(top + "/" + sjis + "/share/celdo");
     makeFolder(top + "/" + sjis + "/own");
     makeFolder(top + "/odd/bin");
-    makeFolder(top + "/odd/share/celdo/CELDO.HLP");    // a folder is no help file
+    makeFolder(top + "/odd/share/celdo/CELDO.HLP"); // a folder is no help file
 
     const std::string inConfig = tempPath(config) + "/celdo/celdo.INI";
     const struct {
@@ -236,8 +266,9 @@ TEST(SettingsStore, AnInstalledProgramKeepsItsSettingsInTheUsersConfigFolder)
     else
         ::unsetenv("XDG_CONFIG_HOME");
     // QTemporaryDir cannot remove names that are not UTF-8.
-    ::nftw(top.c_str(), [](const char *p, const struct stat *, int, FTW *) { return ::remove(p); },
-           16, FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        top.c_str(), [](const char *p, const struct stat *, int, FTW *) { return ::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(WindowSwitcher, LooksForTheOldClassesFirstAndDoesNothingWithoutX11)

@@ -1,14 +1,14 @@
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <optional>
-#include <cctype>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,7 +195,8 @@ TEST_F(TextFilesTest, AWriteThatFailsInTheMiddleLeavesTheOldFileWholeAndNothingB
             forceNamedTemporaryFiles(way == Named);
             rlimit limit{8192, 8192};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            return saveReport(files, file("a.csv"), std::vector<std::string>(5000, std::string(100, 'x')));
+            return saveReport(files, file("a.csv"),
+                              std::vector<std::string>(5000, std::string(100, 'x')));
         });
         EXPECT_EQ(report, "failed:" + systemReason(EFBIG));
         EXPECT_EQ(contents(file("a.csv")), old);
@@ -226,7 +227,8 @@ TEST_F(TextFilesTest, SavingKeepsWhatTheFileIsOrRefusesIt)
          },
          "",
          [&](const std::string &p) {
-             struct stat a {}, b {};
+             struct stat a {
+             }, b{};
              ::stat(p.c_str(), &a);
              ::stat(file("other.csv").c_str(), &b);
              EXPECT_EQ(a.st_ino, b.st_ino);
@@ -234,13 +236,17 @@ TEST_F(TextFilesTest, SavingKeepsWhatTheFileIsOrRefusesIt)
              EXPECT_EQ(contents(file("other.csv")), "new\r\n");
          }},
         {"mode 0640 is kept",
-         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 0640); },
-         "",
-         [&](const std::string &p) { EXPECT_EQ(modeOf(p), 0640u); }},
+         [&](const std::string &p) {
+             put(p, "old\r\n");
+             ::chmod(p.c_str(), 0640);
+         },
+         "", [&](const std::string &p) { EXPECT_EQ(modeOf(p), 0640u); }},
         {"set-group-ID and sticky bits are kept",
-         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 03660); },
-         "",
-         [&](const std::string &p) { EXPECT_EQ(modeOf(p), 03660u); }},
+         [&](const std::string &p) {
+             put(p, "old\r\n");
+             ::chmod(p.c_str(), 03660);
+         },
+         "", [&](const std::string &p) { EXPECT_EQ(modeOf(p), 03660u); }},
         {"the named temporary file keeps the mode too",
          [&](const std::string &p) {
              put(p, "old\r\n");
@@ -253,15 +259,17 @@ TEST_F(TextFilesTest, SavingKeepsWhatTheFileIsOrRefusesIt)
              EXPECT_EQ(modeOf(p), 0604u);
          }},
         {"a file without any write bit is refused, also for root",
-         [&](const std::string &p) { put(p, "old\r\n"); ::chmod(p.c_str(), 0444); },
+         [&](const std::string &p) {
+             put(p, "old\r\n");
+             ::chmod(p.c_str(), 0444);
+         },
          systemReason(EACCES),
          [&](const std::string &p) {
              EXPECT_EQ(contents(p), "old\r\n");
              EXPECT_EQ(modeOf(p), 0444u);
          }},
         {"a named pipe is refused and stays a pipe",
-         [&](const std::string &p) { ::mkfifo(p.c_str(), 0644); },
-         kNotRegularFileReason,
+         [&](const std::string &p) { ::mkfifo(p.c_str(), 0644); }, kNotRegularFileReason,
          [&](const std::string &p) {
              struct stat st {};
              ::lstat(p.c_str(), &st);
@@ -306,13 +314,16 @@ TEST_F(TextFilesTest, AWritableFileInAFolderTheUserCannotWriteIsWrittenInPlace)
     put(file("a.csv"), "old\r\n");
     ::chmod(file("a.csv").c_str(), 0666);
     ::chmod(dir.c_str(), 0755);
-    const std::optional<uid_t> user = ::geteuid() == 0 ? std::optional<uid_t>(kNobody) : std::nullopt;
-    const std::string report = inChild([&] {
-        ::setenv("TMPDIR", file("sub").c_str(), 1);
-        if (!user)
-            ::chmod(dir.c_str(), 0555);
-        return saveReport(files, file("a.csv"), {"new"});
-    }, user);
+    const std::optional<uid_t> user = ::geteuid() == 0 ? std::optional<uid_t>(kNobody)
+                                                       : std::nullopt;
+    const std::string report = inChild(
+        [&] {
+            ::setenv("TMPDIR", file("sub").c_str(), 1);
+            if (!user)
+                ::chmod(dir.c_str(), 0555);
+            return saveReport(files, file("a.csv"), {"new"});
+        },
+        user);
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(report, "ok");
     EXPECT_EQ(contents(file("a.csv")), "new\r\n");
@@ -341,10 +352,12 @@ TEST_F(TextFilesTest, AnOwnerTheUserCannotGiveIsKeptByWritingInPlace)
     ::chmod(file("theirs.csv").c_str(), 0666);
     put(file("mine.csv"), "old\r\n");
     ::chmod(file("mine.csv").c_str(), 0644);
-    const std::string report = inChild([&] {
-        return saveReport(files, file("theirs.csv"), {"new"}) + " "
-               + saveReport(files, file("mine.csv"), {"new"});
-    }, kNobody);
+    const std::string report = inChild(
+        [&] {
+            return saveReport(files, file("theirs.csv"), {"new"}) + " "
+                   + saveReport(files, file("mine.csv"), {"new"});
+        },
+        kNobody);
     ::chmod(dir.c_str(), 0700);
     // The second file is root's and not writable for the user: refused, not replaced.
     EXPECT_EQ(report, "ok failed:" + systemReason(EACCES));
@@ -513,7 +526,8 @@ TEST_F(TextFilesTest, NoDescriptorStaysOpenWhateverASaveOrAnOpenEndsIn)
             if (c.run)
                 c.run(error);
             else
-                files.writeLines(file("a.csv"), c.tooBig ? big : std::vector<std::string>{"new"}, error);
+                files.writeLines(file("a.csv"), c.tooBig ? big : std::vector<std::string>{"new"},
+                                 error);
             return std::to_string(openDescriptors() - before) + " left open";
         });
         EXPECT_EQ(report, "0 left open");
@@ -548,8 +562,8 @@ std::string accessAcl()
         std::uint16_t tag, perm;
         std::uint32_t id;
     };
-    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u},
-                             {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+    const Entry entries[] = {
+        {0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
     std::string acl(4, '\0');
     acl[0] = 2; // version
     for (const Entry &e : entries)
@@ -612,7 +626,8 @@ TEST_F(TextFilesTest, ExtendedAttributesAreKeptByRenameOrByWritingInPlace)
     // A file without an ACL does not take the one its folder gives new files.
     std::string defaultAcl = acl;
     ASSERT_EQ(::setxattr(dir.c_str(), "system.posix_acl_default", defaultAcl.data(),
-                         defaultAcl.size(), 0), 0);
+                         defaultAcl.size(), 0),
+              0);
     put(file("b.csv"), "old\r\n");
     ::removexattr(file("b.csv").c_str(), "system.posix_acl_access");
     ::chmod(file("b.csv").c_str(), 0644);
@@ -679,17 +694,20 @@ TEST_F(TextFilesTest, WhatASaveCouldNotKeepOrPromiseIsToldButTheSaveSucceeds)
         put(file("b.csv"), "old\r\n");
         ASSERT_EQ(::chown(file("b.csv").c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(file("b.csv").c_str(), c.mode), 0);
-        const std::string report = inChild([&] {
-            std::string e;
-            std::vector<std::string> n;
-            if (!files.writeLines(file("b.csv"), {"new"}, e, LineEnd::CrLf, n))
-                return "failed:" + e;
-            return n.empty() ? std::string("ok") : n.front();
-        }, kNobody);
+        const std::string report = inChild(
+            [&] {
+                std::string e;
+                std::vector<std::string> n;
+                if (!files.writeLines(file("b.csv"), {"new"}, e, LineEnd::CrLf, n))
+                    return "failed:" + e;
+                return n.empty() ? std::string("ok") : n.front();
+            },
+            kNobody);
         EXPECT_EQ(contents(file("b.csv")), "new\r\n");
         EXPECT_EQ(modeOf(file("b.csv")), c.after);
         if (*c.said) {
-            EXPECT_EQ(report.rfind(std::string(c.said) + " のビットを保てませんでした", 0), 0u) << report;
+            EXPECT_EQ(report.rfind(std::string(c.said) + " のビットを保てませんでした", 0), 0u)
+                << report;
         } else {
             EXPECT_EQ(report, "ok");
         }
@@ -753,7 +771,9 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
     std::sort(left.begin(), left.end());
     ASSERT_EQ(left.size(), 3u);
     const std::string copyName = left[0];
-    EXPECT_EQ(copyName.rfind(".a.csv.celdo-old-" + host() + "-" + std::to_string(child) + "-", 0), 0u) << copyName;
+    EXPECT_EQ(copyName.rfind(".a.csv.celdo-old-" + host() + "-" + std::to_string(child) + "-", 0),
+              0u)
+        << copyName;
     EXPECT_EQ(contents(file(copyName)), old);
 
     // Found for its file (by either name, as the file is the same), put back on request.
@@ -801,7 +821,9 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
         std::sort(left.begin(), left.end());
         if (named) {
             ASSERT_EQ(left.size(), 2u);
-            EXPECT_EQ(left[0].rfind(".a.csv.celdo-new-" + host() + "-" + std::to_string(child) + "-", 0), 0u)
+            EXPECT_EQ(
+                left[0].rfind(".a.csv.celdo-new-" + host() + "-" + std::to_string(child) + "-", 0),
+                0u)
                 << left[0];
         }
         EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
@@ -828,21 +850,22 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
     const std::string elsewhere = "other-host-" + std::to_string(ended); // another machine's
 
     const std::vector<std::string> kept = {
-        ".a.csv.celdo-new-" + mine + "-AbCd12",                     // this process is running
+        ".a.csv.celdo-new-" + mine + "-AbCd12", // this process is running
         ".a.csv.celdo-old-" + mine + "-" + ident + "-AbCd12",
-        ".celdo-Ab12Cd",                                            // no process named
-        ".a.csv.celdo-old-" + gone + "-" + ident + "-toolong",      // not a name of ours
-        "a.csv.celdo-new-" + gone + "-AbCd12",                      // not hidden: the user's
-        ".b.csv.celdo-old-" + gone + "-" + ident + "-AbCd12",       // another file's
-        ".a.csv.celdo-old-" + gone + "-1-1-AbCd12",                 // another file's
-        ".a.csv.celdo-new-" + elsewhere + "-AbCd12",                // in a shared folder
+        ".celdo-Ab12Cd",                                       // no process named
+        ".a.csv.celdo-old-" + gone + "-" + ident + "-toolong", // not a name of ours
+        "a.csv.celdo-new-" + gone + "-AbCd12",                 // not hidden: the user's
+        ".b.csv.celdo-old-" + gone + "-" + ident + "-AbCd12",  // another file's
+        ".a.csv.celdo-old-" + gone + "-1-1-AbCd12",            // another file's
+        ".a.csv.celdo-new-" + elsewhere + "-AbCd12",           // in a shared folder
         ".a.csv.celdo-old-" + elsewhere + "-" + ident + "-AbCd12",
-        ".a.csv.celdo-new-" + std::to_string(ended) + "-AbCd12",    // no machine named
+        ".a.csv.celdo-new-" + std::to_string(ended) + "-AbCd12", // no machine named
     };
     for (const std::string &name : kept)
         put(file(name), "old");
-    put(file(".a.csv.celdo-new-" + gone + "-AbCd12"), "new");      // removed
-    put(file(".a.csv.celdo-old-" + gone + "-" + ident + "-Same12"), "partial"); // nothing to restore
+    put(file(".a.csv.celdo-new-" + gone + "-AbCd12"), "new"); // removed
+    put(file(".a.csv.celdo-old-" + gone + "-" + ident + "-Same12"),
+        "partial"); // nothing to restore
 
     EXPECT_EQ(files.interruptedSaveCopy(target), std::nullopt);
     std::vector<std::string> left = entries(), expected = kept;
@@ -882,27 +905,30 @@ TEST_F(TextFilesTest, ACopyInTheTemporaryFolderIsFoundForItsFile)
     put(target, old);
     ::chmod(target.c_str(), 0666);
     ::chmod(dir.c_str(), 0755);
-    const std::string report = inChild([&] {
-        ::setenv("TMPDIR", file("sub").c_str(), 1);
-        const pid_t saver = ::fork();
-        if (saver == 0) {
+    const std::string report = inChild(
+        [&] {
+            ::setenv("TMPDIR", file("sub").c_str(), 1);
+            const pid_t saver = ::fork();
+            if (saver == 0) {
+                std::string error;
+                files.writeLines("/dev/null/none", {}, error);
+                std::signal(SIGXFSZ, SIG_DFL);
+                rlimit noCore{0, 0}, size{8192, 8192};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                ::setrlimit(RLIMIT_FSIZE, &size);
+                files.writeLines(target, std::vector<std::string>(100, std::string(98, 'x')),
+                                 error);
+                ::_exit(0);
+            }
+            ::waitpid(saver, nullptr, 0);
+            const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+            if (!copy)
+                return std::string("no copy");
             std::string error;
-            files.writeLines("/dev/null/none", {}, error);
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit noCore{0, 0}, size{8192, 8192};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            ::setrlimit(RLIMIT_FSIZE, &size);
-            files.writeLines(target, std::vector<std::string>(100, std::string(98, 'x')), error);
-            ::_exit(0);
-        }
-        ::waitpid(saver, nullptr, 0);
-        const std::optional<std::string> copy = files.interruptedSaveCopy(target);
-        if (!copy)
-            return std::string("no copy");
-        std::string error;
-        return copy->substr(0, file("sub/.a.csv.celdo-old-").size()) + " "
-               + (files.restoreInterruptedSave(target, *copy, error) ? "restored" : error);
-    }, kNobody);
+            return copy->substr(0, file("sub/.a.csv.celdo-old-").size()) + " "
+                   + (files.restoreInterruptedSave(target, *copy, error) ? "restored" : error);
+        },
+        kNobody);
     ::chmod(dir.c_str(), 0700);
     EXPECT_EQ(report, file("sub/.a.csv.celdo-old-") + " restored");
     EXPECT_EQ(contents(target), old);
@@ -925,7 +951,8 @@ TEST_F(TextFilesTest, AFileWithTheLongestNameIsSavedAndItsCopyFound)
     }
     put(target, old);
     ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
-    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')), 8192);
+    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')),
+                      8192);
     const std::optional<std::string> copy = files.interruptedSaveCopy(target);
     ASSERT_TRUE(copy.has_value());
     EXPECT_LE(copy->size() - dir.size() - 1, static_cast<std::size_t>(NAME_MAX));

@@ -9,9 +9,12 @@ namespace {
 const char *kindName(MsgKind k)
 {
     switch (k) {
-    case MsgKind::Warning: return "warning";
-    case MsgKind::Information: return "information";
-    case MsgKind::Error: return "error";
+    case MsgKind::Warning:
+        return "warning";
+    case MsgKind::Information:
+        return "information";
+    case MsgKind::Error:
+        return "error";
     }
     return "?";
 }
@@ -28,9 +31,12 @@ MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons b
             return *only;
         switch (buttons) {
         case MsgButtons::YesNo:
-        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;
-        case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
-        default: return MsgAnswer::Abort;
+        case MsgButtons::YesNoDefaultNo:
+            return MsgAnswer::No;
+        case MsgButtons::YesNoCancel:
+            return MsgAnswer::Cancel;
+        default:
+            return MsgAnswer::Abort;
         }
     }
     const MsgAnswer queued = answers.front();
@@ -112,7 +118,9 @@ namespace {
 class MemoryFile : public ReadableFile {
 public:
     MemoryFile(std::string bytes, std::string readError)
-        : m_bytes(std::move(bytes)), m_readError(std::move(readError)) {}
+        : m_bytes(std::move(bytes)), m_readError(std::move(readError))
+    {
+    }
     std::ptrdiff_t read(char *buf, std::size_t n) override
     {
         if (m_pos >= m_bytes.size()) {
@@ -156,8 +164,8 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
     return std::make_unique<MemoryFile>(f == files.end() ? std::string() : f->second, readError);
 }
 
-bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines,
-                               std::string &error, LineEnd ends, std::vector<std::string> &notes)
+bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines, std::string &error,
+                               LineEnd ends, std::vector<std::string> &notes)
 {
     written.push_back(path);
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {

@@ -35,7 +35,11 @@ public:
     // Answers the next boxes in order.
     void expect(std::initializer_list<MsgAnswer> a) { answers.insert(answers.end(), a); }
     std::vector<std::string> texts() const;
-    void clear() { shown.clear(); answers.clear(); }
+    void clear()
+    {
+        shown.clear();
+        answers.clear();
+    }
 };
 
 class FakeDialogs : public FileDialogs {
@@ -74,14 +78,22 @@ public:
     std::int64_t step = 100; // each reading advances the clock
     int pumps = 0;
     int flushes = 0;
-    bool realEvents = true;  // let Qt deliver posted events while the wait runs
-    bool onScreen = true;    // what each flush of the display answers
+    bool realEvents = true; // let Qt deliver posted events while the wait runs
+    bool onScreen = true;   // what each flush of the display answers
     // Runs on each processing of events, as a command those events start would run.
     std::function<void()> duringEvents;
 
-    std::int64_t ticks() override { now += step; return now; }
+    std::int64_t ticks() override
+    {
+        now += step;
+        return now;
+    }
     void processEvents() override;
-    bool flushDisplay() override { ++flushes; return onScreen; }
+    bool flushDisplay() override
+    {
+        ++flushes;
+        return onScreen;
+    }
 };
 
 // Files live in memory; a path can be made unreadable or unwritable with a reason.
@@ -114,7 +126,7 @@ public:
 class FakeSettingsStore : public SettingsStore {
 public:
     std::string filePath = "/opt/celdo/celdo.INI";
-    std::string contents;                // empty: no settings file yet
+    std::string contents;                 // empty: no settings file yet
     std::optional<std::string> readError; // the file is there but cannot be read
     std::optional<std::string> writeError;
     int writes = 0;

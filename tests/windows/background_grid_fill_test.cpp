@@ -52,7 +52,8 @@ TEST_F(BackgroundGridFillTest, LinesChangedDuringTheWaitAreCheckedAsTheyAreAfter
 
     // The warning is the one the changed lines give; the old lines gave none.
     EXPECT_EQ(fp.messages.texts(),
-              std::vector<std::string>{"   2 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"});
+              std::vector<std::string>{
+                  "   2 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"});
     EXPECT_EQ(grid().gridRowCount(), 4);
     EXPECT_EQ(row(2), (std::vector<std::string>{"1", "5", "6"}));
     EXPECT_EQ(grid().cell(1, 3), "x");

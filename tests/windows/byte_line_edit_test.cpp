@@ -11,8 +11,8 @@
 
 #include "support/test_helpers.h"
 
-#include "ui/byte_line_edit.h"
 #include "platform/codec.h"
+#include "ui/byte_line_edit.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
     } cases[] = {
         {"CR LF pasted", "a", Pasted, QStringLiteral("P\r\nQ,Z"), "a", R::ControlCharacter},
         {"bare LF pasted", "", Pasted, QStringLiteral("x\ny"), "", R::ControlCharacter},
-        {"NUL pasted", "", Pasted, QString(QChar(0)) + QStringLiteral("x"), "", R::ControlCharacter},
+        {"NUL pasted", "", Pasted, QString(QChar(0)) + QStringLiteral("x"), "",
+         R::ControlCharacter},
         {"Ctrl+Z pasted", "", Pasted, QString(QChar(26)), "", R::ControlCharacter},
         {"0x1F pasted", "", Pasted, QStringLiteral("a\x1f"), "", R::ControlCharacter},
         {"LF committed", "", Committed, QStringLiteral("\n"), "", R::ControlCharacter},
@@ -126,15 +127,19 @@ TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
         {"LF held from the file", "a\nb", Typed, QStringLiteral("c"), "a\nbc", R::None},
         {"wave dash typed", "", Typed, QString(QChar(0x301C)), "\x81\x60", R::None},
         {"minus committed", "1", Committed, QString(QChar(0x2212)) + QStringLiteral("2"),
-         "1\x81\x7c" "2", R::None},
-        {"dashes, bars, money pasted", "",  Pasted,
+         "1\x81\x7c"
+         "2",
+         R::None},
+        {"dashes, bars, money pasted", "", Pasted,
          QString::fromUtf8("\u2016\u2014\u00a2\u00a3\u00ac"),
          "\x81\x61\x81\x5c\x81\x91\x81\x92\x81\xca", R::None},
         {"e acute typed", "", Typed, QString::fromUtf8("é"), "", R::NotCp932},
         {"emoji in a paste", "a", Pasted, QString::fromUtf8("b😀c"), "a", R::NotCp932},
-        {"A after a raw lead byte", "\x81", Typed, QStringLiteral("A"), "\x81", R::ReadsBackOtherwise},
+        {"A after a raw lead byte", "\x81", Typed, QStringLiteral("A"), "\x81",
+         R::ReadsBackOtherwise},
         {"x after a raw lead byte", "\x81", Typed, QStringLiteral(" "), "\x81 ", R::None},
-        {"past the maximum", "abcdefghijklmno", Pasted, QString::fromUtf8("漢"), "abcdefghijklmno", R::TooLong},
+        {"past the maximum", "abcdefghijklmno", Pasted, QString::fromUtf8("漢"), "abcdefghijklmno",
+         R::TooLong},
         // The characters that stand for bytes kept from the file are no input: U+F781 would
         // become a bare lead byte that takes the comma behind it as its second byte.
         {"a kept-byte character typed", "A", Typed, QString(QChar(0xF781)), "A", R::NotCp932},
@@ -142,8 +147,8 @@ TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
          QStringLiteral("A") + QChar(0xF781) + QStringLiteral(",B"), "", R::NotCp932},
         {"the last of them committed", "", Committed, QString(QChar(0xF7FF)), "", R::NotCp932},
         {"the first of them typed", "", Typed, QString(QChar(0xF780)), "", R::NotCp932},
-        {"a kept byte from the file stays", "\x81,\xff", Typed, QStringLiteral("z"),
-         "\x81,\xffz", R::None},
+        {"a kept byte from the file stays", "\x81,\xff", Typed, QStringLiteral("z"), "\x81,\xffz",
+         R::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,8 +52,8 @@ struct ChangedOnDiskTest : ::testing::Test {
     std::string path = QFile::encodeName(dir.path()).toStdString() + "/doc.csv";
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
-                fp.switcher, fp.screen};
+    Platform pf{fp.messages, fp.dialogs, fp.modal,    fp.events, files,
+                fp.settings, fp.help,    fp.switcher, fp.screen};
     std::unique_ptr<MainWindow> w;
 
     void openDocument()
@@ -81,12 +81,16 @@ TEST_F(ChangedOnDiskTest, AnotherProgramsChangeIsOverwrittenOnlyWhenTheUserSaysS
             fp.messages.clear();
             openDocument();
             switch (change) {
-            case Change::Append: spit(path, "3,4\r\n", std::ios::app); break;
+            case Change::Append:
+                spit(path, "3,4\r\n", std::ios::app);
+                break;
             case Change::ReplaceByRename:
                 spit(path + ".new", theirs);
                 ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
                 break;
-            case Change::Delete: ASSERT_EQ(::unlink(path.c_str()), 0); break;
+            case Change::Delete:
+                ASSERT_EQ(::unlink(path.c_str()), 0);
+                break;
             }
 
             fp.messages.expect({answer});

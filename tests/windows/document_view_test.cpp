@@ -34,7 +34,8 @@ struct DocumentViewTest : DocumentFixture {
 
 TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
 {
-    const std::string bytes = "a,b\r\n1,2\0tail\r\n\x1a" "more"s;
+    const std::string bytes = "a,b\r\n1,2\0tail\r\n\x1a"
+                              "more"s;
     open("/d/bin.csv", bytes);
     ASSERT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
 
@@ -179,7 +180,7 @@ TEST_F(DocumentViewTest, ColumnZeroIsResizedByDraggingAndRemembered)
     EXPECT_EQ(grid.gridColumnWidth(0), 124);
     drag(area, grid.verticalHeader()->viewport()->width() - 1, 0);
     EXPECT_EQ(grid.gridColumnWidth(0), 1); // never below the smallest column
-    drag(area, area->width() - 1, 59); // the pointer stays one pixel left of the edge
+    drag(area, area->width() - 1, 59);     // the pointer stays one pixel left of the edge
     EXPECT_EQ(grid.gridColumnWidth(0), 60);
 
     // Into the remembered widths at the end, and back from them at the next fill.

@@ -2,16 +2,16 @@
 // each control that can take the focus, and F1.
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
-#include "platform/qt_help_viewer.h"
 #include "app/program_windows.h"
+#include "platform/qt_help_viewer.h"
 #include "support/document_fixture.h"
 
 namespace {
@@ -63,7 +63,8 @@ void expectNamedControls(const QWidget &window, const std::string &which)
         if (auto *b = qobject_cast<QComboBox *>(c))
             value = b->currentText();
         const std::string where = which + " " + c->metaObject()->className() + " "
-                                  + c->objectName().toStdString() + " \"" + name.toStdString() + "\"";
+                                  + c->objectName().toStdString() + " \"" + name.toStdString()
+                                  + "\"";
         EXPECT_FALSE(name.trimmed().isEmpty()) << where;
         EXPECT_TRUE(c->objectName().isEmpty() || name != c->objectName()) << where;
         EXPECT_TRUE(value.isEmpty() || name != value) << where;
@@ -79,10 +80,17 @@ struct Opened {
 // The new-file window opens while no document is loaded, every other one with a document.
 const Opened kCreate{"MenuCreate", "create"};
 const Opened kWindows[] = {
-    {"MenuView", "record"},         {"MenuItemSet", "lineorder"},  {"MenuExchange", "itemset"},
-    {"MenuInport", "merge"},       {"MenuConvert", "convert"},
-    {"MenuFind", "finddlg"},        {"MenuJump", "jumpdlg"},       {"MenuFormPos", "formposdlg"},
-    {"MenuFileOpenMem", "historydlg"}, {"MenuGridSet", "gridsetdlg"}, {"MenuOptionSet", "optiondlg"},
+    {"MenuView", "record"},
+    {"MenuItemSet", "lineorder"},
+    {"MenuExchange", "itemset"},
+    {"MenuInport", "merge"},
+    {"MenuConvert", "convert"},
+    {"MenuFind", "finddlg"},
+    {"MenuJump", "jumpdlg"},
+    {"MenuFormPos", "formposdlg"},
+    {"MenuFileOpenMem", "historydlg"},
+    {"MenuGridSet", "gridsetdlg"},
+    {"MenuOptionSet", "optiondlg"},
 };
 
 TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
@@ -100,7 +108,10 @@ TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
     // The zoom window, over the record window.
     openBy(
         "MenuView",
-        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return,
+                            Qt::ControlModifier);
+        },
         [&](QDialog &zoomed) { expectNamedControls(zoomed, "zoom window"); });
 
     QtHelpViewer help(fp.messages, {CELDO_SOURCE_DIR "/data"});
@@ -111,7 +122,9 @@ TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
 
 TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
 {
-    openBy(kCreate.command, [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1); });
+    openBy(kCreate.command, [&](QDialog &d) {
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1);
+    });
     ASSERT_EQ(fp.help.sections, std::vector<std::string>{kCreate.section});
     fp.help.sections.clear();
     fp.help.opened.clear();
@@ -133,7 +146,10 @@ TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
     }
     openBy(
         "MenuView",
-        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return,
+                            Qt::ControlModifier);
+        },
         [&](QDialog &zoomed) { QTest::keyClick(&zoomed, Qt::Key_F1); });
     expected.push_back("zoom");
     EXPECT_EQ(fp.help.sections, expected);
@@ -169,7 +185,10 @@ TEST_F(EveryWindowOnASmallScreen, EveryWindowFitsTheFreeArea)
         openBy(o.command, [&](QDialog &d) { expectOnTheArea(d, o.command); });
     openBy(
         "MenuView",
-        [&](QDialog &d) { QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return, Qt::ControlModifier); },
+        [&](QDialog &d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return,
+                            Qt::ControlModifier);
+        },
         [&](QDialog &zoomed) { expectOnTheArea(zoomed, "zoom window"); });
 }
 
@@ -181,9 +200,9 @@ TEST_F(EveryWindowOnASmallScreen, ARememberedSizeIsKeptWhenItFits)
         int left, top, width, height;
         QRect placed;
     } cases[] = {
-        {20, 40, 400, 200, {20, 40, 400, 200}},   // fits: as it was
+        {20, 40, 400, 200, {20, 40, 400, 200}},     // fits: as it was
         {300, 200, 400, 200, {275, 150, 400, 200}}, // its bottom and right moved onto the area
-        {0, 0, 900, 500, {0, 27, 675, 323}},      // larger than the area: as large as the area
+        {0, 0, 900, 500, {0, 27, 675, 323}},        // larger than the area: as large as the area
     };
     for (const auto &c : cases) {
         st.PosMem[kWinRecord] = true;
@@ -203,9 +222,9 @@ TEST(HelpSections, EveryWindowsSectionIsInTheDocument)
     QFile f(QStringLiteral(CELDO_SOURCE_DIR "/data/CELDO.HLP"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    for (const char *section : {"main", "record", "zoom", "create", "lineorder", "itemset", "merge",
-                                "convert", "finddlg", "jumpdlg", "historydlg", "formposdlg",
-                                "gridsetdlg", "optiondlg"})
+    for (const char *section :
+         {"main", "record", "zoom", "create", "lineorder", "itemset", "merge", "convert", "finddlg",
+          "jumpdlg", "historydlg", "formposdlg", "gridsetdlg", "optiondlg"})
         EXPECT_TRUE(text.contains("<a name=\"" + QByteArray(section) + "\">")) << section;
 }
 

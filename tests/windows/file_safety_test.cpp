@@ -6,8 +6,8 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -48,8 +48,8 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
 
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
-                fp.switcher, fp.screen};
+    Platform pf{fp.messages, fp.dialogs, fp.modal,    fp.events, files,
+                fp.settings, fp.help,    fp.switcher, fp.screen};
     for (const std::string &path : {pipe, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         // Start-up: the parameter check lets it through (it exists), the load refuses it.
@@ -57,7 +57,8 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         ASSERT_EQ(checkCommandLine({path}, fp.messages, files), path);
         fp.messages.expect({MsgAnswer::Abort});
         auto w = std::make_unique<MainWindow>(pf, path);
-        ASSERT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+        ASSERT_EQ(fp.messages.texts(),
+                  std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
         EXPECT_TRUE(w->state().FileLines.empty());
         w->show();
 
@@ -66,18 +67,21 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         fp.messages.expect({MsgAnswer::Abort});
         fp.dialogs.openAnswers.push_back(path);
         QTest::mouseClick(child<QPushButton>(*w, "BtnFileOpen"), Qt::LeftButton);
-        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+        EXPECT_EQ(fp.messages.texts(),
+                  std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
 
         // A drop.
         fp.messages.clear();
         fp.messages.expect({MsgAnswer::Abort});
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(QFile::decodeName(path.c_str()))});
-        QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 40), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(w.get(), &enter);
         QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.get(), &drop);
-        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
+        EXPECT_EQ(fp.messages.texts(),
+                  std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
         EXPECT_TRUE(w->state().FileLines.empty());
         fp.messages.clear();
         w.reset();
@@ -121,15 +125,18 @@ TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
     ASSERT_NE(read(path), old);
 
     FakePlatform fp;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files, fp.settings, fp.help,
-                fp.switcher, fp.screen};
+    Platform pf{fp.messages, fp.dialogs, fp.modal,    fp.events, files,
+                fp.settings, fp.help,    fp.switcher, fp.screen};
     fp.messages.expect({MsgAnswer::Yes});
     auto w = std::make_unique<MainWindow>(pf, path);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     const std::string &text = fp.messages.shown[0].text;
-    EXPECT_EQ(text.rfind("   " + path + " の前回の保存は途中で終わっています。\n\r   保存前の内容が "
-                             + folder + "/.a.csv.celdo-old-", 0),
-              0u) << text;
+    EXPECT_EQ(text.rfind("   " + path
+                             + " の前回の保存は途中で終わっています。\n\r   保存前の内容が "
+                             + folder + "/.a.csv.celdo-old-",
+                         0),
+              0u)
+        << text;
     EXPECT_NE(text.find("-" + std::to_string(child) + "-"), std::string::npos) << text;
     EXPECT_EQ(read(path), old);
     EXPECT_EQ(read(other), old);
@@ -143,12 +150,14 @@ TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
 {
     FakePlatform fp;
     Platform pf = fp.platform();
-    fp.settings.contents = "[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n[Mine]\nx=y\n";
+    fp.settings.contents =
+        "[FormMain]\nMem=1\nLeft=10\nTop=20\nWidth=700\nHeight=500\n[Mine]\nx=y\n";
     fp.settings.readError = "アクセスが拒否されました";
     fp.messages.expect({MsgAnswer::Abort});
     auto w = std::make_unique<MainWindow>(pf, std::string());
     ASSERT_EQ(fp.messages.texts(),
-              std::vector<std::string>{"/opt/celdo/celdo.INI を読み込めません\n\rアクセスが拒否されました"});
+              std::vector<std::string>{
+                  "/opt/celdo/celdo.INI を読み込めません\n\rアクセスが拒否されました"});
     // The defaults: centred, the default column width.
     EXPECT_EQ(w->state().PosLeft[0], -1);
     EXPECT_EQ(w->state().GridColWidth, 84);
@@ -191,12 +200,12 @@ TEST(FileSafety, ARememberedPlaceIsUsedAsFarAsTheScreenHoldsIt)
         QSize size;
     } cases[] = {
         {10, 20, 500, 300, {10, 20}, {500, 300}},
-        {-490, 20, 500, 300, {0, 20}, {500, 300}},      // partly off the screen: moved onto it
-        {1000, -20, 500, 300, {516, 0}, {500, 300}},    // partly above the top and right
-        {-500, 20, 500, 300, {262, 234}, {500, 300}},   // wholly left of the screen: centred
-        {1024, 20, 500, 300, {262, 234}, {500, 300}},   // wholly right
-        {10, -24, 500, 300, {262, 234}, {500, 300}},    // the title bar just above the screen
-        {10, 768, 500, 300, {262, 234}, {500, 300}},    // below
+        {-490, 20, 500, 300, {0, 20}, {500, 300}},        // partly off the screen: moved onto it
+        {1000, -20, 500, 300, {516, 0}, {500, 300}},      // partly above the top and right
+        {-500, 20, 500, 300, {262, 234}, {500, 300}},     // wholly left of the screen: centred
+        {1024, 20, 500, 300, {262, 234}, {500, 300}},     // wholly right
+        {10, -24, 500, 300, {262, 234}, {500, 300}},      // the title bar just above the screen
+        {10, 768, 500, 300, {262, 234}, {500, 300}},      // below
         {-32768, 32767, 2000, 1000, {0, 0}, {1016, 734}}, // centred, at most the screen's size
     };
     for (const auto &c : cases) {

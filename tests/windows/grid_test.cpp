@@ -45,7 +45,8 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     EXPECT_EQ(row(1), (std::vector<std::string>{"0", "a", "b"}));
     EXPECT_EQ(row(2), (std::vector<std::string>{"1", "1", "2"}));
     // The fixed row and column are the view's headers.
-    EXPECT_EQ(grid().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("b"));
+    EXPECT_EQ(grid().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("b"));
     EXPECT_EQ(grid().headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("1"));
     EXPECT_FALSE(grid().flags(grid().index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_TRUE(w->state().GridLoaded);
@@ -58,7 +59,8 @@ TEST_F(GridTest, TabLeavesTheGrid)
 {
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
-    for (const auto &[key, mods] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+    for (const auto &[key, mods] :
+         {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
         gridView()->setFocus();
         ASSERT_TRUE(gridView()->hasFocus());
         const QModelIndex before = gridView()->currentIndex();
@@ -89,7 +91,8 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
     switchView();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"));
+              std::string(
+                  "   1 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"));
     EXPECT_EQ(grid().gridRowCount(), 4);
     EXPECT_EQ(row(3), (std::vector<std::string>{"2", "3", "4"}));
     // Remembered widths are not given to a grid with faults.
@@ -105,7 +108,8 @@ TEST_F(GridTest, LongLastItemEndsTheFillAtItsLine)
     switchView();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text,
-              std::string("   2 行目の，2 項目の文字数が１２８文字以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"));
+              std::string("   2 行目の，2 項目の文字数が１２８文字以上です。\n\r   "
+                          "（ただし先頭行は 0 行です。）\n\r"));
     EXPECT_EQ(grid().gridRowCount(), 3); // the fixed row, lines 0 and 1
 }
 
@@ -144,23 +148,25 @@ TEST_F(GridTest, WidthCommandsWarnWhenTheGridDoesNotHoldTheFile)
     fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort});
     action("MenuGridWidthChg")->trigger();
     action("MenuGridWodthMem")->trigger();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{
-                                       "   グリッドが読み込まれていません。           ",
-                                       "   グリッドが読み込まれていません。           "}));
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{"   グリッドが読み込まれていません。           ",
+                                        "   グリッドが読み込まれていません。           "}));
 
     // Filled, but no widths remembered for it.
     switchView();
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     action("MenuGridWidthChg")->trigger();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッド幅が記憶されていません。           "}));
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{"   グリッド幅が記憶されていません。           "}));
 
     // The grid still holds a.csv when b.csv is opened.
     open("/d/b.csv", "x\r\n");
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     action("MenuGridWodthMem")->trigger();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{"   グリッドが読み込まれていません。           "}));
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{"   グリッドが読み込まれていません。           "}));
 }
 
 TEST_F(GridTest, RememberBeforeAnyFileAsksAndDoesNothing)

@@ -183,8 +183,9 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 
     // A move would cut the three lines with more items than listed: asked first, and No
     // saves nothing.
-    const std::string kAsk = "    一覧より項目の多い行が 3 行あり，一覧にない項目は削除されます。\n\r"
-                             "    保存しますか。           ";
+    const std::string kAsk =
+        "    一覧より項目の多い行が 3 行あり，一覧にない項目は削除されます。\n\r"
+        "    保存しますか。           ";
     for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         fp.messages.clear();
         launch(1, [&](ItemSettingsWindow &win) {
@@ -222,19 +223,26 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
     const struct {
         const char *name;
         Lines file;
-        bool countQuestion;    // the open asks about the item counts (answered はい)
-        std::string added;     // a line no file brings in, added after the open; "" for none
-        std::string refusal;   // the box shown on the save
-        bool wholeText;        // refusal is the whole text, not only its start
+        bool countQuestion;  // the open asks about the item counts (answered はい)
+        std::string added;   // a line no file brings in, added after the open; "" for none
+        std::string refusal; // the box shown on the save
+        bool wholeText;      // refusal is the whole text, not only its start
     } cases[] = {
-        {"ALineOfThirtyThreeItems", {"A,B", "1,2", "3,4"}, false, joined(33, "x"),
-         "   3 行目の項目の数が，33 以上です。", false},
+        {"ALineOfThirtyThreeItems",
+         {"A,B", "1,2", "3,4"},
+         false,
+         joined(33, "x"),
+         "   3 行目の項目の数が，33 以上です。",
+         false},
         // A short line that the listed order would make longer than 255 bytes: 227 bytes in
         // three items, and thirty-two make 29 more commas.
         {"AShortLineMadeLongerThan255Bytes",
          {joined(32, "h"),
           std::string(100, 'x') + "," + std::string(100, 'y') + "," + std::string(25, 'z')},
-         true, "", texts::kLineTooLong, true},
+         true,
+         "",
+         texts::kLineTooLong,
+         true},
     };
     for (const auto &c : cases) {
         if (c.countQuestion)
@@ -288,8 +296,7 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
         click(win, "BtnSpecial");
     });
     EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
-    EXPECT_EQ(list()->model()->index(0, 0).data().toString(),
-              QStringLiteral("\"1\",,A,B"));
+    EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("\"1\",,A,B"));
     EXPECT_EQ(fp.messages.texts(), (Lines{texts::kAddItemsQuestion, texts::kAddItemsQuestion,
                                           texts::kAddSpecialItemsQuestion}));
 }

@@ -55,7 +55,10 @@ QPushButton *recordButton(RecordWindow &r, const char *name)
 {
     return child<QPushButton>(r, name);
 }
-QString modeLabel(RecordWindow &r) { return child<QLabel>(r, "Label90")->text(); }
+QString modeLabel(RecordWindow &r)
+{
+    return child<QLabel>(r, "Label90")->text();
+}
 
 std::string tenLines()
 {

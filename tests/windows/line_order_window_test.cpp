@@ -231,8 +231,8 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
     const Lines before = st().FileLines.toStrings();
     launch(5000, [&](LineOrderWindow &win) {
         click(win, "BtnCopy");
-        fp.messages.expect({MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort,
-                            MsgAnswer::Abort});
+        fp.messages.expect(
+            {MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort, MsgAnswer::Abort});
         for (const char *name : {"BtnPrevPaste", "BtnNextPaste", "BtnPrevAdd", "BtnNextAdd"})
             click(win, name);
         EXPECT_EQ(win.lineCount(), 10000);

@@ -86,8 +86,10 @@ TEST(StartUp, ARelativePathIsTakenAgainstTheCurrentFolder)
     FakeMessages msgs;
     FakeTextFiles files;
     files.files["/d/a.csv"] = "a\r\n";
-    EXPECT_EQ(checkCommandLine({"a.csv"}, msgs, files, "/d"), std::optional<std::string>("/d/a.csv"));
-    EXPECT_EQ(checkCommandLine({"./a.csv"}, msgs, files, "/d/"), std::optional<std::string>("/d/a.csv"));
+    EXPECT_EQ(checkCommandLine({"a.csv"}, msgs, files, "/d"),
+              std::optional<std::string>("/d/a.csv"));
+    EXPECT_EQ(checkCommandLine({"./a.csv"}, msgs, files, "/d/"),
+              std::optional<std::string>("/d/a.csv"));
     msgs.expect({MsgAnswer::Abort});
     EXPECT_FALSE(checkCommandLine({"a.csv"}, msgs, files, "/e"));
     ASSERT_EQ(msgs.shown.size(), 1u);
@@ -107,9 +109,9 @@ TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
     for (const char *b : {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet", "BtnExchange",
                           "BtnCreate", "BtnDispChg"})
         buttons.push_back(button(b)->text().toStdString());
-    EXPECT_EQ(buttons, (std::vector<std::string>{"開く(&O)...", "閲覧(&V)...", "編集(&E)...",
-                                                 "並順(&T)...", "項目(&G)...", "新規(&N)...",
-                                                 "表示(&R)"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"開く(&O)...", "閲覧(&V)...", "編集(&E)...", "並順(&T)...",
+                                        "項目(&G)...", "新規(&N)...", "表示(&R)"}));
     EXPECT_EQ(menu("MenuFile")->title().toStdString(), "ﾌｧｲﾙ(&F)");
     // Four commands, a separator, nine history items.
     EXPECT_EQ(menu("MenuFile")->actions().size(), 14);
@@ -177,7 +179,9 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
 {
     fp.files.files["/d/a.csv"] = fileOf({"a,b", "1,2"});
     fp.files.files["/d/utf8.csv"] = "\xe5\x95\x86\xe5\x93\x81,b\n1,2\n";
-    fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe" "a\0,\0b\0\r\0\n\0", 12);
+    fp.files.files["/d/utf16.csv"] = std::string("\xff\xfe"
+                                                 "a\0,\0b\0\r\0\n\0",
+                                                 12);
     start();
     openViaDialog("/d/a.csv");
     const QString before = caption();
@@ -202,7 +206,8 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
     fp.messages.expect({MsgAnswer::Yes});
     openViaDialog("/d/utf8.csv");
     EXPECT_NE(fp.messages.shown[0].text.find("UTF-8"), std::string::npos);
-    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"\xe5\x95\x86\xe5\x93\x81,b", "1,2"}));
+    EXPECT_EQ(w->state().FileLines,
+              (std::vector<std::string>{"\xe5\x95\x86\xe5\x93\x81,b", "1,2"}));
     EXPECT_EQ(commandStates(), kLoaded);
 }
 
@@ -221,9 +226,11 @@ TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
     openViaDialog("/d/broken.csv");
     openViaDialog("/d/none.csv");
     ASSERT_EQ(fp.messages.texts().size(), 3u);
-    EXPECT_EQ(fp.messages.texts()[0], std::string("   /d/dir を読み込めません。\n\r   Is a directory           "));
-    EXPECT_EQ(fp.messages.texts()[1],
-              std::string("   /d/broken.csv を読み込めません。\n\r   Input/output error           "));
+    EXPECT_EQ(fp.messages.texts()[0],
+              std::string("   /d/dir を読み込めません。\n\r   Is a directory           "));
+    EXPECT_EQ(
+        fp.messages.texts()[1],
+        std::string("   /d/broken.csv を読み込めません。\n\r   Input/output error           "));
     EXPECT_EQ(fp.messages.texts()[2], texts::kFileMissing);
     EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
     EXPECT_EQ(w->state().FileName, "/d/a.csv");
@@ -428,10 +435,15 @@ TEST_F(MainWindowTest, ASaveThatMetTroubleSaysWhatWithThePath)
         MsgButtons buttons;
         std::string text;
     } cases[] = {
-        {"FailedSaveWarnsWithPathAndReason", "No space left on device", {}, MsgButtons::Abort,
+        {"FailedSaveWarnsWithPathAndReason",
+         "No space left on device",
+         {},
+         MsgButtons::Abort,
          "   /d/a.csv に書き込めません。\n\r   No space left on device           "},
-        {"ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat", "",
-         {"set-group-ID のビットを保てませんでした。", "同期できません。"}, MsgButtons::Ok,
+        {"ASaveThatCouldNotKeepEverythingSucceedsAndSaysWhat",
+         "",
+         {"set-group-ID のビットを保てませんでした。", "同期できません。"},
+         MsgButtons::Ok,
          "   /d/a.csv に保存しました。\n\r   set-group-ID のビットを保てませんでした。"
          "\n\r   同期できません。           "},
     };
@@ -461,9 +473,9 @@ TEST_F(MainWindowTest, ASaveThatMetTroubleSaysWhatWithThePath)
 
 TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
 {
-    const std::string question
-        = "   /d/a.csv の前回の保存は途中で終わっています。\n\r   保存前の内容が /d/.a.csv.copy "
-          "に残っています。\n\r   保存前の内容に戻しますか。           ";
+    const std::string question =
+        "   /d/a.csv の前回の保存は途中で終わっています。\n\r   保存前の内容が /d/.a.csv.copy "
+        "に残っています。\n\r   保存前の内容に戻しますか。           ";
     const struct {
         const char *what;
         MsgAnswer answer;
@@ -473,8 +485,11 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
     } cases[] = {
         {"put back", MsgAnswer::Yes, nullptr, {"old", "1"}, false},
         {"kept as it is", MsgAnswer::No, nullptr, {"new", "2"}, false},
-        {"put back but the file cannot be written", MsgAnswer::Yes, "Read-only file system",
-         {"new", "2"}, true},
+        {"put back but the file cannot be written",
+         MsgAnswer::Yes,
+         "Read-only file system",
+         {"new", "2"},
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,8 +517,9 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
         } else {
             EXPECT_EQ(fp.messages.shown.size(), 1u);
         }
-        EXPECT_EQ(std::vector<std::string>(w->state().FileLines.begin(), w->state().FileLines.end()),
-                  c.lines);
+        EXPECT_EQ(
+            std::vector<std::string>(w->state().FileLines.begin(), w->state().FileLines.end()),
+            c.lines);
         EXPECT_EQ(fp.files.files.count("/d/.a.csv.copy") == 1, c.copyLeft);
     }
     // Once decided, the next open reads the file without a word.
@@ -551,13 +567,16 @@ TEST_F(MainWindowTest, FailedSettingsWriteNamesTheFileAndTheReason)
     fp.messages.expect({MsgAnswer::Abort});
     w->close();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text, "/opt/celdo/celdo.INI に書き込めません\n\rRead-only file system");
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "/opt/celdo/celdo.INI に書き込めません\n\rRead-only file system");
 }
 
 TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
 {
-    fp.settings.contents = std::string("\x01\xff[[[\n=\n[FormMain\nLeft==3\n[GridSet]\nColWidth=abc\n"
-                                       "Disp=99999999\n", 52);
+    fp.settings.contents = std::string(
+        "\x01\xff[[[\n=\n[FormMain\nLeft==3\n[GridSet]\nColWidth=abc\n"
+        "Disp=99999999\n",
+        52);
     start();
     EXPECT_EQ(w->state().GridColWidth, 84);
     EXPECT_TRUE(w->state().GridDisp);
@@ -585,8 +604,9 @@ TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
     fp.messages.expect({MsgAnswer::Abort});
     openViaDialog("/bin/tool");
     EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>{"   1 行目の，1 項目の文字数が１２８文字以上です。" + std::string(kLfCr)
-                                        + "   （ただし先頭行は 0 行です。）" + kLfCr}));
+              (std::vector<std::string>{"   1 行目の，1 項目の文字数が１２８文字以上です。"
+                                        + std::string(kLfCr) + "   （ただし先頭行は 0 行です。）"
+                                        + kLfCr}));
     EXPECT_TRUE(w->state().FileLines.empty());
     EXPECT_EQ(commandStates(), kNoDocument);
     EXPECT_TRUE(fp.files.written.empty()); // nothing on disk changed

@@ -95,7 +95,8 @@ TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
         action("MenuOverWriteSave")->trigger();
     };
     fp.files.files["/d/nul.csv"] = "x,y\r\n3,4\0tail\r\n"s;
-    fp.files.files["/d/eof.csv"] = "x,y\r\n\x1a" "behind"s;
+    fp.files.files["/d/eof.csv"] = "x,y\r\n\x1a"
+                                   "behind"s;
     fp.files.files["/d/clean.csv"] = fileOf({"x,y", "5,6"});
 
     for (const char *dropping : {"/d/nul.csv", "/d/eof.csv"}) {
@@ -151,7 +152,9 @@ TEST_F(MergeTest, AnInterruptedSaveOfTheOtherFileIsOfferedBackBeforeItIsRead)
         listed = rows(d);
     });
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text.rfind("   /d/other.csv の前回の保存は途中で終わっています。", 0), 0u);
+    EXPECT_EQ(
+        fp.messages.shown[0].text.rfind("   /d/other.csv の前回の保存は途中で終わっています。", 0),
+        0u);
     EXPECT_EQ(listed, 3); // the content put back
     EXPECT_EQ(fp.files.files["/d/other.csv"], fileOf({"H", "a", "b"}));
     EXPECT_FALSE(fp.files.files.count("/d/.other.copy"));
@@ -189,7 +192,9 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の個数が違います。", 0), 0u);
     EXPECT_NE(fp.messages.shown[0].text.find("先頭行は 3 項目です。指定行は 4 項目です。"),
               std::string::npos);
-    EXPECT_EQ(fp.messages.shown[1].text.rfind("   0 行目の，1 項目の文字数が１２８文字以上です。", 0), 0u);
+    EXPECT_EQ(
+        fp.messages.shown[1].text.rfind("   0 行目の，1 項目の文字数が１２８文字以上です。", 0),
+        0u);
     // The failed load left nothing to merge.
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
     EXPECT_TRUE(st().Changed);
@@ -239,7 +244,9 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
     open({"a", "b"});
     fp.files.files["/d/good.csv"] = fileOf({"x", "y"});
     fp.files.openErrors["/d/folder"] = "Is a directory";
-    std::string binary("\x7f" "ELF\x02\x01\x01", 7);
+    std::string binary("\x7f"
+                       "ELF\x02\x01\x01",
+                       7);
     binary += std::string(300, '\x01'); // no line end within 255 bytes
     fp.files.files["/d/prog"] = binary;
     std::string tooLong;
@@ -273,11 +280,11 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
     EXPECT_EQ(afterFolder, 0);
     EXPECT_EQ(afterBinary, 0);
     EXPECT_EQ(afterTooLong, 0);
-    EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>{texts::kFileMissing,
-                                        "   /d/folder を読み込めません。\n\r   Is a directory           ",
-                                        texts::kInputLineTooLong,
-                                        texts::kInputLineCountFull}));
+    EXPECT_EQ(
+        fp.messages.texts(),
+        (std::vector<std::string>{texts::kFileMissing,
+                                  "   /d/folder を読み込めません。\n\r   Is a directory           ",
+                                  texts::kInputLineTooLong, texts::kInputLineCountFull}));
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);

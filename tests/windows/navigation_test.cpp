@@ -102,6 +102,7 @@ struct NavigationTest : DocumentFixture {
         const auto &h = w->state().JumpHistory;
         return {h[1], h[2], h[3]};
     }
+
 protected:
     void addWindows(WindowSet &windows) override
     {

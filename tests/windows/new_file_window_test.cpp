@@ -114,7 +114,10 @@ struct HeaderCase {
     std::string content;
 };
 
-void PrintTo(const HeaderCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HeaderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class NewFileHeaderTest : public NewFileTest, public ::testing::WithParamInterface<HeaderCase> {};
 
@@ -137,11 +140,17 @@ TEST_P(NewFileHeaderTest, WritesTheJoinedNamesWhereTheUserSaid)
 INSTANTIATE_TEST_SUITE_P(
     Headers, NewFileHeaderTest,
     ::testing::Values(
-        HeaderCase{"NameWithACommaMakesTwoItems", {"A,B", "C"}, "/d/x.csv", {}, "/d/x.csv", "A,B,C"},
+        HeaderCase{
+            "NameWithACommaMakesTwoItems", {"A,B", "C"}, "/d/x.csv", {}, "/d/x.csv", "A,B,C"},
         HeaderCase{"QuotesAreKeptAsTyped", {"\"A\"", "B"}, "/d/x.csv", {}, "/d/x.csv", "\"A\",B"},
-        HeaderCase{"PointInAFolderNameAsksNothing", {"ID"}, "/d/MY.DIR/NEW", {}, "/d/MY.DIR/NEW", "ID"},
+        HeaderCase{
+            "PointInAFolderNameAsksNothing", {"ID"}, "/d/MY.DIR/NEW", {}, "/d/MY.DIR/NEW", "ID"},
         HeaderCase{"NoKeepsThePathAsTyped", {"ID"}, "/d/NEW", {MsgAnswer::No}, "/d/NEW", "ID"},
-        HeaderCase{"JapaneseNamesInCp932", {"番号", "名前"}, "/d/名簿.csv", {}, "/d/名簿.csv",
+        HeaderCase{"JapaneseNamesInCp932",
+                   {"番号", "名前"},
+                   "/d/名簿.csv",
+                   {},
+                   "/d/名簿.csv",
                    "\x94\xd4\x8d\x86,\x96\xbc\x91\x4f"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -240,7 +249,8 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     EXPECT_TRUE(open);
     EXPECT_EQ(kept, "ID");
     EXPECT_EQ(fp.messages.texts(),
-              std::vector<std::string>{"   /ro/NEW.CSV に書き込めません。\n\r   Permission denied           "});
+              std::vector<std::string>{
+                  "   /ro/NEW.CSV に書き込めません。\n\r   Permission denied           "});
     EXPECT_TRUE(st().FileLines.empty());
     EXPECT_EQ(st().FileName, "");
     EXPECT_FALSE(st().CreateSaved);

@@ -82,8 +82,9 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     });
     EXPECT_TRUE(closed);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(fp.messages.shown[0].text,
-              "   5 行目の，2 項目で，途中に \" があります。\n\r   （ただし先頭行は 0 行です。）\n\r");
+    EXPECT_EQ(
+        fp.messages.shown[0].text,
+        "   5 行目の，2 項目で，途中に \" があります。\n\r   （ただし先頭行は 0 行です。）\n\r");
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
     EXPECT_EQ(st().FileLines, before);

@@ -11,19 +11,22 @@
 #include <gtest/gtest.h>
 
 #include "core/document_state.h"
-#include "ui/byte_line_edit.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
 #include "support/fake_platform.h"
 #include "support/message_texts.h"
 #include "support/test_helpers.h"
+#include "ui/byte_line_edit.h"
 
 namespace {
 
 const char *const kViewMode = "閲覧モード";
 const char *const kEditMode = "編集モード";
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 using Mode = RecordWindow::Mode;
 
@@ -80,10 +83,7 @@ protected:
 
     std::string field(int k) const { return edit(k)->bytes(); }
 
-    bool slotShown(int k) const
-    {
-        return !label(k)->isHidden() && !edit(k)->isHidden();
-    }
+    bool slotShown(int k) const { return !label(k)->isHidden() && !edit(k)->isHidden(); }
 };
 
 TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
@@ -241,12 +241,9 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
         int row;
         const char *line1;
     } cases[] = {
-        {"next", MsgAnswer::Yes, 2, "a,typed"},
-        {"next", MsgAnswer::No, 2, "a,b"},
-        {"next", MsgAnswer::Cancel, 1, "a,b"},
-        {"pagedown", MsgAnswer::Yes, 2, "a,typed"},
-        {"pageup", MsgAnswer::No, 0, "a,b"},
-        {"prev", MsgAnswer::Cancel, 1, "a,b"},
+        {"next", MsgAnswer::Yes, 2, "a,typed"}, {"next", MsgAnswer::No, 2, "a,b"},
+        {"next", MsgAnswer::Cancel, 1, "a,b"},  {"pagedown", MsgAnswer::Yes, 2, "a,typed"},
+        {"pageup", MsgAnswer::No, 0, "a,b"},    {"prev", MsgAnswer::Cancel, 1, "a,b"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
@@ -543,8 +540,7 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
         QTest::keyClick(button("BtnPrev"), Qt::Key_Escape, Qt::ShiftModifier);
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(fp.messages.texts(),
-              (std::vector<std::string>(2, texts::kReturnQuestion)));
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>(2, texts::kReturnQuestion)));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
 

@@ -28,15 +28,16 @@ TEST_P(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     ASSERT_TRUE(dir.isValid());
     FakePlatform fp;
     PosixTextFiles files;
-    Platform pf{fp.messages, fp.dialogs, fp.modal, fp.events, files,
-                fp.settings, fp.help, fp.switcher, fp.screen};
+    Platform pf{fp.messages, fp.dialogs, fp.modal,    fp.events, files,
+                fp.settings, fp.help,    fp.switcher, fp.screen};
 
-    const std::string bytes = std::string("\x8f\xa4\x95\x69,\x96\xbc\x91\x4f,\x94\xf5\x8d\x6c") + end // 商品,名前,備考
-                              + "\xed\x40,\xfa\x5c,\x87\x90" + end // both codes of one character, NEC row 13
-                              + "\x83\x5c,\x95\x5c,\x94\x5c" + end // trail bytes 0x5C
-                              + "\x80\xa0,\xfd\xfe,\xff\x81" + end // bytes CP932 has no character for
-                              + "\"a,b\",\"\"\"q\"\"\",\\" + end    // quotes kept as they are
-                              + "\x1b\x7f,\t, " + end;
+    const std::string bytes =
+        std::string("\x8f\xa4\x95\x69,\x96\xbc\x91\x4f,\x94\xf5\x8d\x6c") + end // 商品,名前,備考
+        + "\xed\x40,\xfa\x5c,\x87\x90" + end // both codes of one character, NEC row 13
+        + "\x83\x5c,\x95\x5c,\x94\x5c" + end // trail bytes 0x5C
+        + "\x80\xa0,\xfd\xfe,\xff\x81" + end // bytes CP932 has no character for
+        + "\"a,b\",\"\"\"q\"\"\",\\" + end   // quotes kept as they are
+        + "\x1b\x7f,\t, " + end;
     const std::string path = dir.filePath(QStringLiteral("data.csv")).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
 

@@ -53,7 +53,8 @@ struct SettingsTest : DocumentFixture {
         fp.dialogs.openAnswers.push_back(path);
         action("MenuFileOpen")->trigger();
     }
-    template <class D> void whenShown(std::function<void(D &)> f)
+    template <class D>
+    void whenShown(std::function<void(D &)> f)
     {
         fp.modal.then([f](QDialog &d) { f(static_cast<D &>(d)); });
     }
@@ -115,9 +116,13 @@ TEST_F(SettingsTest, DialogsShareTheirFrameAndLabels)
     for (int i = 0; i < WindowPositionDialog::kBoxes; ++i)
         boxes.emplace_back(positionBox(*positions, i)->text().toStdString(),
                            positions->windowOfBox(i));
-    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, int>>{
-                         {"メイン", 0}, {"閲覧/編集", 1}, {"並順設定", 2}, {"項目設定", 7},
-                         {"新規作成", 6}, {"並順結合", 8}, {"型式変更", 9}}));
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, int>>{{"メイン", 0},
+                                                               {"閲覧/編集", 1},
+                                                               {"並順設定", 2},
+                                                               {"項目設定", 7},
+                                                               {"新規作成", 6},
+                                                               {"並順結合", 8},
+                                                               {"型式変更", 9}}));
     EXPECT_EQ(positionBox(*positions, 3)->geometry(), QRect(20, 130, 150, 25));
     EXPECT_EQ(positionBox(*positions, 5)->geometry(), QRect(220, 40, 150, 25));
     EXPECT_EQ(child<QLabel>(*history, "Label2")->text().toStdString(), "(0-9 : 0 は履歴項目のｸﾘｱ)");
@@ -155,7 +160,7 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_FALSE(positionBox(d, 0)->isChecked());
         EXPECT_TRUE(positionBox(d, 3)->isChecked());
-        positionBox(d, 3)->setChecked(false); // 項目設定
+        positionBox(d, 3)->setChecked(false);               // 項目設定
         QTest::keyClick(positionBox(d, 3), Qt::Key_Return); // Enter on a check box saves nothing
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(button(d, "BtnSave"), Qt::Key_Return);
@@ -373,7 +378,8 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
     action("MenuFileOpen2")->trigger();
     action("MenuFileOpen3")->trigger();
     EXPECT_EQ(fp.messages.texts().at(0), texts::kFileMissing);
-    EXPECT_EQ(fp.messages.texts().at(1), "   /d/dir を読み込めません。\n\r   Is a directory           ");
+    EXPECT_EQ(fp.messages.texts().at(1),
+              "   /d/dir を読み込めません。\n\r   Is a directory           ");
     EXPECT_EQ(menuHistory(), before);
 
     // A file refused by the line check still moves to the top.

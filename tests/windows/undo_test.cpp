@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_windows.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "app/program_windows.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 
@@ -76,7 +76,10 @@ TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
         std::function<void(QDialog &)> script;
         Lines after;
     } cases[] = {
-        {"record", "MenuEdit", 1, false,
+        {"record",
+         "MenuEdit",
+         1,
+         false,
          [](QDialog &d) {
              ByteLineEdit *e = child<ByteLineEdit>(d, "Edit02");
              e->setFocus();
@@ -85,13 +88,19 @@ TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
              click(d, "BtnSave");
          },
          {"A,B,C", "1,9,3", kDoc[2], "4,5,6"}},
-        {"line order", "MenuItemSet", 3, true,
+        {"line order",
+         "MenuItemSet",
+         3,
+         true,
          [](QDialog &d) {
              click(d, "BtnUp");
              click(d, "BtnSave");
          },
          {"A,B,C", "1,2,3", "4,5,6", kDoc[2]}},
-        {"item settings", "MenuExchange", 0, false,
+        {"item settings",
+         "MenuExchange",
+         0,
+         false,
          [](QDialog &d) {
              QListView *l = child<QListView>(d, "ListBox1");
              l->setCurrentIndex(l->model()->index(2, 0));
@@ -99,14 +108,20 @@ TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
              click(d, "BtnSave");
          },
          {"A,C,B", "1,3,2", "\xed\x40,\xff\x81,\xfa\x5c", "4,6,5"}},
-        {"merge", "MenuInport", 1, true,
+        {"merge",
+         "MenuInport",
+         1,
+         true,
          [this](QDialog &d) {
              fp.dialogs.openAnswers.push_back("/d/other.csv");
              click(d, "BtnFileOpen");
              click(d, "BtnNextSave");
          },
          {"A,B,C", "1,2,3", "x,y,z", "7,8,9", kDoc[2], "4,5,6"}},
-        {"quotes", "MenuConvert", 2, false,
+        {"quotes",
+         "MenuConvert",
+         2,
+         false,
          [](QDialog &d) { click(d, "BtnQuatationAddSave"); },
          {"\"A\",\"B\",\"C\"", "\"1\",\"2\",\"3\"", "\"\xed\x40\",\"\xfa\x5c\",\"\xff\x81\"",
           "\"4\",\"5\",\"6\""}},

@@ -115,13 +115,18 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
     const struct {
         Way way;
         const char *name;
-    } ways[] = {{Way::MenuExit, "menu exit"},     {Way::Esc, "Esc"},
-                {Way::CloseButton, "close button"}, {Way::SessionEnd, "session end"},
-                {Way::OpenDialog, "open dialog"},  {Way::History, "history"},
-                {Way::Drop, "drop"},               {Way::NewFile, "new file"}};
+    } ways[] = {{Way::MenuExit, "menu exit"},
+                {Way::Esc, "Esc"},
+                {Way::CloseButton, "close button"},
+                {Way::SessionEnd, "session end"},
+                {Way::OpenDialog, "open dialog"},
+                {Way::History, "history"},
+                {Way::Drop, "drop"},
+                {Way::NewFile, "new file"}};
     enum class Answer { Cancel, No, Yes, YesButTheSaveFails };
     for (const auto &way : ways) {
-        for (Answer answer : {Answer::Cancel, Answer::No, Answer::Yes, Answer::YesButTheSaveFails}) {
+        for (Answer answer :
+             {Answer::Cancel, Answer::No, Answer::Yes, Answer::YesButTheSaveFails}) {
             SCOPED_TRACE(std::string(way.name) + " / answer " + std::to_string(int(answer)));
             w.reset();
             fp.messages.clear();
@@ -136,9 +141,15 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
             fp.files.written.clear();
 
             switch (answer) {
-            case Answer::Cancel: fp.messages.expect({MsgAnswer::Cancel}); break;
-            case Answer::No: fp.messages.expect({MsgAnswer::No}); break;
-            case Answer::Yes: fp.messages.expect({MsgAnswer::Yes}); break;
+            case Answer::Cancel:
+                fp.messages.expect({MsgAnswer::Cancel});
+                break;
+            case Answer::No:
+                fp.messages.expect({MsgAnswer::No});
+                break;
+            case Answer::Yes:
+                fp.messages.expect({MsgAnswer::Yes});
+                break;
             case Answer::YesButTheSaveFails:
                 fp.files.writeErrors["/d/a.csv"] = "Read-only file system";
                 fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
@@ -212,7 +223,8 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
                           ? std::vector<std::string>{"/d/a.csv"}
                           : std::vector<std::string>{});
             if (saved)
-                EXPECT_EQ(fp.files.files["/d/a.csv"], "\"A\",\"B\"\r\n\"1\",\"2\"\r\n\"3\",\"4\"\r\n");
+                EXPECT_EQ(fp.files.files["/d/a.csv"],
+                          "\"A\",\"B\"\r\n\"1\",\"2\"\r\n\"3\",\"4\"\r\n");
             else
                 EXPECT_EQ(fp.files.files["/d/a.csv"], kA);
             if (!wentOn) {

@@ -18,7 +18,10 @@
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class ZoomWindowTest : public ::testing::Test {
 protected:

@@ -153,8 +153,8 @@ Replace replaceByRename(const std::string &target, const struct stat *old, mode_
 
 // Gives the whole, synced copy at copy (in copyFolder) the name of a copy of old content, one
 // that no other file bears; copy then holds that name.
-bool nameAsOldContent(std::string &copy, const std::string &copyFolder,
-                      const std::string &target, const struct stat &old, int &err)
+bool nameAsOldContent(std::string &copy, const std::string &copyFolder, const std::string &target,
+                      const struct stat &old, int &err)
 {
     const std::string stem = temporaryStem(copyFolder, target, oldContentTail(old));
     std::string whole;
@@ -183,8 +183,8 @@ std::string writeOldContentCopy(const std::string &target, const struct stat &ol
                                 const std::string &oldBytes, int &err)
 {
     const std::string folder = folderOf(target);
-    const std::string copyFolder
-        = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder : temporaryFolder();
+    const std::string copyFolder = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder
+                                                                              : temporaryFolder();
     // The copy is written under a name for new content and takes the name of a copy of old
     // content only once it is whole and synced: a copy cut off by a kill is never offered
     // back in place of the file.

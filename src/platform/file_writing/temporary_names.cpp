@@ -47,7 +47,8 @@ const std::string &machineName()
         if (::gethostname(buf, sizeof buf - 1) == 0) {
             for (const char *c = buf; *c && out.size() < 32; ++c) {
                 const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')
-                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_' || *c == '-';
+                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_'
+                                   || *c == '-';
                 out += plain ? *c : '_';
             }
         }
@@ -61,7 +62,8 @@ std::string processTag()
     return machineName() + "-" + std::to_string(::getpid());
 }
 
-template <class T> bool number(std::string_view s, T &out, int base)
+template <class T>
+bool number(std::string_view s, T &out, int base)
 {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -115,8 +117,8 @@ std::string freshName(const std::string &stem, unsigned attempt)
 {
     // Atomic, so that saves on two threads draw different names.
     static std::atomic<unsigned> counter{0};
-    static constexpr char kChars[]
-        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned long long n = static_cast<unsigned long long>(
                                std::chrono::steady_clock::now().time_since_epoch().count())
                            ^ (++counter * 7919ULL) ^ (attempt * 104729ULL);
@@ -153,7 +155,8 @@ std::optional<Leftover> parseLeftover(std::string_view entry)
     std::string_view random, ino, dev, pid;
     if (!last(random) || random.size() != kRandomChars)
         return std::nullopt;
-    if (l.oldContent && !(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
+    if (l.oldContent
+        && !(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
         return std::nullopt;
     if (!last(pid) || !number(pid, l.pid, 10) || rest.empty())
         return std::nullopt;
@@ -179,7 +182,8 @@ std::vector<std::string> entriesOf(const std::string &folder)
     if (DIR *d = ::opendir(folder.c_str())) {
         // NOLINTNEXTLINE(concurrency-mt-unsafe): the stream is this function's own
         while (const dirent *e = ::readdir(d)) {
-            if (e->d_name[0] == '.' && std::string_view(e->d_name).find(kMark) != std::string_view::npos)
+            if (e->d_name[0] == '.'
+                && std::string_view(e->d_name).find(kMark) != std::string_view::npos)
                 names.emplace_back(e->d_name);
         }
         ::closedir(d);
