@@ -281,14 +281,6 @@ BENCHMARK(BM_GridFillEveryLineChanged)->Unit(benchmark::kMillisecond);
 // Files of other shapes for the working windows: lines that can take their quotes (191
 // bytes, 255 once quoted), the same lines quoted, and half of the largest document for a
 // merge of its other half.
-std::string fileOf(const std::vector<std::string> &lines)
-{
-    std::string b;
-    for (const auto &l : lines)
-        b += l + "\r\n";
-    return b;
-}
-
 const std::vector<std::string> &quotableLines()
 {
     static const std::vector<std::string> lines = [] {

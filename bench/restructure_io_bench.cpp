@@ -19,6 +19,7 @@
 #include "core/quote_convert.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "support/file_bytes.h"
 #include "ui/file_reading.h"
 
 namespace {
@@ -39,14 +40,6 @@ std::vector<std::string> makeLines(int count)
     for (int i = 0; i < count; ++i)
         v.push_back(makeLine(i));
     return v;
-}
-
-std::string fileOf(const std::vector<std::string> &lines)
-{
-    std::string b;
-    for (const auto &l : lines)
-        b += l + "\r\n";
-    return b;
 }
 
 const std::vector<std::string> &doc5000()
