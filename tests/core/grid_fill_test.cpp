@@ -9,6 +9,7 @@
 #include "core/load_check.h"
 #include "memory_source.h"
 #include "recording_messages.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -39,20 +40,12 @@ Loaded load(const std::string &bytes)
     return l;
 }
 
-std::string thirtyThreeItems()
-{
-    std::string many = "x";
-    for (int i = 0; i < 32; ++i)
-        many += ",x";
-    return many;
-}
-
 TEST(GridFill, ALineChangedAfterTheLoadIsCheckedAgain)
 {
     Loaded doc = load("a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
     // As working windows write the document: a line replaced, one given other bytes of the
     // same length, one appended.
-    doc.lines[1] = thirtyThreeItems();
+    doc.lines[1] = joined(33, "x");
     doc.lines[2] = "\",4";
     doc.lines.push_back("7," + std::string(129, 'z'));
 

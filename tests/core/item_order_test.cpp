@@ -8,19 +8,12 @@
 #include "core/item_order.h"
 #include "core/list_edit.h"
 #include "recording_messages.h"
+#include "support/file_bytes.h"
 #include "support/message_texts.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string joined(int n, const std::string &item)
-{
-    std::string line;
-    for (int k = 0; k < n; ++k)
-        line += (k ? "," : "") + item;
-    return line;
-}
 
 Lines entriesOf(const std::string &line)
 {

@@ -14,6 +14,7 @@
 #include "core/parallel_lines.h"
 #include "core/quote_convert.h"
 #include "recording_messages.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -217,10 +218,7 @@ TEST(BackgroundGridFill, GivesTheTableAndTheWarningsOfTheFillInPlace)
          }},
     };
     std::vector<std::string> doc(3000, "a,b,c");
-    std::string many = "x";
-    for (int i = 0; i < 32; ++i)
-        many += ",x";
-    doc[10] = many;                           // too many items
+    doc[10] = joined(33, "x");                // too many items
     doc[2000] = std::string(130, 'x') + ",y"; // a first item too long
     const auto lines = std::make_shared<const TextLines>(doc);
 

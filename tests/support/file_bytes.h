@@ -25,3 +25,12 @@ inline std::string fileOf(const std::vector<std::string> &lines)
         s += l + "\r\n";
     return s;
 }
+
+// A line of n items, each item, separated by commas.
+inline std::string joined(int n, const std::string &item)
+{
+    std::string line;
+    for (int k = 0; k < n; ++k)
+        line += (k ? "," : "") + item;
+    return line;
+}

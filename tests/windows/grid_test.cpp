@@ -82,10 +82,7 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
 {
     open("/d/f.csv", "a,b\r\n1,2\r\n3,4\r\n");
     // A line the load would have refused, as a working window could leave it.
-    std::string many = "x";
-    for (int i = 0; i < 32; ++i)
-        many += ",x";
-    w->state().FileLines[1] = many;
+    w->state().FileLines[1] = joined(33, "x");
     fp.settings.contents = "[ResumeFileName]\n1=/d/f.csv\n[ResumeColumNum]\n1=10,20,30\n";
     fp.messages.expect({MsgAnswer::Abort});
     switchView();
@@ -236,6 +233,35 @@ TEST_F(GridTest, EscInTheGridEndsTheProgram)
     switchView();
     QTest::keyClick(gridView(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(GridTest, LinesChangedDuringTheWaitAreCheckedAsTheyAreAfterIt)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n3,4\r\n");
+    ASSERT_TRUE(fp.messages.shown.empty());
+    // The first processing of events in the switch is the wait of the check's caption, with
+    // the fill of the old lines already on its thread.
+    bool changed = false;
+    fp.events.duringEvents = [this, &changed] {
+        if (changed)
+            return;
+        changed = true;
+        w->state().FileLines[1] = "5,6";
+        w->state().FileLines[2] = joined(33, "x");
+    };
+    fp.messages.expect({MsgAnswer::Abort});
+    switchView();
+    fp.events.duringEvents = nullptr;
+    ASSERT_TRUE(changed);
+
+    // The warning is the one the changed lines give; the old lines gave none.
+    EXPECT_EQ(fp.messages.texts(),
+              std::vector<std::string>{
+                  "   2 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"});
+    EXPECT_EQ(grid().gridRowCount(), 4);
+    EXPECT_EQ(row(2), (std::vector<std::string>{"1", "5", "6"}));
+    EXPECT_EQ(grid().cell(1, 3), "x");
+    EXPECT_TRUE(w->state().GridLoaded);
 }
 
 } // namespace

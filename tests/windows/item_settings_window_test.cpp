@@ -21,14 +21,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string joined(int n, const std::string &item)
-{
-    std::string line;
-    for (int k = 0; k < n; ++k)
-        line += (k ? "," : "") + item;
-    return line;
-}
-
 struct ItemSettingsTest : WindowFixture<ItemSettingsWindow, &WindowSet::itemSettings> {
     void open(const Lines &lines) { openFresh("/d/a.csv", fileOf(lines)); }
 
