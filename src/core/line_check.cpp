@@ -68,7 +68,7 @@ struct Walk {
 };
 
 #if defined(__SSE2__)
-// Sixty-four bytes at a time from byte i on, while a whole block is left: a line of short
+// SIMD (SSE2): sixty-four bytes at a time from byte i on, while a whole block is left: a line of short
 // items has commas (and quoted items their quotes) in nearly every block of sixteen, and the
 // separators of a whole block are found from its masks at once, with one mispredicted loop
 // end instead of one a comma. Returns the first byte not yet walked.
@@ -129,7 +129,7 @@ std::size_t walkBlocksOf64(const char *p, std::size_t n, std::size_t i, Walk &wa
     return i;
 }
 
-// Sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a line
+// SIMD (SSE2): sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a line
 // are neither comma nor quote. Returns the first byte not yet walked.
 std::size_t walkBlocksOf16(const char *p, std::size_t n, std::size_t i, Walk &walk)
 {

@@ -27,11 +27,12 @@ struct QuickScan {
 // readable, whatever lies there. quick, when given, gets the quick scan of the bytes before
 // that end, found on the same pass.
 //
-// There is more than one such function because the load spends most of its time here: the
-// widest compares the processor has (AVX2, picked once at run time, as the program is built
-// for the base x86-64 set) take 32 bytes a step, those every x86-64 processor has (SSE2) take
-// 16, and a byte-at-a-time pass serves a build for any other processor. They give the same
-// answers; the tests and the fuzz target hold each of them to the walk of the line check.
+// There is more than one such function because the load spends most of its time here. The
+// SIMD ones take the widest compares the processor has: AVX2, picked once at run time (the
+// program is built for the base x86-64 set), 32 bytes a step, or SSE2, which every x86-64
+// processor has, 16; a byte-at-a-time pass serves a build for any other processor. They give
+// the same answers; the tests and the fuzz target hold each of them to the walk of the line
+// check.
 enum class CompareWidth {
     Widest,  // what the load uses: AVX2 where the processor has it, else as Base
     Base,    // SSE2 on x86-64; the portable pass where the build has no SSE2
