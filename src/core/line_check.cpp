@@ -68,10 +68,10 @@ struct Walk {
 };
 
 #if defined(__SSE2__)
-// SIMD (SSE2): sixty-four bytes at a time from byte i on, while a whole block is left: a line of short
-// items has commas (and quoted items their quotes) in nearly every block of sixteen, and the
-// separators of a whole block are found from its masks at once, with one mispredicted loop
-// end instead of one a comma. Returns the first byte not yet walked.
+// SIMD (SSE2): sixty-four bytes at a time from byte i on, while a whole block is left: a line
+// of short items has commas (and quoted items their quotes) in nearly every block of
+// sixteen, and the separators of a whole block are found from its masks at once, with one
+// mispredicted loop end instead of one a comma. Returns the first byte not yet walked.
 std::size_t walkBlocksOf64(const char *p, std::size_t n, std::size_t i, Walk &walk)
 {
     LineBounds &bounds = walk.b;
