@@ -129,8 +129,8 @@ std::size_t walkBlocksOf64(const char *p, std::size_t n, std::size_t i, Walk &wa
     return i;
 }
 
-// SIMD (SSE2): sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a line
-// are neither comma nor quote. Returns the first byte not yet walked.
+// SIMD (SSE2): sixteen bytes at a time from byte i on, while a whole block is left: most bytes of a
+// line are neither comma nor quote. Returns the first byte not yet walked.
 std::size_t walkBlocksOf16(const char *p, std::size_t n, std::size_t i, Walk &walk)
 {
     LineBounds &bounds = walk.b;

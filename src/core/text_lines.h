@@ -29,8 +29,9 @@ public:
         std::size_t capacity = 0;
     };
     // A block with room for capacity bytes, and kBlockPadding readable (not meaningful) bytes
-    // behind them, padding so that a SIMD scan may load a few bytes past the end. Freed blocks of the usual size are
-    // kept for the next load, so that reading a file does not fault in fresh pages each time.
+    // behind them, padding so that a SIMD scan may load a few bytes past the end. Freed blocks of
+    // the usual size are kept for the next load, so that reading a file does not fault in fresh
+    // pages each time.
     static std::shared_ptr<Block> newBlock(std::size_t capacity);
     static constexpr std::size_t kBlockPadding = 320;
     // The size of the blocks a file is read into: four reads of 64 KB, and room for the part
