@@ -1,0 +1,77 @@
+#include "core/line_rules.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+constexpr char kNul = 0;
+constexpr char kCtrlZ = 26;
+
+bool breaksInReading(std::string_view line, LineEnd lineEnd)
+{
+    return std::any_of(line.begin(), line.end(), [lineEnd](char c) {
+        return c == kCr || c == kNul || c == kCtrlZ || (c == kLf && lineEnd == LineEnd::Lf);
+    });
+}
+
+} // namespace
+
+LineVerdict judgeLine(std::string_view line, LineEnd lineEnd)
+{
+    LineVerdict v;
+    if (line.size() > kMaxLineBytes) {
+        v.refusal = LineRefusal::TooLong;
+        return v;
+    }
+    if (breaksInReading(line, lineEnd)) {
+        v.refusal = LineRefusal::LineEndInside;
+        return v;
+    }
+    v.bounds = scanLine(line);
+    if (!v.bounds.ok()) {
+        v.refusal = LineRefusal::ScanFault;
+        return v;
+    }
+    for (int k = 0; k < v.bounds.items(); ++k) {
+        if (itemTooLong(v.bounds.item(line, k))) {
+            v.refusal = LineRefusal::ItemTooLong;
+            v.item = k + 1;
+            return v;
+        }
+    }
+    return v;
+}
+
+void warnLineVerdict(const LineVerdict &verdict, long lineNo, Messages &msgs)
+{
+    switch (verdict.refusal) {
+    case LineRefusal::None:
+        return;
+    case LineRefusal::TooLong:
+        msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+        return;
+    case LineRefusal::LineEndInside: {
+        std::string text = "   ";
+        text += std::to_string(lineNo);
+        text += " 行目に改行または制御文字が含まれています。           ";
+        msgs.show(MsgKind::Warning, text, MsgButtons::Abort);
+        return;
+    }
+    case LineRefusal::ScanFault:
+        warnLineFaults(verdict.bounds, lineNo, msgs);
+        return;
+    case LineRefusal::ItemTooLong:
+        warnItemLength(msgs, lineNo, verdict.item);
+        return;
+    }
+}
+
+bool lineAccepted(std::string_view line, long lineNo, Messages &msgs, LineEnd lineEnd)
+{
+    const LineVerdict verdict = judgeLine(line, lineEnd);
+    warnLineVerdict(verdict, lineNo, msgs);
+    return verdict.ok();
+}
