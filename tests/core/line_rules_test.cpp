@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineRules,
     testing::Values(
         RuleCase{"plain", "a,\"b,c\",d", LineEnd::CrLf, LineRefusal::None, 0},
-        RuleCase{"full length", std::string(255, 'x'), LineEnd::CrLf, LineRefusal::None, 0},
+        RuleCase{"full length", std::string(127, 'x') + "," + std::string(127, 'x'), LineEnd::CrLf,
+                 LineRefusal::None, 0},
         RuleCase{"one byte over", std::string(256, 'x'), LineEnd::CrLf, LineRefusal::TooLong, 0},
         RuleCase{"bare LF is text in a CR file", "a\nb", LineEnd::CrLf, LineRefusal::None, 0},
         RuleCase{"LF ends a line in an LF file", "a\nb", LineEnd::Lf, LineRefusal::LineEndInside,
