@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -69,7 +71,7 @@ RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QW
     m_baseCaption = windowTitle().toStdString();
 }
 
-bool RecordWindow::run(int row, Mode mode)
+bool RecordWindow::run(int row, Mode mode, int focusItem)
 {
     const bool editing = mode == Mode::Edit;
     m_sheet->modeLabel()->setText(QString::fromUtf8(editing ? kEditMode : kViewMode));
@@ -89,6 +91,12 @@ bool RecordWindow::run(int row, Mode mode)
         lockFields();
     showUsedSlots();
     setPositionCaption();
+    if (!editing)
+        m_focusOnShow = m_btnNext;
+    else if (focusItem >= 1 && focusItem <= m_st.KoumokuCount && focusItem <= kSlots)
+        m_focusOnShow = m_sheet->field(focusItem);
+    else
+        m_focusOnShow = m_sheet->field(1);
     m_st.Changed = false;
     showModal();
     return true;
@@ -414,6 +422,16 @@ bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ModalWindow::eventFilter(watched, event);
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    ModalWindow::showEvent(event);
+    // The sheet has its size once the window is shown, so the field can be scrolled to.
+    if (QWidget *target = std::exchange(m_focusOnShow, nullptr)) {
+        target->setFocus(Qt::OtherFocusReason);
+        m_sheet->ensureWidgetVisible(target);
+    }
 }
 
 void RecordWindow::resizeEvent(QResizeEvent *event)
