@@ -93,8 +93,6 @@ private:
     // Every field with a bare comma enclosed in double quotes, each after a question; false,
     // with the field focused, at the first いいえ.
     bool commasEnclosed(std::vector<std::string> &fields);
-    // True when the joined line is short enough and splits back into exactly the fields.
-    bool lineHoldsFields(const std::string &line, const std::vector<std::string> &fields, int row);
     void focusField(int k);
     void moveFocus(bool next);
 
