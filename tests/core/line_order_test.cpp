@@ -33,7 +33,59 @@ struct RecordingEdits : ListEdits {
     {
         calls.push_back("exchange " + std::to_string(a) + " " + std::to_string(b));
     }
+    void beginInsertBlock(int first, int last) override
+    {
+        calls.push_back("insert " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void beginRemoveBlock(int first, int last) override
+    {
+        calls.push_back("remove " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void changed(int first, int last) override
+    {
+        calls.push_back("changed " + std::to_string(first) + ".." + std::to_string(last));
+    }
 };
+
+// The single selected line is the block of one, with a buffer of one line.
+bool cutOne(Lines &l, int &s, std::string &buffer, ListEdits &edits)
+{
+    LineBlock b{s, s};
+    Lines held;
+    const bool done = blockCut(l, b, held, edits);
+    if (done) {
+        s = b.first;
+        buffer = held.at(0);
+    }
+    return done;
+}
+
+bool copyOne(const Lines &l, int s, std::string &buffer)
+{
+    Lines held;
+    if (!blockCopy(l, LineBlock{s, s}, held))
+        return false;
+    buffer = held.at(0);
+    return true;
+}
+
+bool pasteOne(Lines &l, int &s, Side side, const std::string &buffer, Messages &msgs,
+              ListEdits &edits)
+{
+    LineBlock b{s, s};
+    const bool done = blockPaste(l, b, side, Lines{buffer}, msgs, edits);
+    s = b.first;
+    return done;
+}
+
+bool deleteOne(Lines &l, int &s, ListEdits &edits)
+{
+    LineBlock b{s, s};
+    const bool done = blockDelete(l, b, edits);
+    if (done)
+        s = b.first;
+    return done;
+}
 
 // One operation of the editor on a list with a selection; the buffer is what a paste uses.
 using Op = std::function<bool(Lines &, int &, std::string &, Messages &)>;
@@ -61,16 +113,16 @@ const Op down = [](Lines &l, int &s, std::string &, Messages &) {
     return entryDown(l, s, noListEdits());
 };
 const Op cut = [](Lines &l, int &s, std::string &b, Messages &) {
-    return lineCut(l, s, b, noListEdits());
+    return cutOne(l, s, b, noListEdits());
 };
-const Op copy = [](Lines &l, int &s, std::string &b, Messages &) { return lineCopy(l, s, b); };
+const Op copy = [](Lines &l, int &s, std::string &b, Messages &) { return copyOne(l, s, b); };
 const Op del = [](Lines &l, int &s, std::string &, Messages &) {
-    return entryDelete(l, s, noListEdits());
+    return deleteOne(l, s, noListEdits());
 };
 Op paste(Side side)
 {
     return [side](Lines &l, int &s, std::string &b, Messages &m) {
-        return linePaste(l, s, side, b, m, noListEdits());
+        return pasteOne(l, s, side, b, m, noListEdits());
     };
 }
 Op add(Side side)
@@ -202,13 +254,13 @@ TEST(LineOrder, CopyThenPasteBeforeTheHeaderMakesANewFirstLine)
     Lines lines = abc;
     std::string buffer;
     int s = 1;
-    ASSERT_TRUE(lineCopy(lines, s, buffer));
+    ASSERT_TRUE(copyOne(lines, s, buffer));
     s = 0;
-    ASSERT_TRUE(linePaste(lines, s, Side::Before, buffer, msgs, noListEdits()));
+    ASSERT_TRUE(pasteOne(lines, s, Side::Before, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "4,5,6"}));
     EXPECT_EQ(s, 1);
     // The buffer keeps its line for the next paste.
-    ASSERT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    ASSERT_TRUE(pasteOne(lines, s, Side::After, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "1,2,3", "4,5,6"}));
 }
 
@@ -246,7 +298,7 @@ TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
     for (const Side side : {Side::Before, Side::After}) {
         RecordingMessages msgs;
         int s = 5000;
-        EXPECT_FALSE(linePaste(lines, s, side, buffer, msgs, noListEdits()));
+        EXPECT_FALSE(pasteOne(lines, s, side, buffer, msgs, noListEdits()));
         EXPECT_FALSE(lineAdd(lines, s, side, msgs, noListEdits()));
         EXPECT_EQ(s, 5000);
         ASSERT_EQ(msgs.boxes.size(), 2u);
@@ -262,7 +314,7 @@ TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
     lines.pop_back();
     RecordingMessages msgs;
     int s = 0;
-    EXPECT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    EXPECT_TRUE(pasteOne(lines, s, Side::After, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines.size(), kMaxLines);
 }
 
@@ -272,13 +324,13 @@ TEST(LineOrder, AViewIsToldAboutTheRowsThatChangeOnly)
     RecordingEdits edits;
     RecordingMessages msgs;
     int s = 4999;
-    ASSERT_TRUE(linePaste(lines, s, Side::Before, "p", msgs, edits));
+    ASSERT_TRUE(pasteOne(lines, s, Side::Before, "p", msgs, edits));
     ASSERT_TRUE(entryUp(lines, s, edits));
     std::string buffer;
-    ASSERT_TRUE(lineCut(lines, s, buffer, edits));
+    ASSERT_TRUE(cutOne(lines, s, buffer, edits));
     EXPECT_EQ(edits.calls,
-              (std::vector<std::string>{"insert 4999", "inserted", "exchange 5000 4999",
-                                        "remove 4999", "removed"}));
+              (std::vector<std::string>{"insert 4999..4999", "inserted", "exchange 5000 4999",
+                                        "remove 4999..4999", "removed"}));
     EXPECT_EQ(lines[4999], "p");
 }
 

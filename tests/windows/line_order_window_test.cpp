@@ -158,7 +158,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
     launch(1, [](LineOrderWindow &win) {
         click(win, "BtnCut");
         EXPECT_TRUE(button(win, "BtnPrevPaste")->isEnabled());
-        EXPECT_EQ(win.lineBuffer(), "a");
+        EXPECT_EQ(win.lineBuffer(), Lines{"a"});
         EXPECT_EQ(selected(win), 1);
         click(win, "BtnNextPaste");
         click(win, "BtnNextPaste");
@@ -169,13 +169,13 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b"}));
 
     launch(0, [](LineOrderWindow &win) {
-        EXPECT_EQ(win.lineBuffer(), "a");
+        EXPECT_EQ(win.lineBuffer(), Lines{"a"});
         EXPECT_FALSE(button(win, "BtnPrevPaste")->isEnabled());
         EXPECT_FALSE(button(win, "BtnNextPaste")->isEnabled());
         click(win, "BtnPrevPaste"); // a disabled button takes no click
         EXPECT_EQ(win.lineCount(), 3);
         click(win, "BtnCopy");
-        EXPECT_EQ(win.lineBuffer(), "h");
+        EXPECT_EQ(win.lineBuffer(), Lines{"h"});
         click(win, "BtnNextPaste");
         EXPECT_EQ(win.entries(), (Lines{"h", "h", "a", "b"}));
         EXPECT_EQ(selected(win), 0);
