@@ -334,6 +334,176 @@ TEST(LineOrder, AViewIsToldAboutTheRowsThatChangeOnly)
     EXPECT_EQ(lines[4999], "p");
 }
 
+// A block of selected lines, moved, cut, copied, deleted and pasted together.
+struct BlockCase {
+    const char *name;
+    std::function<bool(Lines &, LineBlock &, Lines &, Messages &)> op;
+    Lines before;
+    LineBlock block;
+    Lines after;
+    LineBlock blockAfter;
+    Lines bufferAfter;
+    bool done;
+};
+
+void PrintTo(const BlockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LineBlockOps : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(LineBlockOps, ListBlockAndBuffer)
+{
+    const BlockCase &c = GetParam();
+    RecordingMessages msgs;
+    Lines lines = c.before;
+    LineBlock b = c.block;
+    Lines buffer = {"p", "q"};
+    EXPECT_EQ(c.op(lines, b, buffer, msgs), c.done);
+    EXPECT_EQ(lines, c.after);
+    EXPECT_EQ(b.first, c.blockAfter.first);
+    EXPECT_EQ(b.last, c.blockAfter.last);
+    EXPECT_EQ(buffer, c.bufferAfter);
+    EXPECT_TRUE(msgs.boxes.empty());
+}
+
+const Lines five = {"h", "a", "b", "c", "d"};
+const Lines held = {"p", "q"};
+
+const auto bUp = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockUp(l, b, noListEdits());
+};
+const auto bDown = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockDown(l, b, noListEdits());
+};
+const auto bCut = [](Lines &l, LineBlock &b, Lines &buf, Messages &) {
+    return blockCut(l, b, buf, noListEdits());
+};
+const auto bCopy = [](Lines &l, LineBlock &b, Lines &buf, Messages &) {
+    return blockCopy(l, b, buf);
+};
+const auto bDelete = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockDelete(l, b, noListEdits());
+};
+auto bPaste(Side side)
+{
+    return [side](Lines &l, LineBlock &b, Lines &buf, Messages &m) {
+        return blockPaste(l, b, side, buf, m, noListEdits());
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBlockOps,
+    testing::Values(
+        BlockCase{"UpTakesTheLineAboveBehindTheBlock",
+                  bUp,
+                  five,
+                  {2, 3},
+                  {"h", "b", "c", "a", "d"},
+                  {1, 2},
+                  held,
+                  true},
+        BlockCase{
+            "UpOverTheHeader", bUp, five, {1, 4}, {"a", "b", "c", "d", "h"}, {0, 3}, held, true},
+        BlockCase{"UpAtTheTopDoesNothing", bUp, five, {0, 2}, five, {0, 2}, held, false},
+        BlockCase{"DownTakesTheLineBelowInFront",
+                  bDown,
+                  five,
+                  {1, 2},
+                  {"h", "c", "a", "b", "d"},
+                  {2, 3},
+                  held,
+                  true},
+        BlockCase{"DownAtTheBottomDoesNothing", bDown, five, {3, 4}, five, {3, 4}, held, false},
+        BlockCase{"CutSelectsTheLineThatMovedIn",
+                  bCut,
+                  five,
+                  {1, 2},
+                  {"h", "c", "d"},
+                  {1, 1},
+                  {"a", "b"},
+                  true},
+        BlockCase{"CutAtTheEndSelectsTheNewLastLine",
+                  bCut,
+                  five,
+                  {3, 4},
+                  {"h", "a", "b"},
+                  {2, 2},
+                  {"c", "d"},
+                  true},
+        BlockCase{"CutOfEveryLineDoesNothing", bCut, five, {0, 4}, five, {0, 4}, held, false},
+        BlockCase{"CutOfAllButOneLeavesIt",
+                  bCut,
+                  five,
+                  {0, 3},
+                  {"d"},
+                  {0, 0},
+                  {"h", "a", "b", "c"},
+                  true},
+        BlockCase{"CopyKeepsTheBlock", bCopy, five, {2, 4}, five, {2, 4}, {"b", "c", "d"}, true},
+        BlockCase{
+            "DeleteLeavesTheBuffer", bDelete, five, {2, 3}, {"h", "a", "d"}, {2, 2}, held, true},
+        BlockCase{"DeleteOfEveryLineDoesNothing", bDelete, five, {0, 4}, five, {0, 4}, held, false},
+        BlockCase{"PasteBeforeKeepsTheBlockSelected",
+                  bPaste(Side::Before),
+                  five,
+                  {1, 2},
+                  {"h", "p", "q", "a", "b", "c", "d"},
+                  {3, 4},
+                  held,
+                  true},
+        BlockCase{"PasteAfterKeepsTheBlockSelected",
+                  bPaste(Side::After),
+                  five,
+                  {1, 2},
+                  {"h", "a", "b", "p", "q", "c", "d"},
+                  {1, 2},
+                  held,
+                  true},
+        BlockCase{"PasteAfterTheLastLine",
+                  bPaste(Side::After),
+                  five,
+                  {4, 4},
+                  {"h", "a", "b", "c", "d", "p", "q"},
+                  {4, 4},
+                  held,
+                  true},
+        BlockCase{"NoBlockNoMove", bDown, five, {-1, -1}, five, {-1, -1}, held, false},
+        BlockCase{"ABlockPastTheEndDoesNothing", bCut, five, {3, 5}, five, {3, 5}, held, false}),
+    [](const testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+
+TEST(LineOrder, ABlockPasteThatWouldPassTenThousandLinesIsRefusedWhole)
+{
+    Lines lines(kMaxLines - 1, "a,b");
+    RecordingMessages msgs;
+    LineBlock b{10, 10};
+    EXPECT_FALSE(blockPaste(lines, b, Side::After, {"x", "y"}, msgs, noListEdits()));
+    EXPECT_EQ(lines.size(), kMaxLines - 1);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, texts::kLineCountFull);
+    EXPECT_TRUE(blockPaste(lines, b, Side::After, {"x"}, msgs, noListEdits()));
+    EXPECT_EQ(lines.size(), kMaxLines);
+}
+
+TEST(LineOrder, AViewIsToldAboutABlockAsOneChange)
+{
+    Lines lines(10000, "l");
+    RecordingEdits edits;
+    RecordingMessages msgs;
+    LineBlock b{100, 4099};
+    ASSERT_TRUE(blockUp(lines, b, edits));
+    ASSERT_TRUE(blockDown(lines, b, edits));
+    Lines buffer;
+    ASSERT_TRUE(blockCut(lines, b, buffer, edits));
+    b = LineBlock{0, 0};
+    ASSERT_TRUE(blockPaste(lines, b, Side::Before, buffer, msgs, edits));
+    EXPECT_EQ(edits.calls,
+              (std::vector<std::string>{"changed 99..4099", "changed 99..4099", "remove 100..4099",
+                                        "removed", "insert 0..3999", "inserted"}));
+    EXPECT_EQ(b.first, 4000);
+}
+
 TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
 {
     RecordingMessages msgs;
