@@ -184,6 +184,7 @@ void MainWindow::buildGrid(QWidget *parent)
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->hide();
+    connectCellEdit();
 }
 
 void MainWindow::connectButtons()
@@ -255,6 +256,11 @@ void MainWindow::buildViewMenu()
                                       &MainWindow::switchGridWidths);
     m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
                                         &MainWindow::rememberGridWidths);
+    m_fitColumnsAction = addCommand(*this, m, "MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr,
+                                    &MainWindow::fitGridColumns);
+    // F2, the key that edits a cell in place in the spreadsheets users know.
+    m_editCellAction = addCommand(*this, m, "MenuEditCell", "項目を編集(&I)", "F2",
+                                  &MainWindow::editCell);
 }
 
 void MainWindow::buildSearchMenu()
@@ -293,9 +299,10 @@ void MainWindow::setDocumentCommands(bool loaded)
     for (QPushButton *b :
          {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
         b->setEnabled(loaded);
-    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
-                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
-                       m_switchWidthsAction, m_findAction, m_jumpAction})
+    for (QAction *a :
+         {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
+          m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
+          m_switchWidthsAction, m_findAction, m_jumpAction, m_editCellAction, m_fitColumnsAction})
         a->setEnabled(loaded);
     m_searchMenu->menuAction()->setEnabled(loaded);
     m_createButton->setEnabled(!loaded);

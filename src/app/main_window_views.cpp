@@ -139,6 +139,7 @@ void MainWindow::refillGrid()
             applyRememberedWidths(slot);
         m_st.GridWidthResumed = true;
     }
+    keepFittedWidths();
     setCaptionCount(m_listModel->rowCount());
 }
 
@@ -173,6 +174,7 @@ void MainWindow::switchGridWidths()
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
+    m_fittedWidths.reset();
     if (m_st.GridWidthResumed) {
         m_grid->setAllColumnWidths(m_st.GridColWidth);
         m_st.GridWidthResumed = false;
@@ -191,5 +193,6 @@ void MainWindow::rememberGridWidths()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
+    m_fittedWidths.reset();
     m_settingsFile.rememberWidths(m_grid->columnWidths());
 }

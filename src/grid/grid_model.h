@@ -25,6 +25,10 @@ public:
     std::string cell(int col, int row) const;
     // The fill's table the cells come from.
     const GridTable &table() const { return m_table; }
+    // Line i (grid row i + 1), a line that passes the line check, as lines (the document
+    // after the change) holds it; the other rows stay, and only its row is told changed (the
+    // fixed row too, for the header line).
+    void replaceLine(int i, std::shared_ptr<const TextLines> lines);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
