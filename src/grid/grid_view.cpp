@@ -235,13 +235,14 @@ int GridView::fittedWidth(int col) const
     } else if (col - 1 < m_model.columnCount()) {
         const int c = col - 1;
         widest = horizontalHeader()->sectionSizeHint(c);
-        // As the cell delegate lays a text out: a margin on either side, and the grid line.
+        // As the cell delegate lays a text out: a margin on either side and the grid line,
+        // and a few pixels over, as the laid-out text may end a fraction past its advance.
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
         const QFontMetrics fm(font());
         for (int r = first; r <= last && r < rows; ++r) {
             const QString text = m_model.index(r, c).data(Qt::DisplayRole).toString();
             if (!text.isEmpty())
-                widest = std::max(widest, fm.horizontalAdvance(text) + 2 * margin + 1);
+                widest = std::max(widest, fm.horizontalAdvance(text) + 2 * margin + 4);
         }
     }
     widest = std::max(widest, horizontalHeader()->minimumSectionSize());
