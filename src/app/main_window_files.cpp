@@ -267,8 +267,9 @@ bool MainWindow::overwriteChangedFile()
     // Nothing known of the file as it was read: nothing to compare with.
     if (!m_fileStamp)
         return true;
+    // Another mode or owner (chmod, chown) is no change of what the file holds.
     const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
-    if (now == m_fileStamp)
+    if (now && now->sameWrite(*m_fileStamp))
         return true;
     if (!now)
         return m_pf.messages.show(MsgKind::Information, kAskCreateDeleted, MsgButtons::YesNo)

@@ -85,6 +85,14 @@ struct FileStamp {
     std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileStamp &) const = default;
+    // The same file with the same content as far as a write can tell: the same device and
+    // inode, size and modification time. A change of mode, owner or links alone changes only
+    // the change time, which this does not compare.
+    bool sameWrite(const FileStamp &other) const
+    {
+        return sameFile(other) && size == other.size && modifiedSeconds == other.modifiedSeconds
+               && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
     // The same file, whatever name led to it (a second link, another way through the folders).
     bool sameFile(const FileStamp &other) const
     {
