@@ -108,12 +108,13 @@ public:
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
     // Writes every line followed by its line end (CR LF, or LF for a document read from a
-    // file of LF lines), atomically: a failed write leaves the old file whole. notes gets
-    // what a save that succeeded could not keep or make sure of, a sentence each.
+    // file of LF lines; the last line without one when ends says so), atomically: a failed write
+    // leaves the old file whole. notes gets what a save that succeeded could not keep or make sure
+    // of, a sentence each.
     virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                            LineEnd ends, std::vector<std::string> &notes) = 0;
+                            LineEnds ends, std::vector<std::string> &notes) = 0;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends = LineEnd::CrLf)
+                    LineEnds ends = LineEnd::CrLf)
     {
         std::vector<std::string> notes;
         return writeLines(path, lines, error, ends, notes);
