@@ -11,6 +11,8 @@ class NewFileWindow;
 class OptionsDialog;
 class QuoteWindow;
 class RecordWindow;
+class ReplaceDialog;
+class SortWindow;
 class WindowPositionDialog;
 
 // The windows the main window opens, built once and handed to it: the one list of them.
@@ -24,8 +26,10 @@ struct WindowSet {
     ItemSettingsWindow *itemSettings = nullptr;
     MergeWindow *merge = nullptr;
     QuoteWindow *quotes = nullptr;
+    SortWindow *sort = nullptr;
     FindDialog *find = nullptr;
     JumpDialog *jump = nullptr;
+    ReplaceDialog *replace = nullptr;
     WindowPositionDialog *positions = nullptr;
     HistorySettingsDialog *history = nullptr;
     GridSettingsDialog *gridSettings = nullptr;
