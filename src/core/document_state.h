@@ -45,6 +45,9 @@ struct DocumentState {
     std::string JumpText;
     std::array<std::string, kFindHistory + 1> FindHistory{};
     std::array<std::string, kFindHistory + 1> JumpHistory{};
+    // The find commands take half-width and full-width forms as one (the find dialog's check
+    // box); kept in the settings file.
+    bool FindFoldWidth = false;
 
     // File history, [1..9]; "none" marks an empty slot.
     std::array<std::string, kHistorySlots + 1> OpenFileNames{};
