@@ -6,6 +6,7 @@
 
 #include "app/window_set.h"
 #include "navigation/find_dialog.h"
+#include "navigation/find_list_window.h"
 #include "navigation/jump_dialog.h"
 #include "records/new_file_window.h"
 #include "records/record_window.h"
@@ -39,6 +40,7 @@ public:
         m_set.merge = own<MergeWindow>(st, mergePf);
         m_set.quotes = own<QuoteWindow>(st, pf);
         m_set.find = own<FindDialog>(st, pf);
+        m_set.findList = own<FindListWindow>(st, pf);
         m_set.jump = own<JumpDialog>(st, pf);
         m_set.positions = own<WindowPositionDialog>(st, pf);
         m_set.history = own<HistorySettingsDialog>(st, pf);

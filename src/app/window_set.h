@@ -1,6 +1,7 @@
 #pragma once
 
 class FindDialog;
+class FindListWindow;
 class GridSettingsDialog;
 class HistorySettingsDialog;
 class ItemSettingsWindow;
@@ -25,6 +26,7 @@ struct WindowSet {
     MergeWindow *merge = nullptr;
     QuoteWindow *quotes = nullptr;
     FindDialog *find = nullptr;
+    FindListWindow *findList = nullptr;
     JumpDialog *jump = nullptr;
     WindowPositionDialog *positions = nullptr;
     HistorySettingsDialog *history = nullptr;

@@ -266,3 +266,16 @@ std::optional<int> jumpLine(long n, int lineCount)
         return std::nullopt;
     return n > lineCount - 1 ? lineCount - 1 : static_cast<int>(n);
 }
+
+TextLines headerAndHits(const TextLines &lines, const std::vector<int> &hits)
+{
+    TextLines out;
+    if (lines.empty())
+        return out;
+    out.reserve(hits.size() + 1);
+    out.push_back(lines[0]);
+    for (const int i : hits)
+        if (i > 0 && static_cast<std::size_t>(i) < lines.size())
+            out.push_back(lines[static_cast<std::size_t>(i)]);
+    return out;
+}

@@ -47,3 +47,7 @@ void pushRecent(std::array<std::string, 4> &history, const std::string &text);
 // The line a jump to line number n selects in a document of lineCount lines: n itself, or the
 // last line when n lies past it; nothing for a negative n or an empty document.
 std::optional<int> jumpLine(long n, int lineCount);
+
+// The lines a list of hits is saved as: line 0 (the header line), then the hit lines in
+// order, each once, their bytes as they are.
+TextLines headerAndHits(const TextLines &lines, const std::vector<int> &hits);

@@ -107,7 +107,7 @@ const char *helpSectionOf(const QString &windowName)
         {"Form4", "jumpdlg"},     {"Form5", "finddlg"},     {"Form6", "zoom"},
         {"Form7", "create"},      {"Form8", "itemset"},     {"Form9", "merge"},
         {"Form10", "convert"},    {"Form11", "formposdlg"}, {"Form12", "historydlg"},
-        {"Form13", "gridsetdlg"}, {"Form14", "optiondlg"},
+        {"Form13", "gridsetdlg"}, {"Form14", "optiondlg"},  {"FormFindList", "findlist"},
     };
     for (const auto &s : kSections)
         if (windowName == QLatin1String(s.window))
