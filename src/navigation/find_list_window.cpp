@@ -19,6 +19,7 @@
 #include "ui/file_writing.h"
 #include "ui/line_list_view.h"
 #include "ui/path_check.h"
+#include "ui/placement.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
 
@@ -136,9 +137,9 @@ bool FindListWindow::run()
 
 void FindListWindow::placeLow()
 {
-    const QRect area = m_pf.screen.available();
-    const int frame = std::max(0, frameGeometry().height() - height());
-    move(x(), std::max(area.top(), area.top() + area.height() - height() - frame));
+    // Down to the bottom of the free area, its frame included.
+    move(x(), m_pf.screen.available().bottom());
+    keepOnScreen(*this, m_pf.screen);
 }
 
 void FindListWindow::chooseCurrent()
