@@ -26,6 +26,8 @@ public:
     int gridRowCount() const { return m_rows; }
     // Cell (col, row) of the grid, empty when never written.
     std::string cell(int col, int row) const;
+    // The fill's table the cells come from.
+    const GridTable &table() const { return m_table; }
     // The item of cell (col, row) as a view into the line it came from (for col >= 1).
     std::string_view item(int col, int row) const { return m_table.item(col, row); }
     // The line the fill saw for grid row r is line r - 1 of this snapshot.
