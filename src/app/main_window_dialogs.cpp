@@ -21,12 +21,7 @@
 #include "settings/options_dialog.h"
 #include "settings/window_position_dialog.h"
 #include "ui/line_list_view.h"
-
-namespace {
-
-constexpr const char *kNotFound = "    検索文字はありませんでした。           ";
-
-} // namespace
+#include "ui/texts.h"
 
 void MainWindow::connectDialogCommands()
 {
