@@ -1,5 +1,7 @@
 // The main window's changes to the document: the record, line order, item settings, new
 // file, merge and quote windows, the history of their changes, undo and redo.
+#include <new>
+
 #include <QListView>
 
 #include "app/main_window.h"
@@ -22,10 +24,25 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
+bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then)
+{
+    try {
+        m_history.record(before, at, m_st.FileLines, then);
+        return true;
+    } catch (const std::bad_alloc &) {
+        // A change that cannot be undone is not made: the lines of before are the document
+        // again (a move, which needs no memory).
+        m_st.FileLines = std::move(before);
+        m_st.CurrentRow = static_cast<std::int16_t>(at.row);
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return false;
+    }
+}
+
+void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
 {
     if (m_st.Changed) {
-        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
+        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()});
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());
@@ -55,7 +72,14 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     // Each record saved is a step of its own, taken back with its line selected.
     w->setWriteListener([this, &before, &at](int saved) {
         const EditHistory::Place place{saved, gridVisible()};
-        m_history.record(before, place, m_st.FileLines, place);
+        try {
+            m_history.record(before, place, m_st.FileLines, place);
+        } catch (const std::bad_alloc &) {
+            // The record is not written: the document is as it was before it, and the record
+            // window, which tells the user, keeps the fields as they were typed.
+            m_st.FileLines = before;
+            throw;
+        }
         before = m_st.FileLines;
         at = place;
     });
@@ -82,11 +106,18 @@ void MainWindow::openWorkList(WorkListWindow *window)
     if (!window)
         return;
     window->place();
-    const TextLines before = m_st.FileLines;
+    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
-    window->run();
+    try {
+        window->run();
+    } catch (const std::bad_alloc &) {
+        // The window could not be made ready (its copy of the lines): nothing changed.
+        m_st.Changed = false;
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return;
+    }
     recordWindowChange(before, at);
 }
 
@@ -106,14 +137,22 @@ void MainWindow::undo()
 {
     if (!m_history.canUndo())
         return;
-    showRestored(m_history.undo(m_st.FileLines));
+    try {
+        showRestored(m_history.undo(m_st.FileLines));
+    } catch (const std::bad_alloc &) {
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    }
 }
 
 void MainWindow::redo()
 {
     if (!m_history.canRedo())
         return;
-    showRestored(m_history.redo(m_st.FileLines));
+    try {
+        showRestored(m_history.redo(m_st.FileLines));
+    } catch (const std::bad_alloc &) {
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    }
 }
 
 void MainWindow::showRestored(EditHistory::Place place)
