@@ -193,7 +193,8 @@ private:
     void recordWindowChange(TextLines &before, EditHistory::Place at);
     // The step of a change into the history; without the memory for it the document goes
     // back to before, and the user is told.
-    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then);
+    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
+                        const std::string &lossNote = {});
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);

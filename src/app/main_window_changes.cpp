@@ -1,6 +1,7 @@
 // The main window's changes to the document: the record, line order, item settings, new
 // file, merge and quote windows, the history of their changes, undo and redo.
 #include <new>
+#include <utility>
 
 #include <QListView>
 
@@ -24,10 +25,11 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then)
+bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
+                                const std::string &lossNote)
 {
     try {
-        m_history.record(before, at, m_st.FileLines, then);
+        m_history.record(before, at, m_st.FileLines, then, lossNote);
         return true;
     } catch (const std::bad_alloc &) {
         // A change that cannot be undone is not made: the lines of before are the document
@@ -41,8 +43,10 @@ bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHi
 
 void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
 {
+    // A merge of a file that held bytes its lines lack says so once; the step keeps it.
+    const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed) {
-        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()});
+        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());

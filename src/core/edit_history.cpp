@@ -49,7 +49,8 @@ void EditHistory::leaveSaved(const TextLines &doc)
     }
 }
 
-bool EditHistory::record(const TextLines &before, Place at, const TextLines &after, Place then)
+bool EditHistory::record(const TextLines &before, Place at, const TextLines &after, Place then,
+                         const std::string &lossNote)
 {
     // The lines a change left alone are mostly the same views, so the comparison rarely
     // looks at a byte.
@@ -64,8 +65,12 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
            && sameBytes(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
         ++tail;
 
-    Step s{head, before.slice(head, before.size() - head - tail),
-           after.slice(head, after.size() - head - tail), at, then};
+    Step s{head,
+           before.slice(head, before.size() - head - tail),
+           after.slice(head, after.size() - head - tail),
+           at,
+           then,
+           lossNote};
     // Equal lines are held once: a line the change left as it was inside the run, a line
     // that a change back gives again (the one before it replaced it), and a line the step
     // before already gave its own bytes to.
@@ -189,4 +194,23 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
     ++m_done;
     settle(doc);
     return s.then;
+}
+
+void EditHistory::markSaved()
+{
+    m_saved = static_cast<std::ptrdiff_t>(m_done);
+    m_savedLines.reset();
+    m_matchesSaved = true;
+    // The steps undone keep theirs: a redo brings their lines back into the document.
+    for (std::size_t k = 0; k < m_done; ++k)
+        m_steps[k].lossNote.clear();
+}
+
+const std::string &EditHistory::lossNote() const
+{
+    static const std::string none;
+    for (std::size_t k = m_done; k > 0; --k)
+        if (!m_steps[k - 1].lossNote.empty())
+            return m_steps[k - 1].lossNote;
+    return none;
 }

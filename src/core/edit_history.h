@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/text_lines.h"
@@ -44,7 +45,10 @@ public:
     // are where the user stood before it and after it. Steps undone before are gone. False,
     // and nothing recorded, when both hold the same lines. Throws std::bad_alloc when the
     // memory for the step cannot be had, and is then as it was.
-    bool record(const TextLines &before, Place at, const TextLines &after, Place then);
+    // lossNote names what the change brought in without all its bytes (a merged file that
+    // held bytes the reading rules drop), empty when it brought none.
+    bool record(const TextLines &before, Place at, const TextLines &after, Place then,
+                const std::string &lossNote = {});
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
@@ -55,18 +59,19 @@ public:
     Place redo(TextLines &doc);
 
     // The document as it stands is now the one in its file.
-    void markSaved()
-    {
-        m_saved = static_cast<std::ptrdiff_t>(m_done);
-        m_savedLines.reset();
-        m_matchesSaved = true;
-    }
+    // What the steps in effect brought in without all its bytes is in the file now as the
+    // document has it: their loss notes are cleared.
+    void markSaved();
     // The document holds, byte for byte, what was last saved (or loaded): undo or redo led
     // back to it, or later changes gave back the very lines the saved ones were. Lines that
     // no step touched are the same views and are compared without reading a byte.
     bool atSavedPoint() const { return m_matchesSaved; }
 
     std::size_t stepCount() const { return m_steps.size(); }
+
+    // The loss note of the latest step in effect that has one, given since the last save:
+    // empty when the document holds nothing brought in without all its bytes.
+    const std::string &lossNote() const;
     // Bytes of the blocks the steps keep that the document (as of the last record) does not.
     std::size_t heldBytes() const { return m_heldBytes; }
 
@@ -77,6 +82,7 @@ private:
         TextLines inserted;   // and as they became
         Place at;
         Place then;
+        std::string lossNote;
     };
     // doc, the saved document, is about to change: its lines are kept (views, sharing the
     // bytes) to compare later documents with.
