@@ -70,11 +70,11 @@ void empty(const std::string &dir)
         ::unlink((dir + "/" + n).c_str());
 }
 
-// The largest document: 10000 lines of 250 bytes and their line ends.
-std::string document(char c)
+// lines lines of 250 bytes and their line ends (10000: the largest document).
+std::string document(char c, int lines)
 {
     std::string bytes;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < lines; ++i) {
         std::string line = std::to_string(i) + ",";
         line.resize(250, c);
         bytes += line + "\r\n";
@@ -94,10 +94,20 @@ std::vector<std::string> linesOf(const std::string &bytes)
     return lines;
 }
 
-enum class Path { InPlace, Rename, Restore };
+enum class Path { InPlace, InPlaceLimit, Rename, Restore };
 const char *nameOf(Path p)
 {
-    return p == Path::InPlace ? "in place" : p == Path::Rename ? "by rename" : "restore";
+    switch (p) {
+    case Path::InPlace:
+        return "in place";
+    case Path::InPlaceLimit:
+        return "in place, size limit";
+    case Path::Rename:
+        return "by rename";
+    case Path::Restore:
+        return "restore";
+    }
+    return "";
 }
 
 struct Folder {
@@ -122,7 +132,8 @@ std::string prepare(const Folder &f, Path path, const std::string &oldBytes,
         std::string error;
         files.writeLines("/dev/null/none", {}, error);
         std::signal(SIGXFSZ, SIG_DFL);
-        rlimit noCore{0, 0}, size{1 << 20, 1 << 20};
+        // Past the copy of the old content, within the new.
+        rlimit noCore{0, 0}, size{2 << 20, 2 << 20};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::setrlimit(RLIMIT_FSIZE, &size);
         files.writeLines(f.a, TextLines(newLines), error);
@@ -133,16 +144,24 @@ std::string prepare(const Folder &f, Path path, const std::string &oldBytes,
     return files.interruptedSaveCopy(f.a).value_or("");
 }
 
-// Runs the work of the path in a child; killed after delay (none: left to finish). Gives how
-// long the child ran.
+// Runs the work of the path in a child; killed after delay (none: left to finish), or, for
+// the size limit, by the limit at limit bytes. Gives how long the child ran.
 double runChild(const Folder &f, Path path, const std::string &copy,
-                const std::vector<std::string> &newLines, std::optional<double> delayMs)
+                const std::vector<std::string> &newLines, std::optional<double> delayMs,
+                rlim_t limit = RLIM_INFINITY)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         PosixTextFiles files;
         std::string error;
+        if (limit != RLIM_INFINITY) {
+            files.writeLines("/dev/null/none", {}, error);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit noCore{0, 0}, size{limit, limit};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
         if (path == Path::Restore)
             files.restoreInterruptedSave(f.a, copy, error);
         else
@@ -160,6 +179,7 @@ double runChild(const Folder &f, Path path, const std::string &copy,
 
 struct Tally {
     int fileOld = 0, fileNew = 0, fileCut = 0;
+    int copyLeft = 0, finishedCopyLeft = 0;
     int offered = 0, offeredCut = 0, offeredFinished = 0, offeredBadCopy = 0;
     int cutNotOffered = 0, restoreWrong = 0, leftBehind = 0;
     int harmful() const
@@ -181,16 +201,19 @@ int main(int argc, char **argv)
         dir = tmpl;
     }
     const Folder f{dir, dir + "/a.csv", dir + "/b.csv"};
-    const std::string oldBytes = document('o');
-    const std::string newBytes = document('n');
+    // Half the largest document saved as the whole of it: the write in place runs past the
+    // old end, and the restore's size limit can fall between the two.
+    const std::string oldBytes = document('o', 5000);
+    const std::string newBytes = document('n', 10000);
     const std::vector<std::string> newLines = linesOf(newBytes);
     std::mt19937 random(20261221);
 
-    std::printf("%-10s %5s | %8s %8s %8s | %7s %10s %9s %9s %9s %8s | %7s\n", "path", "kills",
-                "file old", "file new", "file cut", "offered", "offer cut", "finished", "bad copy",
-                "cut quiet", "restore", "harmful");
+    std::printf("%-20s %5s | %8s %8s %8s | %9s %13s | %7s %8s %8s %8s %9s %7s %5s | %7s\n", "path",
+                "kills", "file old", "file new", "file cut", "copy left", "new+copy left",
+                "offered", "said cut", "finished", "bad copy", "cut quiet", "restore", "left",
+                "harmful");
     int totalHarm = 0;
-    for (const Path path : {Path::InPlace, Path::Rename, Path::Restore}) {
+    for (const Path path : {Path::InPlace, Path::InPlaceLimit, Path::Rename, Path::Restore}) {
         // How long the work takes left alone.
         std::vector<double> times;
         for (int i = 0; i < 5; ++i) {
@@ -199,16 +222,26 @@ int main(int argc, char **argv)
         }
         std::sort(times.begin(), times.end());
         std::uniform_real_distribution<double> when(0.0, times[2] * 1.3);
+        // The size limit falls anywhere in the new content beyond the old end.
+        std::uniform_int_distribution<rlim_t> where(oldBytes.size() + 1, newBytes.size() - 1);
 
         Tally t;
         for (int k = 0; k < kills; ++k) {
             const std::string copy = prepare(f, path, oldBytes, newLines);
-            runChild(f, path, copy, newLines, when(random));
+            if (path == Path::InPlaceLimit)
+                runChild(f, path, copy, newLines, std::nullopt, where(random));
+            else
+                runChild(f, path, copy, newLines, when(random));
             const std::string now = contents(f.a);
             const bool isOld = now == oldBytes, isNew = now == newBytes;
             t.fileOld += isOld;
             t.fileNew += isNew;
             t.fileCut += !isOld && !isNew;
+            bool left = false;
+            for (const std::string &n : entries(dir))
+                left = left || n.find(".celdo-old-") != std::string::npos;
+            t.copyLeft += left;
+            t.finishedCopyLeft += left && isNew;
 
             // Opened again, through either of its names where it has two.
             PosixTextFiles files;
@@ -232,10 +265,12 @@ int main(int argc, char **argv)
             if (files.interruptedSaveCopy(f.a).has_value() || entries(dir) != expected)
                 ++t.leftBehind;
         }
-        std::printf("%-10s %5d | %8d %8d %8d | %7d %10d %9d %9d %9d %8d | %7d   (work %.1f ms)\n",
-                    nameOf(path), kills, t.fileOld, t.fileNew, t.fileCut, t.offered, t.offeredCut,
-                    t.offeredFinished, t.offeredBadCopy, t.cutNotOffered, t.restoreWrong,
-                    t.harmful(), times[2]);
+        std::printf("%-20s %5d | %8d %8d %8d | %9d %13d | %7d %8d %8d %8d %9d %7d %5d | %7d"
+                    "   (work %.1f ms)\n",
+                    nameOf(path), kills, t.fileOld, t.fileNew, t.fileCut, t.copyLeft,
+                    t.finishedCopyLeft, t.offered, t.offeredCut, t.offeredFinished,
+                    t.offeredBadCopy, t.cutNotOffered, t.restoreWrong, t.leftBehind, t.harmful(),
+                    times[2]);
         totalHarm += t.harmful();
     }
     empty(dir);
