@@ -139,10 +139,12 @@ void MainWindow::commitCellEdit()
 void MainWindow::writeCellLine(int row, const std::string &line)
 {
     const EditHistory::Place place{row, true};
-    const TextLines before = m_st.FileLines;
+    TextLines before = m_st.FileLines;
     m_st.FileLines[static_cast<std::size_t>(row)] = line;
     m_st.CurrentRow = static_cast<std::int16_t>(row);
-    m_history.record(before, place, m_st.FileLines, place);
+    // Without the memory for its undo step the line stays as it was, and the user is told.
+    if (!recordOrRefuse(before, place, place))
+        return;
     refreshUndoCommands();
     setModified(!m_history.atSavedPoint());
     // One line changed: both views take the new snapshot, and only its row is drawn anew.
