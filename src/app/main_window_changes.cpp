@@ -175,6 +175,7 @@ void MainWindow::createNewFile()
         m_fileStamp = m_pf.files.stamp(m_st.FileName);
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
+        m_st.LineEnds = LineEnd::CrLf;
         startHistory();
         setDocumentCommands(true);
     }

@@ -74,6 +74,7 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
         m_st.BytesDropped = false;
         m_loaded = LoadRecord{};
     }
+    m_st.LineEnds = m_loaded.lineEnd;
     return r;
 }
 

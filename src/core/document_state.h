@@ -34,6 +34,9 @@ struct DocumentState {
     // Ctrl+Z) were in the file opened or in a file merged into the document: the overwrite
     // save asks before it writes the document without them.
     bool BytesDropped = false;
+    // How the document's file ends its lines (a save writes them so): a command may leave no
+    // line holding a byte that would end it when the file is read back.
+    LineEnd LineEnds = LineEnd::CrLf;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};

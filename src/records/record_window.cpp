@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/line_check.h"
+#include "core/line_rules.h"
 #include "core/record_fields.h"
 #include "platform/codec.h"
 #include "records/zoom_window.h"
@@ -320,6 +321,15 @@ bool RecordWindow::writeRecord()
     std::string line = joinFields(fields);
     if (!lineHoldsFields(line, fields, row))
         return false;
+    // Nothing is written that the next load of the file would refuse: an item over 128 bytes,
+    // or a byte that ends the line when it is read back.
+    const LineVerdict verdict = judgeLine(line, m_st.LineEnds);
+    if (!verdict.ok()) {
+        warnLineVerdict(verdict, row, m_pf.messages);
+        if (verdict.item > 0)
+            focusField(verdict.item);
+        return false;
+    }
     m_st.Changed = true;
     m_st.FileLines[row] = line;
     if (m_written)

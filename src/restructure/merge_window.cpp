@@ -108,6 +108,15 @@ void MergeWindow::insertLines(bool before)
 {
     // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
     const TextLines other(m_entries);
+    // A line the next load would refuse (a last item over 128 bytes, which this window's read
+    // lets through, or a line end of the other file's kind) goes in nowhere: the window stays
+    // open with that line selected.
+    const long refused = refusedMergeLine(other, m_st.LineEnds, m_pf.messages);
+    if (refused >= 0) {
+        selectRow(*m_list, static_cast<int>(refused), RowSight::Scroll);
+        m_list->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
         return;
     std::int16_t current = m_openedRow;

@@ -383,11 +383,11 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
     };
     for (const Case c : {Case{"cdef", false}, Case{"cde", true}}) {
         SCOPED_TRACE(c.typed);
-        const std::string before = std::string(250, 'a') + ",b";
-        st.FileLines = {"h1,h2", before};
+        const std::string before = std::string(125, 'a') + "," + std::string(124, 'a') + ",b";
+        st.FileLines = {"h1,h2,h3", before};
         fp.messages.clear();
         open(Mode::Edit, 1, [&] {
-            retype(2, u("b") + u(c.typed));
+            retype(3, u("b") + u(c.typed));
             if (!c.saved)
                 fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
