@@ -39,7 +39,8 @@ long refusedMergeLine(const TextLines &other, LineEnd lineEnd, Messages &msgs)
 {
     const long refused = firstRefusedLine(other, lineEnd);
     if (refused >= 0)
-        warnLineVerdict(judgeLine(other[static_cast<std::size_t>(refused)], lineEnd), refused, msgs);
+        warnLineVerdict(judgeLine(other[static_cast<std::size_t>(refused)], lineEnd), refused,
+                        msgs);
     return refused;
 }
 
