@@ -330,7 +330,16 @@ void MainWindow::saveUnderOtherName()
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
     const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
     const bool ownFile = target && own && target->sameFile(*own);
-    if (ownFile && !overwriteChangedFile())
+    // Over the document's own file the questions of the overwrite come, the one about bytes
+    // the document does not hold included; over another file that exists, whether to replace
+    // it.
+    if (ownFile && (!overwriteChangedFile() || !overwriteDroppingBytes()))
+        return;
+    if (!ownFile && m_pf.files.exists(name)
+        && m_pf.messages.show(MsgKind::Information,
+                              askReplaceExisting(displayPath(name).toStdString()),
+                              MsgButtons::YesNo)
+               != MsgAnswer::Yes)
         return;
     if (writeDocument(name) && ownFile)
         ownFileWritten();

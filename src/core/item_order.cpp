@@ -163,16 +163,22 @@ std::string itemLossQuestion(std::size_t lines)
            + " 行あり，一覧にない項目は削除されます。" + kLfCr + "    保存しますか。           ";
 }
 
+bool entriesAsListed(const std::vector<std::string> &entries, int listedItems)
+{
+    const ItemOrder order = itemOrderOf(entries);
+    bool untouched = static_cast<int>(entries.size()) == listedItems;
+    for (int s = 1; untouched && s <= listedItems; ++s)
+        untouched = order[static_cast<std::size_t>(s)] == s;
+    return untouched;
+}
+
 bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
                    Messages &msgs)
 {
     const ItemOrder order = itemOrderOf(entries);
     // Nothing moved and nothing deleted: the save changes nothing, where a rebuild would cut
     // the items of longer lines and give shorter ones empty items.
-    bool untouched = static_cast<int>(entries.size()) == listedItems;
-    for (int s = 1; untouched && s <= listedItems; ++s)
-        untouched = order[static_cast<std::size_t>(s)] == s;
-    if (untouched)
+    if (entriesAsListed(entries, listedItems))
         return true;
 
     const TextLines &lines = st.FileLines;

@@ -96,8 +96,7 @@ std::string NewFileWindow::choosePath()
     // so an existing one is replaced only when the user says so.
     if (m_pf.files.exists(path)
         && m_pf.messages.show(MsgKind::Information,
-                              "    " + displayPath(path).toStdString() + " は既に存在します。"
-                                  + kLfCr + "    置き換えますか。           ",
+                              askReplaceExisting(displayPath(path).toStdString()),
                               MsgButtons::YesNo)
                != MsgAnswer::Yes)
         return {};

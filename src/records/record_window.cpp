@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,7 +162,34 @@ void RecordWindow::moveTo(int row)
 
 void RecordWindow::cancel()
 {
-    reject();
+    if (mayCloseUnsaved())
+        reject();
+}
+
+bool RecordWindow::mayCloseUnsaved()
+{
+    if (!editing() || !fieldsEdited())
+        return true;
+    switch (
+        m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        // Closes the window when the record is written; a refused one keeps it open.
+        save();
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !mayCloseUnsaved()) {
+        event->ignore();
+        return;
+    }
+    ModalWindow::closeEvent(event);
 }
 
 void RecordWindow::showPreviousLine()
@@ -405,10 +433,15 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
             return false;
         moveFocus(event->key() == Qt::Key_Down);
         return true;
+    case Qt::Key_Escape:
+        // The return question when ConfirmDialogs is set, then the one about typed fields.
+        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
+            reject();
+        return true;
     default:
         break;
     }
-    // Esc with the return question, Ctrl+[.
+    // Ctrl+[.
     return ModalWindow::handleKey(watched, event);
 }
 

@@ -46,6 +46,10 @@ protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
+    // Before Esc closes the window: when the list differs from the document, asks whether to save
+    // (はい saves, which closes the window; いいえ closes without saving; ｷｬﾝｾﾙ stays). True when
+    // the window is to close as a cancel.
+    bool mayCloseUnsaved();
     void enablePaste(bool on);
 
     QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
