@@ -115,8 +115,8 @@ void checkNextLoadAccepts(const DocumentState &st)
 }
 
 // The record window's write: the line's fields with one of them retyped, a field with an odd
-// number of quotes refused, a bare comma enclosed in quotes, the 255-byte test, the test that
-// the line reads back as the fields, then the load check's rules.
+// number of quotes refused, a bare comma enclosed in quotes, then the rules of the line they
+// make (lineHoldsFields: 255 bytes, reading back as the fields, the load check's rules).
 bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
 {
     if (st.FileLines.empty())
@@ -136,9 +136,7 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
             f = enclosedInQuotes(f);
     }
     const std::string joined = joinFields(fields);
-    if (joined.size() > kMaxLineBytes || !splitsBackInto(joined, fields))
-        return false;
-    if (!lineAccepted(joined, static_cast<long>(row), msgs, st.LineEnds))
+    if (!lineHoldsFields(joined, fields, static_cast<int>(row), msgs, st.LineEnds))
         return false;
     st.FileLines[row] = joined;
     st.Changed = true;
