@@ -143,40 +143,48 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
     return true;
 }
 
-// The line order window: a few list operations on its copy, then its save.
+// The line order window: a few operations on blocks of its copy's lines, then its save.
 bool reorderLines(DocumentState &st, Params &p, Messages &msgs)
 {
     std::vector<std::string> work = st.FileLines.toStrings();
     if (work.empty())
         return false;
-    int s = static_cast<int>(p.next() % work.size());
-    std::string buffer;
+    std::vector<std::string> buffer;
+    int s = 0;
     const int steps = p.next() % 8;
     for (int k = 0; k < steps; ++k) {
+        const int n = static_cast<int>(work.size());
+        const int first = p.next() % n;
+        LineBlock b{first, first + p.next() % (n - first)};
+        s = b.first;
         const Side side = (p.next() & 1) ? Side::After : Side::Before;
         switch (p.next() % 7) {
         case 0:
-            lineCut(work, s, buffer, noListEdits());
+            blockCut(work, b, buffer, noListEdits());
             break;
         case 1:
-            lineCopy(work, s, buffer);
+            blockCopy(work, b, buffer);
             break;
         case 2:
-            linePaste(work, s, side, buffer, msgs, noListEdits());
+            blockPaste(work, b, side, buffer, msgs, noListEdits());
             break;
         case 3:
             lineAdd(work, s, side, msgs, noListEdits());
             break;
         case 4:
-            entryUp(work, s, noListEdits());
+            blockUp(work, b, noListEdits());
             break;
         case 5:
-            entryDown(work, s, noListEdits());
+            blockDown(work, b, noListEdits());
             break;
         default:
-            entryDelete(work, s, noListEdits());
+            blockDelete(work, b, noListEdits());
             break;
         }
+        if (blockSelected(work, b))
+            s = b.first;
+        if (s >= static_cast<int>(work.size()))
+            s = static_cast<int>(work.size()) - 1;
     }
     return lineOrderSave(work, s, st, msgs);
 }
