@@ -185,6 +185,8 @@ void MainWindow::createNewFile()
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
         m_st.LineEnds = LineEnd::CrLf;
+        m_loaded.lastLineEnded = true;
+        m_loaded.lastLine.clear();
         startHistory();
         setDocumentCommands(true);
     }
