@@ -258,7 +258,8 @@ TEST_F(DocumentViewTest, AnUnchangedFileIsSavedBackByteForByteItsLastLineEndIncl
         overwrite();
         EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
         EXPECT_EQ(fp.files.files["/d/doc.csv"], bytes);
-        // Another name gets the same bytes.
+        // Another name gets the same bytes (a new file: one that exists is asked about).
+        fp.files.files.erase("/d/copy.csv");
         fp.dialogs.saveAnswers.push_back("/d/copy.csv");
         action("MenuAnotherSave")->trigger();
         EXPECT_EQ(fp.files.files["/d/copy.csv"], bytes);
