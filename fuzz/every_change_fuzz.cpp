@@ -2,10 +2,10 @@
 // the record window's write of a line (its fields put together as the window puts them),
 // the line order window's moves, cuts, pastes, additions and deletions and its save, the item
 // settings window's reorder and its two new first items, the merge of another file, the two
-// quote conversions and the new file's header. After each change the document is written as
-// a save writes it and read back by the load check: a change that was taken must leave a file
-// that the load check accepts, line for line; a change that was refused must leave every line
-// as it was.
+// quote conversions, the new file's header, the sort and the replacement. After each change the
+// document is written as a save writes it and read back by the load check: a change that was taken
+// must leave a file that the load check accepts, line for line; a change that was refused must
+// leave every line as it was.
 //
 // The first byte chooses the answer to the questions (bit 1: いいえ), the second how many change
 // bytes follow. Each change byte names a change; its parameters are taken from the bytes after
@@ -25,12 +25,14 @@
 #include "core/line_check.h"
 #include "core/line_order.h"
 #include "core/line_rules.h"
+#include "core/line_sort.h"
 #include "core/list_edit.h"
 #include "core/load_check.h"
 #include "core/merge_lines.h"
 #include "core/new_file.h"
 #include "core/quote_convert.h"
 #include "core/record_fields.h"
+#include "core/replace_text.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -286,6 +288,40 @@ bool newFile(DocumentState &st, Params &p, Messages &msgs)
     return true;
 }
 
+// The sort: lines move whole, by up to three keys.
+bool sortDocument(DocumentState &st, Params &p)
+{
+    SortRequest request;
+    request.header = p.next() & 1;
+    const int keys = 1 + p.next() % 3;
+    for (int k = 0; k < keys; ++k) {
+        const std::uint8_t b = p.next();
+        request.keys.push_back(
+            {1 + b % 33, (b & 0x40) != 0, (b & 0x80) ? SortCompare::Number : SortCompare::Text});
+    }
+    st.FileLines = sortLines(st.FileLines, request);
+    st.Changed = true;
+    return true;
+}
+
+// The replacement of a text by another in every line from one on.
+bool replaceText(DocumentState &st, Params &p)
+{
+    const std::string find = p.text(1 + p.next() % 3);
+    const std::string with = p.text(p.next() % 8 == 0 ? p.next() : p.next() % 4);
+    ReplaceRequest request;
+    request.find = find;
+    request.with = with;
+    request.from = st.FileLines.empty() ? 0 : static_cast<int>(p.next() % st.FileLines.size());
+    request.lineEnd = st.LineEnds;
+    ReplaceResult r = replaceInLines(st.FileLines, request);
+    if (r.outcome != ReplaceResult::Outcome::Replaced)
+        return false;
+    st.FileLines = std::move(r.replaced);
+    st.Changed = true;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -324,7 +360,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Answers msgs(answer);
         st.Changed = false;
         bool taken = false;
-        switch (data[2 + c] % 8) {
+        switch (data[2 + c] % 10) {
         case 0:
             taken = writeRecord(st, p, msgs);
             break;
@@ -345,6 +381,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         case 6:
             taken = newFile(st, p, msgs);
+            break;
+        case 7:
+            taken = sortDocument(st, p);
+            break;
+        case 8:
+            taken = replaceText(st, p);
             break;
         default:
             // The document read back as the next load reads it.
