@@ -21,3 +21,6 @@ inline std::string askReplaceExisting(const std::string &shownPath)
 {
     return "    " + shownPath + " は既に存在します。" + "\n\r" + "    置き換えますか。           ";
 }
+// A command whose memory cannot be had is refused and leaves the document as it was.
+inline constexpr const char *kOutOfMemory =
+    "   メモリが足りないため実行できませんでした。文書は変わっていません。           ";
