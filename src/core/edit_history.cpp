@@ -30,6 +30,8 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
     m_steps.push_back(Step{head, before.slice(head, before.size() - head - tail),
                            after.slice(head, after.size() - head - tail), at, then});
     ++m_done;
+    const Step &s = m_steps.back();
+    tell(Change::Kind::Recorded, s.from, s.removed.size(), s.inserted, at, then);
     return true;
 }
 
@@ -39,6 +41,7 @@ EditHistory::Place EditHistory::undo(TextLines &doc)
         return {};
     const Step &s = m_steps[--m_done];
     doc.replace(s.from, s.inserted.size(), s.removed);
+    tell(Change::Kind::Undone, s.from, s.inserted.size(), s.removed, s.then, s.at);
     return s.at;
 }
 
@@ -48,5 +51,6 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
         return {};
     const Step &s = m_steps[m_done++];
     doc.replace(s.from, s.removed.size(), s.inserted);
+    tell(Change::Kind::Redone, s.from, s.removed.size(), s.inserted, s.at, s.then);
     return s.then;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/text_lines.h"
@@ -19,6 +21,23 @@ public:
         bool grid = false;
         friend bool operator==(const Place &, const Place &) = default;
     };
+
+    // A change as the history makes it (a step recorded, undone or redone), for whoever keeps
+    // its own record of the document's changes (the crash journal): lines [from, from + count)
+    // of the document were replaced by put; at and then are where the user stood before and
+    // after.
+    struct Change {
+        enum class Kind { Recorded, Undone, Redone };
+        Kind kind;
+        std::size_t from;
+        std::size_t count;
+        const TextLines &put;
+        Place at;
+        Place then;
+    };
+    using Listener = std::function<void(const Change &)>;
+    // Called after each change is made; reset() calls nothing.
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
     // No steps; the document as it stands is the one in its file (a load, a new file).
     void reset();
@@ -50,7 +69,15 @@ private:
         Place at;
         Place then;
     };
+    void tell(Change::Kind kind, std::size_t from, std::size_t count, const TextLines &put,
+              Place at, Place then) const
+    {
+        if (m_listener)
+            m_listener(Change{kind, from, count, put, at, then});
+    }
+
     std::vector<Step> m_steps;
+    Listener m_listener;
     std::size_t m_done = 0; // steps in effect; those behind them can be redone
     // Steps in effect when the document was last saved; -1 once that state is gone for good.
     std::ptrdiff_t m_saved = 0;
