@@ -176,6 +176,8 @@ void MainWindow::createNewFile()
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
         startHistory();
+        dropJournal();
+        bindJournal();
         setDocumentCommands(true);
     }
     if (m_st.Changed)

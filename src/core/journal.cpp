@@ -277,6 +277,7 @@ Parsed parse(std::string_view bytes)
             Record rec;
             if (!readRecord(payload, rec))
                 break;
+            rec.end = pos + 8 + length;
             p.records.push_back(std::move(rec));
         }
         pos += 8 + length;

@@ -74,6 +74,7 @@ struct Record {
     std::vector<std::string_view> put; // the snapshot's lines, for a snapshot
     EditHistory::Place at;
     EditHistory::Place then;
+    std::size_t end = 0; // where the record ends in the journal's bytes
 };
 
 struct Parsed {
