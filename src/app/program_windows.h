@@ -23,27 +23,33 @@
 // Every window the main window opens, built on its state, and the set that hands them over:
 // main() builds them so, and so do the tests and benchmarks that drive the whole program.
 // WindowSet is the one list of the windows; this owns what it points to (and the zoom window
-// that the record window opens), built in the order below and destroyed in the reverse one.
+// that the record window opens). No window is built here: each is built by its slot when its
+// command first opens it (the start shows the main window alone, and a window never opened
+// costs nothing), and the windows go in the reverse order of their building.
 // mergePf is the merge window's platform: in the program it has an open dialog of its own, so
 // that it starts where the last merge left off and the main window's dialog keeps its file.
+//
+// A new window is one more line below: its slot in WindowSet, built by later<Window>(the
+// arguments of its constructor), which are kept by reference until the window is built.
 class ProgramWindows {
 public:
     ProgramWindows(DocumentState &st, Platform &pf) : ProgramWindows(st, pf, pf) {}
     ProgramWindows(DocumentState &st, Platform &pf, Platform &mergePf)
     {
-        ZoomWindow *zoom = own<ZoomWindow>(st, pf);
-        m_set.record = own<RecordWindow>(st, pf, *zoom);
-        m_set.newFile = own<NewFileWindow>(st, pf);
-        m_set.lineOrder = own<LineOrderWindow>(st, pf);
-        m_set.itemSettings = own<ItemSettingsWindow>(st, pf);
-        m_set.merge = own<MergeWindow>(st, mergePf);
-        m_set.quotes = own<QuoteWindow>(st, pf);
-        m_set.find = own<FindDialog>(st, pf);
-        m_set.jump = own<JumpDialog>(st, pf);
-        m_set.positions = own<WindowPositionDialog>(st, pf);
-        m_set.history = own<HistorySettingsDialog>(st, pf);
-        m_set.gridSettings = own<GridSettingsDialog>(st, pf);
-        m_set.options = own<OptionsDialog>(st, pf);
+        // The zoom window is built with the record window that opens it, before it.
+        m_set.record = WindowSlot<RecordWindow>(
+            [this, &st, &pf] { return own<RecordWindow>(st, pf, *own<ZoomWindow>(st, pf)); });
+        m_set.newFile = later<NewFileWindow>(st, pf);
+        m_set.lineOrder = later<LineOrderWindow>(st, pf);
+        m_set.itemSettings = later<ItemSettingsWindow>(st, pf);
+        m_set.merge = later<MergeWindow>(st, mergePf);
+        m_set.quotes = later<QuoteWindow>(st, pf);
+        m_set.find = later<FindDialog>(st, pf);
+        m_set.jump = later<JumpDialog>(st, pf);
+        m_set.positions = later<WindowPositionDialog>(st, pf);
+        m_set.history = later<HistorySettingsDialog>(st, pf);
+        m_set.gridSettings = later<GridSettingsDialog>(st, pf);
+        m_set.options = later<OptionsDialog>(st, pf);
     }
     ~ProgramWindows()
     {
@@ -57,6 +63,12 @@ public:
     const WindowSet &set() const { return m_set; }
 
 private:
+    // The slot of a window built from args on its first use and owned here.
+    template <class Window, class... Args>
+    WindowSlot<Window> later(Args &...args)
+    {
+        return WindowSlot<Window>([this, &args...] { return own<Window>(args...); });
+    }
     template <class Window, class... Args>
     Window *own(Args &&...args)
     {

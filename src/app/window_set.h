@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/window_slot.h"
+
 class FindDialog;
 class GridSettingsDialog;
 class HistorySettingsDialog;
@@ -13,21 +15,23 @@ class QuoteWindow;
 class RecordWindow;
 class WindowPositionDialog;
 
-// The windows the main window opens, built once and handed to it: the one list of them.
-// ProgramWindows fills every entry with a window it owns (main() and the whole-program tests
-// and benchmarks); a test of one window fills only that one. A window left out is not there:
-// its command does nothing beyond the window's placement.
+// The windows the main window opens, handed to it as one set: the one list of them. Each
+// entry is a WindowSlot, so a window is built when its command first opens it, never at the
+// start. ProgramWindows fills every entry with a window it builds on first use and owns
+// (main() and the whole-program tests and benchmarks); a test of one window hands over only
+// that one, already built. A window left out is not there: its command does nothing beyond
+// the window's placement.
 struct WindowSet {
-    RecordWindow *record = nullptr;
-    NewFileWindow *newFile = nullptr;
-    LineOrderWindow *lineOrder = nullptr;
-    ItemSettingsWindow *itemSettings = nullptr;
-    MergeWindow *merge = nullptr;
-    QuoteWindow *quotes = nullptr;
-    FindDialog *find = nullptr;
-    JumpDialog *jump = nullptr;
-    WindowPositionDialog *positions = nullptr;
-    HistorySettingsDialog *history = nullptr;
-    GridSettingsDialog *gridSettings = nullptr;
-    OptionsDialog *options = nullptr;
+    WindowSlot<RecordWindow> record;
+    WindowSlot<NewFileWindow> newFile;
+    WindowSlot<LineOrderWindow> lineOrder;
+    WindowSlot<ItemSettingsWindow> itemSettings;
+    WindowSlot<MergeWindow> merge;
+    WindowSlot<QuoteWindow> quotes;
+    WindowSlot<FindDialog> find;
+    WindowSlot<JumpDialog> jump;
+    WindowSlot<WindowPositionDialog> positions;
+    WindowSlot<HistorySettingsDialog> history;
+    WindowSlot<GridSettingsDialog> gridSettings;
+    WindowSlot<OptionsDialog> options;
 };

@@ -2,22 +2,129 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
-QtEventPump::QtEventPump()
+#ifdef CELDO_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+constexpr QEventLoop::ProcessEventsFlags kNoInput = QEventLoop::ExcludeUserInputEvents;
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One request answered by the X server: everything sent before it has been taken in.
+void roundTripToDisplay()
+{
+#ifdef CELDO_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c))
+        return;
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
+}
+
+} // namespace
+
+// An application-wide event filter that keeps the user input it sees while it is installed
+// and posts copies of it again, in the order it came, when it is removed. The copies stay
+// held for the whole wait: posted again at each processing they would keep the loop from
+// ever sleeping.
+class QtEventPump::InputHold : public QObject {
+public:
+    void begin()
+    {
+        if (m_on)
+            return;
+        m_on = true;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    void end()
+    {
+        if (!m_on)
+            return;
+        m_on = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
+        held.swap(m_held);
+        for (auto &[target, event] : held) {
+            if (target)
+                QCoreApplication::postEvent(target, event.release());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isUserInput(event->type()))
+            return false;
+        m_held.emplace_back(watched, event->clone());
+        return true;
+    }
+
+private:
+    bool m_on = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+};
+
+QtEventPump::QtEventPump() : m_hold(std::make_unique<InputHold>())
 {
     m_timer.start();
 }
+
+QtEventPump::~QtEventPump() = default;
 
 std::int64_t QtEventPump::ticks()
 {
     return m_timer.elapsed();
 }
 
+void QtEventPump::holdInput()
+{
+    m_hold->begin();
+}
+
+void QtEventPump::releaseInput()
+{
+    m_hold->end();
+}
+
 void QtEventPump::processEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(kNoInput);
 }
 
 void QtEventPump::waitForEvents(std::int64_t ms)
@@ -33,7 +140,7 @@ void QtEventPump::waitForEvents(std::int64_t ms)
     }
     // The timer's own event wakes the loop when nothing else does.
     m_wake->start(static_cast<int>(std::min<std::int64_t>(ms, 60000)));
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(kNoInput | QEventLoop::WaitForMoreEvents);
     m_wake->stop();
 }
 
@@ -50,8 +157,11 @@ bool QtEventPump::flushDisplay()
     }
     if (!shown)
         return true;
-    // Processes what is pending, sends every request to the display and waits for its answer
-    // (a round trip on X11), then delivers what came back.
-    QGuiApplication::sync();
+    // Processes what is pending (the paints send their requests to the display), waits for
+    // the display's answer to one request (a round trip on X11), then delivers what came
+    // back; user input stays held throughout (QGuiApplication::sync would deliver it).
+    QCoreApplication::processEvents(kNoInput);
+    roundTripToDisplay();
+    QCoreApplication::processEvents(kNoInput);
     return onScreen;
 }

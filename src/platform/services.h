@@ -58,6 +58,11 @@ public:
     // the screen (its caption cannot be drawn before it is); with no window shown, or no
     // display at all, there is nothing to hand over: true.
     virtual bool flushDisplay() { return true; }
+    // Between the two, user input that the processing above meets is kept back, in order, and
+    // handed on at releaseInput (a wait before long work delivers no key or click before the
+    // work is done).
+    virtual void holdInput() {}
+    virtual void releaseInput() {}
 };
 
 // A text file opened for reading; the reason of a failed read is kept for the error report.

@@ -2,8 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// User input stays held for the whole wait, and is handed on however the wait ends.
+class InputHeld {
+public:
+    explicit InputHeld(EventPump &pump) : m_pump(pump) { m_pump.holdInput(); }
+    ~InputHeld() { m_pump.releaseInput(); }
+    InputHeld(const InputHeld &) = delete;
+    InputHeld &operator=(const InputHeld &) = delete;
+
+private:
+    EventPump &m_pump;
+};
+
+} // namespace
+
 void shortWait(EventPump &pump, std::int32_t ms)
 {
+    const InputHeld held(pump);
     const std::int64_t start = pump.ticks();
     const std::int64_t end = start + ms;
     const std::int64_t frameEnd = start + std::min(ms, kFrameMs);

@@ -18,7 +18,7 @@
 #include "support/document_fixture.h"
 #include "support/test_helpers.h"
 
-template <class Window, Window *WindowSet::*slot>
+template <class Window, auto slot>
 struct WindowFixture : DocumentFixture {
     // The window under test, one for each main window.
     std::unique_ptr<Window> window;

@@ -13,6 +13,7 @@
 #include "app/program_windows.h"
 #include "platform/qt_help_viewer.h"
 #include "support/document_fixture.h"
+#include "ui/modal_window.h"
 
 namespace {
 
@@ -118,6 +119,34 @@ TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
     help.showIndex("CELDO.HLP");
     ASSERT_NE(help.window(), nullptr);
     expectNamedControls(*help.window(), "help");
+}
+
+// The program's own windows that exist now, whether shown or not.
+int builtWindows()
+{
+    int n = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        n += qobject_cast<ModalWindow *>(top) != nullptr;
+    return n;
+}
+
+TEST_F(EveryWindow, EachWindowIsBuiltAtItsFirstOpeningAndKeptForTheNext)
+{
+    // The start builds the main window alone.
+    EXPECT_EQ(builtWindows(), 0);
+    openDocument();
+    EXPECT_EQ(builtWindows(), 0);
+    int built = 0;
+    for (const Opened &o : kWindows) {
+        QDialog *first = nullptr;
+        openBy(o.command, [&](QDialog &d) { first = &d; });
+        EXPECT_EQ(builtWindows(), built += o.command == std::string("MenuView") ? 2 : 1)
+            << o.command; // the record window comes with its zoom window
+        QDialog *second = nullptr;
+        openBy(o.command, [&](QDialog &d) { second = &d; });
+        EXPECT_EQ(second, first) << o.command;
+        EXPECT_EQ(builtWindows(), built) << o.command;
+    }
 }
 
 TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
