@@ -40,6 +40,7 @@
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "platform/codec.h"
+#include "ui/accelerator_click.h"
 
 namespace {
 
@@ -759,6 +760,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fireAcceleratorsAtOnce(app);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -19,6 +19,7 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
+#include "ui/accelerator_click.h"
 #include "ui/quit_after_first_paint.h"
 
 int main(int argc, char **argv)
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(icon);
     // Qt's own texts (the file dialog's buttons and labels) in Japanese, like the program's.
     installJapaneseQtTranslation(app);
+    // A button reached by its accelerator fires as soon as the key arrives, as a click does.
+    fireAcceleratorsAtOnce(app);
 
     QtMessages messages;
     PosixTextFiles files;

@@ -1,5 +1,7 @@
 // The main window's changes to the document: the record, line order, item settings, new
 // file, merge and quote windows, the history of their changes, undo and redo.
+#include <utility>
+
 #include <QListView>
 
 #include "app/main_window.h"
@@ -24,8 +26,10 @@ EditHistory::Place MainWindow::currentPlace() const
 
 void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
 {
+    // A merge of a file that held bytes its lines lack says so once; the step keeps it.
+    const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed) {
-        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
+        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()}, lossNote);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());

@@ -188,11 +188,15 @@ TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
 {
     open(fileOf({"h", "a"}));
     launch(0, [](LineOrderWindow &win) {
-        // A pressed accelerator pushes its button down at once and clicks it a moment later.
+        // A pressed accelerator clicks its button at once, as a click does; a disabled
+        // button's accelerator does nothing.
         QTest::keyClick(list(win), Qt::Key_V, Qt::AltModifier);
-        EXPECT_FALSE(button(win, "BtnPrevPaste")->isDown());
+        EXPECT_EQ(win.entries(), (Lines{"h", "a"}));
         QTest::keyClick(list(win), Qt::Key_C, Qt::AltModifier);
-        EXPECT_TRUE(button(win, "BtnCopy")->isDown());
+        EXPECT_FALSE(button(win, "BtnCopy")->isDown());
+        EXPECT_TRUE(button(win, "BtnPrevPaste")->isEnabled());
+        QTest::keyClick(list(win), Qt::Key_V, Qt::AltModifier);
+        EXPECT_EQ(win.entries(), (Lines{"h", "h", "a"}));
         click(win, "BtnCancel");
     });
 }
