@@ -81,7 +81,8 @@ void BM_JournalReplayLargest(benchmark::State &state)
     journal::appendSnapshot(bytes, quoted, {0, false});
     // A hundred record edits, one line each, and a conversion undone and redone.
     for (int k = 0; k < 100; ++k) {
-        const TextLines one(std::vector<std::string>{quoted[static_cast<std::size_t>(k) * 97]});
+        const TextLines one(
+            std::vector<std::string>{std::string(quoted[static_cast<std::size_t>(k) * 97])});
         journal::appendChange(bytes, journal::Kind::Recorded, static_cast<std::size_t>(k) * 97, 1,
                               one, {k, false}, {k, false});
     }
