@@ -294,6 +294,8 @@ void MainWindow::createNewFile()
         m_loaded.lastLineEnded = true;
         m_loaded.lastLine.clear();
         startHistory();
+        dropJournal();
+        bindJournal();
         setDocumentCommands(true);
     }
     if (m_st.Changed)

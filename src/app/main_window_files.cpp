@@ -124,10 +124,15 @@ LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
         m_st.FileName = before;
         return r;
     }
-    if (r == LoadOutcome::Success)
+    // The old document is given up, and its journal with it.
+    dropJournal();
+    if (r == LoadOutcome::Success) {
         showLoadedDocument();
-    else
+        bindJournal();
+        offerJournal();
+    } else {
         showEmptyDocument();
+    }
     return r;
 }
 
@@ -270,6 +275,8 @@ void MainWindow::ownFileWritten()
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
+    // The file holds every change: the journal starts again, for the file as written.
+    bindJournal();
 }
 
 bool MainWindow::overwriteChangedFile()
