@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class GridModel;
 class GridView;
+class JournalStore;
 class LineListModel;
 class WorkListWindow;
 
@@ -49,11 +50,16 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // ---- construction, the other windows, closing (main_window.cpp)
-    // startupFile: the command-line file (already known to exist), or empty.
-    MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
+    // startupFile: the command-line file (already known to exist), or empty. journal: where
+    // the document's changes are journaled for recovery after a crash, and where the
+    // journals of ended processes are looked for; without one nothing is journaled.
+    MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr,
+               JournalStore *journal = nullptr);
     ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
+    // The undo history, for the benchmarks to see what it holds.
+    const EditHistory &history() const { return m_history; }
 
     // The windows the commands open, built after this one (they share its state). A command
     // whose window is not in the set does nothing beyond that window's placement.
@@ -243,6 +249,18 @@ private:
     void writeCellLine(int row, const std::string &line);
     // The widths the fit gave, put back after a refill of the grid.
     void keepFittedWidths();
+    // ---- the crash journal (main_window_journal.cpp)
+    // Every change the history makes goes to the journal.
+    void connectJournal();
+    // The document is bound to FileName as it was just read or written: a journal made from
+    // here names that file and its stamp.
+    void bindJournal();
+    // The document was given up (closed, replaced by another): its journal goes.
+    void dropJournal();
+    // After a load: a journal an ended process left for the file is offered back.
+    void offerJournal();
+    // At start-up: journals of ended processes for files that are gone, listed once.
+    void offerOrphanJournals();
 
     // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();
@@ -294,6 +312,7 @@ private:
     // The widths the last fit gave, while they hold (until the width switch, remembering the
     // widths, another document or other grid settings).
     std::optional<std::vector<int>> m_fittedWidths;
+    JournalStore *m_journal = nullptr;
 
     // Controls; their objectNames are the names the program knows them by.
     QFrame *m_panel = nullptr;

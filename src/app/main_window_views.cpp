@@ -150,9 +150,13 @@ void MainWindow::switchView()
     if (!m_list->isHidden()) {
         if (m_listModel->rowCount() == 0)
             return;
+        // The line is taken before the views change: a list that loses the focus as it is
+        // hidden hands it to the grid, whose first cell then becomes current and would
+        // select line 0.
+        const int line = selectedLine();
         m_grid->show();
         m_list->hide();
-        m_grid->setCurrentGridRow(std::max(1, selectedLine() + 1));
+        m_grid->setCurrentGridRow(std::max(1, line + 1));
         m_grid->setFocus();
     } else {
         m_list->show();

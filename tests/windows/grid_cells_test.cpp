@@ -226,6 +226,7 @@ TEST_F(GridCellsTest, TheMenuCommandEditsFromTheListTooAndNamesAMissingItem)
     fp.messages.expect({MsgAnswer::Yes}); // the short line is taken as it is
     open("/d/a.csv", fileOf({"h1,h2,h3", "a,b,c", "short"}));
     w->selectLine(1);
+    list()->setFocus(); // the grid takes the focus from the list as it is shown
     action("MenuEditCell")->trigger();
     ASSERT_TRUE(w->gridVisible());
     ASSERT_TRUE(editing());
