@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_lines.h"
@@ -14,8 +17,9 @@
 // views of the blocks the document's lines live in, so a step that changed one line of ten
 // thousand holds two views, and the lines it gives back are the very bytes that were there.
 //
-// The history stays within a budget: at most kMaxSteps steps and kMaxBytes of blocks that
-// the document itself does not hold; the oldest steps go first. A line of a step that holds
+// The history stays within a budget: at most kMaxSteps steps and kMaxBytes of memory the
+// document itself does not hold (the blocks of line bytes, and the steps' index of their
+// lines); the oldest steps go first. A line of a step that holds
 // the same bytes as a line the history already keeps (the same line one step earlier, or the
 // line it replaced) points at those bytes, so that conversions back and forth hold each
 // version of the lines once.
@@ -37,6 +41,23 @@ public:
         : m_maxSteps(maxSteps < 1 ? 1 : maxSteps), m_maxBytes(maxBytes)
     {
     }
+
+    // A change as the history makes it (a step recorded, undone or redone), for whoever keeps
+    // its own record of the document's changes (the crash journal): lines [from, from + count)
+    // of the document were replaced by put; at and then are where the user stood before and
+    // after.
+    struct Change {
+        enum class Kind { Recorded, Undone, Redone };
+        Kind kind;
+        std::size_t from;
+        std::size_t count;
+        const TextLines &put;
+        Place at;
+        Place then;
+    };
+    using Listener = std::function<void(const Change &)>;
+    // Called after each change is made; reset() calls nothing.
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
     // No steps; the document as it stands is the one in its file (a load, a new file).
     void reset();
@@ -72,14 +93,17 @@ public:
     // The loss note of the latest step in effect that has one, given since the last save:
     // empty when the document holds nothing brought in without all its bytes.
     const std::string &lossNote() const;
-    // Bytes of the blocks the steps keep that the document (as of the last record) does not.
+    // Bytes the history keeps that the document (as of the last record) does not: blocks of
+    // line bytes and the index of the lines of each run.
     std::size_t heldBytes() const { return m_heldBytes; }
 
 private:
     struct Step {
         std::size_t from = 0; // first line that differs
-        TextLines removed;    // the lines from there as they were
-        TextLines inserted;   // and as they became
+        // The lines from there as they were and as they became. A run that is view for view
+        // a run of the step before (conversions back and forth) is that very run, shared.
+        std::shared_ptr<const TextLines> removed;
+        std::shared_ptr<const TextLines> inserted;
         Place at;
         Place then;
         std::string lossNote;
@@ -91,8 +115,15 @@ private:
     void keepWithinBudget(const TextLines &doc);
     bool sameAsSaved(const TextLines &doc) const;
     void settle(const TextLines &doc);
+    void tell(Change::Kind kind, std::size_t from, std::size_t count, const TextLines &put,
+              Place at, Place then) const
+    {
+        if (m_listener)
+            m_listener(Change{kind, from, count, put, at, then});
+    }
 
     std::vector<Step> m_steps;
+    Listener m_listener;
     std::size_t m_done = 0; // steps in effect; those behind them can be redone
     // Steps in effect when the document was last saved; -1 once that state is gone from
     // the steps (undone and replaced, or dropped as the oldest).
