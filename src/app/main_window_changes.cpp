@@ -63,8 +63,13 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         before = m_st.FileLines;
         at = place;
     });
+    // Edited from the grid, the record opens on the field of the grid's current column.
+    const QModelIndex cell = m_grid->currentIndex();
+    const int focusItem = mode == RecordWindow::Mode::Edit && gridVisible() && cell.isValid()
+                              ? cell.column() + 1
+                              : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
-    const bool shown = w->run(row, mode);
+    const bool shown = w->run(row, mode, focusItem);
     w->setWriteListener(nullptr);
     if (!shown)
         return;
@@ -179,6 +184,8 @@ void MainWindow::createNewFile()
         m_fileStamp = m_pf.files.stamp(m_st.FileName);
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
+        m_loaded.lastLineEnded = true;
+        m_loaded.lastLine.clear();
         startHistory();
         setDocumentCommands(true);
     }

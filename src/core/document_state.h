@@ -63,6 +63,8 @@ struct DocumentState {
     std::array<std::int16_t, kPlacementSlots> PosTop{};
     std::array<std::int16_t, kPlacementSlots> PosWidth{};
     std::array<std::int16_t, kPlacementSlots> PosHeight{};
+    // The window was closed maximised: it opens maximised again, over the normal place above.
+    std::array<bool, kPlacementSlots> PosMaximized{};
 
     // Grid.
     bool GridDisp = true;
