@@ -89,12 +89,12 @@ void BM_LinePasteInTheMiddle(benchmark::State &state)
     const bool frame = state.range(0) != 0;
     Silent msgs;
     EditorList list(documentLines(9999));
-    const std::string buffer = makeLine(42);
+    const std::vector<std::string> buffer = {makeLine(42)};
     for (auto _ : state) {
-        int s = 5000;
-        if (!linePaste(list.work, s, Side::Before, buffer, msgs, list.model))
+        LineBlock b{5000, 5000};
+        if (!blockPaste(list.work, b, Side::Before, buffer, msgs, list.model))
             state.SkipWithError("the paste was refused");
-        list.select(s);
+        list.select(b.first);
         if (frame)
             QApplication::processEvents();
         state.PauseTiming();

@@ -169,6 +169,8 @@ void MainWindow::buildList(QWidget *parent)
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setAccessibleName(QString::fromUtf8("ファイルの行"));
     setUpLineList(*m_list, m_listModel, new MainListLineDelegate(m_list), 19);
+    // Several lines may be selected for a copy; the commands work on the focused one.
+    allowSeveralRows(*m_list, false);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 }
@@ -357,6 +359,19 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
         if (mods != Qt::NoModifier)
             return false;
         switchToOtherProgram();
+        return true;
+    case Qt::Key_C:
+        // Ctrl+C: the selected cells (grid) or lines (list); Ctrl+Shift+C: the grid's
+        // selected rows as whole lines.
+        if (src == KeySource::Buttons
+            || (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier)))
+            return false;
+        if (src == KeySource::Grid && mods == Qt::ControlModifier)
+            copyGridCells();
+        else if (src == KeySource::Grid)
+            copyGridLines();
+        else if (mods == Qt::ControlModifier)
+            copyListLines();
         return true;
     default:
         return false;

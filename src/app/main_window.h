@@ -93,6 +93,14 @@ public:
     void selectLine(int index);
     bool gridVisible() const;
 
+    // ---- copies for other programs (main_window_copy.cpp)
+    // The grid's selected cells (or its current cell) as tab-separated text.
+    void copyGridCells();
+    // The lines of the grid's selected rows, as the file holds them.
+    void copyGridLines();
+    // The list's selected lines, as the file holds them, in their order.
+    void copyListLines();
+
     // ---- changes to the document (main_window_changes.cpp)
     void viewRecord();
     void editRecord();

@@ -1,5 +1,7 @@
 // The main window's changes to the document: the record, line order, item settings, new
 // file, merge and quote windows, the history of their changes, undo and redo.
+#include <utility>
+
 #include <QListView>
 
 #include "app/main_window.h"
@@ -24,8 +26,10 @@ EditHistory::Place MainWindow::currentPlace() const
 
 void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
 {
+    // A merge of a file that held bytes its lines lack says so once; the step keeps it.
+    const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed) {
-        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()});
+        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()}, lossNote);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());
@@ -59,8 +63,13 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         before = m_st.FileLines;
         at = place;
     });
+    // Edited from the grid, the record opens on the field of the grid's current column.
+    const QModelIndex cell = m_grid->currentIndex();
+    const int focusItem = mode == RecordWindow::Mode::Edit && gridVisible() && cell.isValid()
+                              ? cell.column() + 1
+                              : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
-    const bool shown = w->run(row, mode);
+    const bool shown = w->run(row, mode, focusItem);
     w->setWriteListener(nullptr);
     if (!shown)
         return;

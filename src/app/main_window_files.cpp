@@ -33,6 +33,14 @@ constexpr const char *kAskDropBytes =
     "    このファイルには読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
     "    上書保存するとそれらは失われます。上書保存しますか。           ";
 
+// The same of lines merged from the file at path.
+std::string askDropMergedBytes(const std::string &path)
+{
+    return "    結合したファイル " + displayPath(path).toStdString()
+           + " には読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+             "    上書保存するとそれらは失われます。上書保存しますか。           ";
+}
+
 QString menuText(const std::string &path)
 {
     // A path is shown as it is: an ampersand in it is no accelerator.
@@ -302,10 +310,17 @@ bool MainWindow::mayGiveUpDocument()
 
 bool MainWindow::overwriteDroppingBytes()
 {
-    // The file holds more than the document: writing the document over it cuts it.
-    if (!m_st.BytesDropped)
+    // The file holds more than the document: writing the document over it cuts it. Lines
+    // merged from a file that held more than they do are asked about by that file's name
+    // while the merge is in effect.
+    std::string text;
+    if (m_st.BytesDropped)
+        text = kAskDropBytes;
+    else if (const std::string &merged = m_history.lossNote(); !merged.empty())
+        text = askDropMergedBytes(merged);
+    else
         return true;
-    return m_pf.messages.show(MsgKind::Information, kAskDropBytes, MsgButtons::YesNoDefaultNo)
+    return m_pf.messages.show(MsgKind::Information, text, MsgButtons::YesNoDefaultNo)
            == MsgAnswer::Yes;
 }
 

@@ -75,7 +75,7 @@ std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 
 int MainWindow::selectedLine() const
 {
-    return selectedRow(*m_list);
+    return focusedRow(*m_list);
 }
 
 void MainWindow::selectLine(int index)

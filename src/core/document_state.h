@@ -31,9 +31,13 @@ struct DocumentState {
     // over the document's own file. Changed lasts one launch; this lasts until then.
     bool Modified = false;
     // Bytes that the reading rules drop (a NUL and the rest of its line, anything behind a
-    // Ctrl+Z) were in the file opened or in a file merged into the document: the overwrite
-    // save asks before it writes the document without them.
+    // Ctrl+Z) were in the file opened: the overwrite save asks before it writes the document
+    // without them.
     bool BytesDropped = false;
+    // The same of a file merged into the document, set by the merge for the one launch (like
+    // Changed): its name, kept with the merge's step of the history so that an undo of the
+    // merge takes it back.
+    std::string MergeDroppedFrom;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};
@@ -59,6 +63,8 @@ struct DocumentState {
     std::array<std::int16_t, kPlacementSlots> PosTop{};
     std::array<std::int16_t, kPlacementSlots> PosWidth{};
     std::array<std::int16_t, kPlacementSlots> PosHeight{};
+    // The window was closed maximised: it opens maximised again, over the normal place above.
+    std::array<bool, kPlacementSlots> PosMaximized{};
 
     // Grid.
     bool GridDisp = true;

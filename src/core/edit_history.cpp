@@ -9,7 +9,8 @@ void EditHistory::reset()
     m_saved = 0;
 }
 
-bool EditHistory::record(const TextLines &before, Place at, const TextLines &after, Place then)
+bool EditHistory::record(const TextLines &before, Place at, const TextLines &after, Place then,
+                         const std::string &lossNote)
 {
     // The lines a change left alone are mostly the same views, so the comparison rarely
     // looks at a byte.
@@ -28,7 +29,7 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
         m_saved = -1; // the saved state lay among the steps undone, which go now
     m_steps.resize(m_done);
     m_steps.push_back(Step{head, before.slice(head, before.size() - head - tail),
-                           after.slice(head, after.size() - head - tail), at, then});
+                           after.slice(head, after.size() - head - tail), at, then, lossNote});
     ++m_done;
     return true;
 }
@@ -49,4 +50,21 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
     const Step &s = m_steps[m_done++];
     doc.replace(s.from, s.removed.size(), s.inserted);
     return s.then;
+}
+
+void EditHistory::markSaved()
+{
+    m_saved = static_cast<std::ptrdiff_t>(m_done);
+    // The steps undone keep theirs: a redo brings their lines back into the document.
+    for (std::size_t k = 0; k < m_done; ++k)
+        m_steps[k].lossNote.clear();
+}
+
+const std::string &EditHistory::lossNote() const
+{
+    static const std::string none;
+    for (std::size_t k = m_done; k > 0; --k)
+        if (!m_steps[k - 1].lossNote.empty())
+            return m_steps[k - 1].lossNote;
+    return none;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/text_lines.h"
@@ -26,7 +27,10 @@ public:
     // The change that turned before into after, the document now being after; at and then
     // are where the user stood before it and after it. Steps undone before are gone. False,
     // and nothing recorded, when both hold the same lines.
-    bool record(const TextLines &before, Place at, const TextLines &after, Place then);
+    // lossNote names what the change brought in without all its bytes (a merged file that
+    // held bytes the reading rules drop), empty when it brought none.
+    bool record(const TextLines &before, Place at, const TextLines &after, Place then,
+                const std::string &lossNote = {});
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
@@ -36,11 +40,17 @@ public:
     Place redo(TextLines &doc);
 
     // The document as it stands is now the one in its file.
-    void markSaved() { m_saved = static_cast<std::ptrdiff_t>(m_done); }
+    // What the steps in effect brought in without all its bytes is in the file now as the
+    // document has it: their loss notes are cleared.
+    void markSaved();
     // The document holds what was last saved (or loaded): undo or redo led back to it.
     bool atSavedPoint() const { return m_saved == static_cast<std::ptrdiff_t>(m_done); }
 
     std::size_t stepCount() const { return m_steps.size(); }
+
+    // The loss note of the latest step in effect that has one, given since the last save:
+    // empty when the document holds nothing brought in without all its bytes.
+    const std::string &lossNote() const;
 
 private:
     struct Step {
@@ -49,6 +59,7 @@ private:
         TextLines inserted;   // and as they became
         Place at;
         Place then;
+        std::string lossNote;
     };
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps in effect; those behind them can be redone

@@ -1,5 +1,6 @@
 #include "core/line_order.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -30,32 +31,82 @@ void warnLineCountFull(Messages &msgs)
     msgs.show(MsgKind::Warning, kLineCountFull, MsgButtons::Abort);
 }
 
-bool lineCut(std::vector<std::string> &work, int &s, std::string &buffer, ListEdits &edits)
+bool blockSelected(const std::vector<std::string> &work, LineBlock b)
 {
-    if (work.size() < 2 || !entrySelected(work, s))
-        return false;
-    buffer = work[static_cast<std::size_t>(s)];
-    return entryDelete(work, s, edits);
+    return b.first <= b.last && entrySelected(work, b.first) && entrySelected(work, b.last);
 }
 
-bool lineCopy(const std::vector<std::string> &work, int s, std::string &buffer)
+bool blockCopy(const std::vector<std::string> &work, LineBlock b, std::vector<std::string> &buffer)
 {
-    if (!entrySelected(work, s))
+    if (!blockSelected(work, b))
         return false;
-    buffer = work[static_cast<std::size_t>(s)];
+    buffer.assign(work.begin() + b.first, work.begin() + b.last + 1);
     return true;
 }
 
-bool linePaste(std::vector<std::string> &work, int &s, Side side, const std::string &buffer,
-               Messages &msgs, ListEdits &edits)
+bool blockDelete(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
 {
-    if (!entrySelected(work, s))
+    if (!blockSelected(work, b) || static_cast<std::size_t>(b.size()) >= work.size())
         return false;
-    if (full(work)) {
+    edits.beginRemoveBlock(b.first, b.last);
+    work.erase(work.begin() + b.first, work.begin() + b.last + 1);
+    edits.endRemove();
+    const int left = static_cast<int>(work.size());
+    const int s = b.first < left ? b.first : left - 1;
+    b = LineBlock{s, s};
+    return true;
+}
+
+bool blockCut(std::vector<std::string> &work, LineBlock &b, std::vector<std::string> &buffer,
+              ListEdits &edits)
+{
+    if (!blockSelected(work, b) || static_cast<std::size_t>(b.size()) >= work.size())
+        return false;
+    blockCopy(work, b, buffer);
+    return blockDelete(work, b, edits);
+}
+
+bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
+                const std::vector<std::string> &buffer, Messages &msgs, ListEdits &edits)
+{
+    if (!blockSelected(work, b) || buffer.empty())
+        return false;
+    if (work.size() + buffer.size() > kMaxLines) {
         warnLineCountFull(msgs);
         return false;
     }
-    insertBeside(work, s, side, buffer, edits);
+    const int n = static_cast<int>(buffer.size());
+    const int at = side == Side::Before ? b.first : b.last + 1;
+    edits.beginInsertBlock(at, at + n - 1);
+    work.insert(work.begin() + at, buffer.begin(), buffer.end());
+    edits.endInsert();
+    if (side == Side::Before) {
+        b.first += n;
+        b.last += n;
+    }
+    return true;
+}
+
+bool blockUp(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+{
+    if (!blockSelected(work, b) || b.first <= 0)
+        return false;
+    // The line above goes behind the block: a rotation of the rows first - 1 .. last.
+    std::rotate(work.begin() + b.first - 1, work.begin() + b.first, work.begin() + b.last + 1);
+    edits.changed(b.first - 1, b.last);
+    --b.first;
+    --b.last;
+    return true;
+}
+
+bool blockDown(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+{
+    if (!blockSelected(work, b) || b.last >= static_cast<int>(work.size()) - 1)
+        return false;
+    std::rotate(work.begin() + b.first, work.begin() + b.last + 1, work.begin() + b.last + 2);
+    edits.changed(b.first, b.last + 1);
+    ++b.first;
+    ++b.last;
     return true;
 }
 

@@ -9,23 +9,41 @@
 #include "core/messages.h"
 
 // The line order editor's work on its own copy of the document's lines: every line, the
-// header included, can be moved, cut, copied, pasted, added empty and deleted; the document
-// changes only when the copy is saved back. s is the selected line (-1 when none) and comes
-// back as the line to select afterwards; up, down and delete are those of list_edit.h.
+// header included, can be moved, cut, copied, pasted, added empty and deleted, alone or as a
+// block of lines; the document changes only when the copy is saved back. s is the selected
+// line (-1 when none) and comes back as the line to select afterwards.
 
 enum class Side { Before, After };
 
-// Cut: the selected line goes into buffer and out of the list, unless it is the only line.
-// True when it was cut (the paste buttons may then be used).
-bool lineCut(std::vector<std::string> &work, int &s, std::string &buffer, ListEdits &edits);
+// The line order editor also works on a block of selected lines, entries first .. last; a
+// single selected line is the block of one. A block that names no entries does nothing.
+struct LineBlock {
+    int first = -1;
+    int last = -1;
+    int size() const { return last - first + 1; }
+};
 
-// Copy: the selected line goes into buffer. True when a line was selected.
-bool lineCopy(const std::vector<std::string> &work, int s, std::string &buffer);
+// True when the block names entries of the list (first <= last).
+bool blockSelected(const std::vector<std::string> &work, LineBlock b);
 
-// Inserts buffer before or after the selected line, which stays selected. Refused with the
-// 10000-line warning when the list is full. True when inserted.
-bool linePaste(std::vector<std::string> &work, int &s, Side side, const std::string &buffer,
-               Messages &msgs, ListEdits &edits);
+// Cut: the block goes into buffer and out of the list, unless it holds every line (the list
+// never becomes empty). Afterwards b is the one line to select: the line that moved into the
+// block's first place, or the new last line when the block was at the end.
+bool blockCut(std::vector<std::string> &work, LineBlock &b, std::vector<std::string> &buffer,
+              ListEdits &edits);
+// Copy: the block's lines go into buffer.
+bool blockCopy(const std::vector<std::string> &work, LineBlock b, std::vector<std::string> &buffer);
+// Delete: as cut, buffer untouched.
+bool blockDelete(std::vector<std::string> &work, LineBlock &b, ListEdits &edits);
+// Inserts the buffer's lines before the block's first line or after its last; the block
+// stays selected (b follows it). Refused with the 10000-line warning when the lines would not
+// fit, and with an empty buffer.
+bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
+                const std::vector<std::string> &buffer, Messages &msgs, ListEdits &edits);
+// The block moved one place up (down): the line above (below) it goes behind (in front of)
+// it, and b follows the block. Nothing at the top (bottom) of the list.
+bool blockUp(std::vector<std::string> &work, LineBlock &b, ListEdits &edits);
+bool blockDown(std::vector<std::string> &work, LineBlock &b, ListEdits &edits);
 
 // Inserts an empty line of the selected line's shape before or after it, which stays
 // selected: refused with the 10000-line warning when the list is full, or with the line

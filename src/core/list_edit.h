@@ -16,6 +16,12 @@ public:
     virtual void endRemove() {}
     // Rows a and b hold each other's text now.
     virtual void exchanged(int /*a*/, int /*b*/) {}
+    // Rows first .. last (inclusive) are inserted, removed; each followed by endInsert,
+    // endRemove.
+    virtual void beginInsertBlock(int /*first*/, int /*last*/) {}
+    virtual void beginRemoveBlock(int /*first*/, int /*last*/) {}
+    // Rows first .. last hold other text now (a block moved over them).
+    virtual void changed(int /*first*/, int /*last*/) {}
 };
 
 // For callers without a view (tests, benchmarks).

@@ -48,3 +48,13 @@ bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &m
                              + kLfCr + "   " + "結合しますか。           ";
     return msgs.show(MsgKind::Information, text, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
+
+TextLines linesToMerge(const TextLines &doc, const TextLines &other, Messages &msgs)
+{
+    if (doc.empty() || other.empty() || doc[0] != other.front())
+        return other;
+    if (msgs.show(MsgKind::Information, kAskLeaveOutSameHeader, MsgButtons::YesNo)
+        != MsgAnswer::Yes)
+        return other;
+    return other.slice(1, other.size() - 1);
+}

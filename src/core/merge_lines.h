@@ -20,3 +20,11 @@ bool mergeLines(TextLines &doc, const TextLines &other, std::int16_t &current, M
 // into doc: its first line has as many items as doc's header (or one of the two is not
 // there to count), or the user lets them in after the question that names both counts.
 bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &msgs);
+
+// The question when the other file's first line is the document's header line.
+inline constexpr const char *kAskLeaveOutSameHeader =
+    "    先頭行が同じです。先頭行を除いて追加しますか。           ";
+
+// The lines of other to merge into doc: when other's first line is doc's header line, byte
+// for byte, the user is asked whether to leave it out (はい, the default, leaves it out).
+TextLines linesToMerge(const TextLines &doc, const TextLines &other, Messages &msgs);

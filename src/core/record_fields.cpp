@@ -145,3 +145,74 @@ bool splitsBackInto(std::string_view line, const std::vector<std::string> &field
     }
     return true;
 }
+
+bool fieldQuotesPaired(std::string_view field, int itemNo, Messages &msgs)
+{
+    if (std::count(field.begin(), field.end(), '"') % 2 == 0)
+        return true;
+    msgs.show(MsgKind::Warning,
+              "   " + std::to_string(itemNo) + " 項目の二重引用符（\"）の数が奇数です。" + kLfCr
+                  + "   " + "このままでは項目が区切れないため，保存できません。           ",
+              MsgButtons::Abort);
+    return false;
+}
+
+bool fieldCommasSettled(std::string &field, int itemNo, Messages &msgs)
+{
+    if (!holdsBareComma(field))
+        return true;
+    if (msgs.show(MsgKind::Information,
+                  "    " + std::to_string(itemNo) + " 項目にカンマ（,）があります。" + kLfCr
+                      + "    項目を二重引用符（\"）で囲んで保存しますか。           ",
+                  MsgButtons::YesNo)
+        != MsgAnswer::Yes)
+        return false;
+    field = enclosedInQuotes(field);
+    return true;
+}
+
+bool lineHoldsFields(std::string_view line, const std::vector<std::string> &fields, int row,
+                     Messages &msgs)
+{
+    if (line.size() > kMaxLineBytes) {
+        msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+        return false;
+    }
+    if (!splitsBackInto(line, fields)) {
+        // The rules before the join leave nothing that gets here; still, a line is never
+        // written unless it reads back as the fields shown.
+        msgs.show(MsgKind::Warning,
+                  "   " + std::to_string(row)
+                      + " 行目は項目が正しく区切れないため，保存できません。           ",
+                  MsgButtons::Abort);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> lineItems(std::string_view line)
+{
+    const LineBounds bounds = scanLine(line);
+    std::vector<std::string> items;
+    if (!bounds.ok())
+        return items;
+    items.reserve(static_cast<std::size_t>(bounds.items()));
+    for (int k = 0; k < bounds.items(); ++k)
+        items.emplace_back(bounds.item(line, k));
+    return items;
+}
+
+std::string withItemReplaced(std::string_view line, int itemNo, std::string_view bytes)
+{
+    const LineBounds bounds = scanLine(line);
+    if (!bounds.ok() || itemNo < 1 || itemNo > bounds.items())
+        return std::string(line);
+    const std::string_view old = bounds.item(line, itemNo - 1);
+    const std::size_t begin = static_cast<std::size_t>(old.data() - line.data());
+    std::string out;
+    out.reserve(line.size() - old.size() + bytes.size());
+    out.append(line.substr(0, begin));
+    out.append(bytes);
+    out.append(line.substr(begin + old.size()));
+    return out;
+}

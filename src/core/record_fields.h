@@ -46,3 +46,23 @@ std::string joinFields(const std::vector<std::string> &fields);
 // True when line passes the line check's tests and its items are exactly these fields, in
 // number and in bytes.
 bool splitsBackInto(std::string_view line, const std::vector<std::string> &fields);
+
+// The rules a field's text passes on its way into a line, with the record window's words,
+// shared by every command that writes a typed item: the record window for each of its
+// fields, the grid's cell edit for its one item. itemNo names the item (from 1).
+
+// A field with an odd number of double quotes is refused with a warning naming the item.
+bool fieldQuotesPaired(std::string_view field, int itemNo, Messages &msgs);
+// A field holding a bare comma is enclosed in double quotes after the question naming the
+// item; false, and the field as it was, at いいえ.
+bool fieldCommasSettled(std::string &field, int itemNo, Messages &msgs);
+// True when line is short enough and splits back into exactly these items; otherwise the
+// refusal (the line's length, or that it does not part as shown, naming line row).
+bool lineHoldsFields(std::string_view line, const std::vector<std::string> &fields, int row,
+                     Messages &msgs);
+
+// The items of a line that passes the line check's tests, quotes kept; empty when it fails.
+std::vector<std::string> lineItems(std::string_view line);
+// The line with item itemNo (from 1) replaced by bytes, every other byte of it kept; the
+// line as it was when it has no such item or fails the line check's tests.
+std::string withItemReplaced(std::string_view line, int itemNo, std::string_view bytes);

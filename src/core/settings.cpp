@@ -93,6 +93,8 @@ void readSettings(const IniFile &ini, DocumentState &st)
         st.PosTop[p.window] = readInt(ini, p.name, "Top", -1);
         st.PosWidth[p.window] = readInt(ini, p.name, "Width", -1);
         st.PosHeight[p.window] = readInt(ini, p.name, "Height", -1);
+        // A file written before the key existed opens every window in the normal state.
+        st.PosMaximized[p.window] = readFlag(ini, p.name, "Maximized", false);
     }
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
         st.OpenFileNames[k] = readPath(ini, "OpenFileName", std::to_string(k).c_str(), "none");
@@ -119,6 +121,7 @@ void writeSettings(IniFile &ini, const DocumentState &st)
         writeInt(ini, p.name, "Top", st.PosTop[p.window]);
         writeInt(ini, p.name, "Width", st.PosWidth[p.window]);
         writeInt(ini, p.name, "Height", st.PosHeight[p.window]);
+        writeFlag(ini, p.name, "Maximized", st.PosMaximized[p.window]);
     }
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
         ini.setValue("OpenFileName", std::to_string(k), st.OpenFileNames[k]);

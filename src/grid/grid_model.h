@@ -23,6 +23,8 @@ public:
     int gridRowCount() const { return m_rows; }
     // Cell (col, row) of the grid, empty when never written.
     std::string cell(int col, int row) const;
+    // The fill's table the cells come from.
+    const GridTable &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -117,6 +118,40 @@ void GridView::setCurrentGridRow(int row)
     if (m_model.columnCount() == 0)
         return;
     setCurrentIndex(m_model.index(row - 1, std::min(col, m_model.columnCount() - 1)));
+}
+
+GridView::CellSpan GridView::selectedCells() const
+{
+    CellSpan span;
+    const int rows = m_model.rowCount();
+    const int cols = m_model.columnCount();
+    std::vector<char> rowTaken(static_cast<std::size_t>(std::max(0, rows)), 0);
+    std::vector<char> colTaken(static_cast<std::size_t>(std::max(0, cols)), 0);
+    bool any = false;
+    // The selection's ranges, not its indexes: a whole table selected is one range, where its
+    // indexes would be 320000 of them.
+    for (const QItemSelectionRange &r : selectionModel()->selection()) {
+        if (!r.isValid())
+            continue;
+        for (int row = std::max(0, r.top()); row <= std::min(rows - 1, r.bottom()); ++row)
+            rowTaken[static_cast<std::size_t>(row)] = 1;
+        for (int col = std::max(0, r.left()); col <= std::min(cols - 1, r.right()); ++col)
+            colTaken[static_cast<std::size_t>(col)] = 1;
+        any = true;
+    }
+    if (!any) {
+        const QModelIndex i = currentIndex();
+        if (i.isValid())
+            span = CellSpan{{i.row()}, {i.column()}};
+        return span;
+    }
+    for (int row = 0; row < rows; ++row)
+        if (rowTaken[static_cast<std::size_t>(row)])
+            span.lines.push_back(row);
+    for (int col = 0; col < cols; ++col)
+        if (colTaken[static_cast<std::size_t>(col)])
+            span.items.push_back(col);
+    return span;
 }
 
 int GridView::gridColumnWidth(int col) const

@@ -20,6 +20,14 @@ public:
     int currentGridRow() const;
     void setCurrentGridRow(int row);
 
+    // What a copy takes: the lines (model rows) and the items (model columns) that hold a
+    // selected cell, each in ascending order; with no cell selected, the current cell's.
+    struct CellSpan {
+        std::vector<int> lines;
+        std::vector<int> items;
+    };
+    CellSpan selectedCells() const;
+
     int gridColumnWidth(int col) const;
     void setGridColumnWidth(int col, int width);
     void setAllColumnWidths(int width);

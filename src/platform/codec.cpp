@@ -256,6 +256,43 @@ QString decode(std::string_view bytes)
     return result;
 }
 
+QString decodeDroppingInvalid(std::string_view bytes, std::size_t &dropped)
+{
+    const DecodeTables &t = tables();
+    QString result;
+    result.resize(static_cast<qsizetype>(bytes.size()));
+    char16_t *out = reinterpret_cast<char16_t *>(result.data());
+    qsizetype n = 0;
+    dropped = 0;
+    const std::size_t len = bytes.size();
+    for (std::size_t i = 0; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int lead = t.leadIndex[b];
+        if (lead < 0) {
+            const char16_t u = t.single[b];
+            if (u == char16_t(kRawBase + b))
+                ++dropped;
+            else
+                out[n++] = u;
+            continue;
+        }
+        if (i + 1 < len) {
+            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+            const char16_t u = t.pairs[static_cast<std::size_t>(lead) * 256 + trail];
+            if (u != 0) {
+                out[n++] = u;
+                ++i;
+                continue;
+            }
+        }
+        // A lead byte without a valid trail byte is no character; the next byte is read on
+        // its own, as decode reads it.
+        ++dropped;
+    }
+    result.truncate(n);
+    return result;
+}
+
 QString storedForm(const QString &text)
 {
     QString result = text;

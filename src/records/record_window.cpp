@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -69,7 +71,7 @@ RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QW
     m_baseCaption = windowTitle().toStdString();
 }
 
-bool RecordWindow::run(int row, Mode mode)
+bool RecordWindow::run(int row, Mode mode, int focusItem)
 {
     const bool editing = mode == Mode::Edit;
     m_sheet->modeLabel()->setText(QString::fromUtf8(editing ? kEditMode : kViewMode));
@@ -89,6 +91,12 @@ bool RecordWindow::run(int row, Mode mode)
         lockFields();
     showUsedSlots();
     setPositionCaption();
+    if (!editing)
+        m_focusOnShow = m_btnNext;
+    else if (focusItem >= 1 && focusItem <= m_st.KoumokuCount && focusItem <= kSlots)
+        m_focusOnShow = m_sheet->field(focusItem);
+    else
+        m_focusOnShow = m_sheet->field(1);
     m_st.Changed = false;
     showModal();
     return true;
@@ -252,52 +260,24 @@ void RecordWindow::warnRejectedLine(int row)
 
 bool RecordWindow::quotesPaired(const std::vector<std::string> &fields)
 {
-    const int k = fieldWithStrayQuote(fields);
-    if (k == 0)
-        return true;
-    m_pf.messages.show(MsgKind::Warning,
-                       "   " + std::to_string(k) + " 項目の二重引用符（\"）の数が奇数です。" + kLfCr
-                           + "   "
-                           + "このままでは項目が区切れないため，保存できません。           ",
-                       MsgButtons::Abort);
-    focusField(k);
-    return false;
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+        const int k = static_cast<int>(j) + 1;
+        if (!fieldQuotesPaired(fields[j], k, m_pf.messages)) {
+            focusField(k);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RecordWindow::commasEnclosed(std::vector<std::string> &fields)
 {
     for (std::size_t j = 0; j < fields.size(); ++j) {
-        if (!holdsBareComma(fields[j]))
-            continue;
         const int k = static_cast<int>(j) + 1;
-        if (m_pf.messages.show(MsgKind::Information,
-                               "    " + std::to_string(k) + " 項目にカンマ（,）があります。" + kLfCr
-                                   + "    項目を二重引用符（\"）で囲んで保存しますか。           ",
-                               MsgButtons::YesNo)
-            != MsgAnswer::Yes) {
+        if (!fieldCommasSettled(fields[j], k, m_pf.messages)) {
             focusField(k);
             return false;
         }
-        fields[j] = enclosedInQuotes(fields[j]);
-    }
-    return true;
-}
-
-bool RecordWindow::lineHoldsFields(const std::string &line, const std::vector<std::string> &fields,
-                                   int row)
-{
-    if (line.size() > kMaxLineBytes) {
-        m_pf.messages.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
-        return false;
-    }
-    if (!splitsBackInto(line, fields)) {
-        // The rules before the join leave nothing that gets here; still, a line is never
-        // written unless it reads back as the fields shown.
-        m_pf.messages.show(MsgKind::Warning,
-                           "   " + std::to_string(row)
-                               + " 行目は項目が正しく区切れないため，保存できません。           ",
-                           MsgButtons::Abort);
-        return false;
     }
     return true;
 }
@@ -318,7 +298,7 @@ bool RecordWindow::writeRecord()
     if (!quotesPaired(fields) || !commasEnclosed(fields))
         return false;
     std::string line = joinFields(fields);
-    if (!lineHoldsFields(line, fields, row))
+    if (!lineHoldsFields(line, fields, row, m_pf.messages))
         return false;
     m_st.Changed = true;
     m_st.FileLines[row] = line;
@@ -414,6 +394,16 @@ bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ModalWindow::eventFilter(watched, event);
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    ModalWindow::showEvent(event);
+    // The sheet has its size once the window is shown, so the field can be scrolled to.
+    if (QWidget *target = std::exchange(m_focusOnShow, nullptr)) {
+        target->setFocus(Qt::OtherFocusReason);
+        m_sheet->ensureWidgetVisible(target);
+    }
 }
 
 void RecordWindow::resizeEvent(QResizeEvent *event)

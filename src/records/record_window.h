@@ -13,6 +13,7 @@ class FieldSheet;
 class QKeyEvent;
 class QPushButton;
 class QResizeEvent;
+class QShowEvent;
 class QWidget;
 class ZoomWindow;
 
@@ -35,8 +36,10 @@ public:
 
     // Shows line row in the mode given and returns once the window has closed; the caller
     // placed it first and catches up with the document afterwards. False, with LoadError set
-    // and nothing shown, when the header or the line fails the line check.
-    bool run(int row, Mode mode);
+    // and nothing shown, when the header or the line fails the line check. The window opens
+    // with the focus on 後項 in view mode; in edit mode on the field of item focusItem (from
+    // 1; field 01 when the line has no such item), scrolled into view.
+    bool run(int row, Mode mode, int focusItem = 1);
 
     // True while CurrentRow names a line that failed the line check after a move: the fields
     // still show the former record, so a save is refused until a good line is shown.
@@ -55,6 +58,7 @@ protected:
     // A double click on a field zooms it.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The titles from the header line; false when the header was refused.
@@ -89,8 +93,6 @@ private:
     // Every field with a bare comma enclosed in double quotes, each after a question; false,
     // with the field focused, at the first いいえ.
     bool commasEnclosed(std::vector<std::string> &fields);
-    // True when the joined line is short enough and splits back into exactly the fields.
-    bool lineHoldsFields(const std::string &line, const std::vector<std::string> &fields, int row);
     void focusField(int k);
     void moveFocus(bool next);
 
@@ -115,5 +117,7 @@ private:
     // The window's designed caption, the head of its position caption.
     std::string m_baseCaption;
     bool m_rejectedLine = false;
+    // What takes the focus when the window is shown: a field or a button.
+    QWidget *m_focusOnShow = nullptr;
     std::function<void(int row)> m_written;
 };

@@ -1,5 +1,6 @@
 #include "restructure/line_order_window.h"
 
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 
 #include "core/line_order.h"
 #include "restructure/work_list_model.h"
+#include "ui/line_list_view.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
 
@@ -21,6 +23,8 @@ LineOrderWindow::LineOrderWindow(DocumentState &st, Platform &pf, QWidget *paren
 {
     // What the list holds, for a screen reader.
     m_list->setAccessibleName(QString::fromUtf8("並べ替える行"));
+    // One block of lines may be selected, to be moved, cut, copied or deleted together.
+    allowSeveralRows(*m_list, true);
     // The list comes first in the tab chain, then the buttons in the panel's order; the
     // place 300,0 stays empty.
     addSaveCancelUpDown(&LineOrderWindow::save, &LineOrderWindow::cancel);
@@ -78,7 +82,7 @@ void LineOrderWindow::save()
     if (m_entries.empty())
         return;
     // Refused or saved, the window closes; only a save touches the document.
-    if (lineOrderSave(m_entries, selected(), m_st, m_pf.messages))
+    if (lineOrderSave(m_entries, focusedLine(), m_st, m_pf.messages))
         accept();
     else
         reject();
@@ -86,49 +90,105 @@ void LineOrderWindow::save()
 
 void LineOrderWindow::cancel()
 {
-    lineOrderCancel(selected(), m_st);
+    lineOrderCancel(focusedLine(), m_st);
     reject();
+}
+
+LineBlock LineOrderWindow::selectedBlock() const
+{
+    const std::vector<int> rows = selectedRows(*m_list);
+    if (rows.empty())
+        return {};
+    return LineBlock{rows.front(), rows.back()};
+}
+
+int LineOrderWindow::focusedLine() const
+{
+    return focusedRow(*m_list);
+}
+
+void LineOrderWindow::selectBlock(LineBlock block, int focused)
+{
+    if (block.size() <= 1) {
+        select(block.first);
+        return;
+    }
+    QItemSelectionModel *sel = m_list->selectionModel();
+    const QModelIndex current = m_model->index(focused);
+    sel->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    sel->select(QItemSelection(m_model->index(block.first), m_model->index(block.last)),
+                QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(current);
+}
+
+template <class Op>
+bool LineOrderWindow::onBlock(Op op)
+{
+    LineBlock b = selectedBlock();
+    const LineBlock before = b;
+    int focused = focusedLine();
+    if (focused < b.first || focused > b.last)
+        focused = b.first;
+    if (!op(b))
+        return false;
+    if (b.size() == before.size())
+        selectBlock(b, focused + (b.first - before.first));
+    else
+        select(b.first);
+    return true;
+}
+
+void LineOrderWindow::moveUp()
+{
+    onBlock([this](LineBlock &b) { return blockUp(m_entries, b, *m_model); });
+}
+
+void LineOrderWindow::moveDown()
+{
+    onBlock([this](LineBlock &b) { return blockDown(m_entries, b, *m_model); });
+}
+
+void LineOrderWindow::deleteSelected()
+{
+    onBlock([this](LineBlock &b) { return blockDelete(m_entries, b, *m_model); });
 }
 
 void LineOrderWindow::cutLine()
 {
-    int s = selected();
-    if (!lineCut(m_entries, s, m_lineBuffer, *m_model))
-        return;
-    enablePaste(true);
-    select(s);
+    if (onBlock([this](LineBlock &b) { return blockCut(m_entries, b, m_lineBuffer, *m_model); }))
+        enablePaste(true);
 }
 
 void LineOrderWindow::copyLine()
 {
-    if (lineCopy(m_entries, selected(), m_lineBuffer))
+    if (blockCopy(m_entries, selectedBlock(), m_lineBuffer))
         enablePaste(true);
 }
 
 void LineOrderWindow::pasteBefore()
 {
-    int s = selected();
-    if (linePaste(m_entries, s, Side::Before, m_lineBuffer, m_pf.messages, *m_model))
-        select(s);
+    onBlock([this](LineBlock &b) {
+        return blockPaste(m_entries, b, Side::Before, m_lineBuffer, m_pf.messages, *m_model);
+    });
 }
 
 void LineOrderWindow::pasteAfter()
 {
-    int s = selected();
-    if (linePaste(m_entries, s, Side::After, m_lineBuffer, m_pf.messages, *m_model))
-        select(s);
+    onBlock([this](LineBlock &b) {
+        return blockPaste(m_entries, b, Side::After, m_lineBuffer, m_pf.messages, *m_model);
+    });
 }
 
 void LineOrderWindow::addLineBefore()
 {
-    int s = selected();
+    int s = focusedLine();
     if (lineAdd(m_entries, s, Side::Before, m_pf.messages, *m_model))
         select(s);
 }
 
 void LineOrderWindow::addLineAfter()
 {
-    int s = selected();
+    int s = focusedLine();
     if (lineAdd(m_entries, s, Side::After, m_pf.messages, *m_model))
         select(s);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "core/line_order.h"
 
 #include "core/document_state.h"
 #include "platform/services.h"
@@ -11,9 +14,11 @@ class QObject;
 class QPushButton;
 
 // The line order editor: every line of the document, the header included, in a list of its
-// own, where lines are moved, cut, copied, pasted, added empty and deleted. The document
-// changes only when the list is saved, and then all at once. The entries are the window's
-// copy of the document, one per line.
+// own, where lines are moved, cut, copied, pasted, added empty and deleted, one at a time or
+// as a block of selected lines (Shift+click, Shift+arrows). The document changes only when
+// the list is saved, and then all at once. The entries are the window's copy of the
+// document, one per line. The line the window's single-line commands work on (add, save,
+// cancel) is the focused one.
 //
 // Reads FileLines (copied at the opening) and CurrentRow (the line selected first, and the
 // bound of a cancel). A save writes FileLines, CurrentRow (the selected entry, -1 with none)
@@ -28,9 +33,9 @@ public:
     void run() override;
     void refillList();
 
-    // The line last cut or copied. It stays between openings, but a paste needs a cut or a
-    // copy in the same opening.
-    const std::string &lineBuffer() const { return m_lineBuffer; }
+    // The lines last cut or copied, in their order. They stay between openings, but a paste
+    // needs a cut or a copy in the same opening.
+    const std::vector<std::string> &lineBuffer() const { return m_lineBuffer; }
     int lineCount() const { return static_cast<int>(m_entries.size()); }
 
     void save();
@@ -41,14 +46,26 @@ public:
     void pasteAfter();
     void addLineBefore();
     void addLineAfter();
+    void moveUp() override;
+    void moveDown() override;
+    void deleteSelected() override;
 
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
     void enablePaste(bool on);
+    // The selected block of lines (first = last = -1 with none) and the focused line.
+    LineBlock selectedBlock() const;
+    int focusedLine() const;
+    // Selects the block, the focused line moved by the same places as the block.
+    void selectBlock(LineBlock block, int focused);
+    // Runs a block operation on the selection and selects what it leaves; the focus keeps
+    // its place within a block that moved, and goes to the one line a removal leaves.
+    template <class Op>
+    bool onBlock(Op op);
 
     QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
                 *m_pasteAfter = nullptr, *m_addBefore = nullptr, *m_addAfter = nullptr;
-    std::string m_lineBuffer;
+    std::vector<std::string> m_lineBuffer;
 };

@@ -1,5 +1,7 @@
 #include "restructure/merge_window.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRect>
@@ -34,6 +36,13 @@ MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
     m_mergeAfter = windowButton(m_panel, "BtnNextSave", QString::fromUtf8("ｶｰｿﾙの後に追加保存(&D)"),
                                 QRect(100, 24, 200, 25));
 
+    // Beside the buttons: which file is listed, with its line count.
+    m_chosenFile = new QLabel(m_panel);
+    m_chosenFile->setObjectName(QStringLiteral("LabelFile"));
+    m_chosenFile->setGeometry(308, 0, 290, 49);
+    m_chosenFile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_chosenFile->setTextFormat(Qt::PlainText);
+
     wire(m_chooseFile, &MergeWindow::chooseFile);
     wire(m_cancel, &MergeWindow::cancel);
     wire(m_mergeBefore, &MergeWindow::mergeBeforeCurrentLine);
@@ -60,6 +69,8 @@ void MergeWindow::run()
     // A file loaded in an earlier opening is never merged.
     m_entries.clear();
     m_entriesDropBytes = false;
+    m_entriesPath.clear();
+    showChosenFile();
     refillList();
     m_chooseFile->setFocus(Qt::OtherFocusReason);
     showModal();
@@ -83,6 +94,8 @@ void MergeWindow::chooseFile()
 
     m_entries.clear();
     m_entriesDropBytes = false;
+    m_entriesPath.clear();
+    showChosenFile();
     refillList();
     TextLines lines;
     // The other file's last items may be of any length; everything else is checked as the
@@ -97,6 +110,8 @@ void MergeWindow::chooseFile()
         return;
     m_entries = lines.toStrings();
     m_entriesDropBytes = record.bytesDropped;
+    m_entriesPath = path;
+    showChosenFile();
     refillList();
     // The first line selected; the list is not scrolled for it.
     if (m_model->rowCount() > 0)
@@ -107,7 +122,8 @@ void MergeWindow::chooseFile()
 void MergeWindow::insertLines(bool before)
 {
     // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
-    const TextLines other(m_entries);
+    const TextLines listed(m_entries);
+    const TextLines other = linesToMerge(m_st.FileLines, listed, m_pf.messages);
     if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
         return;
     std::int16_t current = m_openedRow;
@@ -120,8 +136,21 @@ void MergeWindow::insertLines(bool before)
     m_st.Changed = true;
     // The merged lines lack bytes of their file, as an opened file's lines would.
     if (m_entriesDropBytes)
-        m_st.BytesDropped = true;
+        m_st.MergeDroppedFrom = m_entriesPath;
     accept();
+}
+
+void MergeWindow::showChosenFile()
+{
+    if (m_entriesPath.empty()) {
+        m_chosenFile->clear();
+        m_chosenFile->setToolTip(QString());
+        return;
+    }
+    const QString path = displayPath(m_entriesPath);
+    m_chosenFile->setText(
+        QString::fromUtf8("%1 : %2 行").arg(QFileInfo(path).fileName()).arg(m_entries.size()));
+    m_chosenFile->setToolTip(path);
 }
 
 void MergeWindow::mergeBeforeCurrentLine()

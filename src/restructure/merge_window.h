@@ -6,15 +6,18 @@
 #include "platform/services.h"
 #include "restructure/work_list_window.h"
 
+class QLabel;
 class QPushButton;
 
 // The merge window: reads another CSV file with its own checks, lists its lines, and
-// inserts all of them, its first line included, before or after the main window's current
-// line. The entries are the other file's lines after a good load, and none otherwise.
+// inserts all of them, its first line included unless it is the document's header line and
+// the user leaves it out, before or after the main window's current line. The panel names the
+// file listed and its line count. The entries are the other file's lines after a good load, and
+// none otherwise.
 //
 // Reads CurrentRow (at the opening) and FileLines (the item counts and the merge). A merge
 // writes FileLines, CurrentRow, Changed and, when the other file held bytes its lines do not
-// keep, sets BytesDropped; ｷｬﾝｾﾙ writes CurrentRow back to its value at the opening. FileName
+// keep, sets MergeDroppedFrom; ｷｬﾝｾﾙ writes CurrentRow back to its value at the opening. FileName
 // is never written. Its placement slot is kWinMerge.
 class MergeWindow : public WorkListWindow {
     Q_OBJECT
@@ -34,8 +37,12 @@ public:
 
 private:
     void insertLines(bool before);
+    void showChosenFile();
 
     QPushButton *m_chooseFile = nullptr, *m_mergeBefore = nullptr, *m_mergeAfter = nullptr;
+    QLabel *m_chosenFile = nullptr;
+    // The file whose lines are listed (empty while none is).
+    std::string m_entriesPath;
     // The main window's selected line when the window opened.
     std::int16_t m_openedRow = -1;
     // The chosen file held bytes its lines do not keep (a NUL and what follows it, anything

@@ -61,3 +61,18 @@ void WorkListModel::exchanged(int a, int b)
     emit dataChanged(ia, ia, {Qt::DisplayRole, Qt::AccessibleTextRole});
     emit dataChanged(ib, ib, {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
+
+void WorkListModel::beginInsertBlock(int first, int last)
+{
+    beginInsertRows(QModelIndex(), first, last);
+}
+
+void WorkListModel::beginRemoveBlock(int first, int last)
+{
+    beginRemoveRows(QModelIndex(), first, last);
+}
+
+void WorkListModel::changed(int first, int last)
+{
+    emit dataChanged(index(first), index(last), {Qt::DisplayRole, Qt::AccessibleTextRole});
+}

@@ -28,6 +28,9 @@ public:
     void beginRemove(int row) override;
     void endRemove() override;
     void exchanged(int a, int b) override;
+    void beginInsertBlock(int first, int last) override;
+    void beginRemoveBlock(int first, int last) override;
+    void changed(int first, int last) override;
 
 private:
     std::vector<std::string> &m_work;

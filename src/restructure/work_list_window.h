@@ -32,9 +32,10 @@ public:
     const std::vector<std::string> &entries() const { return m_entries; }
 
     // The selected entry moved one place, or deleted, with the selection following it.
-    void moveUp();
-    void moveDown();
-    void deleteSelected();
+    // A window whose list takes several rows moves and deletes them all.
+    virtual void moveUp();
+    virtual void moveDown();
+    virtual void deleteSelected();
 
 protected:
     WorkListWindow(DocumentState &st, Platform &pf, int placementSlot, const char *name,

@@ -1,5 +1,7 @@
 #include "ui/line_list_view.h"
 
+#include <algorithm>
+
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
@@ -24,6 +26,38 @@ int selectedRow(const QListView &list)
 {
     const QModelIndexList sel = list.selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void allowSeveralRows(QListView &list, bool contiguous)
+{
+    list.setSelectionMode(contiguous ? QAbstractItemView::ContiguousSelection
+                                     : QAbstractItemView::ExtendedSelection);
+}
+
+int focusedRow(const QListView &list)
+{
+    const QItemSelectionModel *sel = list.selectionModel();
+    if (!sel->hasSelection())
+        return -1;
+    const QModelIndex current = sel->currentIndex();
+    if (current.isValid())
+        return current.row();
+    return selectedRow(list);
+}
+
+std::vector<int> selectedRows(const QListView &list)
+{
+    // The ranges, not the indexes: a whole list selected is one range of 10000 rows.
+    const int count = list.model()->rowCount();
+    std::vector<char> taken(static_cast<std::size_t>(std::max(0, count)), 0);
+    for (const QItemSelectionRange &r : list.selectionModel()->selection())
+        for (int row = std::max(0, r.top()); row <= std::min(count - 1, r.bottom()); ++row)
+            taken[static_cast<std::size_t>(row)] = 1;
+    std::vector<int> rows;
+    for (int row = 0; row < count; ++row)
+        if (taken[static_cast<std::size_t>(row)])
+            rows.push_back(row);
+    return rows;
 }
 
 void selectRow(QListView &list, int row, RowSight sight)

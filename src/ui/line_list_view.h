@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QListView;
@@ -16,6 +18,17 @@ void setUpLineList(QListView &list, QAbstractItemModel *model, QAbstractItemDele
 
 // The selected row of a line list, -1 when none.
 int selectedRow(const QListView &list);
+
+// Lets the user select several rows (Shift+click, Shift+arrows, Ctrl+click with
+// ExtendedSelection; one block of rows with ContiguousSelection).
+void allowSeveralRows(QListView &list, bool contiguous);
+
+// The line that commands work on in a list of several selected rows: the current row (the
+// one with the focus) while any row is selected, -1 when none is.
+int focusedRow(const QListView &list);
+
+// The selected rows in ascending order.
+std::vector<int> selectedRows(const QListView &list);
 
 // Whether selecting a row scrolls the list to bring it into sight.
 enum class RowSight { Scroll, Keep };

@@ -61,7 +61,9 @@ bool titleBarOffScreen(int left, int top, int width, const QSize &screen)
            || top >= screen.height();
 }
 
-void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
+namespace {
+
+void placeNormally(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
 {
     if (st.PosMem[n] && st.PosLeft[n] != -1 && st.PosTop[n] != -1 && st.PosWidth[n] != -1
         && st.PosHeight[n] != -1) {
@@ -83,9 +85,28 @@ void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
     centreWindow(w, screen);
 }
 
+} // namespace
+
+void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
+{
+    // A window is reused from one opening to the next: one left maximised by the last opening
+    // is placed in the normal state, then opens maximised over that place when its record
+    // says it was closed so. The normal place is where it goes back to when restored.
+    if (w.windowState() & Qt::WindowMaximized)
+        w.setWindowState(w.windowState() & ~Qt::WindowMaximized);
+    placeNormally(w, n, st, screen);
+    if (st.PosMem[n] && st.PosMaximized[n])
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+}
+
 void recordPlacement(DocumentState &st, int n, const QWidget &w)
 {
-    if (w.isMaximized() || w.isMinimized() || w.isFullScreen())
+    // A minimised window keeps the record as it was; a maximised one keeps the normal place
+    // it had and notes that it was maximised.
+    if (w.isMinimized() || w.isFullScreen())
+        return;
+    st.PosMaximized[n] = w.isMaximized();
+    if (w.isMaximized())
         return;
     // The place is the frame's corner (what move() takes), the size the window's own.
     st.PosLeft[n] = static_cast<std::int16_t>(w.pos().x());

@@ -33,7 +33,59 @@ struct RecordingEdits : ListEdits {
     {
         calls.push_back("exchange " + std::to_string(a) + " " + std::to_string(b));
     }
+    void beginInsertBlock(int first, int last) override
+    {
+        calls.push_back("insert " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void beginRemoveBlock(int first, int last) override
+    {
+        calls.push_back("remove " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void changed(int first, int last) override
+    {
+        calls.push_back("changed " + std::to_string(first) + ".." + std::to_string(last));
+    }
 };
+
+// The single selected line is the block of one, with a buffer of one line.
+bool cutOne(Lines &l, int &s, std::string &buffer, ListEdits &edits)
+{
+    LineBlock b{s, s};
+    Lines held;
+    const bool done = blockCut(l, b, held, edits);
+    if (done) {
+        s = b.first;
+        buffer = held.at(0);
+    }
+    return done;
+}
+
+bool copyOne(const Lines &l, int s, std::string &buffer)
+{
+    Lines held;
+    if (!blockCopy(l, LineBlock{s, s}, held))
+        return false;
+    buffer = held.at(0);
+    return true;
+}
+
+bool pasteOne(Lines &l, int &s, Side side, const std::string &buffer, Messages &msgs,
+              ListEdits &edits)
+{
+    LineBlock b{s, s};
+    const bool done = blockPaste(l, b, side, Lines{buffer}, msgs, edits);
+    s = b.first;
+    return done;
+}
+
+bool deleteOne(Lines &l, int &s, ListEdits &edits)
+{
+    LineBlock b{s, s};
+    const bool done = blockDelete(l, b, edits);
+    if (done)
+        s = b.first;
+    return done;
+}
 
 // One operation of the editor on a list with a selection; the buffer is what a paste uses.
 using Op = std::function<bool(Lines &, int &, std::string &, Messages &)>;
@@ -61,16 +113,16 @@ const Op down = [](Lines &l, int &s, std::string &, Messages &) {
     return entryDown(l, s, noListEdits());
 };
 const Op cut = [](Lines &l, int &s, std::string &b, Messages &) {
-    return lineCut(l, s, b, noListEdits());
+    return cutOne(l, s, b, noListEdits());
 };
-const Op copy = [](Lines &l, int &s, std::string &b, Messages &) { return lineCopy(l, s, b); };
+const Op copy = [](Lines &l, int &s, std::string &b, Messages &) { return copyOne(l, s, b); };
 const Op del = [](Lines &l, int &s, std::string &, Messages &) {
-    return entryDelete(l, s, noListEdits());
+    return deleteOne(l, s, noListEdits());
 };
 Op paste(Side side)
 {
     return [side](Lines &l, int &s, std::string &b, Messages &m) {
-        return linePaste(l, s, side, b, m, noListEdits());
+        return pasteOne(l, s, side, b, m, noListEdits());
     };
 }
 Op add(Side side)
@@ -202,13 +254,13 @@ TEST(LineOrder, CopyThenPasteBeforeTheHeaderMakesANewFirstLine)
     Lines lines = abc;
     std::string buffer;
     int s = 1;
-    ASSERT_TRUE(lineCopy(lines, s, buffer));
+    ASSERT_TRUE(copyOne(lines, s, buffer));
     s = 0;
-    ASSERT_TRUE(linePaste(lines, s, Side::Before, buffer, msgs, noListEdits()));
+    ASSERT_TRUE(pasteOne(lines, s, Side::Before, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "4,5,6"}));
     EXPECT_EQ(s, 1);
     // The buffer keeps its line for the next paste.
-    ASSERT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    ASSERT_TRUE(pasteOne(lines, s, Side::After, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines, (Lines{"1,2,3", "A,B,C", "1,2,3", "1,2,3", "4,5,6"}));
 }
 
@@ -246,7 +298,7 @@ TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
     for (const Side side : {Side::Before, Side::After}) {
         RecordingMessages msgs;
         int s = 5000;
-        EXPECT_FALSE(linePaste(lines, s, side, buffer, msgs, noListEdits()));
+        EXPECT_FALSE(pasteOne(lines, s, side, buffer, msgs, noListEdits()));
         EXPECT_FALSE(lineAdd(lines, s, side, msgs, noListEdits()));
         EXPECT_EQ(s, 5000);
         ASSERT_EQ(msgs.boxes.size(), 2u);
@@ -262,7 +314,7 @@ TEST(LineOrder, AFullListRefusesEveryPasteAndAdd)
     lines.pop_back();
     RecordingMessages msgs;
     int s = 0;
-    EXPECT_TRUE(linePaste(lines, s, Side::After, buffer, msgs, noListEdits()));
+    EXPECT_TRUE(pasteOne(lines, s, Side::After, buffer, msgs, noListEdits()));
     EXPECT_EQ(lines.size(), kMaxLines);
 }
 
@@ -272,14 +324,184 @@ TEST(LineOrder, AViewIsToldAboutTheRowsThatChangeOnly)
     RecordingEdits edits;
     RecordingMessages msgs;
     int s = 4999;
-    ASSERT_TRUE(linePaste(lines, s, Side::Before, "p", msgs, edits));
+    ASSERT_TRUE(pasteOne(lines, s, Side::Before, "p", msgs, edits));
     ASSERT_TRUE(entryUp(lines, s, edits));
     std::string buffer;
-    ASSERT_TRUE(lineCut(lines, s, buffer, edits));
+    ASSERT_TRUE(cutOne(lines, s, buffer, edits));
     EXPECT_EQ(edits.calls,
-              (std::vector<std::string>{"insert 4999", "inserted", "exchange 5000 4999",
-                                        "remove 4999", "removed"}));
+              (std::vector<std::string>{"insert 4999..4999", "inserted", "exchange 5000 4999",
+                                        "remove 4999..4999", "removed"}));
     EXPECT_EQ(lines[4999], "p");
+}
+
+// A block of selected lines, moved, cut, copied, deleted and pasted together.
+struct BlockCase {
+    const char *name;
+    std::function<bool(Lines &, LineBlock &, Lines &, Messages &)> op;
+    Lines before;
+    LineBlock block;
+    Lines after;
+    LineBlock blockAfter;
+    Lines bufferAfter;
+    bool done;
+};
+
+void PrintTo(const BlockCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LineBlockOps : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(LineBlockOps, ListBlockAndBuffer)
+{
+    const BlockCase &c = GetParam();
+    RecordingMessages msgs;
+    Lines lines = c.before;
+    LineBlock b = c.block;
+    Lines buffer = {"p", "q"};
+    EXPECT_EQ(c.op(lines, b, buffer, msgs), c.done);
+    EXPECT_EQ(lines, c.after);
+    EXPECT_EQ(b.first, c.blockAfter.first);
+    EXPECT_EQ(b.last, c.blockAfter.last);
+    EXPECT_EQ(buffer, c.bufferAfter);
+    EXPECT_TRUE(msgs.boxes.empty());
+}
+
+const Lines five = {"h", "a", "b", "c", "d"};
+const Lines held = {"p", "q"};
+
+const auto bUp = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockUp(l, b, noListEdits());
+};
+const auto bDown = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockDown(l, b, noListEdits());
+};
+const auto bCut = [](Lines &l, LineBlock &b, Lines &buf, Messages &) {
+    return blockCut(l, b, buf, noListEdits());
+};
+const auto bCopy = [](Lines &l, LineBlock &b, Lines &buf, Messages &) {
+    return blockCopy(l, b, buf);
+};
+const auto bDelete = [](Lines &l, LineBlock &b, Lines &, Messages &) {
+    return blockDelete(l, b, noListEdits());
+};
+auto bPaste(Side side)
+{
+    return [side](Lines &l, LineBlock &b, Lines &buf, Messages &m) {
+        return blockPaste(l, b, side, buf, m, noListEdits());
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineBlockOps,
+    testing::Values(
+        BlockCase{"UpTakesTheLineAboveBehindTheBlock",
+                  bUp,
+                  five,
+                  {2, 3},
+                  {"h", "b", "c", "a", "d"},
+                  {1, 2},
+                  held,
+                  true},
+        BlockCase{
+            "UpOverTheHeader", bUp, five, {1, 4}, {"a", "b", "c", "d", "h"}, {0, 3}, held, true},
+        BlockCase{"UpAtTheTopDoesNothing", bUp, five, {0, 2}, five, {0, 2}, held, false},
+        BlockCase{"DownTakesTheLineBelowInFront",
+                  bDown,
+                  five,
+                  {1, 2},
+                  {"h", "c", "a", "b", "d"},
+                  {2, 3},
+                  held,
+                  true},
+        BlockCase{"DownAtTheBottomDoesNothing", bDown, five, {3, 4}, five, {3, 4}, held, false},
+        BlockCase{"CutSelectsTheLineThatMovedIn",
+                  bCut,
+                  five,
+                  {1, 2},
+                  {"h", "c", "d"},
+                  {1, 1},
+                  {"a", "b"},
+                  true},
+        BlockCase{"CutAtTheEndSelectsTheNewLastLine",
+                  bCut,
+                  five,
+                  {3, 4},
+                  {"h", "a", "b"},
+                  {2, 2},
+                  {"c", "d"},
+                  true},
+        BlockCase{"CutOfEveryLineDoesNothing", bCut, five, {0, 4}, five, {0, 4}, held, false},
+        BlockCase{"CutOfAllButOneLeavesIt",
+                  bCut,
+                  five,
+                  {0, 3},
+                  {"d"},
+                  {0, 0},
+                  {"h", "a", "b", "c"},
+                  true},
+        BlockCase{"CopyKeepsTheBlock", bCopy, five, {2, 4}, five, {2, 4}, {"b", "c", "d"}, true},
+        BlockCase{
+            "DeleteLeavesTheBuffer", bDelete, five, {2, 3}, {"h", "a", "d"}, {2, 2}, held, true},
+        BlockCase{"DeleteOfEveryLineDoesNothing", bDelete, five, {0, 4}, five, {0, 4}, held, false},
+        BlockCase{"PasteBeforeKeepsTheBlockSelected",
+                  bPaste(Side::Before),
+                  five,
+                  {1, 2},
+                  {"h", "p", "q", "a", "b", "c", "d"},
+                  {3, 4},
+                  held,
+                  true},
+        BlockCase{"PasteAfterKeepsTheBlockSelected",
+                  bPaste(Side::After),
+                  five,
+                  {1, 2},
+                  {"h", "a", "b", "p", "q", "c", "d"},
+                  {1, 2},
+                  held,
+                  true},
+        BlockCase{"PasteAfterTheLastLine",
+                  bPaste(Side::After),
+                  five,
+                  {4, 4},
+                  {"h", "a", "b", "c", "d", "p", "q"},
+                  {4, 4},
+                  held,
+                  true},
+        BlockCase{"NoBlockNoMove", bDown, five, {-1, -1}, five, {-1, -1}, held, false},
+        BlockCase{"ABlockPastTheEndDoesNothing", bCut, five, {3, 5}, five, {3, 5}, held, false}),
+    [](const testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+
+TEST(LineOrder, ABlockPasteThatWouldPassTenThousandLinesIsRefusedWhole)
+{
+    Lines lines(kMaxLines - 1, "a,b");
+    RecordingMessages msgs;
+    LineBlock b{10, 10};
+    EXPECT_FALSE(blockPaste(lines, b, Side::After, {"x", "y"}, msgs, noListEdits()));
+    EXPECT_EQ(lines.size(), kMaxLines - 1);
+    ASSERT_EQ(msgs.boxes.size(), 1u);
+    EXPECT_EQ(msgs.boxes[0].text, texts::kLineCountFull);
+    EXPECT_TRUE(blockPaste(lines, b, Side::After, {"x"}, msgs, noListEdits()));
+    EXPECT_EQ(lines.size(), kMaxLines);
+}
+
+TEST(LineOrder, AViewIsToldAboutABlockAsOneChange)
+{
+    Lines lines(10000, "l");
+    RecordingEdits edits;
+    RecordingMessages msgs;
+    LineBlock b{100, 4099};
+    ASSERT_TRUE(blockUp(lines, b, edits));
+    ASSERT_TRUE(blockDown(lines, b, edits));
+    Lines buffer;
+    ASSERT_TRUE(blockCut(lines, b, buffer, edits));
+    b = LineBlock{0, 0};
+    ASSERT_TRUE(blockPaste(lines, b, Side::Before, buffer, msgs, edits));
+    EXPECT_EQ(edits.calls,
+              (std::vector<std::string>{"changed 99..4099", "changed 99..4099", "remove 100..4099",
+                                        "removed", "insert 0..3999", "inserted"}));
+    EXPECT_EQ(b.first, 4000);
 }
 
 TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)

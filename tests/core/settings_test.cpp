@@ -72,6 +72,7 @@ DocumentState scrambled()
     st.PosTop.fill(6);
     st.PosWidth.fill(7);
     st.PosHeight.fill(8);
+    st.PosMaximized.fill(true);
     for (auto &name : st.OpenFileNames)
         name = "/old";
     st.HistoryMax = 3;
@@ -95,6 +96,7 @@ TEST(Settings, MissingFileGivesDefaults)
         EXPECT_EQ(st.PosTop[n], -1) << n;
         EXPECT_EQ(st.PosWidth[n], -1) << n;
         EXPECT_EQ(st.PosHeight[n], -1) << n;
+        EXPECT_FALSE(st.PosMaximized[n]) << n;
     }
     for (int k = 1; k <= 9; ++k)
         EXPECT_EQ(st.OpenFileNames[k], "none") << k;
@@ -174,7 +176,9 @@ TEST(Settings, FirstWriteHoldsAllKeysInOrder)
     std::string expected;
     for (const char *section : {"FormMain", "FormView", "FormItemset", "FormCreate", "FormExchange",
                                 "FormInport", "FormConvert"})
-        expected += std::string("[") + section + "]\nMem=1\nLeft=-1\nTop=-1\nWidth=-1\nHeight=-1\n";
+        expected += std::string("[") + section
+                    + "]\nMem=1\nLeft=-1\nTop=-1\nWidth=-1\nHeight=-1\n"
+                      "Maximized=0\n";
     expected += "[OpenFileName]\n";
     for (int k = 1; k <= 9; ++k)
         expected += std::to_string(k) + "=none\n";
@@ -244,6 +248,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings)
     st.PosMem[kWinConvert] = true;
     st.PosLeft[kWinRecord] = -32768;
     st.PosHeight[kWinCreate] = 32767;
+    st.PosMaximized[kWinRecord] = false;
     st.OpenFileNames[2] = "/home/\xE5\xA4\xAA\xE9\x83\x8E/\x83\x65.csv";
     IniFile ini;
     writeSettings(ini, st);
@@ -255,6 +260,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings)
         EXPECT_EQ(back.PosTop[n], st.PosTop[n]) << n;
         EXPECT_EQ(back.PosWidth[n], st.PosWidth[n]) << n;
         EXPECT_EQ(back.PosHeight[n], st.PosHeight[n]) << n;
+        EXPECT_EQ(back.PosMaximized[n], st.PosMaximized[n]) << n;
     }
     for (int k = 1; k <= 9; ++k)
         EXPECT_EQ(back.OpenFileNames[k], st.OpenFileNames[k]) << k;

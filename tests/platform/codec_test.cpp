@@ -49,6 +49,33 @@ TEST(Codec, DecodesTheBytesThatDifferBetweenShiftJisVariants)
     }
 }
 
+TEST(Codec, TextForOtherProgramsLeavesOutWhatIsNoCharacter)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+        std::size_t dropped;
+    };
+    const Case cases[] = {
+        {"plain", u"plain", 0},
+        {"\x96\xbc\x91\x4f", u"\u540d\u524d", 0}, // 名前
+        {"a\x80"
+         "b",
+         u"ab", 1},
+        {"\xfd\xfe\xff", u"", 3},
+        {"x\x81", u"x", 1},         // a lead byte at the end
+        {"\x81\t", u"\t", 1},       // a lead byte before a byte that is no trail
+        {"\x81\x41", u"\u3001", 0}, // 、
+        {"\xf0\x40", u"\ue000", 0}, // a user-defined character is a character
+    };
+    for (const Case &c : cases) {
+        std::size_t dropped = 99;
+        EXPECT_EQ(cp932::decodeDroppingInvalid(c.bytes, dropped), QString::fromStdU16String(c.text))
+            << hex(c.bytes);
+        EXPECT_EQ(dropped, c.dropped) << hex(c.bytes);
+    }
+}
+
 TEST(Codec, EverySingleByteComesBack)
 {
     for (int b = 0; b < 256; ++b) {

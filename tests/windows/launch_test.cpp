@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ struct LaunchTest : DocumentFixture {
         start();
         DocumentFixture::open("/d/a.csv", bytes);
     }
+    bool gridVisible() const { return w->gridVisible(); }
     // Runs the next modal show with the record window as its argument.
     void whenShown(const std::function<void(RecordWindow &)> &f)
     {
@@ -240,6 +242,113 @@ TEST_F(LaunchTest, GenericLaunchRefillsListThenGridAndSelectsTheRow)
     EXPECT_EQ(list()->model()->index(2, 0).data().toString(), QStringLiteral("a,b"));
     EXPECT_EQ(gridView()->gridModel().cell(1, 3), "a");
     EXPECT_EQ(gridView()->currentGridRow(), 3);
+}
+
+// A header and one line of 24 items: the far fields lie below the window's first screen.
+std::string wideLines()
+{
+    std::string head, line;
+    for (int k = 1; k <= 24; ++k) {
+        head += (k > 1 ? "," : "") + ("h" + std::to_string(k));
+        line += (k > 1 ? "," : "") + ("v" + std::to_string(k));
+    }
+    return head + "\r\n" + line + "\r\n" + line + "\r\n";
+}
+
+TEST_F(LaunchTest, TheRecordOpensOnTheFieldTheUserMeans)
+{
+    open(wideLines());
+    rec->resize(604, 300);
+    struct Case {
+        const char *name;
+        bool grid;
+        int column; // the grid's current column (from 1), when the grid is shown
+        const char *command;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"edit from the grid: its column", true, 20, "MenuEdit", "Edit20"},
+        {"edit from the grid, first column", true, 1, "MenuEdit", "Edit01"},
+        {"edit from the list: field 01", false, 0, "MenuEdit", "Edit01"},
+        {"view from the grid: 後項", true, 20, "MenuView", "BtnNext"},
+        {"view from the list: 後項", false, 0, "MenuView", "BtnNext"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.grid != gridVisible())
+            switchView();
+        if (c.grid)
+            gridView()->setCurrentIndex(gridView()->model()->index(1, c.column - 1));
+        else
+            w->selectLine(1);
+        QString focused;
+        bool inView = false;
+        whenShown([&](RecordWindow &r) {
+            QWidget *f = r.focusWidget();
+            focused = f ? f->objectName() : QString();
+            // The field is within the part of the sheet the scroll area shows.
+            auto *area = child<QScrollArea>(r, "ScrollBox1");
+            const QRect seen(area->viewport()->mapTo(&r, QPoint(0, 0)), area->viewport()->size());
+            inView = f && seen.contains(QRect(f->mapTo(&r, QPoint(0, 0)), f->size()));
+            // The next opening must not keep what this one focused.
+            recordField(r, "Edit05")->setFocus();
+            QTest::mouseClick(recordButton(r, "BtnCancel"), Qt::LeftButton);
+        });
+        action(c.command)->trigger();
+        EXPECT_EQ(focused.toStdString(), c.focused);
+        EXPECT_TRUE(inView);
+    }
+}
+
+TEST_F(LaunchTest, AWindowClosedMaximisedOpensMaximisedAgain)
+{
+    open(tenLines());
+    w->selectLine(1);
+    // Opens the record window, notes whether it opened maximised and closes it with Ctrl+[
+    // pressed first when toggle is set.
+    auto openAndClose = [&](bool toggle) {
+        bool maximised = false;
+        whenShown([&](RecordWindow &r) {
+            maximised = r.windowState() & Qt::WindowMaximized;
+            if (toggle)
+                QTest::keyClick(recordField(r, "Edit01"), Qt::Key_BracketLeft, Qt::ControlModifier);
+            QTest::mouseClick(recordButton(r, "BtnCancel"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("BtnView"), Qt::LeftButton);
+        return maximised;
+    };
+    EXPECT_FALSE(openAndClose(false));
+    EXPECT_FALSE(st().PosMaximized[kWinRecord]);
+    const std::int16_t normalWidth = st().PosWidth[kWinRecord];
+    EXPECT_NE(normalWidth, -1);
+    EXPECT_FALSE(openAndClose(true));
+    EXPECT_TRUE(st().PosMaximized[kWinRecord]);
+    EXPECT_EQ(st().PosWidth[kWinRecord], normalWidth); // the normal place is kept
+    EXPECT_TRUE(openAndClose(true)); // opens maximised; Ctrl+[ restores it before it closes
+    EXPECT_FALSE(st().PosMaximized[kWinRecord]);
+    EXPECT_EQ(st().PosWidth[kWinRecord], normalWidth);
+    EXPECT_FALSE(openAndClose(true));
+    // Without its place kept, a window opens in the normal state, centred.
+    st().PosMem[kWinRecord] = false;
+    EXPECT_FALSE(openAndClose(false));
+}
+
+TEST_F(LaunchTest, TheMainWindowOpensMaximisedAfterClosingSo)
+{
+    // A settings file of an older run holds no such key: the window opens as it did.
+    fp.settings.contents = "[FormMain]\r\nLeft=10\r\nTop=20\r\nWidth=500\r\nHeight=300\r\n";
+    start();
+    EXPECT_FALSE(w->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(st().PosMaximized[kWinMain]);
+    w->setWindowState(Qt::WindowMaximized);
+    w->close();
+    EXPECT_NE(fp.settings.contents.find("Maximized=1"), std::string::npos) << fp.settings.contents;
+    w.reset();
+    start();
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+    // Its normal place is the one last seen in the normal state.
+    EXPECT_EQ(st().PosLeft[kWinMain], 10);
+    EXPECT_EQ(st().PosWidth[kWinMain], 500);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "restructure/line_order_window.h"
 #include "support/message_texts.h"
 #include "support/window_fixture.h"
+#include "ui/line_list_view.h"
 
 namespace {
 
@@ -119,6 +120,59 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(w->selectedLine(), 1);
 }
 
+TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
+{
+    open(fileOf({"h", "a", "b", "c", "d", "e"}));
+    launch(1, [](LineOrderWindow &win) {
+        QListView *l = list(win);
+        QTest::keyClick(l, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(l, Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{1, 2, 3}));
+        click(win, "BtnDown");
+        EXPECT_EQ(win.entries(), (Lines{"h", "d", "a", "b", "c", "e"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(l->currentIndex().row(), 4); // the focus moved with its line
+        click(win, "BtnUp");
+        click(win, "BtnUp");
+        click(win, "BtnUp");
+        EXPECT_EQ(win.entries(), (Lines{"a", "b", "c", "h", "d", "e"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{0, 1, 2}));
+        click(win, "BtnUp"); // at the top: nothing
+        EXPECT_EQ(win.entries(), (Lines{"a", "b", "c", "h", "d", "e"}));
+
+        click(win, "BtnCut");
+        EXPECT_EQ(win.entries(), (Lines{"h", "d", "e"}));
+        EXPECT_EQ(win.lineBuffer(), (Lines{"a", "b", "c"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{0}));
+        click(win, "BtnNextPaste");
+        EXPECT_EQ(win.entries(), (Lines{"h", "a", "b", "c", "d", "e"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{0}));
+
+        // Shift+click makes a block too; a delete of the last lines selects the new last.
+        choose(win, 4);
+        const QRect r = l->visualRect(l->model()->index(5, 0));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::ShiftModifier, r.center());
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{4, 5}));
+        click(win, "BtnCopy");
+        EXPECT_EQ(win.lineBuffer(), (Lines{"d", "e"}));
+        click(win, "BtnDelete");
+        EXPECT_EQ(win.entries(), (Lines{"h", "a", "b", "c"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{3}));
+        click(win, "BtnPrevPaste");
+        EXPECT_EQ(win.entries(), (Lines{"h", "a", "b", "d", "e", "c"}));
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{5}));
+        click(win, "BtnSave");
+    });
+    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
+    EXPECT_EQ(st().CurrentRow, 5);
+    EXPECT_EQ(w->selectedLine(), 5);
+    // Everything the window did is one step of the history.
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "c", "d", "e"}));
+    action("MenuRedo")->trigger();
+    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
+}
+
 TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
 {
     open(fileOf(numbered(10)));
@@ -158,7 +212,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
     launch(1, [](LineOrderWindow &win) {
         click(win, "BtnCut");
         EXPECT_TRUE(button(win, "BtnPrevPaste")->isEnabled());
-        EXPECT_EQ(win.lineBuffer(), "a");
+        EXPECT_EQ(win.lineBuffer(), Lines{"a"});
         EXPECT_EQ(selected(win), 1);
         click(win, "BtnNextPaste");
         click(win, "BtnNextPaste");
@@ -169,13 +223,13 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b"}));
 
     launch(0, [](LineOrderWindow &win) {
-        EXPECT_EQ(win.lineBuffer(), "a");
+        EXPECT_EQ(win.lineBuffer(), Lines{"a"});
         EXPECT_FALSE(button(win, "BtnPrevPaste")->isEnabled());
         EXPECT_FALSE(button(win, "BtnNextPaste")->isEnabled());
         click(win, "BtnPrevPaste"); // a disabled button takes no click
         EXPECT_EQ(win.lineCount(), 3);
         click(win, "BtnCopy");
-        EXPECT_EQ(win.lineBuffer(), "h");
+        EXPECT_EQ(win.lineBuffer(), Lines{"h"});
         click(win, "BtnNextPaste");
         EXPECT_EQ(win.entries(), (Lines{"h", "h", "a", "b"}));
         EXPECT_EQ(selected(win), 0);

@@ -1,4 +1,5 @@
 // The merge window, launched from the main window and driven through its own buttons.
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -87,6 +88,13 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
     }
 }
 
+std::string mergedDropQuestion(const std::string &path)
+{
+    return "    結合したファイル " + path
+           + " には読み込まれなかったバイト（NUL から行末まで、Ctrl+Z の後）があります。\n\r"
+             "    上書保存するとそれらは失われます。上書保存しますか。           ";
+}
+
 TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
 {
     using namespace std::string_literals;
@@ -109,7 +117,7 @@ TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
         fp.messages.clear();
         fp.messages.expect({MsgAnswer::No});
         overwrite();
-        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kDropBytesQuestion})
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{mergedDropQuestion(dropping)})
             << dropping;
         EXPECT_TRUE(fp.files.written.empty());
         fp.messages.expect({MsgAnswer::Yes});
@@ -293,10 +301,16 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
 
 TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
 {
+    // The other file's header is not the document's: all its lines are merged.
+    const auto headed = [](int n) {
+        std::vector<std::string> v = numbered(n);
+        v[0] = "H";
+        return v;
+    };
     for (bool before : {true, false}) {
         fp.messages.clear();
         open(numbered(9000));
-        fp.files.files["/d/1001.csv"] = fileOf(numbered(1001));
+        fp.files.files["/d/1001.csv"] = fileOf(headed(1001));
         bool closed = false;
         merge(17, [&](MergeWindow &d) {
             load(d, "/d/1001.csv");
@@ -312,7 +326,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         EXPECT_EQ(w->selectedLine(), 17);
     }
     // 1000 lines fit.
-    fp.files.files["/d/1000.csv"] = fileOf(numbered(1000));
+    fp.files.files["/d/1000.csv"] = fileOf(headed(1000));
     merge(17, [&](MergeWindow &d) {
         load(d, "/d/1000.csv");
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
@@ -416,6 +430,92 @@ TEST_F(MergeTest, KeysAndPlacement)
     EXPECT_EQ(st().PosTop[kWinMerge], where.y());
     EXPECT_EQ(st().PosWidth[kWinMerge], where.width());
     EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (並順結合)");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MergeTest, AnUndoneMergeNoLongerAsksAboutItsBytesARedoDoes)
+{
+    using namespace std::string_literals;
+    fp.files.files["/d/nul.csv"] = "x,y\r\n3,4\0tail\r\n"s;
+    fp.files.files["/d/clean.csv"] = fileOf({"p,q"});
+    const auto overwrite = [&](std::initializer_list<MsgAnswer> answers) {
+        fp.messages.clear();
+        fp.messages.expect(answers);
+        fp.files.written.clear();
+        fp.dialogs.saveAnswers.push_back("/d/doc.csv");
+        action("MenuOverWriteSave")->trigger();
+    };
+    open({"a,b", "1,2"});
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/nul.csv");
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+    });
+    merge(0, [&](MergeWindow &d) {
+        load(d, "/d/clean.csv");
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+    });
+    // The later, clean merge leaves the earlier one in effect.
+    overwrite({MsgAnswer::No});
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{mergedDropQuestion("/d/nul.csv")});
+    action("MenuUndo")->trigger();
+    overwrite({MsgAnswer::No});
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{mergedDropQuestion("/d/nul.csv")});
+
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    overwrite({});
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
+
+    action("MenuRedo")->trigger();
+    overwrite({MsgAnswer::Yes});
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{mergedDropQuestion("/d/nul.csv")});
+    EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
+    // Saved: the file holds the merged lines as they are.
+    overwrite({});
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(MergeTest, TheSameHeaderLineIsLeftOutWhenTheUserSaysSo)
+{
+    struct {
+        MsgAnswer answer;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {MsgAnswer::Yes, {"id,name", "1,a", "2,b", "3,c"}},
+        {MsgAnswer::No, {"id,name", "1,a", "id,name", "2,b", "3,c"}},
+    };
+    for (const auto &c : cases) {
+        open({"id,name", "1,a"});
+        fp.files.files["/d/month.csv"] = fileOf({"id,name", "2,b", "3,c"});
+        fp.messages.clear();
+        fp.messages.expect({c.answer});
+        std::string shown;
+        merge(1, [&](MergeWindow &d) {
+            load(d, "/d/month.csv");
+            shown = d.findChild<QLabel *>("LabelFile")->text().toStdString();
+            QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+        });
+        EXPECT_EQ(fp.messages.texts(),
+                  std::vector<std::string>{
+                      "    先頭行が同じです。先頭行を除いて追加しますか。           "});
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(st().FileLines, c.expected);
+        EXPECT_EQ(shown, "month.csv : 3 行");
+    }
+    // A first line that differs by one byte is merged without a question.
+    open({"id,name", "1,a"});
+    fp.files.files["/d/other.csv"] = fileOf({"id,name ", "2,b"});
+    fp.messages.clear();
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/other.csv");
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"id,name", "1,a", "id,name ", "2,b"}));
 }
 
 } // namespace
