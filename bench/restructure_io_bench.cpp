@@ -100,7 +100,7 @@ struct StubFiles : TextFiles {
         return std::make_unique<Buffer>(other5000());
     }
     using TextFiles::writeLines;
-    bool writeLines(const std::string &, const TextLines &, std::string &, LineEnd,
+    bool writeLines(const std::string &, const TextLines &, std::string &, LineEnds,
                     std::vector<std::string> &) override
     {
         return true;

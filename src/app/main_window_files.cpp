@@ -231,8 +231,12 @@ void MainWindow::refreshHistoryMenu()
 
 bool MainWindow::writeDocument(const std::string &path)
 {
-    // Written back with the line ends its file had, so that an LF file stays one.
-    return writeFileOrWarn(m_pf, path, m_st.FileLines, m_loaded.lineEnd);
+    // Written back with the line ends its file had, so that an LF file stays one, and its
+    // last line without one when the file had it so and that line is still last as it was.
+    const TextLines &lines = m_st.FileLines;
+    const bool unended = !m_loaded.lastLineEnded && !lines.empty()
+                         && lines.back() == m_loaded.lastLine;
+    return writeFileOrWarn(m_pf, path, lines, LineEnds(m_loaded.lineEnd, !unended));
 }
 
 void MainWindow::saveOverFile()
@@ -257,6 +261,12 @@ void MainWindow::ownFileWritten()
 {
     // The file holds nothing more than the document, and nothing less.
     m_st.BytesDropped = false;
+    // Its last line has a line end now unless it is the one that had none.
+    const TextLines &lines = m_st.FileLines;
+    if (lines.empty() || lines.back() != m_loaded.lastLine) {
+        m_loaded.lastLineEnded = true;
+        m_loaded.lastLine.clear();
+    }
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
@@ -267,8 +277,9 @@ bool MainWindow::overwriteChangedFile()
     // Nothing known of the file as it was read: nothing to compare with.
     if (!m_fileStamp)
         return true;
+    // Another mode or owner (chmod, chown) is no change of what the file holds.
     const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
-    if (now == m_fileStamp)
+    if (now && now->sameWrite(*m_fileStamp))
         return true;
     if (!now)
         return m_pf.messages.show(MsgKind::Information, kAskCreateDeleted, MsgButtons::YesNo)

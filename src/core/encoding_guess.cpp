@@ -71,9 +71,16 @@ OtherEncoding guessOtherEncoding(std::string_view head, bool whole)
     if (head.starts_with("\xff\xfe") || head.starts_with("\xfe\xff"))
         return OtherEncoding::Utf16;
     // Shift-JIS text has no NUL; UTF-16 text of ASCII or Japanese has one in every other
-    // byte or often. One in sixteen bytes is far more than a stray NUL.
-    const std::size_t nuls = static_cast<std::size_t>(std::count(head.begin(), head.end(), '\0'));
-    if (nuls >= 2 && nuls * 16 >= head.size())
+    // byte or often, and nearly all of them on the same side of its two-byte units (the high
+    // byte of each ASCII character). One in sixteen bytes is far more than a stray NUL; NULs
+    // on both sides alike (a file of zeros, a binary file) are no text at all.
+    std::size_t nuls[2] = {0, 0};
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i] == '\0')
+            ++nuls[i % 2];
+    const std::size_t all = nuls[0] + nuls[1];
+    const std::size_t oneSide = std::max(nuls[0], nuls[1]);
+    if (all >= 2 && all * 16 >= head.size() && oneSide * 4 >= all * 3)
         return OtherEncoding::Utf16;
     if (validUtf8WithMultiByte(head, whole))
         return OtherEncoding::Utf8;

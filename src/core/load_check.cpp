@@ -223,6 +223,7 @@ bool TextLineReader::readLine(std::string_view &line, bool &tooLong, QuickScan *
         return true;
     }
     line = std::string_view(p, n);
+    m_lastLineEnded = n != avail;
     if (n == avail) {
         // The bytes ended inside the line.
         m_pos += n;
@@ -330,6 +331,9 @@ void finishRecord(LoadRecord &record, const TextLines &got, TextLineReader &read
 {
     record.scans.finish(got);
     record.lineEnd = reader.lineEnd();
+    record.lastLineEnded = got.empty() || reader.lastLineEnded();
+    if (!record.lastLineEnded)
+        record.lastLine = std::string(got.back());
     if (!failed)
         record.bytesDropped = reader.nulDropped() || reader.bytesBehindEnd();
 }
@@ -389,6 +393,8 @@ LoadOutcome loadInto(ByteSource &src, TextLines &target, ReadingMode mode, Messa
     if (record) {
         record->bytesDropped = false;
         record->lineEnd = LineEnd::CrLf;
+        record->lastLineEnded = true;
+        record->lastLine.clear();
         record->scans.clear();
     }
     TextLines got;

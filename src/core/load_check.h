@@ -41,6 +41,8 @@ public:
     bool nulDropped() const { return m_nulDropped; }
     // How the file's lines end; known once the first byte has been asked for.
     LineEnd lineEnd() const { return m_lineEndStyle; }
+    // False when the last line read ended with the bytes, without a line end.
+    bool lastLineEnded() const { return m_lastLineEnded; }
     // After atEnd(): true when bytes lie behind a Ctrl+Z that ended the file (they are not
     // part of the document). Reads at most one more piece.
     bool bytesBehindEnd();
@@ -74,6 +76,7 @@ private:
     bool m_failed = false;
     bool m_skipRest = false; // the last line was too long and its rest is still unread
     bool m_nulDropped = false;
+    bool m_lastLineEnded = true;
 };
 
 // How a load meets a faulty line (the documented reading modes A and B): StopAtFirstFault
@@ -103,6 +106,10 @@ struct LoadRecord {
     LineScanCache scans;
     // How the file's lines ended: a save writes them the same way.
     LineEnd lineEnd = LineEnd::CrLf;
+    // The file's last line had no line end (the bytes ended inside it): a save that leaves
+    // that line last and unchanged writes it without one. lastLine holds its bytes then.
+    bool lastLineEnded = true;
+    std::string lastLine;
 };
 
 // The same load, keeping its record.

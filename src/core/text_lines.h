@@ -13,6 +13,20 @@
 // document is written back the way its file was.
 enum class LineEnd { CrLf, Lf };
 
+// How a save ends the lines it writes: each with the file's line end, the last one too
+// unless the file's last line had none and the save keeps it so.
+struct LineEnds {
+    LineEnd style = LineEnd::CrLf;
+    bool afterLast = true;
+
+    LineEnds() = default;
+    // Every line ended, the last one too.
+    LineEnds(LineEnd s) : style(s) {} // NOLINT(google-explicit-constructor)
+    LineEnds(LineEnd s, bool last) : style(s), afterLast(last) {}
+    // The bytes that end a line.
+    const char *bytes() const { return style == LineEnd::Lf ? "\n" : "\r\n"; }
+};
+
 // The lines of a document: the CP932 bytes of each line, without its line end.
 //
 // The bytes live in blocks that are never written again once a line points into them: the

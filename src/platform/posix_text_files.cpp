@@ -81,9 +81,9 @@ std::unique_ptr<ReadableFile> PosixTextFiles::openRead(const std::string &path, 
 }
 
 bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                                LineEnd ends, std::vector<std::string> &notes)
+                                LineEnds ends, std::vector<std::string> &notes)
 {
-    const std::string_view end = ends == LineEnd::Lf ? "\n" : "\r\n";
+    const std::string_view end = ends.bytes();
     std::string bytes;
     std::size_t total = 0;
     for (std::string_view line : lines)
@@ -93,6 +93,8 @@ bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,
         bytes += line;
         bytes += end;
     }
+    if (!ends.afterLast && !lines.empty())
+        bytes.resize(bytes.size() - end.size());
     return writeFileAtomically(path, bytes, error, &notes);
 }
 

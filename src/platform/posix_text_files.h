@@ -52,7 +52,7 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
     using TextFiles::writeLines;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends, std::vector<std::string> &notes) override;
+                    LineEnds ends, std::vector<std::string> &notes) override;
     // stat() of the path: nothing when it cannot be looked at (gone, or a folder on the way
     // that is gone or closed to the user).
     std::optional<FileStamp> stamp(const std::string &path) override;

@@ -85,6 +85,14 @@ struct FileStamp {
     std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileStamp &) const = default;
+    // The same file with the same content as far as a write can tell: the same device and
+    // inode, size and modification time. A change of mode, owner or links alone changes only
+    // the change time, which this does not compare.
+    bool sameWrite(const FileStamp &other) const
+    {
+        return sameFile(other) && size == other.size && modifiedSeconds == other.modifiedSeconds
+               && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
     // The same file, whatever name led to it (a second link, another way through the folders).
     bool sameFile(const FileStamp &other) const
     {
@@ -100,12 +108,13 @@ public:
     virtual bool exists(const std::string &path) = 0;
     virtual std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) = 0;
     // Writes every line followed by its line end (CR LF, or LF for a document read from a
-    // file of LF lines), atomically: a failed write leaves the old file whole. notes gets
-    // what a save that succeeded could not keep or make sure of, a sentence each.
+    // file of LF lines; the last line without one when ends says so), atomically: a failed write
+    // leaves the old file whole. notes gets what a save that succeeded could not keep or make sure
+    // of, a sentence each.
     virtual bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                            LineEnd ends, std::vector<std::string> &notes) = 0;
+                            LineEnds ends, std::vector<std::string> &notes) = 0;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends = LineEnd::CrLf)
+                    LineEnds ends = LineEnd::CrLf)
     {
         std::vector<std::string> notes;
         return writeLines(path, lines, error, ends, notes);

@@ -12,7 +12,7 @@ void warnCannotWrite(Messages &msgs, const std::string &path, const std::string 
               MsgButtons::Abort);
 }
 
-bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines, LineEnd ends)
+bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines, LineEnds ends)
 {
     std::string error;
     std::vector<std::string> notes;

@@ -11,4 +11,4 @@ void warnCannotWrite(Messages &msgs, const std::string &path, const std::string 
 // with its path and the system's reason (false); a save that succeeded but could not keep
 // everything the file was, or cannot promise to survive a power loss, is told as a warning.
 bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines,
-                     LineEnd ends = LineEnd::CrLf);
+                     LineEnds ends = LineEnd::CrLf);

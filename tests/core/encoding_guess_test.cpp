@@ -41,6 +41,11 @@ TEST(EncodingGuess, NamesUtf8AndUtf16AndLeavesShiftJisAlone)
         {"utf-16 be mark", "\xfe\xff\0a\0,\0b"s, true, OtherEncoding::Utf16},
         {"utf-16 without a mark", "a\0,\0b\0\r\0\n\0"s, true, OtherEncoding::Utf16},
         {"one stray nul", "a,b\0c\r\n1,2\r\n"s, true, OtherEncoding::None},
+        {"utf-16 be without a mark", "\0a\0,\0b\0\r\0\n"s, true, OtherEncoding::Utf16},
+        {"utf-16 of japanese and ascii", "\xe5\x65\x2c\0\x2c\x67\x0d\0\x0a\0"s, true,
+         OtherEncoding::Utf16},
+        {"a file of zeros", std::string(4096, '\0'), true, OtherEncoding::None},
+        {"zeros cut short", std::string(4095, '\0'), false, OtherEncoding::None},
     };
     for (const Case &c : cases)
         EXPECT_EQ(guessOtherEncoding(c.bytes, c.whole), c.expected) << c.name;

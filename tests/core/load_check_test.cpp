@@ -282,6 +282,7 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
         std::string bytes;
         std::vector<std::string> lines;
         LineEnd ends;
+        bool lastEnded = true;
     };
     const std::string hundred = [] {
         std::string s;
@@ -291,7 +292,7 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
     }();
     const std::vector<Case> cases{
         {"lf lines", "a,b\nc,d\n", {"a,b", "c,d"}, LineEnd::Lf},
-        {"lf lines, the last without one", "a,b\nc,d", {"a,b", "c,d"}, LineEnd::Lf},
+        {"lf lines, the last without one", "a,b\nc,d", {"a,b", "c,d"}, LineEnd::Lf, false},
         {"a hundred lf lines", hundred, std::vector<std::string>(100, "a,b"), LineEnd::Lf},
         {"empty lf lines", "\n\n", {"", ""}, LineEnd::Lf},
         {"a nul cuts the rest of an lf line", "a\nb\0x,y\nc\n"s, {"a", "b", "c"}, LineEnd::Lf},
@@ -303,7 +304,9 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
         {"one cr keeps bare lfs as text", "a,b\nc,d\r\n", {"a,b\nc,d"}, LineEnd::CrLf},
         {"cr lf lines with an lf inside", "a\nb\r\nc\r\n", {"a\nb", "c"}, LineEnd::CrLf},
         {"a cr at the end", "a\nb\r", {"a\nb"}, LineEnd::CrLf},
-        {"no line end at all", "a,b", {"a,b"}, LineEnd::CrLf},
+        {"cr lf lines, the last without one", "a\r\nb", {"a", "b"}, LineEnd::CrLf, false},
+        {"an empty last line ended", "a\r\n\r\n", {"a", ""}, LineEnd::CrLf},
+        {"no line end at all", "a,b", {"a,b"}, LineEnd::CrLf, false},
         {"empty file", "", {}, LineEnd::CrLf},
     };
     for (const Case &c : cases) {
@@ -317,6 +320,8 @@ TEST(LoadCheck, LineEndsAreThoseOfTheFile)
                       LoadOutcome::Success);
             EXPECT_EQ(lines, c.lines);
             EXPECT_EQ(record.lineEnd, c.ends);
+            EXPECT_EQ(record.lastLineEnded, c.lastEnded);
+            EXPECT_EQ(record.lastLine, c.lastEnded ? "" : c.lines.back());
         }
     }
 }

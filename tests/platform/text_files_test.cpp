@@ -94,6 +94,12 @@ TEST_F(TextFilesTest, EveryLineEndsWithCrLfAndNothingElseIsWritten)
     ASSERT_TRUE(files.writeLines(file("a.csv"), lines, error)) << error;
     EXPECT_EQ(contents(file("a.csv")), std::string("a,b\r\n\r\n\x8a\xbf\r\n\x00x\r\n", 15));
 
+    ASSERT_TRUE(files.writeLines(file("a.csv"), {"x", "y"}, error, LineEnds(LineEnd::Lf, false)))
+        << error;
+    EXPECT_EQ(contents(file("a.csv")), "x\ny");
+    ASSERT_TRUE(files.writeLines(file("a.csv"), {}, error, LineEnds(LineEnd::CrLf, false)))
+        << error;
+    EXPECT_EQ(contents(file("a.csv")), "");
     ASSERT_TRUE(files.writeLines(file("a.csv"), {}, error)) << error;
     EXPECT_EQ(contents(file("a.csv")), "");
     EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"}); // no temporary file left

@@ -165,7 +165,7 @@ std::unique_ptr<ReadableFile> FakeTextFiles::openRead(const std::string &path, s
 }
 
 bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                               LineEnd ends, std::vector<std::string> &notes)
+                               LineEnds ends, std::vector<std::string> &notes)
 {
     written.push_back(path);
     if (auto it = writeErrors.find(path); it != writeErrors.end()) {
@@ -175,8 +175,10 @@ bool FakeTextFiles::writeLines(const std::string &path, const TextLines &lines, 
     std::string bytes;
     for (const auto &l : lines) {
         bytes += l;
-        bytes += ends == LineEnd::Lf ? "\n" : "\r\n";
+        bytes += ends.bytes();
     }
+    if (!ends.afterLast && !lines.empty())
+        bytes.resize(bytes.size() - std::string_view(ends.bytes()).size());
     files[path] = bytes;
     if (auto it = writeNotes.find(path); it != writeNotes.end())
         notes = it->second;

@@ -113,7 +113,7 @@ public:
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
     using TextFiles::writeLines;
     bool writeLines(const std::string &path, const TextLines &lines, std::string &error,
-                    LineEnd ends, std::vector<std::string> &notes) override;
+                    LineEnds ends, std::vector<std::string> &notes) override;
     // Follows the file's content: a test that gives a file other bytes after its load is
     // another program changing it.
     std::optional<FileStamp> stamp(const std::string &path) override;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,10 +132,10 @@ TEST_F(ChangedOnDiskTest, OurOwnSavesAskNothingWhateverWayTheyWrite)
     // In place, as a file with a second name is written.
     const std::string second = path + ".link";
     ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
-    fp.messages.expect({MsgAnswer::Yes}); // a new link changes the file's change time
+    // A new link changes the file's change time only: no question.
     save();
     save();
-    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskChanged});
+    EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(slurp(second), kOurs);
 
     // A save under another name that is the document's own file under its second name is
@@ -145,7 +146,25 @@ TEST_F(ChangedOnDiskTest, OurOwnSavesAskNothingWhateverWayTheyWrite)
     child<QAction>(*w, "MenuAnotherSave")->trigger();
     EXPECT_EQ(slurp(path), kOurs);
     save();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kAskChanged, kAskChanged}));
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskChanged});
+}
+
+TEST_F(ChangedOnDiskTest, AnotherModeAloneIsNoChangeAnotherModificationTimeIs)
+{
+    openDocument();
+    // chmod and chown change only the change time.
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_EQ(::chown(path.c_str(), ::getuid(), ::getgid()), 0);
+    save();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(slurp(path), kOurs);
+
+    // The same bytes with another modification time may be another program's write.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    fp.messages.expect({MsgAnswer::No});
+    save();
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAskChanged});
 }
 
 TEST_F(ChangedOnDiskTest, DecliningToOverwriteKeepsTheProgramOpenWithItsChanges)

@@ -18,6 +18,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
+#include "support/file_bytes.h"
 #include "support/message_texts.h"
 
 namespace {
@@ -191,6 +192,27 @@ TEST_F(DocumentViewTest, ColumnZeroIsResizedByDraggingAndRemembered)
     open("/d/a.csv", "a,b\r\n1,2\r\n");
     switchView();
     EXPECT_EQ(gridView()->gridColumnWidth(0), 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentViewTest, AnUnchangedFileIsSavedBackByteForByteItsLastLineEndIncluded)
+{
+    for (const std::string &bytes :
+         {"a,b\r\n1,2"s, "a,b\n1,2"s, "a,b\r\n1,2\r\n"s, "a,b\n1,\n"s, "only"s, "a\nb\r\n1"s}) {
+        SCOPED_TRACE(hex(bytes));
+        open("/d/doc.csv", bytes);
+        fp.files.written.clear();
+        overwrite();
+        EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
+        EXPECT_EQ(fp.files.files["/d/doc.csv"], bytes);
+        // Another name gets the same bytes.
+        fp.dialogs.saveAnswers.push_back("/d/copy.csv");
+        action("MenuAnotherSave")->trigger();
+        EXPECT_EQ(fp.files.files["/d/copy.csv"], bytes);
+    }
 }
 
 } // namespace

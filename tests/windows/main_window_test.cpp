@@ -382,7 +382,8 @@ TEST_F(MainWindowTest, OverwriteSaveAlwaysWritesToTheOpenFile)
     EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの上書保存");
     EXPECT_EQ(fp.dialogs.lastSaveInitial, "/d/a.csv");
     EXPECT_EQ(fp.files.written, (std::vector<std::string>{"/d/a.csv"}));
-    EXPECT_EQ(fp.files.files["/d/a.csv"], "a,\"b,c\"\r\n1,2\r\n");
+    // Unchanged, the last line keeps having no line end.
+    EXPECT_EQ(fp.files.files["/d/a.csv"], "a,\"b,c\"\r\n1,2");
     EXPECT_FALSE(fp.files.files.count("/d/other.csv"));
 
     fp.dialogs.saveAnswers.push_back(std::nullopt); // cancelled: nothing written

@@ -519,3 +519,27 @@ TEST_F(MergeTest, TheSameHeaderLineIsLeftOutWhenTheUserSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MergeTest, LinesMergedBehindALastLineWithoutALineEndGiveItOne)
+{
+    const auto overwrite = [&] {
+        fp.dialogs.saveAnswers.push_back("/d/doc.csv");
+        action("MenuOverWriteSave")->trigger();
+    };
+    openFresh("/d/doc.csv", "a,b\r\n1,2");
+    fp.files.files["/d/more.csv"] = fileOf({"x,y", "3,4"});
+    merge(1, [&](MergeWindow &d) {
+        load(d, "/d/more.csv");
+        QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
+    });
+    overwrite();
+    EXPECT_EQ(fp.files.files["/d/doc.csv"], "a,b\r\n1,2\r\nx,y\r\n3,4\r\n");
+    // Undone, the old last line is last again, but the file has its line end now.
+    action("MenuUndo")->trigger();
+    overwrite();
+    EXPECT_EQ(fp.files.files["/d/doc.csv"], "a,b\r\n1,2\r\n");
+}
+
+} // namespace
