@@ -8,8 +8,9 @@
 #  2. the commands timed from outside (screen_timer: keys and clicks by XTest, the screen
 #     watched by XDamage), each in a new process on the largest document, by click, by
 #     accelerator and by shortcut, beside the same openings in stock_widget_floor;
-#  3. the open, the first switch to the grid and a line order save as the user sees them, the
-#     short waits on the program's own clock, in the benchmark program (beside its memchr scan).
+#  3. the open, a switch to the grid after a reload and a line order save as the user sees
+#     them, the short waits on the program's own clock, in the benchmark program (beside its
+#     memchr scan).
 #
 #   bench/whole_process.sh BUILD_DIR [RUNS]
 #
