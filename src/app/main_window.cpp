@@ -249,6 +249,8 @@ void MainWindow::buildViewMenu()
                                &MainWindow::mergeFile);
     m_convertAction = addCommand(*this, m, "MenuConvert", "型式変更(&K)...", nullptr,
                                  &MainWindow::convertQuotes);
+    m_sortAction = addCommand(*this, m, "MenuSort", "並替(&S)...", "Ctrl+B",
+                              &MainWindow::sortDocument);
     m_switchViewAction = addCommand(*this, m, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
                                     &MainWindow::switchView);
     m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
@@ -266,6 +268,8 @@ void MainWindow::buildSearchMenu()
     m_findAgainAction = addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L",
                                    nullptr);
     m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
+    m_replaceAction = addCommand(*this, m_searchMenu, "MenuReplace", "置換(&H)...", "Ctrl+H",
+                                 &MainWindow::replaceText);
 }
 
 void MainWindow::buildSettingsMenu()
@@ -293,9 +297,10 @@ void MainWindow::setDocumentCommands(bool loaded)
     for (QPushButton *b :
          {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
         b->setEnabled(loaded);
-    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
-                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
-                       m_switchWidthsAction, m_findAction, m_jumpAction})
+    for (QAction *a :
+         {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
+          m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
+          m_switchWidthsAction, m_findAction, m_jumpAction, m_sortAction, m_replaceAction})
         a->setEnabled(loaded);
     m_searchMenu->menuAction()->setEnabled(loaded);
     m_createButton->setEnabled(!loaded);

@@ -109,6 +109,10 @@ public:
     void createNewFile();
     void mergeFile();
     void convertQuotes();
+    // The lines sorted by up to three items, in the sort window.
+    void sortDocument();
+    // A text replaced by another in every line, or from the current line down.
+    void replaceText();
     // The last change to the document taken back, and taken again.
     void undo();
     void redo();
@@ -255,10 +259,11 @@ private:
     std::array<QAction *, DocumentState::kHistorySlots + 1> m_historyActions{};
     QAction *m_viewAction = nullptr, *m_editAction = nullptr, *m_lineOrderAction = nullptr,
             *m_itemSettingsAction = nullptr, *m_createAction = nullptr, *m_mergeAction = nullptr,
-            *m_convertAction = nullptr, *m_switchViewAction = nullptr,
+            *m_convertAction = nullptr, *m_sortAction = nullptr, *m_switchViewAction = nullptr,
             *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr;
     QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
-    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr;
+    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr,
+            *m_replaceAction = nullptr;
     QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,
             *m_gridSettingsAction = nullptr, *m_optionsAction = nullptr;
     QAction *m_helpAction = nullptr;

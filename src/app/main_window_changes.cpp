@@ -1,18 +1,23 @@
 // The main window's changes to the document: the record, line order, item settings, new
-// file, merge and quote windows, the history of their changes, undo and redo.
+// file, merge, quote and sort windows, the replacement, the history of their changes, undo
+// and redo.
 #include <utility>
 
 #include <QListView>
 
 #include "app/main_window.h"
+#include "core/find.h"
+#include "core/replace_text.h"
 #include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "navigation/replace_dialog.h"
 #include "records/new_file_window.h"
 #include "restructure/item_settings_window.h"
 #include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "restructure/sort_window.h"
 #include "ui/texts.h"
 
 // ---- the windows on the document ------------------------------------------------------
@@ -163,6 +168,56 @@ void MainWindow::mergeFile()
 void MainWindow::convertQuotes()
 {
     openWorkList(m_windows.quotes);
+}
+
+void MainWindow::sortDocument()
+{
+    SortWindow *w = m_windows.sort;
+    if (!w)
+        return;
+    w->place();
+    const TextLines before = m_st.FileLines;
+    const EditHistory::Place at = currentPlace();
+    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    m_st.Changed = false;
+    w->run();
+    recordWindowChange(before, at);
+}
+
+void MainWindow::replaceText()
+{
+    ReplaceDialog *d = m_windows.replace;
+    if (!d)
+        return;
+    d->place();
+    if (!d->run())
+        return;
+    const std::string findText = d->findText();
+    const std::string withText = d->withText();
+    pushRecent(m_st.ReplaceFindHistory, findText);
+    pushRecent(m_st.ReplaceWithHistory, withText);
+    if (findText.empty())
+        return;
+    const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
+    ReplaceResult r = replaceInLines(m_st.FileLines, {findText, withText, from, m_loaded.lineEnd});
+    switch (r.outcome) {
+    case ReplaceResult::Outcome::NotFound:
+        m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
+        return;
+    case ReplaceResult::Outcome::Refused:
+        m_pf.messages.show(MsgKind::Warning, refusalText(r.refusal), MsgButtons::Abort);
+        return;
+    case ReplaceResult::Outcome::Replaced:
+        break;
+    }
+    // One change of the document, taken back in one step, with the current line kept.
+    const TextLines before = m_st.FileLines;
+    const EditHistory::Place at = currentPlace();
+    m_st.FileLines = std::move(r.replaced);
+    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    m_st.Changed = true;
+    recordWindowChange(before, at);
+    m_pf.messages.show(MsgKind::Information, replacedText(r.places, r.lines), MsgButtons::Ok);
 }
 
 void MainWindow::createNewFile()

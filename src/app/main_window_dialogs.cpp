@@ -17,12 +17,7 @@
 #include "settings/history_settings_dialog.h"
 #include "settings/options_dialog.h"
 #include "settings/window_position_dialog.h"
-
-namespace {
-
-constexpr const char *kNotFound = "    検索文字はありませんでした。           ";
-
-} // namespace
+#include "ui/texts.h"
 
 void MainWindow::connectDialogCommands()
 {

@@ -7,6 +7,7 @@
 #include "app/window_set.h"
 #include "navigation/find_dialog.h"
 #include "navigation/jump_dialog.h"
+#include "navigation/replace_dialog.h"
 #include "records/new_file_window.h"
 #include "records/record_window.h"
 #include "records/zoom_window.h"
@@ -14,6 +15,7 @@
 #include "restructure/line_order_window.h"
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
+#include "restructure/sort_window.h"
 #include "settings/grid_settings_dialog.h"
 #include "settings/history_settings_dialog.h"
 #include "settings/options_dialog.h"
@@ -44,8 +46,10 @@ public:
         m_set.itemSettings = later<ItemSettingsWindow>(st, pf);
         m_set.merge = later<MergeWindow>(st, mergePf);
         m_set.quotes = later<QuoteWindow>(st, pf);
+        m_set.sort = later<SortWindow>(st, pf);
         m_set.find = later<FindDialog>(st, pf);
         m_set.jump = later<JumpDialog>(st, pf);
+        m_set.replace = later<ReplaceDialog>(st, pf);
         m_set.positions = later<WindowPositionDialog>(st, pf);
         m_set.history = later<HistorySettingsDialog>(st, pf);
         m_set.gridSettings = later<GridSettingsDialog>(st, pf);

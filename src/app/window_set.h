@@ -13,6 +13,8 @@ class NewFileWindow;
 class OptionsDialog;
 class QuoteWindow;
 class RecordWindow;
+class ReplaceDialog;
+class SortWindow;
 class WindowPositionDialog;
 
 // The windows the main window opens, handed to it as one set: the one list of them. Each
@@ -28,8 +30,10 @@ struct WindowSet {
     WindowSlot<ItemSettingsWindow> itemSettings;
     WindowSlot<MergeWindow> merge;
     WindowSlot<QuoteWindow> quotes;
+    WindowSlot<SortWindow> sort;
     WindowSlot<FindDialog> find;
     WindowSlot<JumpDialog> jump;
+    WindowSlot<ReplaceDialog> replace;
     WindowSlot<WindowPositionDialog> positions;
     WindowSlot<HistorySettingsDialog> history;
     WindowSlot<GridSettingsDialog> gridSettings;

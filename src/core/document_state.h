@@ -49,6 +49,9 @@ struct DocumentState {
     std::string JumpText;
     std::array<std::string, kFindHistory + 1> FindHistory{};
     std::array<std::string, kFindHistory + 1> JumpHistory{};
+    // The replace dialog's two entries, each with its own histories [1..3] in memory.
+    std::array<std::string, kFindHistory + 1> ReplaceFindHistory{};
+    std::array<std::string, kFindHistory + 1> ReplaceWithHistory{};
 
     // File history, [1..9]; "none" marks an empty slot.
     std::array<std::string, kHistorySlots + 1> OpenFileNames{};
@@ -103,4 +106,5 @@ enum WindowNumber : int {
     kWinItemSet = 7,
     kWinMerge = 8,
     kWinConvert = 9,
+    kWinSort = 10,
 };

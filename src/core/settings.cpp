@@ -14,7 +14,7 @@ struct PlacementSection {
 };
 
 // The placement sections in the order they are read and written.
-constexpr std::array<PlacementSection, 7> kPlacementSections{{
+constexpr std::array<PlacementSection, 8> kPlacementSections{{
     {kWinMain, "FormMain"},
     {kWinRecord, "FormView"},
     {kWinLineOrder, "FormItemset"},
@@ -22,6 +22,7 @@ constexpr std::array<PlacementSection, 7> kPlacementSections{{
     {kWinItemSet, "FormExchange"},
     {kWinMerge, "FormInport"},
     {kWinConvert, "FormConvert"},
+    {kWinSort, "FormSort"},
 }};
 
 constexpr std::size_t kMaxTextBytes = 255;

@@ -225,6 +225,17 @@ TextLines TextLines::slice(std::size_t from, std::size_t count) const
     return part;
 }
 
+TextLines TextLines::reordered(const std::vector<int> &order) const
+{
+    TextLines out;
+    out.m_blocks = m_blocks;
+    out.m_blockBytes = m_blockBytes;
+    out.m_lines.reserve(order.size());
+    for (const int i : order)
+        out.m_lines.push_back(m_lines[static_cast<std::size_t>(i)]);
+    return out;
+}
+
 void TextLines::replace(std::size_t from, std::size_t count, const TextLines &with)
 {
     if (&with == this) {

@@ -121,6 +121,9 @@ public:
     TextLines slice(std::size_t from, std::size_t count) const;
     // Lines [from, from + count) replaced by the lines of with, sharing their bytes.
     void replace(std::size_t from, std::size_t count, const TextLines &with);
+    // The same lines in another order, sharing their bytes: line k of the result is line
+    // order[k] of these (every entry of order an index of a line).
+    TextLines reordered(const std::vector<int> &order) const;
 
     // Appends a line whose bytes lie in block, which the lines keep from now on. block must
     // not be written again where the line lies.

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include "platform/codec.h"
+#include "platform/window_fit.h"
 
 QStringList csvDialogFilters()
 {
@@ -32,6 +33,11 @@ namespace {
 
 std::optional<std::string> runDialog(QFileDialog &dialog)
 {
+    // Never larger than the screen's free area, so that its buttons can be reached on a
+    // small screen or at a large scale; Qt centres it on its parent within that area.
+    dialog.resize(dialog.sizeHint());
+    limitWindowToArea(dialog, availableAreaOf(dialog.parentWidget()));
+    refitWhenFramed(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -18,6 +18,7 @@
 #include "platform/codec.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_settings_store.h"
+#include "platform/window_fit.h"
 
 #ifndef CELDO_DATA_DIR
 #define CELDO_DATA_DIR "/usr/local/share/celdo"
@@ -155,15 +156,15 @@ void QtHelpViewer::createWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
     m_window->resize(640, 560);
-    // Never larger than the screen's free area, and on it with its title bar.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        constexpr int kFrameWidth = 8, kFrameHeight = 34;
-        m_window->resize(std::min(m_window->width(), area.width() - kFrameWidth),
-                         std::min(m_window->height(), area.height() - kFrameHeight));
-        m_window->move(area.left() + (area.width() - m_window->width() - kFrameWidth) / 2,
-                       area.top() + (area.height() - m_window->height() - kFrameHeight) / 2);
-    }
+    // Never larger than the screen's free area, and on it with its title bar, in its middle;
+    // fitted again to the frame the window manager draws once it is known.
+    const QRect area = availableAreaOf(nullptr);
+    limitWindowToArea(*m_window, area);
+    const QRect framed = m_window->frameGeometry();
+    m_window->move(area.left() + (area.width() - framed.width()) / 2,
+                   area.top() + (area.height() - framed.height()) / 2);
+    fitWindowInArea(*m_window, area);
+    refitWhenFramed(*m_window);
 }
 
 // A modal window blocks every window but its own: the help opened from one belongs to it

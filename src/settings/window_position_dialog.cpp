@@ -15,7 +15,7 @@ WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWid
         {"メイン", 20, 40, kWinMain},         {"閲覧/編集", 20, 70, kWinRecord},
         {"並順設定", 20, 100, kWinLineOrder}, {"項目設定", 20, 130, kWinItemSet},
         {"新規作成", 20, 160, kWinCreate},    {"並順結合", 220, 40, kWinMerge},
-        {"型式変更", 220, 70, kWinConvert},
+        {"型式変更", 220, 70, kWinConvert},   {"並替", 220, 100, kWinSort},
     };
     for (int i = 0; i < kBoxes; ++i) {
         const QByteArray name = "CheckBox" + QByteArray::number(i + 1);

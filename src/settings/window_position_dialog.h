@@ -14,7 +14,7 @@ class QCheckBox;
 class WindowPositionDialog : public SettingsDialog {
     Q_OBJECT
 public:
-    static constexpr int kBoxes = 7;
+    static constexpr int kBoxes = 8;
     WindowPositionDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
     // The window number that the check box at index (0 first, in the order of the dialog)

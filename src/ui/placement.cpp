@@ -1,44 +1,15 @@
 #include "ui/placement.h"
 
+#include "platform/window_fit.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include <QMargins>
 #include <QWidget>
-
-namespace {
-
-// What the window manager puts around the window: known once it has been shown, before
-// that what the common desktops draw (a title bar and a thin border).
-QMargins frameOf(const QWidget &w)
-{
-    const QRect outer = w.frameGeometry();
-    const QRect inner = w.geometry();
-    if (w.testAttribute(Qt::WA_WState_Created) && outer != inner)
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return QMargins(4, 30, 4, 4);
-}
-
-} // namespace
 
 void keepOnScreen(QWidget &w, const ScreenInfo &screen)
 {
-    const QRect area = screen.available();
-    const QMargins m = frameOf(w);
-    const int most = area.width() - m.left() - m.right();
-    const int tallest = area.height() - m.top() - m.bottom();
-    if (w.width() > most || w.height() > tallest)
-        w.resize(std::min(w.width(), most), std::min(w.height(), tallest));
-    // The frame's corner is what move() takes; a window that its own minimum keeps larger
-    // than the area keeps its title bar on it.
-    const int frameWidth = w.width() + m.left() + m.right();
-    const int frameHeight = w.height() + m.top() + m.bottom();
-    const int left = std::max(area.left(),
-                              std::min(w.x(), area.left() + area.width() - frameWidth));
-    const int top = std::max(area.top(), std::min(w.y(), area.top() + area.height() - frameHeight));
-    if (left != w.x() || top != w.y())
-        w.move(left, top);
+    fitWindowInArea(w, screen.available());
 }
 
 void centreWindow(QWidget &w, const ScreenInfo &screen)

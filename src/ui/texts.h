@@ -7,6 +7,8 @@
 inline constexpr const char *kSaveQuestion = "    保存しますか。           ";
 // The record window's own save question (Enter in edit mode), with its own trailing blanks.
 inline constexpr const char *kRecordSaveQuestion = "    保存しますか。              ";
+// Find, find again and the replacement found no line that holds the text.
+inline constexpr const char *kNotFound = "    検索文字はありませんでした。           ";
 // A command that acts on a selected line or item was given with none selected.
 inline constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
 // A path chosen for a new file holds no "." (pathHasNoDot): whether ".CSV" is appended.

@@ -175,7 +175,7 @@ TEST(Settings, FirstWriteHoldsAllKeysInOrder)
     writeSettings(ini, DocumentState());
     std::string expected;
     for (const char *section : {"FormMain", "FormView", "FormItemset", "FormCreate", "FormExchange",
-                                "FormInport", "FormConvert"})
+                                "FormInport", "FormConvert", "FormSort"})
         expected += std::string("[") + section
                     + "]\nMem=1\nLeft=-1\nTop=-1\nWidth=-1\nHeight=-1\n"
                       "Maximized=0\n";

@@ -86,6 +86,8 @@ const Opened kWindows[] = {
     {"MenuExchange", "itemset"},
     {"MenuInport", "merge"},
     {"MenuConvert", "convert"},
+    {"MenuSort", "sort"},
+    {"MenuReplace", "replace"},
     {"MenuFind", "finddlg"},
     {"MenuJump", "jumpdlg"},
     {"MenuFormPos", "formposdlg"},

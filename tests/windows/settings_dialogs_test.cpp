@@ -122,7 +122,8 @@ TEST_F(SettingsTest, DialogsShareTheirFrameAndLabels)
                                                                {"項目設定", 7},
                                                                {"新規作成", 6},
                                                                {"並順結合", 8},
-                                                               {"型式変更", 9}}));
+                                                               {"型式変更", 9},
+                                                               {"並替", 10}}));
     EXPECT_EQ(positionBox(*positions, 3)->geometry(), QRect(20, 130, 150, 25));
     EXPECT_EQ(positionBox(*positions, 5)->geometry(), QRect(220, 40, 150, 25));
     EXPECT_EQ(child<QLabel>(*history, "Label2")->text().toStdString(), "(0-9 : 0 は履歴項目のｸﾘｱ)");

@@ -1,0 +1,256 @@
+#include "core/line_sort.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/line_check.h"
+
+namespace {
+
+constexpr unsigned char kFullWidthLead = 0x81; // full-width blank, signs, point, comma
+constexpr unsigned char kDigitLead = 0x82;     // full-width digits ０ … ９ are 82 4F … 82 58
+
+// One character of a number, half-width or full-width, read at byte i.
+struct NumberChar {
+    enum Kind { Other, Blank, Plus, Minus, Digit, Point, Comma } kind = Other;
+    char digit = 0;
+    std::size_t bytes = 1;
+};
+
+NumberChar numberCharAt(std::string_view s, std::size_t i)
+{
+    const auto b = static_cast<unsigned char>(s[i]);
+    NumberChar c;
+    if (b >= '0' && b <= '9') {
+        c.kind = NumberChar::Digit;
+        c.digit = static_cast<char>(b);
+        return c;
+    }
+    switch (b) {
+    case ' ':
+    case '\t':
+        c.kind = NumberChar::Blank;
+        return c;
+    case '+':
+        c.kind = NumberChar::Plus;
+        return c;
+    case '-':
+        c.kind = NumberChar::Minus;
+        return c;
+    case '.':
+        c.kind = NumberChar::Point;
+        return c;
+    case ',':
+        c.kind = NumberChar::Comma;
+        return c;
+    default:
+        break;
+    }
+    // A lead byte of CP932 takes the next byte with it, whatever that is: the byte after it
+    // never starts a character of a number.
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (!lead || i + 1 >= s.size())
+        return c;
+    c.bytes = 2;
+    const auto t = static_cast<unsigned char>(s[i + 1]);
+    if (b == kDigitLead && t >= 0x4F && t <= 0x58) {
+        c.kind = NumberChar::Digit;
+        c.digit = static_cast<char>('0' + (t - 0x4F));
+    } else if (b == kFullWidthLead) {
+        switch (t) {
+        case 0x40:
+            c.kind = NumberChar::Blank;
+            break;
+        case 0x7B:
+            c.kind = NumberChar::Plus;
+            break;
+        case 0x7C:
+            c.kind = NumberChar::Minus;
+            break;
+        case 0x44:
+            c.kind = NumberChar::Point;
+            break;
+        case 0x43:
+            c.kind = NumberChar::Comma;
+            break;
+        default:
+            break;
+        }
+    }
+    return c;
+}
+
+// The sort keys of one line, one for each key of the request.
+struct LineKey {
+    std::string_view text;
+    std::optional<SortNumber> number;
+};
+
+int compareMagnitude(const SortNumber &a, const SortNumber &b)
+{
+    if (a.whole.size() != b.whole.size())
+        return a.whole.size() < b.whole.size() ? -1 : 1;
+    if (const int c = a.whole.compare(b.whole))
+        return c;
+    return a.fraction.compare(b.fraction);
+}
+
+int compareNumbers(const SortNumber &a, const SortNumber &b)
+{
+    if (a.negative != b.negative)
+        return a.negative ? -1 : 1;
+    const int c = compareMagnitude(a, b);
+    return a.negative ? -c : c;
+}
+
+int sign(int c)
+{
+    return (c > 0) - (c < 0);
+}
+
+int compareTexts(std::string_view a, std::string_view b)
+{
+    // Bytes compare as unsigned values, as std::string_view's char_traits<char> does.
+    return sign(a.compare(b));
+}
+
+} // namespace
+
+std::string_view sortTextOf(std::string_view item)
+{
+    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+        return item.substr(1, item.size() - 2);
+    return item;
+}
+
+std::optional<SortNumber> sortNumberOf(std::string_view item)
+{
+    const std::string_view s = sortTextOf(item);
+    std::size_t i = 0;
+    NumberChar c;
+    auto next = [&] {
+        c = i < s.size() ? numberCharAt(s, i) : NumberChar{NumberChar::Other, 0, 0};
+    };
+    auto advance = [&] {
+        i += c.bytes;
+        next();
+    };
+    next();
+    while (i < s.size() && c.kind == NumberChar::Blank)
+        advance();
+
+    SortNumber n;
+    if (i < s.size() && (c.kind == NumberChar::Plus || c.kind == NumberChar::Minus)) {
+        n.negative = c.kind == NumberChar::Minus;
+        advance();
+    }
+    // The whole part: digits, grouped in threes by commas when it holds a comma at all.
+    int digits = 0;      // of the whole part
+    int groupDigits = 0; // since the last comma
+    bool grouped = false;
+    while (i < s.size()) {
+        if (c.kind == NumberChar::Digit) {
+            n.whole += c.digit;
+            ++digits;
+            ++groupDigits;
+        } else if (c.kind == NumberChar::Comma) {
+            // The first group holds 1 to 3 digits, every later one exactly 3.
+            if (grouped ? groupDigits != 3 : (groupDigits < 1 || groupDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+        advance();
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+    int fractionDigits = 0;
+    if (i < s.size() && c.kind == NumberChar::Point) {
+        advance();
+        while (i < s.size() && c.kind == NumberChar::Digit) {
+            n.fraction += c.digit;
+            ++fractionDigits;
+            advance();
+        }
+        if (fractionDigits == 0)
+            return std::nullopt;
+    }
+    if (digits + fractionDigits == 0)
+        return std::nullopt;
+    while (i < s.size() && c.kind == NumberChar::Blank)
+        advance();
+    if (i < s.size())
+        return std::nullopt;
+
+    const std::size_t lead = n.whole.find_first_not_of('0');
+    n.whole.erase(0, lead == std::string::npos ? n.whole.size() : lead);
+    const std::size_t last = n.fraction.find_last_not_of('0');
+    n.fraction.erase(last == std::string::npos ? 0 : last + 1);
+    // Minus zero is zero.
+    if (n.whole.empty() && n.fraction.empty())
+        n.negative = false;
+    return n;
+}
+
+std::vector<int> sortedOrder(const TextLines &lines, const SortRequest &request)
+{
+    const int count = static_cast<int>(lines.size());
+    const int first = request.header && count > 0 ? 1 : 0;
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    const std::size_t keyCount = request.keys.size();
+    if (keyCount == 0 || count - first < 2)
+        return order;
+
+    // Every key of every line is read once, before the sort compares any.
+    std::vector<LineKey> keys(static_cast<std::size_t>(count) * keyCount);
+    for (int i = first; i < count; ++i) {
+        const std::string_view line = lines[static_cast<std::size_t>(i)];
+        const LineBounds bounds = scanLine(line);
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            const SortKey &key = request.keys[k];
+            LineKey &out = keys[static_cast<std::size_t>(i) * keyCount + k];
+            const std::string_view item = key.item >= 1 && key.item <= bounds.items()
+                                              ? bounds.item(line, key.item - 1)
+                                              : std::string_view();
+            if (key.compare == SortCompare::Number)
+                out.number = sortNumberOf(item);
+            else
+                out.text = sortTextOf(item);
+        }
+    }
+
+    auto less = [&](int a, int b) {
+        const LineKey *ka = &keys[static_cast<std::size_t>(a) * keyCount];
+        const LineKey *kb = &keys[static_cast<std::size_t>(b) * keyCount];
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            const SortKey &key = request.keys[k];
+            int c = 0;
+            if (key.compare == SortCompare::Number) {
+                // What is no number comes after every number, in both directions.
+                if (ka[k].number && kb[k].number)
+                    c = key.descending ? -compareNumbers(*ka[k].number, *kb[k].number)
+                                       : compareNumbers(*ka[k].number, *kb[k].number);
+                else if (ka[k].number || kb[k].number)
+                    c = ka[k].number ? -1 : 1;
+            } else {
+                c = compareTexts(ka[k].text, kb[k].text);
+                if (key.descending)
+                    c = -c;
+            }
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    };
+    std::stable_sort(order.begin() + first, order.end(), less);
+    return order;
+}
+
+TextLines sortLines(const TextLines &lines, const SortRequest &request)
+{
+    return lines.reordered(sortedOrder(lines, request));
+}
