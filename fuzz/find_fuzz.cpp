@@ -2,15 +2,19 @@
 // where its bytes are the text's, starting at a character of the line and ending at one (or
 // at the line's end), the characters walked from the line's start. The first byte chooses the
 // text's length, the second the line the search starts from; then the text, then the lines,
-// each ended by a CR.
+// each ended by a CR. The search backwards and the search with half-width and full-width forms
+// taken as one (the plain rule over the folded lines and text) are held to the same rule, and
+// the bytes a match names fold to the text.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/characters.h"
 #include "core/find.h"
+#include "core/width_fold.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -40,6 +44,18 @@ int plainFind(const std::vector<std::string> &lines, int from, std::string_view 
     return -1;
 }
 
+int plainFindBackward(const std::vector<std::string> &lines, int from, std::string_view text)
+{
+    if (text.empty())
+        return -1;
+    const int last = static_cast<int>(lines.size()) - 1;
+    for (int i = from > last ? last : from; i >= 0; --i) {
+        if (plainlyHolds(lines[static_cast<std::size_t>(i)], text))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -63,5 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const TextLines document(lines);
     FUZZ_CHECK(findLine(document, from, text) == plainFind(lines, from, text));
+    FUZZ_CHECK(findLineBackward(document, from, text) == plainFindBackward(lines, from, text));
+
+    std::vector<std::string> folded;
+    for (const std::string &line : lines)
+        folded.push_back(foldedWidth(line));
+    const std::string foldedText = foldedWidth(text);
+    const int hit = findLine(document, from, text, FindRule{true});
+    FUZZ_CHECK(hit == plainFind(folded, from, foldedText));
+    if (hit >= 0) {
+        const std::string &line = lines[static_cast<std::size_t>(hit)];
+        const std::optional<LineMatch> m = matchInLine(line, text, FindRule{true});
+        FUZZ_CHECK(m && foldedWidth(std::string_view(line).substr(m->begin, m->length))
+                            == foldedText);
+    }
     return 0;
 }

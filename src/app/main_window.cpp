@@ -267,6 +267,14 @@ void MainWindow::buildSearchMenu()
     m_findAction = addCommand(*this, m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
     m_findAgainAction = addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L",
                                    nullptr);
+    m_findPreviousAction = addCommand(*this, m_searchMenu, "MenuFindPrev", "前検索(&P)",
+                                      "Ctrl+Shift+L", nullptr);
+    // Find previous searches the text find again would: it is there whenever find again is.
+    m_findPreviousAction->setEnabled(m_findAgainAction->isEnabled());
+    connect(m_findAgainAction, &QAction::enabledChanged, m_findPreviousAction,
+            &QAction::setEnabled);
+    m_findListAction = addCommand(*this, m_searchMenu, "MenuFindList", "検索一覧(&A)...",
+                                  "Ctrl+Shift+F", nullptr);
     m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
     m_replaceAction = addCommand(*this, m_searchMenu, "MenuReplace", "置換(&H)...", "Ctrl+H",
                                  &MainWindow::replaceText);
@@ -297,10 +305,10 @@ void MainWindow::setDocumentCommands(bool loaded)
     for (QPushButton *b :
          {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
         b->setEnabled(loaded);
-    for (QAction *a :
-         {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
-          m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
-          m_switchWidthsAction, m_findAction, m_jumpAction, m_sortAction, m_replaceAction})
+    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
+                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
+                       m_switchWidthsAction, m_findAction, m_findListAction, m_jumpAction,
+                       m_sortAction, m_replaceAction})
         a->setEnabled(loaded);
     m_searchMenu->menuAction()->setEnabled(loaded);
     m_createButton->setEnabled(!loaded);

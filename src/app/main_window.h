@@ -91,6 +91,9 @@ public:
     // The selected line of the list, -1 when none.
     int selectedLine() const;
     void selectLine(int index);
+    // The line selected as a find shows it: scrolled to the middle of the list when it was
+    // out of sight, the found text marked, the grid following to its cell likewise.
+    void showFoundLine(int index);
     bool gridVisible() const;
 
     // ---- copies for other programs (main_window_copy.cpp)
@@ -120,6 +123,10 @@ public:
     // ---- search and settings (main_window_dialogs.cpp)
     void find();
     void findAgain();
+    // The last find's text from the line above the selected one up to line 0.
+    void findPrevious();
+    // Every line holding a text asked for, in the find list window.
+    void findList();
     void jump();
     void editWindowPositions();
     void editHistorySettings();
@@ -202,7 +209,11 @@ private:
     // After a window on the document closed: the change it made becomes a step of the
     // history (before and at: the document and the place when it opened), the views are
     // refilled when it changed the document, and its current line selected.
-    void recordWindowChange(const TextLines &before, EditHistory::Place at);
+    void recordWindowChange(TextLines &before, EditHistory::Place at);
+    // The step of a change into the history; without the memory for it the document goes
+    // back to before, and the user is told.
+    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
+                        const std::string &lossNote = {});
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);
@@ -215,11 +226,19 @@ private:
 
     // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();
-    // Searches FindText from line `from`, selects the hit or says there is none, and keeps
-    // the text in the find history.
-    void searchFrom(int from);
-    // The grid shows the line selected in the list when it holds the open file.
-    void gridFollows();
+    // Searches FindText from line `from` (down, or up to line 0), selects the hit or says
+    // there is none, and keeps the text in the find history.
+    enum class Direction { Down, Up };
+    void searchFrom(int from, Direction direction = Direction::Down);
+    // The grid shows the line selected in the list when it holds the open file; with a
+    // column, that cell. Centred shows it as a find does.
+    void gridFollows(int column = 0, bool centred = false);
+    // The found text (FindText by FindFoldWidth) drawn highlighted in the line's row and in
+    // the grid's cell that holds its start; a line of -1 shows none. The grid column of
+    // that cell, 0 when none.
+    int markFound(int line);
+    // The grid's column whose item holds the byte of the line; 0 when none.
+    int gridColumnOf(int line, std::size_t byte) const;
     // What a saved grid display dialog changes in the grid at once.
     void applyGridSettings();
 
@@ -262,8 +281,8 @@ private:
             *m_convertAction = nullptr, *m_sortAction = nullptr, *m_switchViewAction = nullptr,
             *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr;
     QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
-    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_jumpAction = nullptr,
-            *m_replaceAction = nullptr;
+    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_findPreviousAction = nullptr,
+            *m_findListAction = nullptr, *m_jumpAction = nullptr, *m_replaceAction = nullptr;
     QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,
             *m_gridSettingsAction = nullptr, *m_optionsAction = nullptr;
     QAction *m_helpAction = nullptr;

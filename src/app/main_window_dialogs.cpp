@@ -2,6 +2,7 @@
 // dialog and the three settings dialogs. Each dialog is centred by its own place() and fills
 // itself from the shared state in run(); its results are in the shared state.
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QListView>
 
 #include "app/main_window.h"
@@ -12,36 +13,126 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "navigation/find_dialog.h"
+#include "navigation/find_list_window.h"
 #include "navigation/jump_dialog.h"
+#include "platform/codec.h"
 #include "settings/grid_settings_dialog.h"
 #include "settings/history_settings_dialog.h"
 #include "settings/options_dialog.h"
 #include "settings/window_position_dialog.h"
+#include "ui/line_list_view.h"
 #include "ui/texts.h"
 
 void MainWindow::connectDialogCommands()
 {
     connect(m_findAction, &QAction::triggered, this, &MainWindow::find);
     connect(m_findAgainAction, &QAction::triggered, this, &MainWindow::findAgain);
+    connect(m_findPreviousAction, &QAction::triggered, this, &MainWindow::findPrevious);
+    connect(m_findListAction, &QAction::triggered, this, &MainWindow::findList);
     connect(m_jumpAction, &QAction::triggered, this, &MainWindow::jump);
     connect(m_positionsAction, &QAction::triggered, this, &MainWindow::editWindowPositions);
     connect(m_historySettingsAction, &QAction::triggered, this, &MainWindow::editHistorySettings);
     connect(m_gridSettingsAction, &QAction::triggered, this, &MainWindow::editGridSettings);
     connect(m_optionsAction, &QAction::triggered, this, &MainWindow::editOptions);
+
+    // The grid's cursor is where the user stands while the grid is shown: the line of its
+    // row becomes the list's selected line, so that a find starts there and the list shows it
+    // on the way back. The found text stays marked only while its line is current.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || !gridVisible() || !gridHoldsFile())
+                    return;
+                if (current.row() != selectedLine())
+                    selectRow(*m_list, current.row(), RowSight::Keep);
+                if (current.row() != m_listModel->foundRow())
+                    markFound(-1);
+            });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || current.row() != m_listModel->foundRow())
+                    markFound(-1);
+            });
 }
 
-void MainWindow::gridFollows()
+void MainWindow::gridFollows(int column, bool centred)
 {
-    if (gridHoldsFile())
+    if (!gridHoldsFile())
+        return;
+    if (centred)
+        m_grid->showGridCell(column, selectedLine() + 1);
+    else
         m_grid->setCurrentGridRow(selectedLine() + 1);
 }
 
-void MainWindow::searchFrom(int from)
+void MainWindow::showFoundLine(int index)
 {
-    const int hit = findLine(m_st.FileLines, from, m_st.FindText);
+    selectRow(*m_list, index, RowSight::Centre);
+    // The grid's cursor goes to the cell that holds the found text, if any.
+    gridFollows(markFound(index), true);
+}
+
+int MainWindow::gridColumnOf(int line, std::size_t byte) const
+{
+    const std::shared_ptr<const TextLines> &shown = m_gridModel->lines();
+    const int row = line + 1;
+    if (!gridHoldsFile() || !shown || line < 0 || static_cast<std::size_t>(line) >= shown->size()
+        || row >= m_gridModel->gridRowCount())
+        return 0;
+    const std::string_view text = shown->line(static_cast<std::size_t>(line));
+    const int columns = m_gridModel->gridColumnCount();
+    for (int col = 1; col < columns; ++col) {
+        const std::string_view item = m_gridModel->item(col, row);
+        if (item.data() < text.data() || item.data() > text.data() + text.size())
+            break; // an item the table does not hold for this line
+        const auto begin = static_cast<std::size_t>(item.data() - text.data());
+        // The separator after an item belongs to the item before it.
+        if (byte <= begin + item.size() && (col == columns - 1 || byte < begin + item.size() + 1))
+            return col;
+    }
+    return 0;
+}
+
+int MainWindow::markFound(int line)
+{
+    if (line < 0 || static_cast<std::size_t>(line) >= m_st.FileLines.size()
+        || m_st.FindText.empty()) {
+        if (m_listModel->foundRow() >= 0)
+            m_listModel->setFound(-1, 0, 0);
+        m_gridModel->setFound(0, 0, 0, 0);
+        return 0;
+    }
+    const std::string_view text = m_st.FileLines[static_cast<std::size_t>(line)];
+    const std::optional<LineMatch> m = matchInLine(text, m_st.FindText,
+                                                   FindRule{m_st.FindFoldWidth});
+    if (!m)
+        return markFound(-1);
+    // Characters of the shown text: a whole-character match begins and ends between
+    // characters, so the decoded text before it is as long as its part of the row.
+    const auto chars = [](std::string_view bytes) {
+        return static_cast<int>(cp932::decode(bytes).size());
+    };
+    m_listModel->setFound(line, chars(text.substr(0, m->begin)),
+                          chars(text.substr(m->begin, m->length)));
+    const int col = gridColumnOf(line, m->begin);
+    if (col <= 0) {
+        m_gridModel->setFound(0, 0, 0, 0);
+        return 0;
+    }
+    const std::string_view item = m_gridModel->item(col, line + 1);
+    const std::size_t at = m->begin - static_cast<std::size_t>(item.data() - text.data());
+    const std::size_t length = std::min(m->length, item.size() - std::min(at, item.size()));
+    m_gridModel->setFound(col, line + 1, chars(item.substr(0, at)), chars(item.substr(at, length)));
+    return col;
+}
+
+void MainWindow::searchFrom(int from, Direction direction)
+{
+    const FindRule rule{m_st.FindFoldWidth};
+    const int hit = direction == Direction::Down
+                        ? findLine(m_st.FileLines, from, m_st.FindText, rule)
+                        : findLineBackward(m_st.FileLines, from, m_st.FindText, rule);
     if (hit >= 0) {
-        selectLine(hit);
-        gridFollows();
+        showFoundLine(hit);
     } else {
         m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
     }
@@ -70,6 +161,35 @@ void MainWindow::findAgain()
     searchFrom(selectedLine() + 1);
 }
 
+void MainWindow::findPrevious()
+{
+    // With no line selected there is no line above: nothing is found.
+    const int current = selectedLine();
+    searchFrom(current < 0 ? -1 : current - 1, Direction::Up);
+}
+
+void MainWindow::findList()
+{
+    m_st.FindText = m_st.FindHistory[1];
+    FindDialog *d = m_windows.find;
+    if (!d)
+        return;
+    d->place();
+    d->run();
+    if (m_st.FindText.empty())
+        return;
+    // The text is the last find's, for find again and find previous as well.
+    pushRecent(m_st.FindHistory, m_st.FindText);
+    m_findAgainAction->setEnabled(true);
+    FindListWindow *list = m_windows.findList;
+    if (!list)
+        return;
+    list->place();
+    list->setChooseListener([this](int line) { showFoundLine(line); });
+    if (!list->run())
+        m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
+}
+
 void MainWindow::jump()
 {
     m_st.JumpText = m_st.JumpHistory[1];
@@ -86,8 +206,10 @@ void MainWindow::jump()
     const std::optional<int> line = jumpLine(*n, m_listModel->rowCount());
     if (!line)
         return;
-    selectLine(*line);
-    gridFollows();
+    // A jump finds no text: nothing is marked.
+    markFound(-1);
+    selectRow(*m_list, *line, RowSight::Centre);
+    gridFollows(0, true);
     pushRecent(m_st.JumpHistory, d->entryText());
 }
 

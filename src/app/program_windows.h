@@ -6,6 +6,7 @@
 
 #include "app/window_set.h"
 #include "navigation/find_dialog.h"
+#include "navigation/find_list_window.h"
 #include "navigation/jump_dialog.h"
 #include "navigation/replace_dialog.h"
 #include "records/new_file_window.h"
@@ -48,6 +49,7 @@ public:
         m_set.quotes = later<QuoteWindow>(st, pf);
         m_set.sort = later<SortWindow>(st, pf);
         m_set.find = later<FindDialog>(st, pf);
+        m_set.findList = later<FindListWindow>(st, pf);
         m_set.jump = later<JumpDialog>(st, pf);
         m_set.replace = later<ReplaceDialog>(st, pf);
         m_set.positions = later<WindowPositionDialog>(st, pf);

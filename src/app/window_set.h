@@ -3,6 +3,7 @@
 #include "ui/window_slot.h"
 
 class FindDialog;
+class FindListWindow;
 class GridSettingsDialog;
 class HistorySettingsDialog;
 class ItemSettingsWindow;
@@ -32,6 +33,7 @@ struct WindowSet {
     WindowSlot<QuoteWindow> quotes;
     WindowSlot<SortWindow> sort;
     WindowSlot<FindDialog> find;
+    WindowSlot<FindListWindow> findList;
     WindowSlot<JumpDialog> jump;
     WindowSlot<ReplaceDialog> replace;
     WindowSlot<WindowPositionDialog> positions;

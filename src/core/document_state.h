@@ -49,6 +49,9 @@ struct DocumentState {
     std::string JumpText;
     std::array<std::string, kFindHistory + 1> FindHistory{};
     std::array<std::string, kFindHistory + 1> JumpHistory{};
+    // The find commands take half-width and full-width forms as one (the find dialog's check
+    // box); kept in the settings file.
+    bool FindFoldWidth = false;
     // The replace dialog's two entries, each with its own histories [1..3] in memory.
     std::array<std::string, kFindHistory + 1> ReplaceFindHistory{};
     std::array<std::string, kFindHistory + 1> ReplaceWithHistory{};

@@ -5,17 +5,20 @@
 #include <cstring>
 
 #include "core/characters.h"
+#include "core/width_fold.h"
 
 namespace {
+
+constexpr std::size_t kNoMatch = std::string_view::npos;
 
 // The place in text whose byte is rarest in a sample of the lines to be searched. Scanning
 // for that byte with memchr and comparing the whole text only where it occurs keeps a search
 // over the largest document far below one frame, for Japanese text as for a text whose
 // first byte fills every line.
-std::size_t anchorOf(const TextLines &lines, int from, std::string_view text)
+std::size_t anchorOf(const TextLines &lines, int from, int to, std::string_view text)
 {
     std::array<std::uint32_t, 256> seen{};
-    const int count = static_cast<int>(lines.size()) - from;
+    const int count = to - from;
     const int samples = count < 64 ? count : 64;
     for (int s = 0; s < samples; ++s) {
         const std::string_view line =
@@ -95,8 +98,9 @@ inline bool startsCharacter(std::string_view line, std::size_t at, const Charact
 // costs less than a memchr for every one of them. Whether a character starts is carried
 // from place to place: after a character's start the next place starts one unless the two
 // bytes pair, and after a place inside a character it always does.
-[[gnu::noinline]] bool denseHolds(std::string_view line, std::string_view text, std::size_t from,
-                                  const TextShape &shape, const CharacterRule &rule)
+[[gnu::noinline]] std::size_t denseMatch(std::string_view line, std::string_view text,
+                                         std::size_t from, const TextShape &shape,
+                                         const CharacterRule &rule)
 {
     const std::size_t n = text.size();
     const std::size_t size = line.size();
@@ -107,19 +111,20 @@ inline bool startsCharacter(std::string_view line, std::size_t at, const Charact
         if (starts && data[at] == first
             && (n == 1 || std::memcmp(data + at + 1, text.data() + 1, n - 1) == 0)
             && !cutsAtEnd(line, text, at, shape, rule))
-            return true;
+            return at;
         const bool pair = at + 1 < size && rule.pairs(data[at], data[at + 1]);
         starts = !(starts && pair);
     }
-    return false;
+    return kNoMatch;
 }
 
-bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor,
-               const TextShape &shape, const CharacterRule &rule)
+// Where the first match of whole characters begins in the line, or kNoMatch.
+std::size_t matchIn(std::string_view line, std::string_view text, std::size_t anchor,
+                    const TextShape &shape, const CharacterRule &rule)
 {
     const std::size_t n = text.size();
     if (line.size() < n)
-        return false;
+        return kNoMatch;
     const char *data = line.data();
     const char want = text[anchor];
     // The anchor byte of a match lies at anchor .. size - n + anchor.
@@ -128,22 +133,59 @@ bool lineHolds(std::string_view line, std::string_view text, std::size_t anchor,
     while (p < end) {
         const void *hit = std::memchr(p, want, static_cast<std::size_t>(end - p));
         if (!hit)
-            return false;
+            return kNoMatch;
         const char *h = static_cast<const char *>(hit);
         if (std::memcmp(h - anchor, text.data(), n) == 0) {
             const std::size_t at = static_cast<std::size_t>(h - anchor - data);
             if (wholeCharacters(line, text, at, shape, rule))
-                return true;
-            return denseHolds(line, text, at + 1, shape, rule);
+                return at;
+            return denseMatch(line, text, at + 1, shape, rule);
         }
         p = h + 1;
     }
-    return false;
+    return kNoMatch;
 }
+
+// One search: the text as the lines are compared with it, and how it is cut into characters.
+class Search {
+public:
+    Search(const TextLines &lines, int from, int to, std::string_view text, FindRule rule)
+        : m_rule(CharacterRule::cp932()), m_fold(rule.foldWidth)
+    {
+        if (m_fold)
+            m_text = foldedWidth(text);
+        else
+            m_text = text;
+        m_shape = shapeOf(m_text, m_rule);
+        m_anchor = anchorOf(lines, from, to, m_text);
+    }
+
+    // Where the match begins in the line as it is compared (folded or not), or kNoMatch.
+    std::size_t in(std::string_view line)
+    {
+        if (m_fold && mayFoldWidth(line)) {
+            m_folded.clear();
+            foldWidth(line, m_folded);
+            line = m_folded;
+        }
+        return matchIn(line, m_text, m_anchor, m_shape, m_rule);
+    }
+    bool holds(std::string_view line) { return in(line) != kNoMatch; }
+
+    std::size_t textSize() const { return m_text.size(); }
+
+private:
+    const CharacterRule &m_rule;
+    bool m_fold;
+    std::string m_text;
+    std::string m_folded;
+    TextShape m_shape;
+    std::size_t m_anchor = 0;
+};
 
 } // namespace
 
-int findLine(const TextLines &lines, int from, std::string_view text)
+int findLine(const TextLines &lines, int from, std::string_view text, FindRule rule)
 {
     if (text.empty())
         return -1;
@@ -152,14 +194,63 @@ int findLine(const TextLines &lines, int from, std::string_view text)
     const int count = static_cast<int>(lines.size());
     if (from >= count)
         return -1;
-    const std::size_t anchor = anchorOf(lines, from, text);
-    const CharacterRule &rule = CharacterRule::cp932();
-    const TextShape shape = shapeOf(text, rule);
+    Search search(lines, from, count, text, rule);
     for (int i = from; i < count; ++i) {
-        if (lineHolds(lines[i], text, anchor, shape, rule))
+        if (search.holds(lines[i]))
             return i;
     }
     return -1;
+}
+
+int findLineBackward(const TextLines &lines, int from, std::string_view text, FindRule rule)
+{
+    const int count = static_cast<int>(lines.size());
+    if (from >= count)
+        from = count - 1;
+    if (text.empty() || from < 0)
+        return -1;
+    Search search(lines, 0, from + 1, text, rule);
+    for (int i = from; i >= 0; --i) {
+        if (search.holds(lines[i]))
+            return i;
+    }
+    return -1;
+}
+
+std::vector<int> findAllLines(const TextLines &lines, std::string_view text, FindRule rule)
+{
+    std::vector<int> hits;
+    const int count = static_cast<int>(lines.size());
+    if (text.empty() || count == 0)
+        return hits;
+    Search search(lines, 0, count, text, rule);
+    for (int i = 0; i < count; ++i) {
+        if (search.holds(lines[i]))
+            hits.push_back(i);
+    }
+    return hits;
+}
+
+std::optional<LineMatch> matchInLine(std::string_view line, std::string_view text, FindRule rule)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::string folded;
+    std::vector<std::uint16_t> origins;
+    const CharacterRule &chars = CharacterRule::cp932();
+    const std::string want = rule.foldWidth ? foldedWidth(text) : std::string(text);
+    std::string_view seen = line;
+    if (rule.foldWidth) {
+        foldWidth(line, folded, &origins);
+        seen = folded;
+    }
+    const std::size_t at = matchIn(seen, want, want.size() - 1, shapeOf(want, chars), chars);
+    if (at == kNoMatch)
+        return std::nullopt;
+    if (!rule.foldWidth)
+        return LineMatch{at, want.size()};
+    const std::size_t begin = origins[at];
+    return LineMatch{begin, origins[at + want.size()] - begin};
 }
 
 void pushRecent(std::array<std::string, 4> &history, const std::string &text)
@@ -174,4 +265,17 @@ std::optional<int> jumpLine(long n, int lineCount)
     if (n < 0 || lineCount <= 0)
         return std::nullopt;
     return n > lineCount - 1 ? lineCount - 1 : static_cast<int>(n);
+}
+
+TextLines headerAndHits(const TextLines &lines, const std::vector<int> &hits)
+{
+    TextLines out;
+    if (lines.empty())
+        return out;
+    out.reserve(hits.size() + 1);
+    out.push_back(lines[0]);
+    for (const int i : hits)
+        if (i > 0 && static_cast<std::size_t>(i) < lines.size())
+            out.push_back(lines[static_cast<std::size_t>(i)]);
+    return out;
 }

@@ -112,6 +112,7 @@ void readSettings(const IniFile &ini, DocumentState &st)
     st.GridColWidth = (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width
                                                                              : std::int16_t{84};
     st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
+    st.FindFoldWidth = readFlag(ini, "FindSet", "FoldWidth", false);
 }
 
 void writeSettings(IniFile &ini, const DocumentState &st)
@@ -132,4 +133,5 @@ void writeSettings(IniFile &ini, const DocumentState &st)
     writeFlag(ini, "GridSet", "WidthSave", st.GridWidthSave);
     writeInt(ini, "GridSet", "ColWidth", st.GridColWidth);
     writeFlag(ini, "CloseDialogDisp", "Set", st.ConfirmDialogs);
+    writeFlag(ini, "FindSet", "FoldWidth", st.FindFoldWidth);
 }

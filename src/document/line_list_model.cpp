@@ -1,10 +1,12 @@
 #include "document/line_list_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QSize>
 
 #include "platform/codec.h"
+#include "ui/found_text.h"
 
 LineListModel::LineListModel(QObject *parent)
     : QAbstractListModel(parent), m_lines(std::make_shared<const TextLines>())
@@ -16,6 +18,7 @@ void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
     std::shared_ptr<const TextLines> next = lines ? std::move(lines)
                                                   : std::make_shared<const TextLines>();
     const std::size_t n = next->size();
+    setFound(-1, 0, 0);
     if (n != m_lines->size()) {
         beginResetModel();
         std::shared_ptr<const TextLines> old = std::exchange(m_lines, std::move(next));
@@ -62,6 +65,16 @@ void LineListModel::setLineWidth(int px)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
 }
 
+void LineListModel::setFound(int row, int begin, int length)
+{
+    const int old = std::exchange(m_foundRow, row);
+    m_found = QPoint(begin, length);
+    if (old >= 0 && old < rowCount())
+        emit dataChanged(index(old), index(old), {kFoundTextRole});
+    if (row >= 0 && row < rowCount())
+        emit dataChanged(index(row), index(row), {kFoundTextRole});
+}
+
 int LineListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_lines->size());
@@ -81,6 +94,10 @@ QVariant LineListModel::data(const QModelIndex &index, int role) const
         return cp932::decode(m_lines->line(static_cast<std::size_t>(index.row())));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);
+    case kFoundTextRole:
+        if (index.row() == m_foundRow)
+            return m_found;
+        return {};
     case kLineStampRole:
         return QVariant::fromValue(m_stamps[static_cast<std::size_t>(index.row())]);
     default:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAbstractListModel>
+#include <QPoint>
 
 #include "core/text_lines.h"
 
@@ -31,6 +32,10 @@ public:
     std::shared_ptr<const TextLines> lines() const { return m_lines; }
     // The width every line claims, so that long lines can be scrolled sideways.
     void setLineWidth(int px);
+    // The text a find found in row (characters [begin, begin + length) of the shown text),
+    // given under kFoundTextRole; a row of -1 marks none. New lines mark none.
+    void setFound(int row, int begin, int length);
+    int foundRow() const { return m_foundRow; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -43,6 +48,8 @@ private:
     std::vector<quint64> m_stamps; // one a row
     quint64 m_lastStamp = 0;
     int m_lineWidth = 0;
+    int m_foundRow = -1;
+    QPoint m_found;
 };
 
 // A bare LF inside a line is text of the line, not a break: it is drawn as this mark so that

@@ -1,14 +1,17 @@
 #include "grid/grid_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codec.h"
+#include "ui/found_text.h"
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void GridModel::setTable(GridTable table, int columnCount, int rowCount)
 {
     beginResetModel();
+    m_foundAt = QModelIndex();
     m_table = std::move(table);
     m_columns = std::max(1, columnCount);
     m_rows = std::max(1, rowCount);
@@ -18,6 +21,7 @@ void GridModel::setTable(GridTable table, int columnCount, int rowCount)
 void GridModel::setGeometry(int columnCount, int rowCount)
 {
     beginResetModel();
+    m_foundAt = QModelIndex();
     m_columns = std::max(1, columnCount);
     m_rows = std::max(1, rowCount);
     endResetModel();
@@ -48,7 +52,21 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return cp932::decode(m_table.item(index.column() + 1, index.row() + 1));
+    if (role == kFoundTextRole && index == m_foundAt)
+        return m_found;
     return {};
+}
+
+void GridModel::setFound(int col, int row, int begin, int length)
+{
+    const QModelIndex old = std::exchange(m_foundAt, QModelIndex());
+    if (row >= 1 && col >= 1)
+        m_foundAt = index(row - 1, col - 1);
+    m_found = QPoint(begin, length);
+    if (old.isValid())
+        emit dataChanged(old, old, {kFoundTextRole});
+    if (m_foundAt.isValid())
+        emit dataChanged(m_foundAt, m_foundAt, {kFoundTextRole});
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractTableModel>
+#include <QPoint>
 
 #include "core/grid_fill.h"
 
@@ -25,6 +28,14 @@ public:
     std::string cell(int col, int row) const;
     // The fill's table the cells come from.
     const GridTable &table() const { return m_table; }
+    // The item of cell (col, row) as a view into the line it came from (for col >= 1).
+    std::string_view item(int col, int row) const { return m_table.item(col, row); }
+    // The line the fill saw for grid row r is line r - 1 of this snapshot.
+    const std::shared_ptr<const TextLines> &lines() const { return m_table.lines; }
+    // The text a find found in cell (col, row) (characters [begin, begin + length) of the
+    // cell's text), given under kFoundTextRole; a row of 0 or less marks none. A new table
+    // marks none.
+    void setFound(int col, int row, int begin, int length);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -34,6 +45,8 @@ public:
 
 private:
     GridTable m_table;
+    QModelIndex m_foundAt;
+    QPoint m_found;
     int m_columns = 5;
     int m_rows = 5;
 };

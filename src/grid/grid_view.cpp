@@ -13,6 +13,7 @@
 #include "grid/grid_cell_delegate.h"
 #include "grid/grid_model.h"
 #include "platform/codec.h"
+#include "ui/line_list_view.h"
 
 GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_model(model)
 {
@@ -111,13 +112,30 @@ int GridView::currentGridRow() const
 
 void GridView::setCurrentGridRow(int row)
 {
+    moveTo(-1, row, false);
+}
+
+void GridView::showGridCell(int col, int row)
+{
+    moveTo(col - 1, row, true);
+}
+
+void GridView::moveTo(int column, int row, bool centre)
+{
     m_currentRow = row;
     if (row < 1 || row > m_model.rowCount())
         return;
-    const int col = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
+    if (column < 0)
+        column = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
     if (m_model.columnCount() == 0)
         return;
-    setCurrentIndex(m_model.index(row - 1, std::min(col, m_model.columnCount() - 1)));
+    const QModelIndex i = m_model.index(row - 1, std::min(column, m_model.columnCount() - 1));
+    const bool outOfSight = centre && !rowInSight(*this, row - 1);
+    // A command moves the cursor, never the keys held while it runs: Ctrl held for Ctrl+L
+    // would otherwise add the cell to the cells selected before.
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    if (outOfSight)
+        scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 GridView::CellSpan GridView::selectedCells() const

@@ -16,9 +16,14 @@ public:
 
     GridModel &gridModel() const { return m_model; }
 
-    // The grid's current row (1 = the first row below the fixed one).
+    // The grid's current row (1 = the first row below the fixed one). A row set becomes the
+    // current row in the current column, the one cell selected.
     int currentGridRow() const;
     void setCurrentGridRow(int row);
+    // Cell (col, row) of the grid current and alone selected (col 0 or below: the current
+    // column), scrolled to the middle of the grid when its row was out of sight: where a
+    // find or a jump shows its line.
+    void showGridCell(int col, int row);
 
     // What a copy takes: the lines (model rows) and the items (model columns) that hold a
     // selected cell, each in ascending order; with no cell selected, the current cell's.
@@ -39,6 +44,8 @@ protected:
 private:
     // Column 0 is the vertical header: its right edge is dragged as every column's is.
     bool columnZeroMouse(QEvent *event);
+    // Model column and grid row made current, alone selected.
+    void moveTo(int column, int row, bool centre);
 
     GridModel &m_model;
     QWidget *m_corner = nullptr;

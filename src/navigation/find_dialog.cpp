@@ -1,5 +1,7 @@
 #include "navigation/find_dialog.h"
 
+#include <QCheckBox>
+
 #include "navigation/recent_combo.h"
 
 FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
@@ -10,16 +12,24 @@ FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setLimitText(QString::fromUtf8("(半角64文字)"));
+    // Under the combo box, last in the tab chain: Tab from the combo box still reaches OK
+    // first. Enter on it is OK, Space turns it.
+    m_foldWidth = new QCheckBox(QString::fromUtf8("全角と半角を区別しない(&W)"), this);
+    m_foldWidth->setObjectName(QStringLiteral("CheckFoldWidth"));
+    m_foldWidth->setGeometry(105, 44, 205, 22);
+    watchKeys(m_foldWidth);
 }
 
 void FindDialog::fill()
 {
     entry().setRecent(m_st.FindHistory);
+    m_foldWidth->setChecked(m_st.FindFoldWidth);
 }
 
 void FindDialog::confirm()
 {
     m_st.FindText = entryText();
+    m_st.FindFoldWidth = m_foldWidth->isChecked();
     accept();
 }
 

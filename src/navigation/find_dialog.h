@@ -4,9 +4,13 @@
 #include "navigation/ask_dialog.h"
 #include "platform/services.h"
 
-// The find dialog. Reads FindHistory (into the combo box); writes FindText only: the combo
-// box's text on OK or Enter, empty on ｷｬﾝｾﾙ or Esc, untouched when the window is closed any
-// other way.
+class QCheckBox;
+
+// The find dialog. Reads FindHistory (into the combo box) and FindFoldWidth (into its check
+// box); writes FindText: the combo box's text on OK or Enter, empty on ｷｬﾝｾﾙ or Esc,
+// untouched when the window is closed any other way; and FindFoldWidth from the check box on
+// OK or Enter only. Find, find list and (through the fields) find again and find previous
+// share it.
 class FindDialog : public AskDialog {
     Q_OBJECT
 public:
@@ -14,8 +18,10 @@ public:
     FindDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
 private:
-    // The combo box from FindHistory.
+    // The combo box from FindHistory, the check box from FindFoldWidth.
     void fill() override;
     void confirm() override;
     void cancel() override;
+
+    QCheckBox *m_foldWidth = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QRect>
 
 #include "ui/window_common.h"
 
@@ -68,8 +69,19 @@ void selectRow(QListView &list, int row, RowSight sight)
         return;
     }
     const QModelIndex i = model->index(row, 0);
+    // Told before the row is made current: the view brings a current row to its edge itself.
+    const bool outOfSight = sight == RowSight::Centre && !rowInSight(list, row);
     list.setCurrentIndex(i);
     list.selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
-    if (sight == RowSight::Scroll)
+    if (outOfSight)
+        list.scrollTo(i, QAbstractItemView::PositionAtCenter);
+    else if (sight != RowSight::Keep)
         list.scrollTo(i);
+}
+
+bool rowInSight(const QAbstractItemView &view, int row)
+{
+    const QModelIndex i = view.model()->index(row, 0);
+    const QRect r = view.visualRect(i);
+    return r.isValid() && r.top() >= 0 && r.bottom() < view.viewport()->height();
 }

@@ -4,6 +4,7 @@
 
 class QAbstractItemDelegate;
 class QAbstractItemModel;
+class QAbstractItemView;
 class QListView;
 
 // The line lists of the program (the main window's list and the restructuring windows'
@@ -30,9 +31,13 @@ int focusedRow(const QListView &list);
 // The selected rows in ascending order.
 std::vector<int> selectedRows(const QListView &list);
 
-// Whether selecting a row scrolls the list to bring it into sight.
-enum class RowSight { Scroll, Keep };
+// Whether selecting a row scrolls the list to bring it into sight: to the nearest edge, to the
+// middle of the list when it was out of sight (what a find or a jump shows), or not at all.
+enum class RowSight { Scroll, Centre, Keep };
 
 // Row alone selected and made current; a row that is no row of the list's model clears the
 // selection instead, leaving the current row as it is.
 void selectRow(QListView &list, int row, RowSight sight = RowSight::Scroll);
+
+// Whether the row (of column 0) lies wholly within the height of the view's viewport.
+bool rowInSight(const QAbstractItemView &view, int row);

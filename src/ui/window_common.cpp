@@ -103,12 +103,12 @@ const char *helpSectionOf(const QString &windowName)
         const char *window;
         const char *section;
     } kSections[] = {
-        {"TForm1", "main"},         {"Form2", "record"},      {"Form3", "lineorder"},
-        {"Form4", "jumpdlg"},       {"Form5", "finddlg"},     {"Form6", "zoom"},
-        {"Form7", "create"},        {"Form8", "itemset"},     {"Form9", "merge"},
-        {"Form10", "convert"},      {"Form11", "formposdlg"}, {"Form12", "historydlg"},
-        {"Form13", "gridsetdlg"},   {"Form14", "optiondlg"},  {"FormSort", "sort"},
-        {"FormReplace", "replace"},
+        {"TForm1", "main"},         {"Form2", "record"},          {"Form3", "lineorder"},
+        {"Form4", "jumpdlg"},       {"Form5", "finddlg"},         {"Form6", "zoom"},
+        {"Form7", "create"},        {"Form8", "itemset"},         {"Form9", "merge"},
+        {"Form10", "convert"},      {"Form11", "formposdlg"},     {"Form12", "historydlg"},
+        {"Form13", "gridsetdlg"},   {"Form14", "optiondlg"},      {"FormSort", "sort"},
+        {"FormReplace", "replace"}, {"FormFindList", "findlist"},
     };
     for (const auto &s : kSections)
         if (windowName == QLatin1String(s.window))

@@ -81,6 +81,7 @@ DocumentState scrambled()
     st.GridWidthSave = true;
     st.GridColWidth = 100;
     st.ConfirmDialogs = true;
+    st.FindFoldWidth = true;
     return st;
 }
 
@@ -106,6 +107,7 @@ TEST(Settings, MissingFileGivesDefaults)
     EXPECT_FALSE(st.GridWidthSave);
     EXPECT_EQ(st.GridColWidth, 84);
     EXPECT_FALSE(st.ConfirmDialogs);
+    EXPECT_FALSE(st.FindFoldWidth);
 }
 
 TEST(Settings, ReadingRules)
@@ -184,7 +186,8 @@ TEST(Settings, FirstWriteHoldsAllKeysInOrder)
         expected += std::to_string(k) + "=none\n";
     expected += "[OpenFileNum]\nMax=9\n"
                 "[GridSet]\nDisp=1\nResum=1\nWidthSave=0\nColWidth=84\n"
-                "[CloseDialogDisp]\nSet=0\n";
+                "[CloseDialogDisp]\nSet=0\n"
+                "[FindSet]\nFoldWidth=0\n";
     EXPECT_EQ(ini.serialize(), expected);
 }
 
@@ -230,7 +233,7 @@ TEST(Settings, WriteKeepsEveryOtherLine)
                              "[FormMain]\r\n"
                              "Mem=1\r\n";
     ASSERT_EQ(after.substr(0, kept.size()), kept);
-    const std::string tail = "[CloseDialogDisp]\r\nSet=0\r\n";
+    const std::string tail = "[CloseDialogDisp]\r\nSet=0\r\n[FindSet]\r\nFoldWidth=0\r\n";
     ASSERT_GE(after.size(), tail.size());
     EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
 
@@ -270,6 +273,7 @@ TEST(Settings, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(back.GridWidthSave, st.GridWidthSave);
     EXPECT_EQ(back.GridColWidth, st.GridColWidth);
     EXPECT_EQ(back.ConfirmDialogs, st.ConfirmDialogs);
+    EXPECT_EQ(back.FindFoldWidth, st.FindFoldWidth);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_windows.h"
+#include "navigation/recent_combo.h"
 #include "platform/qt_help_viewer.h"
 #include "support/document_fixture.h"
 #include "ui/modal_window.h"
@@ -44,6 +45,19 @@ struct EveryWindow : DocumentFixture {
         child<QAction>(*w, command)->trigger();
         EXPECT_TRUE(ran) << command;
         EXPECT_TRUE(fp.modal.scripts.empty()) << command;
+    }
+    // The find list window over the document, its find dialog answered with a text every
+    // line of it holds.
+    void openFindList(const std::function<void(QDialog &)> &script)
+    {
+        openBy(
+            "MenuFindList",
+            [](QDialog &d) {
+                auto *combo = child<RecentCombo>(d, "ComboBox1");
+                combo->setEditText(QStringLiteral(","));
+                QTest::keyClick(combo, Qt::Key_Return);
+            },
+            script);
     }
 };
 
@@ -116,6 +130,7 @@ TEST_F(EveryWindow, EveryControlHasANameThatSaysWhatItIs)
                             Qt::ControlModifier);
         },
         [&](QDialog &zoomed) { expectNamedControls(zoomed, "zoom window"); });
+    openFindList([&](QDialog &d) { expectNamedControls(d, "find list"); });
 
     QtHelpViewer help(fp.messages, {CELDO_SOURCE_DIR "/data"});
     help.showIndex("CELDO.HLP");
@@ -149,6 +164,9 @@ TEST_F(EveryWindow, EachWindowIsBuiltAtItsFirstOpeningAndKeptForTheNext)
         EXPECT_EQ(second, first) << o.command;
         EXPECT_EQ(builtWindows(), built) << o.command;
     }
+    // The find list window comes after the find dialog it asks with.
+    openFindList([](QDialog &) {});
+    EXPECT_EQ(builtWindows(), built + 1);
 }
 
 TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
@@ -183,6 +201,11 @@ TEST_F(EveryWindow, F1OpensTheHelpAtTheWindowsSection)
         },
         [&](QDialog &zoomed) { QTest::keyClick(&zoomed, Qt::Key_F1); });
     expected.push_back("zoom");
+    openFindList([&](QDialog &d) {
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1);
+        EXPECT_TRUE(d.isVisible());
+    });
+    expected.push_back("findlist");
     EXPECT_EQ(fp.help.sections, expected);
     for (const std::string &f : fp.help.opened)
         EXPECT_EQ(f, "CELDO.HLP");
@@ -221,6 +244,7 @@ TEST_F(EveryWindowOnASmallScreen, EveryWindowFitsTheFreeArea)
                             Qt::ControlModifier);
         },
         [&](QDialog &zoomed) { expectOnTheArea(zoomed, "zoom window"); });
+    openFindList([&](QDialog &d) { expectOnTheArea(d, "find list"); });
 }
 
 TEST_F(EveryWindowOnASmallScreen, ARememberedSizeIsKeptWhenItFits)
@@ -255,7 +279,7 @@ TEST(HelpSections, EveryWindowsSectionIsInTheDocument)
     const QByteArray text = f.readAll();
     for (const char *section :
          {"main", "record", "zoom", "create", "lineorder", "itemset", "merge", "convert", "finddlg",
-          "jumpdlg", "historydlg", "formposdlg", "gridsetdlg", "optiondlg"})
+          "jumpdlg", "historydlg", "formposdlg", "gridsetdlg", "optiondlg", "findlist", "findmore"})
         EXPECT_TRUE(text.contains("<a name=\"" + QByteArray(section) + "\">")) << section;
 }
 
