@@ -209,7 +209,11 @@ private:
     // After a window on the document closed: the change it made becomes a step of the
     // history (before and at: the document and the place when it opened), the views are
     // refilled when it changed the document, and its current line selected.
-    void recordWindowChange(const TextLines &before, EditHistory::Place at);
+    void recordWindowChange(TextLines &before, EditHistory::Place at);
+    // The step of a change into the history; without the memory for it the document goes
+    // back to before, and the user is told.
+    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
+                        const std::string &lossNote = {});
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);

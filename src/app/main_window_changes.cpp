@@ -1,6 +1,7 @@
 // The main window's changes to the document: the record, line order, item settings, new
 // file, merge, quote and sort windows, the replacement, the history of their changes, undo
 // and redo.
+#include <new>
 #include <utility>
 
 #include <QListView>
@@ -29,12 +30,28 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-void MainWindow::recordWindowChange(const TextLines &before, EditHistory::Place at)
+bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
+                                const std::string &lossNote)
+{
+    try {
+        m_history.record(before, at, m_st.FileLines, then, lossNote);
+        return true;
+    } catch (const std::bad_alloc &) {
+        // A change that cannot be undone is not made: the lines of before are the document
+        // again (a move, which needs no memory).
+        m_st.FileLines = std::move(before);
+        m_st.CurrentRow = static_cast<std::int16_t>(at.row);
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return false;
+    }
+}
+
+void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
 {
     // A merge of a file that held bytes its lines lack says so once; the step keeps it.
     const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed) {
-        m_history.record(before, at, m_st.FileLines, {m_st.CurrentRow, gridVisible()}, lossNote);
+        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         setModified(!m_history.atSavedPoint());
@@ -64,7 +81,14 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     // Each record saved is a step of its own, taken back with its line selected.
     w->setWriteListener([this, &before, &at](int saved) {
         const EditHistory::Place place{saved, gridVisible()};
-        m_history.record(before, place, m_st.FileLines, place);
+        try {
+            m_history.record(before, place, m_st.FileLines, place);
+        } catch (const std::bad_alloc &) {
+            // The record is not written: the document is as it was before it, and the record
+            // window, which tells the user, keeps the fields as they were typed.
+            m_st.FileLines = before;
+            throw;
+        }
         before = m_st.FileLines;
         at = place;
     });
@@ -96,11 +120,18 @@ void MainWindow::openWorkList(WorkListWindow *window)
     if (!window)
         return;
     window->place();
-    const TextLines before = m_st.FileLines;
+    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
-    window->run();
+    try {
+        window->run();
+    } catch (const std::bad_alloc &) {
+        // The window could not be made ready (its copy of the lines): nothing changed.
+        m_st.Changed = false;
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return;
+    }
     recordWindowChange(before, at);
 }
 
@@ -120,14 +151,22 @@ void MainWindow::undo()
 {
     if (!m_history.canUndo())
         return;
-    showRestored(m_history.undo(m_st.FileLines));
+    try {
+        showRestored(m_history.undo(m_st.FileLines));
+    } catch (const std::bad_alloc &) {
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    }
 }
 
 void MainWindow::redo()
 {
     if (!m_history.canRedo())
         return;
-    showRestored(m_history.redo(m_st.FileLines));
+    try {
+        showRestored(m_history.redo(m_st.FileLines));
+    } catch (const std::bad_alloc &) {
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    }
 }
 
 void MainWindow::showRestored(EditHistory::Place place)
@@ -176,11 +215,17 @@ void MainWindow::sortDocument()
     if (!w)
         return;
     w->place();
-    const TextLines before = m_st.FileLines;
+    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
-    w->run();
+    try {
+        w->run();
+    } catch (const std::bad_alloc &) {
+        m_st.Changed = false;
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return;
+    }
     recordWindowChange(before, at);
 }
 
@@ -199,7 +244,13 @@ void MainWindow::replaceText()
     if (findText.empty())
         return;
     const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
-    ReplaceResult r = replaceInLines(m_st.FileLines, {findText, withText, from, m_loaded.lineEnd});
+    ReplaceResult r;
+    try {
+        r = replaceInLines(m_st.FileLines, {findText, withText, from, m_loaded.lineEnd});
+    } catch (const std::bad_alloc &) {
+        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+        return;
+    }
     switch (r.outcome) {
     case ReplaceResult::Outcome::NotFound:
         m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
@@ -211,7 +262,7 @@ void MainWindow::replaceText()
         break;
     }
     // One change of the document, taken back in one step, with the current line kept.
-    const TextLines before = m_st.FileLines;
+    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
     m_st.FileLines = std::move(r.replaced);
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());

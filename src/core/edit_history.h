@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,17 @@
 // start and the unchanged end of the document, as they were and as they became. Both are
 // views of the blocks the document's lines live in, so a step that changed one line of ten
 // thousand holds two views, and the lines it gives back are the very bytes that were there.
+//
+// The history stays within a budget: at most kMaxSteps steps and kMaxBytes of blocks that
+// the document itself does not hold; the oldest steps go first. A line of a step that holds
+// the same bytes as a line the history already keeps (the same line one step earlier, or the
+// line it replaced) points at those bytes, so that conversions back and forth hold each
+// version of the lines once.
 class EditHistory {
 public:
+    static constexpr std::size_t kMaxSteps = 100;
+    static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024 * 1024;
+
     // Where the user stood: the selected line (-1 for none) and whether the grid was shown.
     struct Place {
         int row = -1;
@@ -21,12 +31,20 @@ public:
         friend bool operator==(const Place &, const Place &) = default;
     };
 
+    EditHistory() = default;
+    // A history with other limits than the program's (for the tests).
+    EditHistory(std::size_t maxSteps, std::size_t maxBytes)
+        : m_maxSteps(maxSteps < 1 ? 1 : maxSteps), m_maxBytes(maxBytes)
+    {
+    }
+
     // No steps; the document as it stands is the one in its file (a load, a new file).
     void reset();
 
     // The change that turned before into after, the document now being after; at and then
     // are where the user stood before it and after it. Steps undone before are gone. False,
-    // and nothing recorded, when both hold the same lines.
+    // and nothing recorded, when both hold the same lines. Throws std::bad_alloc when the
+    // memory for the step cannot be had, and is then as it was.
     // lossNote names what the change brought in without all its bytes (a merged file that
     // held bytes the reading rules drop), empty when it brought none.
     bool record(const TextLines &before, Place at, const TextLines &after, Place then,
@@ -35,7 +53,8 @@ public:
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
     // doc, the document as the last step left it, goes one step back (or forward again).
-    // Returns where the user stood with the lines it now holds.
+    // Returns where the user stood with the lines it now holds. On std::bad_alloc doc and
+    // the history are as they were.
     Place undo(TextLines &doc);
     Place redo(TextLines &doc);
 
@@ -43,14 +62,18 @@ public:
     // What the steps in effect brought in without all its bytes is in the file now as the
     // document has it: their loss notes are cleared.
     void markSaved();
-    // The document holds what was last saved (or loaded): undo or redo led back to it.
-    bool atSavedPoint() const { return m_saved == static_cast<std::ptrdiff_t>(m_done); }
+    // The document holds, byte for byte, what was last saved (or loaded): undo or redo led
+    // back to it, or later changes gave back the very lines the saved ones were. Lines that
+    // no step touched are the same views and are compared without reading a byte.
+    bool atSavedPoint() const { return m_matchesSaved; }
 
     std::size_t stepCount() const { return m_steps.size(); }
 
     // The loss note of the latest step in effect that has one, given since the last save:
     // empty when the document holds nothing brought in without all its bytes.
     const std::string &lossNote() const;
+    // Bytes of the blocks the steps keep that the document (as of the last record) does not.
+    std::size_t heldBytes() const { return m_heldBytes; }
 
 private:
     struct Step {
@@ -61,8 +84,24 @@ private:
         Place then;
         std::string lossNote;
     };
+    // doc, the saved document, is about to change: its lines are kept (views, sharing the
+    // bytes) to compare later documents with.
+    void leaveSaved(const TextLines &doc);
+    std::size_t measureHeld(const TextLines &doc) const;
+    void keepWithinBudget(const TextLines &doc);
+    bool sameAsSaved(const TextLines &doc) const;
+    void settle(const TextLines &doc);
+
     std::vector<Step> m_steps;
     std::size_t m_done = 0; // steps in effect; those behind them can be redone
-    // Steps in effect when the document was last saved; -1 once that state is gone for good.
+    // Steps in effect when the document was last saved; -1 once that state is gone from
+    // the steps (undone and replaced, or dropped as the oldest).
     std::ptrdiff_t m_saved = 0;
+    // The saved document's lines, kept once it changed; without them (no memory) only the
+    // steps tell the saved point.
+    std::optional<TextLines> m_savedLines;
+    bool m_matchesSaved = true;
+    std::size_t m_heldBytes = 0;
+    std::size_t m_maxSteps = kMaxSteps;
+    std::size_t m_maxBytes = kMaxBytes;
 };

@@ -1,7 +1,10 @@
 #include "core/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -159,13 +162,17 @@ void TextLines::compactIfWasteful()
         live += l.size();
     if (m_blockBytes < 3 * live)
         return;
-    TextLines next;
-    if (live > 0)
-        next.keep(newBlock(live));
-    next.m_lines.reserve(m_lines.size());
-    for (std::string_view l : m_lines)
-        next.m_lines.push_back(next.store(l));
-    *this = std::move(next);
+    try {
+        TextLines next;
+        if (live > 0)
+            next.keep(newBlock(live));
+        next.m_lines.reserve(m_lines.size());
+        for (std::string_view l : m_lines)
+            next.m_lines.push_back(next.store(l));
+        *this = std::move(next);
+    } catch (const std::bad_alloc &) {
+        // Only a saving of memory: without the memory for it the lines stay where they are.
+    }
 }
 
 void TextLines::push_back(std::string_view bytes)
@@ -245,25 +252,93 @@ void TextLines::replace(std::size_t from, std::size_t count, const TextLines &wi
         return;
     }
     if (from == 0 && count == m_lines.size()) {
-        // Nothing of the old lines stays: neither do their blocks.
-        *this = with;
+        // Nothing of the old lines stays: neither do their blocks. Copied aside first, so
+        // that a failed allocation leaves the lines as they were.
+        TextLines copy = with;
+        *this = std::move(copy);
         return;
     }
+    // Built aside, so that a failed allocation leaves the lines as they were.
+    std::vector<std::string_view> lines;
+    lines.reserve(m_lines.size() - count + with.m_lines.size());
     const auto at = m_lines.begin() + static_cast<std::ptrdiff_t>(from);
-    m_lines.erase(at, at + static_cast<std::ptrdiff_t>(count));
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(from), with.m_lines.begin(),
-                   with.m_lines.end());
+    lines.insert(lines.end(), m_lines.begin(), at);
+    lines.insert(lines.end(), with.m_lines.begin(), with.m_lines.end());
+    lines.insert(lines.end(), at + static_cast<std::ptrdiff_t>(count), m_lines.end());
     // Each block once, so that the bytes held are counted as they are. The blocks a change
     // and its undo swap back and forth are mostly the same few.
+    std::vector<std::shared_ptr<Block>> blocks = m_blocks;
+    std::size_t blockBytes = m_blockBytes;
     for (const std::shared_ptr<Block> &b : with.m_blocks) {
-        bool known = false;
-        for (const std::shared_ptr<Block> &mine : m_blocks)
-            known = known || mine == b;
-        if (!known) {
-            m_blocks.push_back(b);
-            m_blockBytes += b->capacity;
+        if (std::find(m_blocks.begin(), m_blocks.end(), b) == m_blocks.end()) {
+            blocks.push_back(b);
+            blockBytes += b->capacity;
         }
     }
+    m_lines.swap(lines);
+    m_blocks.swap(blocks);
+    m_blockBytes = blockBytes;
+}
+
+std::size_t TextLines::shareEqualLines(std::size_t at, const TextLines &other, std::size_t otherAt,
+                                       std::size_t count)
+{
+    std::size_t shared = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string_view &mine = m_lines[at + k];
+        const std::string_view theirs = other.m_lines[otherAt + k];
+        if (!mine.empty() && mine.data() != theirs.data() && mine == theirs) {
+            mine = theirs;
+            ++shared;
+        }
+    }
+    if (shared == 0)
+        return 0;
+    std::vector<std::shared_ptr<Block>> blocks = m_blocks;
+    for (const std::shared_ptr<Block> &b : other.m_blocks)
+        if (std::find(m_blocks.begin(), m_blocks.end(), b) == m_blocks.end())
+            blocks.push_back(b);
+    m_blocks.swap(blocks);
+    keepOnlyUsedBlocks();
+    return shared;
+}
+
+void TextLines::keepOnlyUsedBlocks()
+{
+    if (m_blocks.empty())
+        return;
+    // The blocks by where their bytes lie, each line's found by a binary search.
+    std::vector<std::size_t> order(m_blocks.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto start = [this](std::size_t i) { return m_blocks[i]->bytes.get(); };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::less<const char *>()(start(a), start(b));
+    });
+    std::vector<char> used(m_blocks.size(), 0);
+    for (std::string_view l : m_lines) {
+        if (l.empty())
+            continue;
+        auto it = std::upper_bound(
+            order.begin(), order.end(), l.data(),
+            [&](const char *p, std::size_t i) { return std::less<const char *>()(p, start(i)); });
+        if (it == order.begin())
+            continue;
+        const std::size_t i = *--it;
+        if (std::less<const char *>()(l.data(), start(i) + m_blocks[i]->capacity))
+            used[i] = 1;
+    }
+    std::vector<std::shared_ptr<Block>> kept;
+    std::size_t bytes = 0;
+    kept.reserve(m_blocks.size());
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        if (used[i]) {
+            bytes += m_blocks[i]->capacity;
+            kept.push_back(m_blocks[i]);
+        }
+    }
+    m_blocks.swap(kept);
+    m_blockBytes = bytes;
 }
 
 bool TextLines::sameLinesAs(const TextLines &other) const

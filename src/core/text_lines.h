@@ -134,6 +134,16 @@ public:
         m_lines.push_back(bytes);
     }
 
+    // Each of lines [at, at + count) that holds the same bytes as line otherAt + k of other
+    // takes other's bytes instead of its own, so that equal lines are held once; the blocks
+    // no line points into any more are let go. Gives the number of lines that took them.
+    std::size_t shareEqualLines(std::size_t at, const TextLines &other, std::size_t otherAt,
+                                std::size_t count);
+    // Lets go of the blocks that no line points into (a slice keeps all of its whole's).
+    void keepOnlyUsedBlocks();
+    // The blocks these lines keep.
+    const std::vector<std::shared_ptr<Block>> &blocks() const { return m_blocks; }
+
     // True when both hold the same lines, in the same order; lines that share their bytes
     // are not compared byte by byte.
     bool sameLinesAs(const TextLines &other) const;

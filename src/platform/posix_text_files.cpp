@@ -106,19 +106,13 @@ std::optional<std::string> PosixTextFiles::interruptedSaveCopy(const std::string
 bool PosixTextFiles::restoreInterruptedSave(const std::string &path, const std::string &copy,
                                             std::string &error)
 {
-    int err = 0;
-    std::string bytes;
-    const FileDescriptor fd = openRegularFile(copy, O_RDONLY, error);
-    if (!fd)
-        return false;
-    if (!file_writing::readAll(fd.get(), bytes, err)) {
-        error = systemReason(err);
-        return false;
-    }
-    if (!writeFileAtomically(path, bytes, error))
-        return false;
-    ::unlink(copy.c_str());
-    return true;
+    return file_writing::restoreFromCopy(path, copy, error);
+}
+
+InterruptedFile PosixTextFiles::interruptedFileState(const std::string &copy)
+{
+    return file_writing::copyRecordsNewContent(copy) ? InterruptedFile::Cut
+                                                     : InterruptedFile::Unknown;
 }
 
 void PosixTextFiles::discardInterruptedSave(const std::string &copy)

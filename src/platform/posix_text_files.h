@@ -37,9 +37,9 @@ std::string folderOf(const std::string &path);
 // synced after the rename.
 // The temporary files are named after the file, the machine and the process
 // (".a.csv.celdo-new-HOST-PID-…", the whole copy of a write in place
-// ".a.csv.celdo-old-HOST-PID-DEV-INO-…"); each save first removes the new content that saves
-// of ended processes of this machine left in the folder.
-// Its parts live in platform/file_writing/.
+// ".a.csv.celdo-old-HOST-PID-DEV-INO-nSIZE-SUM-…" with the size and checksum of the new content);
+// each save first removes the new content that saves of ended processes of this machine left in the
+// folder. Its parts live in platform/file_writing/.
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notes = nullptr);
 
@@ -58,10 +58,14 @@ public:
     std::optional<FileStamp> stamp(const std::string &path) override;
     // A copy of old content is offered when its process has ended, it lies beside the file or
     // in the temporary folder, this user made it, and the file is the one it was made of (same
-    // device and inode, the name it bears). A copy equal to the file is removed on the way.
-    // What ended processes left as new content, beside the file and in the temporary folder,
-    // is removed too.
+    // device and inode, by whichever of its names it is opened). A copy equal to the file, and
+    // one whose save finished (the file holds the new content whose size and checksum the
+    // copy's name records), is removed on the way. What ended processes left as new content,
+    // beside the file and in the temporary folder, is removed too.
     std::optional<std::string> interruptedSaveCopy(const std::string &path) override;
+    InterruptedFile interruptedFileState(const std::string &copy) override;
+    // Writes the copy's content over the file in place, with no copy of the cut content: the
+    // copy stays until the file holds it all, synced, and is removed then.
     bool restoreInterruptedSave(const std::string &path, const std::string &copy,
                                 std::string &error) override;
     void discardInterruptedSave(const std::string &copy) override;

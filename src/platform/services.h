@@ -100,6 +100,8 @@ struct FileStamp {
     }
 };
 
+enum class InterruptedFile { Cut, Unknown };
+
 class TextFiles {
 public:
     virtual ~TextFiles() = default;
@@ -129,6 +131,14 @@ public:
     // A copy of path's old content that a save in place left behind because its program ended
     // before the save did (killed, crashed, the machine went down), or nothing.
     virtual std::optional<std::string> interruptedSaveCopy(const std::string &path) = 0;
+    // What the copy that interruptedSaveCopy found says of the file: Cut, the save that left
+    // it did not write all of its new content (the file is part new, part old); Unknown, the
+    // copy does not tell (one made by an earlier version of the program).
+    virtual InterruptedFile interruptedFileState(const std::string &copy)
+    {
+        (void)copy;
+        return InterruptedFile::Unknown;
+    }
     // Puts the copy's content back into path and removes the copy.
     virtual bool restoreInterruptedSave(const std::string &path, const std::string &copy,
                                         std::string &error) = 0;

@@ -32,20 +32,35 @@ void offerInterruptedSave(Platform &pf, const std::string &path)
     const std::optional<std::string> copy = pf.files.interruptedSaveCopy(path);
     if (!copy)
         return;
+    const bool cut = pf.files.interruptedFileState(*copy) == InterruptedFile::Cut;
     const std::string shown = displayPath(path).toStdString();
     const MsgAnswer answer = pf.messages.show(
         MsgKind::Information,
-        "   " + shown + " の前回の保存は途中で終わっています。" + kLfCr + "   保存前の内容が "
+        "   " + shown + " の前回の保存は途中で終わっています。" + kLfCr
+            + (cut ? kInterruptedFileCut : kInterruptedFileUnknown) + kLfCr + "   保存前の内容が "
             + displayPath(*copy).toStdString() + " に残っています。" + kLfCr
-            + "   保存前の内容に戻しますか。           ",
-        MsgButtons::YesNo);
-    if (answer != MsgAnswer::Yes) {
-        pf.files.discardInterruptedSave(*copy);
+            + kInterruptedRestoreQuestion,
+        MsgButtons::YesNoCancel);
+    switch (answer) {
+    case MsgAnswer::Yes: {
+        std::string error;
+        if (!pf.files.restoreInterruptedSave(path, *copy, error))
+            warnCannotWrite(pf.messages, path, error);
         return;
     }
-    std::string error;
-    if (!pf.files.restoreInterruptedSave(path, *copy, error))
-        warnCannotWrite(pf.messages, path, error);
+    case MsgAnswer::No:
+        // The copy may be the only whole content left: it goes only when the user says so
+        // twice, Enter keeping it.
+        if (pf.messages.show(MsgKind::Warning,
+                             std::string(cut ? kDiscardCutFile : kDiscardUnknownFile) + kLfCr
+                                 + kDiscardCopyQuestion,
+                             MsgButtons::YesNoDefaultNo)
+            == MsgAnswer::Yes)
+            pf.files.discardInterruptedSave(*copy);
+        return;
+    default:
+        return; // Esc and the close box: asked again at the next opening
+    }
 }
 
 LoadOutcome readCheckedFile(Platform &pf, const std::string &path, ReadingMode mode,

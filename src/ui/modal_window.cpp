@@ -3,11 +3,17 @@
 #include <QKeyEvent>
 
 #include "ui/placement.h"
+#include "ui/texts.h"
 #include "ui/window_common.h"
 
 ModalWindow::ModalWindow(DocumentState &st, Platform &pf, int placementSlot, QWidget *parent)
     : QDialog(parent), m_st(st), m_pf(pf), m_placementSlot(placementSlot)
 {
+}
+
+void ModalWindow::warnOutOfMemory()
+{
+    m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
 }
 
 void ModalWindow::place()
@@ -37,6 +43,13 @@ bool ModalWindow::handleKey(QObject *watched, QKeyEvent *event)
     return commonWindowKey(*this, event, m_st, m_pf.messages);
 }
 
+bool ModalWindow::handleKeyRefusingWithoutMemory(QObject *watched, QKeyEvent *event)
+{
+    bool used = true;
+    runRefusingWithoutMemory([&] { used = handleKey(watched, event); });
+    return used;
+}
+
 void ModalWindow::watchKeys(QWidget *control)
 {
     control->installEventFilter(this);
@@ -44,9 +57,13 @@ void ModalWindow::watchKeys(QWidget *control)
 
 bool ModalWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (QKeyEvent *key = controlKeyPress(*this, watched, event);
-        key && (showHelpOnF1(m_pf.help, *this, key) || handleKey(watched, key)))
-        return true;
+    if (QKeyEvent *key = controlKeyPress(*this, watched, event)) {
+        bool used = showHelpOnF1(m_pf.help, *this, key);
+        // A key may run a command (Enter saves): without its memory it is refused as a click is.
+        used = used || handleKeyRefusingWithoutMemory(watched, key);
+        if (used)
+            return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -64,6 +81,6 @@ void ModalWindow::keyPressEvent(QKeyEvent *event)
 {
     // Keys that reach the window itself follow the same table, so Esc never closes it past
     // the return question.
-    if (!handleKey(this, event))
+    if (!handleKeyRefusingWithoutMemory(this, event))
         QDialog::keyPressEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <new>
+
 #include <QDialog>
 #include <QPushButton>
 
@@ -48,12 +50,31 @@ protected:
     // The control's key presses pass through handleKey first.
     void watchKeys(QWidget *control);
     // A button of the window: its key presses pass through handleKey, a click calls handler.
+    // A command whose memory cannot be had (std::bad_alloc) is refused with a warning; the
+    // window's handlers change the document only once their work is done, so it stays as it
+    // was.
     template <class Window>
     void wire(QPushButton *button, void (Window::*handler)())
     {
         watchKeys(button);
-        connect(button, &QPushButton::clicked, static_cast<Window *>(this), handler);
+        auto *window = static_cast<Window *>(this);
+        connect(button, &QPushButton::clicked, window, [this, window, handler] {
+            runRefusingWithoutMemory([&] { (window->*handler)(); });
+        });
     }
+    // Runs work; a std::bad_alloc out of it is told as the refusal of a command without
+    // memory.
+    template <class Work>
+    void runRefusingWithoutMemory(Work &&work)
+    {
+        try {
+            work();
+        } catch (const std::bad_alloc &) {
+            warnOutOfMemory();
+        }
+    }
+    void warnOutOfMemory();
+    bool handleKeyRefusingWithoutMemory(QObject *watched, QKeyEvent *event);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;

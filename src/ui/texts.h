@@ -13,3 +13,6 @@ inline constexpr const char *kNotFound = "    検索文字はありませんで�
 inline constexpr const char *kSelectLine = "    項目を選択して下さい。           ";
 // A path chosen for a new file holds no "." (pathHasNoDot): whether ".CSV" is appended.
 inline constexpr const char *kAskExtension = "    拡張子(CSV)を付加しますか。           ";
+// A command whose memory cannot be had is refused and leaves the document as it was.
+inline constexpr const char *kOutOfMemory =
+    "   メモリが足りないため実行できませんでした。文書は変わっていません。           ";

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_writing/temporary_names.h"
 #include "platform/file_writing/writer_test_hooks.h"
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
@@ -782,9 +783,9 @@ TEST_F(TextFilesTest, AKilledSaveLeavesFilesNamedAfterItsFileAndProcessThatTheNe
         << copyName;
     EXPECT_EQ(contents(file(copyName)), old);
 
-    // Found for its file (by either name, as the file is the same), put back on request.
+    // Found for its file by either name (its device and inode), put back on request.
     EXPECT_EQ(files.interruptedSaveCopy(target), file(copyName));
-    EXPECT_EQ(files.interruptedSaveCopy(file("b.csv")), std::nullopt); // the name it bears
+    EXPECT_EQ(files.interruptedSaveCopy(file("b.csv")), file(copyName));
     EXPECT_EQ(files.interruptedSaveCopy(file("none.csv")), std::nullopt);
     std::string error;
     ASSERT_TRUE(files.restoreInterruptedSave(target, file(copyName), error)) << error;
@@ -861,7 +862,6 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
         ".celdo-Ab12Cd",                                       // no process named
         ".a.csv.celdo-old-" + gone + "-" + ident + "-toolong", // not a name of ours
         "a.csv.celdo-new-" + gone + "-AbCd12",                 // not hidden: the user's
-        ".b.csv.celdo-old-" + gone + "-" + ident + "-AbCd12",  // another file's
         ".a.csv.celdo-old-" + gone + "-1-1-AbCd12",            // another file's
         ".a.csv.celdo-new-" + elsewhere + "-AbCd12",           // in a shared folder
         ".a.csv.celdo-old-" + elsewhere + "-" + ident + "-AbCd12",
@@ -890,6 +890,11 @@ TEST_F(TextFilesTest, LeftoversOfARunningProcessOrOfNoneOfOursAreNotTouched)
     EXPECT_EQ(files.interruptedSaveCopy(target), newer);
     ::unlink(older.c_str());
     ::unlink(newer.c_str());
+    // One named after another name of the same file (a hard link) is the file's too.
+    const std::string otherName = file(".b.csv.celdo-old-" + gone + "-" + ident + "-OthNm1");
+    put(otherName, "other name");
+    EXPECT_EQ(files.interruptedSaveCopy(target), otherName);
+    ::unlink(otherName.c_str());
 
     if (::geteuid() == 0) {
         // One that another user put there is not trusted.
@@ -965,4 +970,109 @@ TEST_F(TextFilesTest, AFileWithTheLongestNameIsSavedAndItsCopyFound)
     EXPECT_EQ(contents(*copy), old);
     ::unlink(copy->c_str());
     ::unlink(target.c_str());
+}
+
+TEST_F(TextFilesTest, ACopyWhoseSaveFinishedIsRemovedAndOneOfACutFileIsOfferedAsSuch)
+{
+    // The copy's name records the size and checksum of the content its save was writing.
+    const std::string target = file("a.csv");
+    put(target, "new content\r\n");
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    char ident[64];
+    std::snprintf(ident, sizeof ident, "%llx-%llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    const std::string stem = ".a.csv.celdo-old-" + host() + "-" + std::to_string(ended) + "-"
+                             + ident;
+    const auto record = [](const std::string &bytes) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "-n%zu-%016llx", bytes.size(),
+                      static_cast<unsigned long long>(file_writing::contentChecksum(bytes)));
+        return std::string(buf);
+    };
+    const struct {
+        const char *what;
+        std::string name;
+        std::optional<InterruptedFile> offered; // nothing: removed
+    } cases[] = {
+        {"the save wrote all of it", stem + record("new content\r\n") + "-Fin123", {}},
+        {"the save was cut", stem + record("new content\r\nand more\r\n") + "-Cut123",
+         InterruptedFile::Cut},
+        {"the same size, other bytes", stem + record("new contenT\r\n") + "-Sum123",
+         InterruptedFile::Cut},
+        {"a name without the record", stem + "-Old123", InterruptedFile::Unknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(file(c.name), "old content\r\n");
+        const std::optional<std::string> copy = files.interruptedSaveCopy(target);
+        if (c.offered) {
+            ASSERT_EQ(copy, file(c.name));
+            EXPECT_EQ(files.interruptedFileState(*copy), *c.offered);
+            ::unlink(copy->c_str());
+        } else {
+            EXPECT_EQ(copy, std::nullopt);
+        }
+        EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+    }
+}
+
+TEST_F(TextFilesTest, ARestoreCutOffLeavesTheWholeCopyAndNoCopyOfTheCutFile)
+{
+    // A save in place of a file with two names is cut off; so is the restore of its copy.
+    // The restore writes in place without a copy of its own: what is left is the first copy,
+    // found again through either name, and a restore to the end puts the old content back.
+    const std::string old(6000, 'o');
+    const std::string target = file("a.csv");
+    put(target, old);
+    ASSERT_EQ(::link(target.c_str(), file("b.csv").c_str()), 0);
+    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')),
+                      8192);
+    const std::optional<std::string> copy = files.interruptedSaveCopy(file("b.csv"));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(files.interruptedFileState(*copy), InterruptedFile::Cut);
+    // The cut file is its new content up to the limit, then its old content.
+    ASSERT_EQ(contents(target).substr(0, 100), std::string(98, 'x') + "\r\n");
+
+    // The restore, killed by the file size limit half way through its write: the file is
+    // made shorter first so that the limit cuts the restore itself.
+    ::truncate(target.c_str(), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string error;
+        files.writeLines("/dev/null/none", {}, error);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit noCore{0, 0}, size{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        files.restoreInterruptedSave(target, *copy, error);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    EXPECT_EQ(contents(target), std::string(4096, 'o'));
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 3u); // the two names and the first copy, nothing more
+    EXPECT_EQ(file(left[0]), *copy);
+    EXPECT_EQ(contents(*copy), old);
+    for (const char *name : {"a.csv", "b.csv"})
+        EXPECT_EQ(files.interruptedSaveCopy(file(name)), copy) << name;
+
+    std::string error;
+    ASSERT_TRUE(files.restoreInterruptedSave(file("b.csv"), *copy, error)) << error;
+    EXPECT_EQ(contents(target), old);
+    left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.csv", "b.csv"}));
+    struct stat a {
+    }, b{};
+    ::stat(target.c_str(), &a);
+    ::stat(file("b.csv").c_str(), &b);
+    EXPECT_EQ(a.st_ino, b.st_ino); // still one file
 }

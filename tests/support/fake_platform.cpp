@@ -205,6 +205,12 @@ std::optional<std::string> FakeTextFiles::interruptedSaveCopy(const std::string 
     return std::nullopt;
 }
 
+InterruptedFile FakeTextFiles::interruptedFileState(const std::string &copy)
+{
+    const auto it = interruptedStates.find(copy);
+    return it == interruptedStates.end() ? InterruptedFile::Cut : it->second;
+}
+
 bool FakeTextFiles::restoreInterruptedSave(const std::string &path, const std::string &copy,
                                            std::string &error)
 {

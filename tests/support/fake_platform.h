@@ -108,6 +108,8 @@ public:
     // path -> the copy an interrupted save left of it (its content in files[copy])
     std::map<std::string, std::string> interruptedCopies;
     std::map<std::string, std::string> restoreErrors; // path -> reason
+    // copy -> what it says of its file (Cut when not named)
+    std::map<std::string, InterruptedFile> interruptedStates;
 
     bool exists(const std::string &path) override;
     std::unique_ptr<ReadableFile> openRead(const std::string &path, std::string &error) override;
@@ -118,6 +120,7 @@ public:
     // another program changing it.
     std::optional<FileStamp> stamp(const std::string &path) override;
     std::optional<std::string> interruptedSaveCopy(const std::string &path) override;
+    InterruptedFile interruptedFileState(const std::string &copy) override;
     bool restoreInterruptedSave(const std::string &path, const std::string &copy,
                                 std::string &error) override;
     void discardInterruptedSave(const std::string &copy) override;

@@ -132,7 +132,8 @@ TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     const std::string &text = fp.messages.shown[0].text;
     EXPECT_EQ(text.rfind("   " + path
-                             + " の前回の保存は途中で終わっています。\n\r   保存前の内容が "
+                             + " の前回の保存は途中で終わっています。\n\r   今のファイルは最後"
+                               "まで書き込まれておらず、途中で切れています。\n\r   保存前の内容が "
                              + folder + "/.a.csv.celdo-old-",
                          0),
               0u)

@@ -474,20 +474,55 @@ TEST_F(MainWindowTest, ASaveThatMetTroubleSaysWhatWithThePath)
 
 TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
 {
-    const std::string question =
-        "   /d/a.csv の前回の保存は途中で終わっています。\n\r   保存前の内容が /d/.a.csv.copy "
-        "に残っています。\n\r   保存前の内容に戻しますか。           ";
+    const auto question = [](const char *state) {
+        return std::string("   /d/a.csv の前回の保存は途中で終わっています。\n\r") + state
+               + "\n\r   保存前の内容が /d/.a.csv.copy に残っています。\n\r   保存前の内容に戻しま"
+                 "すか。（ｷｬﾝｾﾙ：今は何もせず、次に開くときにもう一度尋ねます）           ";
+    };
+    const std::string cut = "   今のファイルは最後まで書き込まれておらず、途中で切れています。";
+    const std::string unknown = "   今のファイルが最後まで書き込まれたかどうかは分かりません。";
+    const std::string discardCut =
+        "   今のファイルは途中で切れています。保存前の内容を削除すると、元に戻せなくなります。"
+        "\n\r   保存前の内容を削除しますか。           ";
+    const std::string discardUnknown =
+        "   今のファイルは途中で切れているかもしれません。保存前の内容を削除すると、元に戻せなく"
+        "なります。\n\r   保存前の内容を削除しますか。           ";
     const struct {
         const char *what;
-        MsgAnswer answer;
+        InterruptedFile state;
+        std::vector<MsgAnswer> answers;
         const char *restoreError; // null: the restore works
         std::vector<std::string> lines;
         bool copyLeft;
     } cases[] = {
-        {"put back", MsgAnswer::Yes, nullptr, {"old", "1"}, false},
-        {"kept as it is", MsgAnswer::No, nullptr, {"new", "2"}, false},
+        {"put back", InterruptedFile::Cut, {MsgAnswer::Yes}, nullptr, {"old", "1"}, false},
+        {"removed, asked twice",
+         InterruptedFile::Cut,
+         {MsgAnswer::No, MsgAnswer::Yes},
+         nullptr,
+         {"new", "2"},
+         false},
+        {"removal declined",
+         InterruptedFile::Cut,
+         {MsgAnswer::No, MsgAnswer::No},
+         nullptr,
+         {"new", "2"},
+         true},
+        {"Esc or the close box",
+         InterruptedFile::Cut,
+         {MsgAnswer::Cancel},
+         nullptr,
+         {"new", "2"},
+         true},
+        {"a copy that cannot tell, removed",
+         InterruptedFile::Unknown,
+         {MsgAnswer::No, MsgAnswer::Yes},
+         nullptr,
+         {"new", "2"},
+         false},
         {"put back but the file cannot be written",
-         MsgAnswer::Yes,
+         InterruptedFile::Cut,
+         {MsgAnswer::Yes, MsgAnswer::Abort},
          "Read-only file system",
          {"new", "2"},
          true},
@@ -499,33 +534,42 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
         fp.files.files["/d/a.csv"] = fileOf({"new", "2"});
         fp.files.files["/d/.a.csv.copy"] = fileOf({"old", "1"});
         fp.files.interruptedCopies["/d/a.csv"] = "/d/.a.csv.copy";
+        fp.files.interruptedStates["/d/.a.csv.copy"] = c.state;
         fp.files.restoreErrors.clear();
         if (c.restoreError)
             fp.files.restoreErrors["/d/a.csv"] = c.restoreError;
-        fp.messages.expect({c.answer});
-        if (c.restoreError)
-            fp.messages.expect({MsgAnswer::Abort});
+        fp.messages.answers.insert(fp.messages.answers.end(), c.answers.begin(), c.answers.end());
         start("/d/a.csv");
-        ASSERT_GE(fp.messages.shown.size(), 1u);
+        ASSERT_EQ(fp.messages.shown.size(), c.answers.size());
         EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
-        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(fp.messages.shown[0].text, question);
+        EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+        const bool isCut = c.state == InterruptedFile::Cut;
+        EXPECT_EQ(fp.messages.shown[0].text, question(isCut ? cut.c_str() : unknown.c_str()));
         if (c.restoreError) {
-            ASSERT_EQ(fp.messages.shown.size(), 2u);
             EXPECT_EQ(fp.messages.shown[1].text,
                       std::string("   /d/a.csv に書き込めません。\n\r   ") + c.restoreError
                           + "           ");
-        } else {
-            EXPECT_EQ(fp.messages.shown.size(), 1u);
+        } else if (c.answers.size() == 2) {
+            // The second question: Enter keeps the copy.
+            EXPECT_EQ(fp.messages.shown[1].kind, MsgKind::Warning);
+            EXPECT_EQ(fp.messages.shown[1].buttons, MsgButtons::YesNoDefaultNo);
+            EXPECT_EQ(fp.messages.shown[1].text, isCut ? discardCut : discardUnknown);
         }
         EXPECT_EQ(
             std::vector<std::string>(w->state().FileLines.begin(), w->state().FileLines.end()),
             c.lines);
         EXPECT_EQ(fp.files.files.count("/d/.a.csv.copy") == 1, c.copyLeft);
+        EXPECT_EQ(fp.files.interruptedCopies.count("/d/a.csv") == 1, c.copyLeft);
     }
-    // Once decided, the next open reads the file without a word.
+    // A copy kept is offered again at the next opening; once decided, the file is read
+    // without a word.
     fp.files.restoreErrors.clear();
-    fp.files.interruptedCopies.clear();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    openViaDialog("/d/a.csv");
+    EXPECT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(w->state().FileLines.size(), 2u);
+    EXPECT_EQ(std::string(w->state().FileLines[0]), "old");
     fp.messages.clear();
     openViaDialog("/d/a.csv");
     EXPECT_TRUE(fp.messages.shown.empty());

@@ -10,17 +10,42 @@
 #include "platform/file_writing/file_io.h"
 #include "platform/file_writing/temporary_names.h"
 #include "platform/posix_text_files.h"
+#include "platform/system_reason.h"
 
 namespace file_writing {
 
 namespace {
 
-// Whether the leftover names a copy of old content of the file (its device, inode and the
-// name it bears) made by a process that has ended.
-bool isCopyOf(const Leftover &l, const struct stat &file, const std::string &name)
+// The file's content into current, once.
+void readCurrent(const std::string &target, std::optional<std::string> &current)
 {
-    return l.oldContent && l.dev == file.st_dev && l.ino == file.st_ino && !l.forName.empty()
-           && name.compare(0, l.forName.size(), l.forName) == 0 && processEnded(l);
+    if (current)
+        return;
+    current.emplace();
+    std::string error;
+    int err = 0;
+    const FileDescriptor fd = openRegularFile(target, O_RDONLY, error);
+    if (!fd || !readAll(fd.get(), *current, err))
+        current->clear();
+}
+
+// Whether the leftover names a copy of old content of the file made by a process that has
+// ended. The file is known by its device and inode, whatever name it is opened by: a file
+// with several names is saved in place, and each of its names must find the copy.
+bool isCopyOf(const Leftover &l, const struct stat &file)
+{
+    return l.oldContent && l.dev == file.st_dev && l.ino == file.st_ino && processEnded(l);
+}
+
+// Whether the file holds the new content that the save which left the copy was writing: the
+// save finished but for removing its copy.
+bool holdsRecordedContent(const Leftover &l, const std::string &target, const struct stat &file,
+                          std::optional<std::string> &current)
+{
+    if (!l.recorded || static_cast<unsigned long long>(file.st_size) != l.newSize)
+        return false;
+    readCurrent(target, current);
+    return current->size() == l.newSize && contentChecksum(*current) == l.newSum;
 }
 
 // Whether the copy holds what the file at target holds: a save that wrote everything but did
@@ -33,12 +58,7 @@ bool equalsFile(const std::string &copy, const struct stat &cs, const std::strin
         return false;
     std::string error, bytes;
     int err = 0;
-    if (!current) {
-        current.emplace();
-        const FileDescriptor fd = openRegularFile(target, O_RDONLY, error);
-        if (!fd || !readAll(fd.get(), *current, err))
-            current->clear();
-    }
+    readCurrent(target, current);
     const FileDescriptor cfd = openRegularFile(copy, O_RDONLY, error);
     return cfd && readAll(cfd.get(), bytes, err) && bytes == *current
            && static_cast<off_t>(bytes.size()) == file.st_size;
@@ -60,7 +80,6 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
         || !S_ISREG(file.st_mode))
         return std::nullopt;
     const std::string folder = folderOf(target);
-    const std::string name = baseName(target);
     std::optional<std::string> current; // the file's content, read when first needed
     std::optional<std::string> found;
     struct timespec newest {};
@@ -71,14 +90,16 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
         removeLeftoverNewContent(f); // a copy cut off while it was written among them
         for (const std::string &entry : entriesOf(f)) {
             const std::optional<Leftover> l = parseLeftover(entry);
-            if (!l || !isCopyOf(*l, file, name))
+            if (!l || !isCopyOf(*l, file))
                 continue;
             // Only a copy this user made is trusted: another user could put one in /tmp.
             const std::string copy = f + "/" + entry;
             struct stat cs;
             if (::lstat(copy.c_str(), &cs) != 0 || !S_ISREG(cs.st_mode) || cs.st_uid != ::geteuid())
                 continue;
-            if (equalsFile(copy, cs, target, file, current)) {
+            // Nothing to restore: the file is what the copy holds, or the whole new content.
+            if (equalsFile(copy, cs, target, file, current)
+                || holdsRecordedContent(*l, target, file, current)) {
                 ::unlink(copy.c_str());
                 continue;
             }
@@ -89,6 +110,45 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
         }
     }
     return found;
+}
+
+bool copyRecordsNewContent(const std::string &copy)
+{
+    const std::optional<Leftover> l = parseLeftover(baseName(copy));
+    return l && l->oldContent && l->recorded;
+}
+
+bool restoreFromCopy(const std::string &path, const std::string &copy, std::string &error)
+{
+    int err = 0;
+    std::string bytes;
+    {
+        const FileDescriptor fd = openRegularFile(copy, O_RDONLY, error);
+        if (!fd)
+            return false;
+        if (!readAll(fd.get(), bytes, err)) {
+            error = systemReason(err);
+            return false;
+        }
+    }
+    std::string target;
+    struct stat file;
+    if (!resolveLinks(path, target, err)) {
+        error = systemReason(err);
+        return false;
+    }
+    const std::optional<Leftover> l = parseLeftover(baseName(copy));
+    const bool same = ::stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode) && l
+                      && l->oldContent && l->dev == file.st_dev && l->ino == file.st_ino;
+    // A file that is no longer the one the copy was made of (replaced since) takes the copy's
+    // content as any save would.
+    if (!same ? !writeFileAtomically(path, bytes, error) : !overwriteInPlace(target, bytes, err)) {
+        if (same)
+            error = systemReason(err);
+        return false;
+    }
+    ::unlink(copy.c_str());
+    return true;
 }
 
 } // namespace file_writing

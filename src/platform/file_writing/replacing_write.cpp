@@ -13,6 +13,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_writing/file_io.h"
+#include "platform/file_writing/interrupted_save.h"
 #include "platform/file_writing/saved_attributes.h"
 #include "platform/file_writing/temporary_names.h"
 #include "platform/file_writing/writer_test_hooks.h"
@@ -154,9 +155,10 @@ Replace replaceByRename(const std::string &target, const struct stat *old, mode_
 // Gives the whole, synced copy at copy (in copyFolder) the name of a copy of old content, one
 // that no other file bears; copy then holds that name.
 bool nameAsOldContent(std::string &copy, const std::string &copyFolder, const std::string &target,
-                      const struct stat &old, int &err)
+                      const struct stat &old, const std::string &newBytes, int &err)
 {
-    const std::string stem = temporaryStem(copyFolder, target, oldContentTail(old));
+    const std::string stem = temporaryStem(
+        copyFolder, target, oldContentTail(old, newBytes.size(), contentChecksum(newBytes)));
     std::string whole;
     int r = -1;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -175,12 +177,13 @@ bool nameAsOldContent(std::string &copy, const std::string &copyFolder, const st
     return true;
 }
 
-// Writes and syncs a full copy of the old content of target before a write in place. The
-// copy lies beside the file, where the user finds it after a crash; a folder the user cannot
-// write takes it in the temporary folder. Its path, or empty (and nothing left behind) with
-// err set on failure.
+// Writes and syncs a full copy of the old content of target before a write in place of
+// newBytes; its name records their size and checksum, by which a later start tells a save
+// that finished from one cut off. The copy lies beside the file, where the user finds it
+// after a crash; a folder the user cannot write takes it in the temporary folder. Its path,
+// or empty (and nothing left behind) with err set on failure.
 std::string writeOldContentCopy(const std::string &target, const struct stat &old,
-                                const std::string &oldBytes, int &err)
+                                const std::string &oldBytes, const std::string &newBytes, int &err)
 {
     const std::string folder = folderOf(target);
     const std::string copyFolder = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder
@@ -197,7 +200,7 @@ std::string writeOldContentCopy(const std::string &target, const struct stat &ol
     bool ok = writeAllAt(copyFd.get(), oldBytes.data(), oldBytes.size(), 0, err)
               && syncFd(copyFd.get(), err);
     ok = copyFd.close(err) && ok;
-    ok = ok && nameAsOldContent(copy, copyFolder, target, old, err);
+    ok = ok && nameAsOldContent(copy, copyFolder, target, old, newBytes, err);
     ok = ok && syncFolder(copyFolder, err);
     if (!ok) {
         ::unlink(copy.c_str());
@@ -244,7 +247,7 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         error = systemReason(err);
         return false;
     }
-    const std::string copy = writeOldContentCopy(target, old, oldBytes, err);
+    const std::string copy = writeOldContentCopy(target, old, oldBytes, bytes, err);
     if (copy.empty()) {
         error = systemReason(err);
         return false;
@@ -301,6 +304,28 @@ bool mayReplace(const std::string &target, const struct stat &old, std::string &
 }
 
 } // namespace
+
+bool file_writing::overwriteInPlace(const std::string &target, const std::string &bytes, int &err)
+{
+    std::string error;
+    struct stat old;
+    int openErr = 0;
+    FileDescriptor fd = openRegularFile(target, O_RDWR, error, &openErr);
+    if (!fd) {
+        err = openErr != 0 ? openErr : EINVAL;
+        return false;
+    }
+    if (::fstat(fd.get(), &old) != 0) {
+        err = errno;
+        return false;
+    }
+    std::vector<std::string> notes;
+    if (!reserveSpace(fd.get(), bytes.size(), static_cast<std::size_t>(old.st_size), err)
+        || !overwrite(fd.get(), bytes, err))
+        return false;
+    restoreModeAfterWrite(fd.get(), old.st_mode & 07777, notes);
+    return fd.close(err);
+}
 
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
                          std::vector<std::string> *notesOut)

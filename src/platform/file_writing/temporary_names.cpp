@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -105,12 +106,35 @@ std::string newContentTail()
     return "new-" + processTag();
 }
 
-std::string oldContentTail(const struct stat &file)
+std::string oldContentTail(const struct stat &file, std::size_t newSize, std::uint64_t newSum)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "-%llx-%llx", static_cast<unsigned long long>(file.st_dev),
-                  static_cast<unsigned long long>(file.st_ino));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "-%llx-%llx-n%zu-%016llx",
+                  static_cast<unsigned long long>(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino), newSize,
+                  static_cast<unsigned long long>(newSum));
     return "old-" + processTag() + buf;
+}
+
+std::uint64_t contentChecksum(std::string_view bytes)
+{
+    // A multiply-and-rotate mix of each eight bytes: fast enough to run over the largest
+    // document at every save in place, and far beyond chance for telling two contents apart.
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = 0xCBF29CE484222325ULL ^ (bytes.size() * kMul);
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    }
+    std::uint64_t last = 0;
+    if (i < bytes.size())
+        std::memcpy(&last, bytes.data() + i, bytes.size() - i);
+    h = (h ^ last ^ (bytes.size() - i)) * kMul;
+    h ^= h >> 32;
+    return h;
 }
 
 std::string freshName(const std::string &stem, unsigned attempt)
@@ -155,9 +179,19 @@ std::optional<Leftover> parseLeftover(std::string_view entry)
     std::string_view random, ino, dev, pid;
     if (!last(random) || random.size() != kRandomChars)
         return std::nullopt;
-    if (l.oldContent
-        && !(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
-        return std::nullopt;
+    if (l.oldContent) {
+        // The size and checksum of the new content, where the name records them: a device
+        // number is hex digits and never starts with "n".
+        std::string_view rest0 = rest, sum, size;
+        if (last(sum) && last(size) && size.size() > 1 && size[0] == 'n'
+            && number(size.substr(1), l.newSize, 10) && sum.size() == 16
+            && number(sum, l.newSum, 16))
+            l.recorded = true;
+        else
+            rest = rest0;
+        if (!(last(ino) && last(dev) && number(ino, l.ino, 16) && number(dev, l.dev, 16)))
+            return std::nullopt;
+    }
     if (!last(pid) || !number(pid, l.pid, 10) || rest.empty())
         return std::nullopt;
     l.machine = std::string(rest);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +11,14 @@
 
 // The temporary files of a save are named after the file they are for and the process that
 // made them, ".a.csv.celdo-new-HOST-1234-XXXXXX" for new content and, for the copy of the old
-// content that a save in place makes, ".a.csv.celdo-old-HOST-1234-DEV-INO-XXXXXX" with the
-// file's device and inode (kept by a write in place), so that a later start can tell which
-// file a leftover belongs to and whether the process that left it still runs. The machine's
-// name is part of it: in a shared folder a process number of another machine says nothing here.
+// content that a save in place makes, ".a.csv.celdo-old-HOST-1234-DEV-INO-nSIZE-SUM-XXXXXX"
+// with the file's device and inode (kept by a write in place) and the size and checksum of
+// the new content the save is about to write, so that a later start can tell which file a
+// leftover belongs to, whether the process that left it still runs, and whether the file
+// holds the whole new content (the save finished but for removing its copy). A copy named
+// without size and checksum (".a.csv.celdo-old-HOST-1234-DEV-INO-XXXXXX") is one whose save
+// cannot be told finished. The machine's name is part of it: in a shared folder a process
+// number of another machine says nothing here.
 namespace file_writing {
 
 std::string temporaryFolder();
@@ -24,7 +30,12 @@ std::string temporaryStem(const std::string &folder, const std::string &target,
                           const std::string &tail);
 
 std::string newContentTail();
-std::string oldContentTail(const struct stat &file);
+// The tail of the copy of file's old content, for a save that writes newSize bytes whose
+// checksum is newSum.
+std::string oldContentTail(const struct stat &file, std::size_t newSize, std::uint64_t newSum);
+
+// The checksum of the new content that the copy's name records: 64 bits, eight bytes a step.
+std::uint64_t contentChecksum(std::string_view bytes);
 
 // A fresh name that nothing else uses yet (checked by the link itself).
 std::string freshName(const std::string &stem, unsigned attempt);
@@ -36,6 +47,10 @@ struct Leftover {
     std::string machine;
     long pid = 0;
     unsigned long long dev = 0, ino = 0;
+    // A copy of old content whose name records the size and checksum of the new content.
+    bool recorded = false;
+    unsigned long long newSize = 0;
+    std::uint64_t newSum = 0;
 };
 
 std::optional<Leftover> parseLeftover(std::string_view entry);

@@ -1,0 +1,128 @@
+// The undo history within its budget: 500 quote conversions of the largest document a
+// conversion takes (10000 lines of 32 items), quotes added and removed in turn, none undone,
+// through the main window and its quote window on the scripted platform. The counters give
+// the process's resident size with the document just open and after the 500 conversions
+// (and once more after malloc_trim, without what the allocator keeps of memory freed),
+// and the steps the history then holds, found by undoing until nothing is left to undo, each
+// undo checked to take the document one conversion back. Run it alone
+// (--benchmark_filter=BM_Undo_FiveHundredConversionsWithinBudget) so that no other
+// benchmark's memory counts.
+#include <benchmark/benchmark.h>
+
+#if CELDO_BENCH_WINDOWS
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+
+#include "app/main_window.h"
+#include "app/window_set.h"
+#include "bench_support.h"
+#include "restructure/quote_window.h"
+#include "support/fake_platform.h"
+#include "support/test_helpers.h"
+
+namespace {
+
+double residentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))
+           / (1024.0 * 1024.0);
+}
+
+struct ConvertingWindow {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<QuoteWindow> quotes;
+
+    ConvertingWindow()
+    {
+        std::string bytes;
+        for (int i = 0; i < 10000; ++i)
+            bytes += bench::quotableLine(i) + "\r\n";
+        fp.files.files["/data/quotable.csv"] = bytes;
+        w = std::make_unique<MainWindow>(pf, std::string());
+        quotes = std::make_unique<QuoteWindow>(w->state(), pf);
+        WindowSet ws;
+        ws.quotes = quotes.get();
+        w->setWindows(ws);
+        w->show();
+        QCoreApplication::processEvents();
+        fp.dialogs.openAnswers.push_back(std::string("/data/quotable.csv"));
+        w->openFileFromDialog();
+    }
+    void convert(bool add)
+    {
+        const char *button = add ? "BtnQuatationAddSave" : "BtnQuatationDelSave";
+        fp.modal.then([button](QDialog &d) { child<QPushButton>(d, button)->click(); });
+        w->convertQuotes();
+    }
+    bool quoted() const { return std::as_const(w->state().FileLines)[0].front() == '"'; }
+};
+
+void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
+{
+    double open = 0, after = 0, live = 0;
+    int held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto win = std::make_unique<ConvertingWindow>();
+        // The grid is filled too, as a user who looked at it once has it.
+        win->w->switchView();
+        win->w->switchView();
+        open = residentMB();
+        state.ResumeTiming();
+        for (int i = 0; i < 500; ++i) {
+            win->convert(i % 2 == 0);
+            if (win->quoted() != (i % 2 == 0)) {
+                state.SkipWithError("a conversion did not happen");
+                break;
+            }
+        }
+        state.PauseTiming();
+        after = residentMB();
+        // What the allocator keeps of memory freed, given back: what is left is what lives.
+        ::malloc_trim(0);
+        live = residentMB();
+        // The steps held: each undo goes one conversion back, as long as there is one.
+        QAction *undo = child<QAction>(*win->w, "MenuUndo");
+        held = 0;
+        while (undo->isEnabled()) {
+            const bool was = win->quoted();
+            win->w->undo();
+            if (win->quoted() == was) {
+                state.SkipWithError("an undo did not take the document one conversion back");
+                break;
+            }
+            ++held;
+        }
+        win.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rss_open_MB"] = open;
+    state.counters["rss_after_MB"] = after;
+    state.counters["rss_growth_MB"] = after - open;
+    state.counters["rss_trimmed_MB"] = live;
+    state.counters["steps_held"] = held;
+}
+BENCHMARK(BM_Undo_FiveHundredConversionsWithinBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+#endif
