@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
@@ -657,6 +658,38 @@ void BM_MergeSaveToListPainted(benchmark::State &state)
         [&win] { win.windows->set().merge->mergeAfterCurrentLine(); });
 }
 BENCHMARK(BM_MergeSaveToListPainted)->Unit(benchmark::kMillisecond);
+
+// The whole document sorted by its third item, as text (0) or as numbers (1): every line
+// moves, the list and the grid are refilled and line 5000 selected at its new place.
+void BM_SortToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    const int compare = static_cast<int>(state.range(0));
+    workingWindowSave(
+        state, win, "/data/big.csv", 5000, &MainWindow::sortDocument,
+        [compare](QDialog &d) {
+            child<QComboBox>(d, "ComboKey1")->setCurrentIndex(2);
+            child<QComboBox>(d, "ComboCompare1")->setCurrentIndex(compare);
+        },
+        [&win] { win.windows->set().sort->sort(); });
+}
+BENCHMARK(BM_SortToListPainted)->ArgName("number")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 東 replaced by 西 in every line that holds it, from the dialog's Enter until the list is
+// drawn: the replacement, the refills and the box that tells how many (answered at once).
+void BM_ReplaceToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    workingWindowSave(
+        state, win, "/data/big.csv", 5000, &MainWindow::replaceText,
+        [&win](QDialog &d) {
+            child<RecentCombo>(d, "ComboBox1")->edit()->setBytes("\x93\x8c");
+            child<RecentCombo>(d, "ComboBox2")->edit()->setBytes("\x90\xbc");
+            win.fp.messages.answers.push_back(MsgAnswer::Ok);
+        },
+        [&win] { win.windows->set().replace->confirm(); });
+}
+BENCHMARK(BM_ReplaceToListPainted)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteWindowShown(benchmark::State &state)
 {

@@ -137,6 +137,19 @@ void MainWindow::buildLayout()
     box->addWidget(m_grid, 1);
     setCentralWidget(central);
     connectButtons();
+    // Tab walks the panel's buttons left to right and then the view shown, the list or the
+    // grid, and from there back to the first button: the same round in both views.
+    QWidget *round[] = {m_openButton,
+                        m_viewButton,
+                        m_editButton,
+                        m_lineOrderButton,
+                        m_itemSettingsButton,
+                        m_createButton,
+                        m_switchViewButton,
+                        m_list,
+                        m_grid};
+    for (std::size_t i = 1; i < std::size(round); ++i)
+        QWidget::setTabOrder(round[i - 1], round[i]);
 }
 
 void MainWindow::buildButtonPanel(QWidget *parent)

@@ -99,7 +99,6 @@ void MainWindow::showLoadedDocument()
     // The list takes the keyboard focus after every load, so that Down walks the lines and
     // the commands act on the line walked to. In a window not yet shown (the start-up file)
     // or not active (a drop from the file manager) it takes the focus when the window does.
-    QWidget::setTabOrder(m_list, m_openButton);
     m_list->setFocus();
 }
 

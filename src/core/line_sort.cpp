@@ -1,6 +1,9 @@
 #include "core/line_sort.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "core/line_check.h"
@@ -80,11 +83,23 @@ NumberChar numberCharAt(std::string_view s, std::size_t i)
     return c;
 }
 
-// The sort keys of one line, one for each key of the request.
+// The sort keys of one line, one for each key of the request. A text key keeps its first
+// eight bytes as one big-endian word, so that most comparisons are one integer compare; the
+// rest of the text decides only between equal words. Zero bytes pad a shorter text, which
+// sorts it first as a byte compare does (no item holds a NUL byte).
 struct LineKey {
     std::string_view text;
+    std::uint64_t head = 0;
     std::optional<SortNumber> number;
 };
+
+std::uint64_t headOf(std::string_view text)
+{
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return head;
+}
 
 int compareMagnitude(const SortNumber &a, const SortNumber &b)
 {
@@ -101,6 +116,54 @@ int compareNumbers(const SortNumber &a, const SortNumber &b)
         return a.negative ? -1 : 1;
     const int c = compareMagnitude(a, b);
     return a.negative ? -c : c;
+}
+
+// What the sort moves: a line and its first key as one word, ordered as the key orders.
+struct SortEntry {
+    std::uint64_t word;
+    int line;
+};
+
+// The first `upTo` items of a line (fewer when it has fewer), by the rule of the line check:
+// a comma separates items where an even number of double quotes precede it. Only as much of
+// the line is walked as those items take.
+int leadingItems(std::string_view line, int upTo, std::array<std::string_view, kMaxItems> &items)
+{
+    upTo = std::min(upTo, kMaxItems);
+    int found = 0;
+    bool inQuotes = false;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < line.size() && found < upTo; ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ',' && !inQuotes) {
+            items[static_cast<std::size_t>(found++)] = line.substr(begin, i - begin);
+            begin = i + 1;
+        }
+    }
+    if (found < upTo)
+        items[static_cast<std::size_t>(found++)] = line.substr(begin);
+    return found;
+}
+
+// A number as a word that orders as the number does, or as its opposite: the nearest double,
+// its bits turned so that unsigned order is numeric order. Numbers too close to tell apart
+// share a word, and their exact digits decide. No finite double turns into 0 or all ones, so
+// every word, either way round, lies below the all-ones word that puts what is no number last.
+std::uint64_t numberWord(const SortNumber &n, bool descending)
+{
+    std::string digits = n.whole.empty() ? std::string("0") : n.whole;
+    if (!n.fraction.empty())
+        digits += "." + n.fraction;
+    double v = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (n.negative)
+        v = -v;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+    return descending ? ~bits : bits;
 }
 
 int sign(int c)
@@ -204,29 +267,47 @@ std::vector<int> sortedOrder(const TextLines &lines, const SortRequest &request)
     const std::size_t keyCount = request.keys.size();
     if (keyCount == 0 || count - first < 2)
         return order;
+    int lastItem = 0;
+    for (const SortKey &key : request.keys)
+        lastItem = std::max(lastItem, key.item);
 
-    // Every key of every line is read once, before the sort compares any.
+    // Every key of every line is read once, before the sort compares any, and the first key
+    // also as one word in the entry that the sort moves.
     std::vector<LineKey> keys(static_cast<std::size_t>(count) * keyCount);
+    std::vector<SortEntry> entries;
+    entries.reserve(static_cast<std::size_t>(count - first));
+    std::array<std::string_view, kMaxItems> items{};
     for (int i = first; i < count; ++i) {
         const std::string_view line = lines[static_cast<std::size_t>(i)];
-        const LineBounds bounds = scanLine(line);
+        const int found = leadingItems(line, lastItem, items);
         for (std::size_t k = 0; k < keyCount; ++k) {
             const SortKey &key = request.keys[k];
             LineKey &out = keys[static_cast<std::size_t>(i) * keyCount + k];
-            const std::string_view item = key.item >= 1 && key.item <= bounds.items()
-                                              ? bounds.item(line, key.item - 1)
+            const std::string_view item = key.item >= 1 && key.item <= found
+                                              ? items[static_cast<std::size_t>(key.item - 1)]
                                               : std::string_view();
-            if (key.compare == SortCompare::Number)
+            if (key.compare == SortCompare::Number) {
                 out.number = sortNumberOf(item);
-            else
+            } else {
                 out.text = sortTextOf(item);
+                out.head = headOf(out.text);
+            }
         }
+        const SortKey &key = request.keys[0];
+        const LineKey &k0 = keys[static_cast<std::size_t>(i) * keyCount];
+        std::uint64_t word = 0;
+        if (key.compare == SortCompare::Number)
+            word = k0.number ? numberWord(*k0.number, key.descending) : ~std::uint64_t(0);
+        else
+            word = key.descending ? ~k0.head : k0.head;
+        entries.push_back({word, i});
     }
 
-    auto less = [&](int a, int b) {
+    // All keys of two lines, exactly.
+    auto compareLines = [&](int a, int b, std::size_t from) {
         const LineKey *ka = &keys[static_cast<std::size_t>(a) * keyCount];
         const LineKey *kb = &keys[static_cast<std::size_t>(b) * keyCount];
-        for (std::size_t k = 0; k < keyCount; ++k) {
+        for (std::size_t k = from; k < keyCount; ++k) {
             const SortKey &key = request.keys[k];
             int c = 0;
             if (key.compare == SortCompare::Number) {
@@ -237,16 +318,30 @@ std::vector<int> sortedOrder(const TextLines &lines, const SortRequest &request)
                 else if (ka[k].number || kb[k].number)
                     c = ka[k].number ? -1 : 1;
             } else {
-                c = compareTexts(ka[k].text, kb[k].text);
+                c = ka[k].head != kb[k].head ? (ka[k].head < kb[k].head ? -1 : 1)
+                                             : compareTexts(ka[k].text, kb[k].text);
                 if (key.descending)
                     c = -c;
             }
             if (c != 0)
-                return c < 0;
+                return c;
         }
-        return false;
+        return 0;
     };
-    std::stable_sort(order.begin() + first, order.end(), less);
+    // The words order the lines as their first keys do wherever they differ; equal words
+    // leave it to the keys themselves (two lines without a number in a number key are equal
+    // in it at once). Equal keys keep the lines' order: with that last rule no two entries are
+    // equal, and any sort is the stable one.
+    const bool noNumberWord = request.keys[0].compare == SortCompare::Number;
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry &x, const SortEntry &y) {
+        if (x.word != y.word)
+            return x.word < y.word;
+        const bool neither = noNumberWord && x.word == ~std::uint64_t(0);
+        const int c = neither && keyCount == 1 ? 0 : compareLines(x.line, y.line, neither ? 1 : 0);
+        return c != 0 ? c < 0 : x.line < y.line;
+    });
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        order[static_cast<std::size_t>(first) + k] = entries[k].line;
     return order;
 }
 

@@ -29,7 +29,7 @@ AskDialog::AskDialog(DocumentState &st, Platform &pf, const Layout &layout, QWid
     m_entry = new RecentCombo(layout.maxBytes, this);
     m_entry->setObjectName(QStringLiteral("ComboBox1"));
     m_entry->setGeometry(layout.comboRect);
-    m_entry->setAccessibleName(QString::fromUtf8(layout.label1));
+    m_entry->setEntryName(QString::fromUtf8(layout.label1));
     m_entryLabel->setBuddy(m_entry);
     // Enter is the dialog's own key: on a button it presses that button, in the combo box it
     // is OK.

@@ -51,6 +51,12 @@ RecentCombo::RecentCombo(int maxBytes, QWidget *parent) : QComboBox(parent)
     setDuplicatesEnabled(true);
 }
 
+void RecentCombo::setEntryName(const QString &name)
+{
+    setAccessibleName(name);
+    m_edit->setAccessibleName(name);
+}
+
 void RecentCombo::setRecent(const Recent &recent)
 {
     m_recent = recent;

@@ -25,6 +25,8 @@ public:
     // The text as it stands now, as CP932 bytes.
     std::string bytes() const;
     ByteLineEdit *edit() const { return m_edit; }
+    // The name a screen reader gives the combo box and the text inside it alike.
+    void setEntryName(const QString &name);
 
 private:
     ByteLineEdit *m_edit = nullptr;

@@ -40,12 +40,12 @@ ReplaceDialog::ReplaceDialog(DocumentState &st, Platform &pf, QWidget *parent)
     m_find = new RecentCombo(kMaxBytes, this);
     m_find->setObjectName(QStringLiteral("ComboBox1"));
     m_find->setGeometry(105, 10, 200, 26);
-    m_find->setAccessibleName(QString::fromUtf8("検索文字"));
+    m_find->setEntryName(QString::fromUtf8("検索文字"));
     findLabel->setBuddy(m_find);
     m_with = new RecentCombo(kMaxBytes, this);
     m_with->setObjectName(QStringLiteral("ComboBox2"));
     m_with->setGeometry(105, 45, 200, 26);
-    m_with->setAccessibleName(QString::fromUtf8("置換文字"));
+    m_with->setEntryName(QString::fromUtf8("置換文字"));
     withLabel->setBuddy(m_with);
     m_fromCurrent = new QCheckBox(QString::fromUtf8("現在の行から下だけ(&D)"), this);
     m_fromCurrent->setObjectName(QStringLiteral("CheckFromCurrent"));

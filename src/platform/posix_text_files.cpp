@@ -52,8 +52,9 @@ private:
 
 bool PosixTextFiles::exists(const std::string &path)
 {
+    // A loop of symbolic links is there too: opening it tells the loop.
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::stat(path.c_str(), &st) == 0 || errno == ELOOP;
 }
 
 std::optional<FileStamp> PosixTextFiles::stamp(const std::string &path)

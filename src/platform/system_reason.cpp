@@ -57,6 +57,8 @@ std::string systemReason(int err)
         return "シンボリックリンクの段数が多すぎます";
     case EXDEV:
         return "別のデバイスをまたぐことはできません";
+    case EEXIST:
+        return "同じ名前のファイルが既にあります";
     default:
         return systemText(err);
     }

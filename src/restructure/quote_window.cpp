@@ -11,7 +11,7 @@
 
 namespace {
 
-const char *const kCaption = "Varno (型式変換)";
+const char *const kCaption = "Celdo (型式変換)";
 
 } // namespace
 

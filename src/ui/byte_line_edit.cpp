@@ -38,6 +38,20 @@ bool isKeptByteCharacter(QChar c)
     return c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF;
 }
 
+// An LF inside an item is shown as the list shows it; the mark is no CP932 character, so
+// every mark in the field stands for an LF the program gave.
+constexpr char16_t kLineFeedMark = u'\u21B5';
+
+QString withLineFeedMarks(QString text)
+{
+    return text.replace(QChar(u'\n'), QChar(kLineFeedMark));
+}
+
+QString withLineFeeds(QString text)
+{
+    return text.replace(QChar(kLineFeedMark), QChar(u'\n'));
+}
+
 } // namespace
 
 ByteLineEdit::ByteLineEdit(QWidget *parent) : QLineEdit(parent)
@@ -58,25 +72,27 @@ ByteLineEdit::Refusal ByteLineEdit::judge(QString &text) const
 {
     Refusal why = Refusal::None;
     text = cp932::storedForm(text);
-    if (text != m_originalText) {
+    const QString &shownOriginal = m_shownText;
+    if (text != shownOriginal) {
         // The part that differs from what the program gave: a text given with a bare LF (the
         // reading rules keep it) may be edited elsewhere, but no new one comes in.
-        const qsizetype shorter = std::min(text.size(), m_originalText.size());
+        const qsizetype shorter = std::min(text.size(), shownOriginal.size());
         qsizetype front = 0;
-        while (front < shorter && text.at(front) == m_originalText.at(front))
+        while (front < shorter && text.at(front) == shownOriginal.at(front))
             ++front;
         qsizetype back = 0;
         while (back < shorter - front
                && text.at(text.size() - 1 - back)
-                      == m_originalText.at(m_originalText.size() - 1 - back))
+                      == shownOriginal.at(shownOriginal.size() - 1 - back))
             ++back;
         const QString added = text.mid(front, text.size() - front - back);
         std::string out;
         if (std::any_of(added.begin(), added.end(), isRefusedControl))
             why = Refusal::ControlCharacter;
-        else if (std::any_of(added.begin(), added.end(), isKeptByteCharacter))
+        else if (std::any_of(added.begin(), added.end(), isKeptByteCharacter)
+                 || added.contains(QChar(kLineFeedMark)))
             why = Refusal::NotCp932;
-        else if (!cp932::encodeEdit(m_original, m_originalText, text, out))
+        else if (!cp932::encodeEdit(m_original, m_originalText, withLineFeeds(text), out))
             why = cp932::canEncode(added) ? Refusal::ReadsBackOtherwise : Refusal::NotCp932;
         else if (m_maxBytes > 0 && static_cast<int>(out.size()) > m_maxBytes
                  && static_cast<int>(out.size()) > m_acceptedLength)
@@ -121,13 +137,14 @@ void ByteLineEdit::setBytes(const std::string &bytes)
 {
     m_original = bytes;
     m_originalText = cp932::decode(bytes);
+    m_shownText = withLineFeedMarks(m_originalText);
     m_acceptedLength = static_cast<int>(bytes.size());
-    setText(m_originalText);
+    setText(m_shownText);
 }
 
 std::string ByteLineEdit::bytes() const
 {
-    const QString shown = text();
+    const QString shown = withLineFeeds(text());
     if (shown == m_originalText)
         return m_original;
     std::string out;

@@ -13,7 +13,8 @@
 // read back as other text next to a byte that is no CP932, and input past the maximum byte
 // length. Each refusal beeps and says why in a tooltip
 // beside the field. The JIS forms that input methods type (〜 U+301C, − U+2212 …) are taken as
-// the one CP932 character they stand for and shown as that.
+// the one CP932 character they stand for and shown as that. An LF the program gave (a CR file
+// may hold one inside an item) shows as ↵, as in the main list, and stays an LF.
 class ByteLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ private:
 
     std::string m_original;
     QString m_originalText;
+    // The same as the field shows it: an LF as the list's mark.
+    QString m_shownText;
     int m_maxBytes = 0;
     int m_acceptedLength = 0;
     mutable Refusal m_pendingRefusal = Refusal::None;

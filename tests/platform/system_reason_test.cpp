@@ -23,6 +23,7 @@ TEST(SystemReason, CommonReasonsInJapaneseTheRestAsTheSystemSaysThem)
         {EMLINK, "リンクが多すぎます"},
         {ELOOP, "シンボリックリンクの段数が多すぎます"},
         {EXDEV, "別のデバイスをまたぐことはできません"},
+        {EEXIST, "同じ名前のファイルが既にあります"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(systemReason(c.err), c.text) << c.err;

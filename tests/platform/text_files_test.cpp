@@ -418,6 +418,15 @@ TEST_F(TextFilesTest, OpensFilesButNotFolders)
     EXPECT_EQ(error, systemReason(EISDIR));
     EXPECT_EQ(files.openRead(file("none.csv"), error), nullptr);
     EXPECT_EQ(error, systemReason(ENOENT));
+    // A loop of symbolic links is there, and opening it tells the loop; a link to nothing
+    // is missing.
+    ASSERT_EQ(::symlink("loop2.csv", file("loop1.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("loop1.csv", file("loop2.csv").c_str()), 0);
+    ASSERT_EQ(::symlink("gone.csv", file("dangling.csv").c_str()), 0);
+    EXPECT_TRUE(files.exists(file("loop1.csv")));
+    EXPECT_FALSE(files.exists(file("dangling.csv")));
+    EXPECT_EQ(files.openRead(file("loop1.csv"), error), nullptr);
+    EXPECT_EQ(error, systemReason(ELOOP));
 
     auto f = files.openRead(file("a.csv"), error);
     ASSERT_NE(f, nullptr);

@@ -69,6 +69,29 @@ TEST(ByteLineEdit, GivesBackTheOriginalBytesWhileTheTextIsUnchanged)
     EXPECT_EQ(edited.back(), 'a');
 }
 
+TEST(ByteLineEdit, AnLfTheProgramGaveShowsAsTheListsMarkAndStaysAnLf)
+{
+    ByteLineEdit edit;
+    edit.setBytes("a\nb");
+    EXPECT_EQ(edit.text(), QString::fromUtf8("a↵b"));
+    EXPECT_EQ(edit.bytes(), "a\nb");
+    edit.setFocus();
+    edit.end(false);
+    type(edit, "c");
+    EXPECT_EQ(edit.bytes(), "a\nbc"); // an edit elsewhere keeps the LF
+    // The mark itself is no character of a line: neither typed nor pasted.
+    type(edit, QString::fromUtf8("↵"));
+    edit.insert(QString::fromUtf8("x↵"));
+    EXPECT_EQ(edit.text(), QString::fromUtf8("a↵bc"));
+    EXPECT_EQ(edit.lastRefusalText(),
+              ByteLineEdit::refusalText(ByteLineEdit::Refusal::NotCp932, 0));
+    // Taken out, the LF is gone.
+    edit.home(false);
+    edit.cursorForward(false, 1);
+    key(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.bytes(), "abc");
+}
+
 TEST(ByteLineEdit, RefusesCharactersCp932CannotHold)
 {
     ByteLineEdit edit;
@@ -172,8 +195,8 @@ TEST(ByteLineEdit, RefusalsTypedPastedAndCommitted)
             break;
         }
         EXPECT_EQ(hex(edit.bytes()), hex(c.expectBytes));
-        // What the field shows is what its bytes read back as.
-        EXPECT_EQ(edit.text(), cp932::decode(edit.bytes()));
+        // What the field shows is what its bytes read back as, an LF as the list's mark.
+        EXPECT_EQ(edit.text(), cp932::decode(edit.bytes()).replace(u'\n', QChar(0x21B5)));
         EXPECT_EQ(edit.lastRefusalText(), ByteLineEdit::refusalText(c.why, 16));
         if (c.why != R::None) {
             EXPECT_FALSE(edit.lastRefusalText().isEmpty());

@@ -71,6 +71,29 @@ TEST_F(GridTest, TabLeavesTheGrid)
     }
 }
 
+// Tab goes round the panel's enabled buttons and then the view shown, in both views alike.
+TEST_F(GridTest, TabGoesTheSameRoundInBothViews)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    const auto round = [&](QWidget *view) {
+        std::vector<std::string> names;
+        view->setFocus();
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names.push_back(QApplication::focusWidget()->objectName().toStdString());
+        }
+        return names;
+    };
+    const std::vector<std::string> buttons{"BtnFileOpen", "BtnView",     "BtnEdit",
+                                           "BtnItemSet",  "BtnExchange", "BtnDispChg"};
+    std::vector<std::string> inList = buttons, inGrid = buttons;
+    inList.insert(inList.end(), {"ListBox1", "BtnFileOpen"});
+    inGrid.insert(inGrid.end(), {"StringGrid1", "BtnFileOpen"});
+    EXPECT_EQ(round(list()), inList);
+    switchView();
+    EXPECT_EQ(round(gridView()), inGrid);
+}
+
 TEST_F(GridTest, QuotedCommaStaysInItsCell)
 {
     open("/d/q.csv", "k,v\r\n\"x,y\",z\r\n");

@@ -129,6 +129,12 @@ TEST_F(NavigationTest, DialogsLookAsDesignedAndAreCentred)
     EXPECT_EQ(child<QLabel>(*jump, "Label1")->text().toStdString(), "行番号");
     EXPECT_EQ(combo(*jump)->edit()->maxBytes(), 5);
     EXPECT_EQ(button(*jump, "BtnOk")->geometry(), QRect(220, 11, 100, 25));
+    // A screen reader names the text being typed as it names the combo box.
+    for (const auto &[dialog, name] :
+         {std::pair<QDialog *, const char *>{find.get(), "検索文字"}, {jump.get(), "行番号"}}) {
+        EXPECT_EQ(combo(*dialog)->accessibleName().toStdString(), name);
+        EXPECT_EQ(combo(*dialog)->edit()->accessibleName().toStdString(), name);
+    }
 
     fp.modal.then([](QDialog &d) {
         // The first jump after start-up offers line 0.

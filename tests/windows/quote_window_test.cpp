@@ -48,7 +48,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
         firstShown = list(d)->model()->index(0, 0).data().toString().toStdString();
         QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(fp.modal.shownTitles.back(), "Varno (型式変換)");
+    EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (型式変換)");
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(firstShown, "A,B");
