@@ -3,8 +3,9 @@
 // through the main window and its quote window on the scripted platform. The counters give
 // the process's resident size with the document just open and after the 500 conversions
 // (and once more after malloc_trim, without what the allocator keeps of memory freed),
-// and the steps the history then holds, found by undoing until nothing is left to undo, each
-// undo checked to take the document one conversion back. Run it alone
+// what the history counts against its budget of 64 MB, and the steps it then holds, found
+// by undoing until nothing is left to undo, each undo checked to take the document one
+// conversion back. Run it alone
 // (--benchmark_filter=BM_Undo_FiveHundredConversionsWithinBudget) so that no other
 // benchmark's memory counts.
 #include <benchmark/benchmark.h>
@@ -78,7 +79,7 @@ struct ConvertingWindow {
 
 void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
 {
-    double open = 0, after = 0, live = 0;
+    double open = 0, after = 0, live = 0, history = 0;
     int held = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,6 +98,7 @@ void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
         }
         state.PauseTiming();
         after = residentMB();
+        history = static_cast<double>(win->w->history().heldBytes()) / (1024.0 * 1024.0);
         // What the allocator keeps of memory freed, given back: what is left is what lives.
         ::malloc_trim(0);
         live = residentMB();
@@ -120,6 +122,7 @@ void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
     state.counters["rss_growth_MB"] = after - open;
     state.counters["rss_trimmed_MB"] = live;
     state.counters["steps_held"] = held;
+    state.counters["history_MB"] = history;
 }
 BENCHMARK(BM_Undo_FiveHundredConversionsWithinBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -53,6 +53,8 @@ public:
     ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
+    // The undo history, for the benchmarks to see what it holds.
+    const EditHistory &history() const { return m_history; }
 
     // The windows the commands open, built after this one (they share its state). A command
     // whose window is not in the set does nothing beyond that window's placement.

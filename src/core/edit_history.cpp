@@ -16,6 +16,19 @@ void shareWhereEqual(TextLines &run, std::size_t runFrom, const TextLines &other
         run.shareEqualLines(lo - runFrom, other, lo - otherFrom, hi - lo);
 }
 
+// Whether both hold the very same views, line for line.
+bool sameViews(const TextLines &a, const TextLines &b)
+{
+    if (&a == &b)
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].data() != b[i].data() || a[i].size() != b[i].size())
+            return false;
+    return true;
+}
+
 bool holds(const TextLines &lines, const TextLines::Block *b)
 {
     for (const std::shared_ptr<TextLines::Block> &mine : lines.blocks())
@@ -65,24 +78,29 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
            && sameBytes(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
         ++tail;
 
-    Step s{head,
-           before.slice(head, before.size() - head - tail),
-           after.slice(head, after.size() - head - tail),
-           at,
-           then,
-           lossNote};
+    auto removed = std::make_shared<TextLines>(before.slice(head, before.size() - head - tail));
+    auto inserted = std::make_shared<TextLines>(after.slice(head, after.size() - head - tail));
     // Equal lines are held once: a line the change left as it was inside the run, a line
     // that a change back gives again (the one before it replaced it), and a line the step
     // before already gave its own bytes to.
-    shareWhereEqual(s.inserted, head, s.removed, head);
-    if (m_done > 0) {
-        const Step &prev = m_steps[m_done - 1];
-        shareWhereEqual(s.inserted, head, prev.removed, prev.from);
-        shareWhereEqual(s.removed, head, prev.inserted, prev.from);
+    shareWhereEqual(*inserted, head, *removed, head);
+    const Step *prev = m_done > 0 ? &m_steps[m_done - 1] : nullptr;
+    if (prev) {
+        shareWhereEqual(*inserted, head, *prev->removed, prev->from);
+        shareWhereEqual(*removed, head, *prev->inserted, prev->from);
     }
     // A slice keeps every block of its document; a step only those its lines lie in.
-    s.removed.keepOnlyUsedBlocks();
-    s.inserted.keepOnlyUsedBlocks();
+    removed->keepOnlyUsedBlocks();
+    inserted->keepOnlyUsedBlocks();
+    Step s{head, std::move(removed), std::move(inserted), at, then, lossNote};
+    if (prev && prev->from == head) {
+        for (const std::shared_ptr<const TextLines> &run : {prev->removed, prev->inserted}) {
+            if (sameViews(*s.removed, *run))
+                s.removed = run;
+            if (sameViews(*s.inserted, *run))
+                s.inserted = run;
+        }
+    }
 
     leaveSaved(before);
     // From here on nothing allocates but the room reserved now.
@@ -99,37 +117,36 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
 
 std::size_t EditHistory::measureHeld(const TextLines &doc) const
 {
-    // Each block once, without allocating: the steps keep a few blocks each.
-    std::size_t bytes = 0;
+    // Each run and each block once, without allocating: the steps keep a few blocks each.
+    const std::size_t runs = 2 * m_steps.size();
+    const auto run = [this](std::size_t p) -> const TextLines & {
+        const Step &s = m_steps[p / 2];
+        return p % 2 == 0 ? *s.removed : *s.inserted;
+    };
     const TextLines none;
     const TextLines &saved = m_savedLines ? *m_savedLines : none;
-    for (const std::shared_ptr<TextLines::Block> &b : saved.blocks()) {
+    std::size_t bytes = saved.size() * sizeof(std::string_view);
+    for (const std::shared_ptr<TextLines::Block> &b : saved.blocks())
         if (!holds(doc, b.get()))
             bytes += b->capacity;
-    }
-    for (std::size_t k = 0; k < m_steps.size(); ++k) {
-        for (const TextLines *run : {&m_steps[k].removed, &m_steps[k].inserted}) {
-            for (const std::shared_ptr<TextLines::Block> &b : run->blocks()) {
-                bool counted = holds(doc, b.get()) || holds(saved, b.get());
-                for (std::size_t j = 0; j <= k && !counted; ++j) {
-                    const TextLines *earlier[] = {&m_steps[j].removed, &m_steps[j].inserted};
-                    for (const TextLines *e : earlier) {
-                        if (counted || (j == k && e == run))
-                            break;
-                        counted = holds(*e, b.get());
-                    }
-                }
-                if (!counted) {
-                    bool twice = false;
-                    for (const std::shared_ptr<TextLines::Block> &c : run->blocks()) {
-                        if (&c == &b)
-                            break;
-                        twice = twice || c == b;
-                    }
-                    if (!twice)
-                        bytes += b->capacity;
-                }
-            }
+    for (std::size_t p = 0; p < runs; ++p) {
+        const TextLines &r = run(p);
+        bool seen = false;
+        for (std::size_t q = 0; q < p && !seen; ++q)
+            seen = &run(q) == &r;
+        if (seen)
+            continue;
+        bytes += r.size() * sizeof(std::string_view);
+        const std::vector<std::shared_ptr<TextLines::Block>> &blocks = r.blocks();
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const TextLines::Block *b = blocks[i].get();
+            bool counted = holds(doc, b) || holds(saved, b);
+            for (std::size_t q = 0; q < p && !counted; ++q)
+                counted = holds(run(q), b);
+            for (std::size_t j = 0; j < i && !counted; ++j)
+                counted = blocks[j].get() == b;
+            if (!counted)
+                bytes += b->capacity;
         }
     }
     return bytes;
@@ -178,7 +195,7 @@ EditHistory::Place EditHistory::undo(TextLines &doc)
         return {};
     leaveSaved(doc);
     const Step &s = m_steps[m_done - 1];
-    doc.replace(s.from, s.inserted.size(), s.removed);
+    doc.replace(s.from, s.inserted->size(), *s.removed);
     --m_done;
     settle(doc);
     return s.at;
@@ -190,7 +207,7 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
         return {};
     leaveSaved(doc);
     const Step &s = m_steps[m_done];
-    doc.replace(s.from, s.removed.size(), s.inserted);
+    doc.replace(s.from, s.removed->size(), *s.inserted);
     ++m_done;
     settle(doc);
     return s.then;

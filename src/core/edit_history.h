@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@
 // views of the blocks the document's lines live in, so a step that changed one line of ten
 // thousand holds two views, and the lines it gives back are the very bytes that were there.
 //
-// The history stays within a budget: at most kMaxSteps steps and kMaxBytes of blocks that
-// the document itself does not hold; the oldest steps go first. A line of a step that holds
+// The history stays within a budget: at most kMaxSteps steps and kMaxBytes of memory the
+// document itself does not hold (the blocks of line bytes, and the steps' index of their
+// lines); the oldest steps go first. A line of a step that holds
 // the same bytes as a line the history already keeps (the same line one step earlier, or the
 // line it replaced) points at those bytes, so that conversions back and forth hold each
 // version of the lines once.
@@ -72,14 +74,17 @@ public:
     // The loss note of the latest step in effect that has one, given since the last save:
     // empty when the document holds nothing brought in without all its bytes.
     const std::string &lossNote() const;
-    // Bytes of the blocks the steps keep that the document (as of the last record) does not.
+    // Bytes the history keeps that the document (as of the last record) does not: blocks of
+    // line bytes and the index of the lines of each run.
     std::size_t heldBytes() const { return m_heldBytes; }
 
 private:
     struct Step {
         std::size_t from = 0; // first line that differs
-        TextLines removed;    // the lines from there as they were
-        TextLines inserted;   // and as they became
+        // The lines from there as they were and as they became. A run that is view for view
+        // a run of the step before (conversions back and forth) is that very run, shared.
+        std::shared_ptr<const TextLines> removed;
+        std::shared_ptr<const TextLines> inserted;
         Place at;
         Place then;
         std::string lossNote;

@@ -284,9 +284,15 @@ TEST(EditHistory, ConversionsBackAndForthHoldEachVersionOnce)
     TextLines doc(lines(n, 'a'));
     const std::size_t version = doc.byteCount();
     EditHistory history;
-    for (int i = 0; i < 500; ++i)
+    std::size_t steady = 0;
+    for (int i = 0; i < 500; ++i) {
         convert(history, doc, i % 2 == 0 ? quoted(doc) : unquoted(doc));
+        if (i == 199)
+            steady = history.heldBytes();
+    }
     EXPECT_EQ(history.stepCount(), EditHistory::kMaxSteps);
+    // Three hundred conversions more cost nothing: the steps share their runs.
+    EXPECT_EQ(history.heldBytes(), steady);
     // The quoted and the plain lines, each held once (in blocks of their own size or a bit
     // more), whatever the number of conversions.
     EXPECT_LE(history.heldBytes(), 3 * version) << history.heldBytes();

@@ -17,6 +17,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/document_fixture.h"
+#include "support/failing_allocations.h"
 #include "ui/byte_line_edit.h"
 
 namespace {
@@ -272,6 +273,88 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     key(Qt::Key_Z);
     EXPECT_EQ(w->state().FileLines, (Lines{"p,q"}));
     EXPECT_FALSE(w->isModified());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoTest, ADocumentThatIsAgainWhatWasSavedIsNotChanged)
+{
+    startWithWindows();
+    open("/d/a.csv", fileOf(kDoc));
+    const auto retypeFirst = [this](const char *text) {
+        fp.modal.then([text](QDialog &d) {
+            ByteLineEdit *e = child<ByteLineEdit>(d, "Edit01");
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, QString::fromLatin1(text));
+            click(d, "BtnSave");
+        });
+        w->selectLine(1);
+        action("MenuEdit")->trigger();
+    };
+    const auto convert = [this](const char *button) {
+        fp.modal.then([button](QDialog &d) { click(d, button); });
+        action("MenuConvert")->trigger();
+    };
+    const auto marked = [this] { return caption().find(" *") != std::string::npos; };
+
+    // An edit 1 to 9, then 9 to 1: two steps, and the lines are the saved ones again.
+    retypeFirst("9");
+    EXPECT_TRUE(w->isModified());
+    EXPECT_TRUE(marked());
+    retypeFirst("1");
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(marked()) << caption();
+    EXPECT_TRUE(action("MenuUndo")->isEnabled());
+
+    // Quotes added, then removed.
+    convert("BtnQuatationAddSave");
+    EXPECT_TRUE(marked());
+    convert("BtnQuatationDelSave");
+    EXPECT_EQ(lines(), hex(fileOf(kDoc)));
+    EXPECT_FALSE(marked()) << caption();
+    // One step back is the quoted document: changed; one more is the saved lines again.
+    action("MenuUndo")->trigger();
+    EXPECT_TRUE(marked());
+    action("MenuUndo")->trigger();
+    EXPECT_FALSE(marked());
+
+    // Nothing is asked at the end: an unexpected box would fail the test.
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+TEST_F(UndoTest, AChangeWhoseMemoryCannotBeHadIsRefusedAndTheDocumentStays)
+{
+    startWithWindows();
+    Lines doc{"A,B,C"};
+    for (int i = 0; i < 3000; ++i)
+        doc.push_back(
+            std::to_string(i)
+            + ",bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb,c");
+    open("/d/a.csv", fileOf(doc));
+    // The conversion's new lines need one block of about 250 KB: no such allocation succeeds.
+    fp.messages.expect({MsgAnswer::Abort});
+    fp.modal.then([](QDialog &d) {
+        const failing_allocations::Scope failing(std::size_t{200} * 1024, true);
+        click(d, "BtnQuatationAddSave");
+    });
+    action("MenuConvert")->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "   メモリが足りないため実行できませんでした。文書は変わっていません。           ");
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
+    EXPECT_EQ(w->state().FileLines, doc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    // With its memory the same command works.
+    fp.modal.then([](QDialog &d) { click(d, "BtnQuatationAddSave"); });
+    action("MenuConvert")->trigger();
+    EXPECT_EQ(std::string(w->state().FileLines[0]), "\"A\",\"B\",\"C\"");
 }
 
 } // namespace
