@@ -5,7 +5,7 @@
 // back byte for byte; a save leaves the document as it was when it is refused, answered
 // いいえ or made with the entries as listed, and otherwise gives every line its items in the
 // entries' order (an item the line lacks empty), asking first exactly when some line holds
-// more items than were listed.
+// more items than were listed; a rebuilt line the next load would refuse refuses the save.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 
 #include "core/item_order.h"
 #include "core/line_check.h"
+#include "core/line_rules.h"
 #include "fuzz_check.h"
 
 namespace {
@@ -128,7 +129,9 @@ Expected expectedSave(const std::vector<std::string> &doc, const std::vector<std
             const std::size_t n = static_cast<std::size_t>(entryNumber(entries[k]));
             next += (k ? "," : "") + (n <= items.size() ? items[n - 1] : std::string());
         }
-        if (next.size() > kMaxLineBytes) {
+        // Longer than a line may be, or a line the next load refuses (an item over 128 bytes,
+        // too many items): refused.
+        if (next.size() > kMaxLineBytes || !judgeLine(next).ok()) {
             e.refused = true;
             break;
         }

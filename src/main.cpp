@@ -8,6 +8,7 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "platform/journal_store.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_event_pump.h"
 #include "platform/qt_file_dialogs.h"
@@ -60,9 +61,12 @@ int main(int argc, char **argv)
     QtScreenInfo screen;
     Platform pf{messages, dialogs, modal, events, files, settings, help, switcher, screen};
 
+    // The journal of unsaved changes outlives the main window, so that what it was handed
+    // reaches the disk before the program ends.
+    JournalStore journal(JournalStore::defaultFolder());
     // Every other window works on the main window's state, so the main window comes first;
     // the others are handed to it as one set once they are built.
-    MainWindow mainWindow(pf, *startupFile);
+    MainWindow mainWindow(pf, *startupFile, nullptr, &journal);
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;

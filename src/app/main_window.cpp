@@ -65,8 +65,9 @@ QAction *addCommand(MainWindow &window, QMenu *menu, const char *name, const cha
 
 } // namespace
 
-MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent)
-    : QMainWindow(parent), m_pf(pf)
+MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent,
+                       JournalStore *journal)
+    : QMainWindow(parent), m_pf(pf), m_journal(journal)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -99,6 +100,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_st.FileLines.clear();
     setDocumentCommands(false);
     startHistory();
+    connectJournal();
     m_findAgainAction->setEnabled(false);
     // A jump starts from the header line; nothing has been searched yet.
     m_st.JumpHistory[1] = "0";
@@ -116,6 +118,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     } else {
         refreshHistoryMenu();
     }
+    offerOrphanJournals();
 }
 
 MainWindow::~MainWindow()
@@ -440,6 +443,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Saved, or given up by the user's いいえ: nothing is left to recover.
+    dropJournal();
     writeSettingsAtExit();
     event->accept();
 }

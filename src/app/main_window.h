@@ -22,6 +22,7 @@ class QMenu;
 class QPushButton;
 class GridModel;
 class GridView;
+class JournalStore;
 class LineListModel;
 class WorkListWindow;
 
@@ -48,8 +49,11 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // ---- construction, the other windows, closing (main_window.cpp)
-    // startupFile: the command-line file (already known to exist), or empty.
-    MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr);
+    // startupFile: the command-line file (already known to exist), or empty. journal: where
+    // the document's changes are journaled for recovery after a crash, and where the
+    // journals of ended processes are looked for; without one nothing is journaled.
+    MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent = nullptr,
+               JournalStore *journal = nullptr);
     ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
@@ -226,6 +230,19 @@ private:
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
 
+    // ---- the crash journal (main_window_journal.cpp)
+    // Every change the history makes goes to the journal.
+    void connectJournal();
+    // The document is bound to FileName as it was just read or written: a journal made from
+    // here names that file and its stamp.
+    void bindJournal();
+    // The document was given up (closed, replaced by another): its journal goes.
+    void dropJournal();
+    // After a load: a journal an ended process left for the file is offered back.
+    void offerJournal();
+    // At start-up: journals of ended processes for files that are gone, listed once.
+    void offerOrphanJournals();
+
     // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();
     // Searches FindText from line `from` (down, or up to line 0), selects the hit or says
@@ -264,6 +281,7 @@ private:
     // another program has been at it since; nothing when that is unknown.
     std::optional<FileStamp> m_fileStamp;
     EditHistory m_history;
+    JournalStore *m_journal = nullptr;
 
     // Controls; their objectNames are the names the program knows them by.
     QFrame *m_panel = nullptr;

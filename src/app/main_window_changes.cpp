@@ -290,9 +290,12 @@ void MainWindow::createNewFile()
         m_fileStamp = m_pf.files.stamp(m_st.FileName);
         // The new file was written with CR LF, and so is every later save of it.
         m_loaded.lineEnd = LineEnd::CrLf;
+        m_st.LineEnds = LineEnd::CrLf;
         m_loaded.lastLineEnded = true;
         m_loaded.lastLine.clear();
         startHistory();
+        dropJournal();
+        bindJournal();
         setDocumentCommands(true);
     }
     if (m_st.Changed)

@@ -82,6 +82,7 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
         m_st.BytesDropped = false;
         m_loaded = LoadRecord{};
     }
+    m_st.LineEnds = m_loaded.lineEnd;
     return r;
 }
 
@@ -123,10 +124,15 @@ LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
         m_st.FileName = before;
         return r;
     }
-    if (r == LoadOutcome::Success)
+    // The old document is given up, and its journal with it.
+    dropJournal();
+    if (r == LoadOutcome::Success) {
         showLoadedDocument();
-    else
+        bindJournal();
+        offerJournal();
+    } else {
         showEmptyDocument();
+    }
     return r;
 }
 
@@ -269,6 +275,8 @@ void MainWindow::ownFileWritten()
     m_fileStamp = m_pf.files.stamp(m_st.FileName);
     m_history.markSaved();
     setModified(false);
+    // The file holds every change: the journal starts again, for the file as written.
+    bindJournal();
 }
 
 bool MainWindow::overwriteChangedFile()
@@ -354,7 +362,16 @@ void MainWindow::saveUnderOtherName()
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
     const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
     const bool ownFile = target && own && target->sameFile(*own);
-    if (ownFile && !overwriteChangedFile())
+    // Over the document's own file the questions of the overwrite come, the one about bytes
+    // the document does not hold included; over another file that exists, whether to replace
+    // it.
+    if (ownFile && (!overwriteChangedFile() || !overwriteDroppingBytes()))
+        return;
+    if (!ownFile && m_pf.files.exists(name)
+        && m_pf.messages.show(MsgKind::Information,
+                              askReplaceExisting(displayPath(name).toStdString()),
+                              MsgButtons::YesNo)
+               != MsgAnswer::Yes)
         return;
     if (writeDocument(name) && ownFile)
         ownFileWritten();

@@ -34,6 +34,9 @@ struct DocumentState {
     // Ctrl+Z) were in the file opened: the overwrite save asks before it writes the document
     // without them.
     bool BytesDropped = false;
+    // How the document's file ends its lines (a save writes them so): a command may leave no
+    // line holding a byte that would end it when the file is read back.
+    LineEnd LineEnds = LineEnd::CrLf;
     // The same of a file merged into the document, set by the merge for the one launch (like
     // Changed): its name, kept with the merge's step of the history so that an undo of the
     // merge takes it back.

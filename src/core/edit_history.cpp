@@ -112,6 +112,8 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
     ++m_done;
     keepWithinBudget(after);
     settle(after);
+    const Step &added = m_steps.back();
+    tell(Change::Kind::Recorded, added.from, added.removed.size(), added.inserted, at, then);
     return true;
 }
 
@@ -198,6 +200,7 @@ EditHistory::Place EditHistory::undo(TextLines &doc)
     doc.replace(s.from, s.inserted->size(), *s.removed);
     --m_done;
     settle(doc);
+    tell(Change::Kind::Undone, s.from, s.inserted.size(), s.removed, s.then, s.at);
     return s.at;
 }
 
@@ -210,6 +213,7 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
     doc.replace(s.from, s.removed->size(), *s.inserted);
     ++m_done;
     settle(doc);
+    tell(Change::Kind::Redone, s.from, s.removed.size(), s.inserted, s.at, s.then);
     return s.then;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_lines.h"
@@ -39,6 +41,23 @@ public:
         : m_maxSteps(maxSteps < 1 ? 1 : maxSteps), m_maxBytes(maxBytes)
     {
     }
+
+    // A change as the history makes it (a step recorded, undone or redone), for whoever keeps
+    // its own record of the document's changes (the crash journal): lines [from, from + count)
+    // of the document were replaced by put; at and then are where the user stood before and
+    // after.
+    struct Change {
+        enum class Kind { Recorded, Undone, Redone };
+        Kind kind;
+        std::size_t from;
+        std::size_t count;
+        const TextLines &put;
+        Place at;
+        Place then;
+    };
+    using Listener = std::function<void(const Change &)>;
+    // Called after each change is made; reset() calls nothing.
+    void setListener(Listener listener) { m_listener = std::move(listener); }
 
     // No steps; the document as it stands is the one in its file (a load, a new file).
     void reset();
@@ -96,8 +115,15 @@ private:
     void keepWithinBudget(const TextLines &doc);
     bool sameAsSaved(const TextLines &doc) const;
     void settle(const TextLines &doc);
+    void tell(Change::Kind kind, std::size_t from, std::size_t count, const TextLines &put,
+              Place at, Place then) const
+    {
+        if (m_listener)
+            m_listener(Change{kind, from, count, put, at, then});
+    }
 
     std::vector<Step> m_steps;
+    Listener m_listener;
     std::size_t m_done = 0; // steps in effect; those behind them can be redone
     // Steps in effect when the document was last saved; -1 once that state is gone from
     // the steps (undone and replaced, or dropped as the oldest).

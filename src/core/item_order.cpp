@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/line_check.h"
+#include "core/line_rules.h"
 #include "core/parallel_lines.h"
 
 namespace {
@@ -162,21 +163,28 @@ std::string itemLossQuestion(std::size_t lines)
            + " 行あり，一覧にない項目は削除されます。" + kLfCr + "    保存しますか。           ";
 }
 
+bool entriesAsListed(const std::vector<std::string> &entries, int listedItems)
+{
+    const ItemOrder order = itemOrderOf(entries);
+    bool untouched = static_cast<int>(entries.size()) == listedItems;
+    for (int s = 1; untouched && s <= listedItems; ++s)
+        untouched = order[static_cast<std::size_t>(s)] == s;
+    return untouched;
+}
+
 bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
                    Messages &msgs)
 {
     const ItemOrder order = itemOrderOf(entries);
     // Nothing moved and nothing deleted: the save changes nothing, where a rebuild would cut
     // the items of longer lines and give shorter ones empty items.
-    bool untouched = static_cast<int>(entries.size()) == listedItems;
-    for (int s = 1; untouched && s <= listedItems; ++s)
-        untouched = order[static_cast<std::size_t>(s)] == s;
-    if (untouched)
+    if (entriesAsListed(entries, listedItems))
         return true;
 
     const TextLines &lines = st.FileLines;
-    auto rebuildLine = [&lines, &order, listedItems](std::size_t i, TextLines &rebuilt, Messages &m,
-                                                     std::size_t &losing) {
+    const LineEnd ends = st.LineEnds;
+    auto rebuildLine = [&lines, &order, listedItems, ends](std::size_t i, TextLines &rebuilt,
+                                                           Messages &m, std::size_t &losing) {
         const std::string_view line = lines[i];
         // The one-pass scan: ten thousand lines without a heap allocation for their items.
         const LineBounds bounds = scanLine(line);
@@ -187,9 +195,11 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
             ++losing; // lines with items the list does not show
         thread_local std::string next;
         rebuildInto(next, line, spansOf(line, bounds), order);
-        // Empty items given to a short line can make it longer than a line may be.
-        if (next.size() > kMaxLineBytes) {
-            m.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
+        // Empty items given to a short line can make it longer than a line may be; and no
+        // line is left that the next load would refuse.
+        const LineVerdict verdict = judgeLine(next, ends);
+        if (!verdict.ok()) {
+            warnLineVerdict(verdict, static_cast<long>(i), m);
             return false;
         }
         rebuilt.push_back(next);
@@ -232,6 +242,7 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
     rebuilt.reserve(st.FileLines.size());
     rebuilt.reserveBytes(st.FileLines.byteCount() + prefix.size() * st.FileLines.size());
     std::string next;
+    long lineNo = 0;
     for (std::string_view line : st.FileLines) {
         if (prefix.size() + line.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
@@ -239,7 +250,10 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
         }
         next.assign(prefix);
         next += line;
+        if (!lineAccepted(next, lineNo, msgs, st.LineEnds))
+            return false;
         rebuilt.push_back(next);
+        ++lineNo;
     }
     // The selected line stays the selected line.
     st.FileLines = std::move(rebuilt);

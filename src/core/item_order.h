@@ -36,6 +36,10 @@ ItemOrder itemOrderOf(const std::vector<std::string> &entries);
 // columns of a short line stay where the other lines have them.
 std::string reorderedLine(std::string_view line, const LineScan &scan, const ItemOrder &order);
 
+// True when the entries are the listedItems entries of the line, in their listed order: none
+// moved, none deleted.
+bool entriesAsListed(const std::vector<std::string> &entries, int listedItems);
+
 // Rewrites every line of the document in the order of the entries, listed from a line of
 // listedItems items. With the entries as listed (none moved, none deleted) nothing changes.
 // A line that fails the line check (its warnings name the line's index), or whose rebuilt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/line_rules.h"
+
 namespace {
 
 const char *const kLineCountFull = "   ファイルの行数は最大で１００００行です。           ";
@@ -141,6 +143,9 @@ bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &s
         warnLineCountFull(msgs);
         return false;
     }
+    // Lines added or pasted are held to the load check's rules like every line of the file.
+    if (!everyLineAccepted(work, msgs, st.LineEnds))
+        return false;
     st.FileLines = work;
     st.CurrentRow = static_cast<std::int16_t>(entrySelected(work, s) ? s : -1);
     st.Changed = true;

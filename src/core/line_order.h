@@ -56,7 +56,9 @@ std::string emptyLineLike(const LineScan &scan);
 
 // Save: the list replaces every line of the document at once, CurrentRow becomes s and
 // Changed set, even when nothing was changed. A list of more than 10000 lines (a document that
-// had them already) is refused with the 10000-line warning and the document keeps its lines.
+// had them already) is refused with the 10000-line warning, and a list holding a line that
+// the next load would refuse with that line's warning (line_rules.h); the document then keeps
+// its lines.
 // True when saved; the window closes either way.
 bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st, Messages &msgs);
 

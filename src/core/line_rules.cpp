@@ -75,3 +75,49 @@ bool lineAccepted(std::string_view line, long lineNo, Messages &msgs, LineEnd li
     warnLineVerdict(verdict, lineNo, msgs);
     return verdict.ok();
 }
+
+namespace {
+
+template <typename Lines>
+long firstRefused(const Lines &lines, LineEnd lineEnd)
+{
+    long i = 0;
+    for (std::string_view line : lines) {
+        if (!judgeLine(line, lineEnd).ok())
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+template <typename Lines>
+bool everyAccepted(const Lines &lines, Messages &msgs, LineEnd lineEnd)
+{
+    const long refused = firstRefused(lines, lineEnd);
+    if (refused < 0)
+        return true;
+    warnLineVerdict(judgeLine(lines[static_cast<std::size_t>(refused)], lineEnd), refused, msgs);
+    return false;
+}
+
+} // namespace
+
+long firstRefusedLine(const TextLines &lines, LineEnd lineEnd)
+{
+    return firstRefused(lines, lineEnd);
+}
+
+long firstRefusedLine(const std::vector<std::string> &lines, LineEnd lineEnd)
+{
+    return firstRefused(lines, lineEnd);
+}
+
+bool everyLineAccepted(const TextLines &lines, Messages &msgs, LineEnd lineEnd)
+{
+    return everyAccepted(lines, msgs, lineEnd);
+}
+
+bool everyLineAccepted(const std::vector<std::string> &lines, Messages &msgs, LineEnd lineEnd)
+{
+    return everyAccepted(lines, msgs, lineEnd);
+}

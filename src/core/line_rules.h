@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/line_check.h"
 #include "core/messages.h"
@@ -32,3 +34,13 @@ void warnLineVerdict(const LineVerdict &verdict, long lineNo, Messages &msgs);
 // judgeLine and, for a line that breaks a rule, its warning; true when the line passes.
 bool lineAccepted(std::string_view line, long lineNo, Messages &msgs,
                   LineEnd lineEnd = LineEnd::CrLf);
+
+// The first line (its index) of lines that breaks a rule, -1 when every line passes.
+long firstRefusedLine(const TextLines &lines, LineEnd lineEnd = LineEnd::CrLf);
+long firstRefusedLine(const std::vector<std::string> &lines, LineEnd lineEnd = LineEnd::CrLf);
+
+// firstRefusedLine and the warning of the refused line, named by its index; true when every
+// line passes.
+bool everyLineAccepted(const TextLines &lines, Messages &msgs, LineEnd lineEnd = LineEnd::CrLf);
+bool everyLineAccepted(const std::vector<std::string> &lines, Messages &msgs,
+                       LineEnd lineEnd = LineEnd::CrLf);

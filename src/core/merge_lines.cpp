@@ -1,6 +1,7 @@
 #include "core/merge_lines.h"
 
 #include "core/line_check.h"
+#include "core/line_rules.h"
 
 #include <string>
 
@@ -32,6 +33,15 @@ bool mergeLines(TextLines &doc, const TextLines &other, std::int16_t &current, M
     doc.replace(at, 0, other);
     current = static_cast<std::int16_t>(next);
     return true;
+}
+
+long refusedMergeLine(const TextLines &other, LineEnd lineEnd, Messages &msgs)
+{
+    const long refused = firstRefusedLine(other, lineEnd);
+    if (refused >= 0)
+        warnLineVerdict(judgeLine(other[static_cast<std::size_t>(refused)], lineEnd), refused,
+                        msgs);
+    return refused;
 }
 
 bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &msgs)

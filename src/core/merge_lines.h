@@ -19,6 +19,12 @@ bool mergeLines(TextLines &doc, const TextLines &other, std::int16_t &current, M
 // The other file was checked against its own first line only. True when its lines may go
 // into doc: its first line has as many items as doc's header (or one of the two is not
 // there to count), or the user lets them in after the question that names both counts.
+// The other file was read without the item length test of its lines' last items. The first of
+// its lines that the next load of the document (whose lines end in lineEnd) would refuse, with
+// that load's warning naming the line by its index in other; -1, and nothing shown, when every
+// line may go in.
+long refusedMergeLine(const TextLines &other, LineEnd lineEnd, Messages &msgs);
+
 bool confirmItemCounts(const TextLines &doc, const TextLines &other, Messages &msgs);
 
 // The question when the other file's first line is the document's header line.

@@ -10,6 +10,7 @@
 
 #include "core/bit_count.h"
 #include "core/line_check.h"
+#include "core/line_rules.h"
 #include "core/parallel_lines.h"
 
 namespace {
@@ -239,6 +240,13 @@ bool convertQuotes(const TextLines &lines, QuoteMode mode, TextLines &out, Messa
             return false;
         }
         appendLine(converted, source, values.data(), count, size, quotes != 0);
+        // The item tests above leave nothing the load check refuses; the converted line is
+        // held to its rules all the same, as every line a command leaves.
+        const LineVerdict verdict = judgeLine(converted[converted.size() - 1]);
+        if (!verdict.ok()) {
+            warnLineVerdict(verdict, static_cast<long>(l), m);
+            return false;
+        }
         return true;
     };
     // A new line is at most as long as a line may be: a longer one is refused.

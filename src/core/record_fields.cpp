@@ -8,6 +8,7 @@
 
 #include "core/characters.h"
 #include "core/line_check.h"
+#include "core/line_rules.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ bool fieldCommasSettled(std::string &field, int itemNo, Messages &msgs)
 }
 
 bool lineHoldsFields(std::string_view line, const std::vector<std::string> &fields, int row,
-                     Messages &msgs)
+                     Messages &msgs, LineEnd lineEnd)
 {
     if (line.size() > kMaxLineBytes) {
         msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
@@ -187,7 +188,8 @@ bool lineHoldsFields(std::string_view line, const std::vector<std::string> &fiel
                   MsgButtons::Abort);
         return false;
     }
-    return true;
+    // Nothing is written that the next load of the file would refuse.
+    return lineAccepted(line, row, msgs, lineEnd);
 }
 
 std::vector<std::string> lineItems(std::string_view line)

@@ -56,10 +56,12 @@ bool fieldQuotesPaired(std::string_view field, int itemNo, Messages &msgs);
 // A field holding a bare comma is enclosed in double quotes after the question naming the
 // item; false, and the field as it was, at いいえ.
 bool fieldCommasSettled(std::string &field, int itemNo, Messages &msgs);
-// True when line is short enough and splits back into exactly these items; otherwise the
-// refusal (the line's length, or that it does not part as shown, naming line row).
+// True when line is short enough, splits back into exactly these items and passes the next
+// load's rules for a file whose lines end in lineEnd (line_rules.h: no item over 128 bytes, no
+// byte that ends the line when read back); otherwise the refusal (the line's length, that it
+// does not part as shown, or the load's own warning, naming line row).
 bool lineHoldsFields(std::string_view line, const std::vector<std::string> &fields, int row,
-                     Messages &msgs);
+                     Messages &msgs, LineEnd lineEnd = LineEnd::CrLf);
 
 // The items of a line that passes the line check's tests, quotes kept; empty when it fails.
 std::vector<std::string> lineItems(std::string_view line);

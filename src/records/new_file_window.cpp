@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/line_check.h"
+#include "core/line_rules.h"
 #include "core/new_file.h"
 #include "platform/codec.h"
 #include "ui/byte_line_edit.h"
@@ -95,8 +96,7 @@ std::string NewFileWindow::choosePath()
     // so an existing one is replaced only when the user says so.
     if (m_pf.files.exists(path)
         && m_pf.messages.show(MsgKind::Information,
-                              "    " + displayPath(path).toStdString() + " は既に存在します。"
-                                  + kLfCr + "    置き換えますか。           ",
+                              askReplaceExisting(displayPath(path).toStdString()),
                               MsgButtons::YesNo)
                != MsgAnswer::Yes)
         return {};
@@ -121,9 +121,13 @@ void NewFileWindow::save()
     }
     // A header of more than 32 items is refused by the next open and the item window: it is
     // not written, and the window stays open with the names as for a line too long.
-    const LineBounds bounds = scanLine(line);
-    if (!bounds.ok()) {
-        warnLineFaults(bounds, 0, m_pf.messages);
+    // So is one that the next load refuses for an item over 128 bytes or a byte that would
+    // end the line when it is read back: the file is written with CR LF.
+    const LineVerdict verdict = judgeLine(line, LineEnd::CrLf);
+    if (!verdict.ok()) {
+        warnLineVerdict(verdict, 0, m_pf.messages);
+        if (verdict.item > 0 && verdict.item <= kSlots)
+            m_sheet->field(verdict.item)->setFocus(Qt::OtherFocusReason);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,7 +169,34 @@ void RecordWindow::moveTo(int row)
 
 void RecordWindow::cancel()
 {
-    reject();
+    if (mayCloseUnsaved())
+        reject();
+}
+
+bool RecordWindow::mayCloseUnsaved()
+{
+    if (!editing() || !fieldsEdited())
+        return true;
+    switch (
+        m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        // Closes the window when the record is written; a refused one keeps it open.
+        save();
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    if (isVisible() && !mayCloseUnsaved()) {
+        event->ignore();
+        return;
+    }
+    ModalWindow::closeEvent(event);
 }
 
 void RecordWindow::showPreviousLine()
@@ -298,8 +326,16 @@ bool RecordWindow::writeRecord()
     if (!quotesPaired(fields) || !commasEnclosed(fields))
         return false;
     std::string line = joinFields(fields);
-    if (!lineHoldsFields(line, fields, row, m_pf.messages))
+    if (!lineHoldsFields(line, fields, row, m_pf.messages, m_st.LineEnds)) {
+        // An item too long for the next load: its field takes the focus.
+        for (std::size_t j = 0; j < fields.size(); ++j) {
+            if (itemTooLong(fields[j])) {
+                focusField(static_cast<int>(j) + 1);
+                break;
+            }
+        }
         return false;
+    }
     m_st.Changed = true;
     m_st.FileLines[row] = line;
     if (m_written)
@@ -375,10 +411,15 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
             return false;
         moveFocus(event->key() == Qt::Key_Down);
         return true;
+    case Qt::Key_Escape:
+        // The return question when ConfirmDialogs is set, then the one about typed fields.
+        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
+            reject();
+        return true;
     default:
         break;
     }
-    // Esc with the return question, Ctrl+[.
+    // Ctrl+[.
     return ModalWindow::handleKey(watched, event);
 }
 

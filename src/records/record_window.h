@@ -58,6 +58,8 @@ protected:
     // A double click on a field zooms it.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The close box asks first when fields were typed (mayCloseUnsaved).
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -76,6 +78,11 @@ private:
     // A move in edit mode keeps what was typed: with a field changed, asks whether to save
     // first (はい saves and moves, いいえ moves, ｷｬﾝｾﾙ stays).
     void stepTo(int row);
+    // Before the window closes without its save (Esc, ｷｬﾝｾﾙ, the close box): with a field
+    // changed in edit mode, asks whether to save (はい saves and closes the window, or keeps it
+    // open when the save is refused; いいえ closes without saving; ｷｬﾝｾﾙ stays). True when the
+    // window is to close as a cancel.
+    bool mayCloseUnsaved();
     // The texts of the record's fields, items 1..KoumokuCount.
     std::vector<std::string> recordFields() const;
     // True when a field of the record differs from the item of the line it came from.

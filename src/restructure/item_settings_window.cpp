@@ -94,9 +94,30 @@ void ItemSettingsWindow::addQuotedOneAndSave()
         reject();
 }
 
+bool ItemSettingsWindow::mayCloseUnsaved()
+{
+    if (entriesAsListed(m_entries, m_listedItems))
+        return true;
+    switch (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        save(); // closes the window, saved or refused
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    // Esc leaves the document and CurrentRow as they are.
+    // Esc leaves the document and CurrentRow as they are, after the return question when
+    // ConfirmDialogs is set and the question about moved or deleted items.
+    if (event->key() == Qt::Key_Escape) {
+        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
+            reject();
+        return true;
+    }
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {

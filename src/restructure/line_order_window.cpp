@@ -193,9 +193,30 @@ void LineOrderWindow::addLineAfter()
         select(s);
 }
 
+bool LineOrderWindow::mayCloseUnsaved()
+{
+    if (m_entries.empty() || m_st.FileLines == m_entries)
+        return true;
+    switch (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        save(); // closes the window, saved or refused
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    // Esc leaves the document and CurrentRow as they are.
+    // Esc leaves the document and CurrentRow as they are, after the return question when
+    // ConfirmDialogs is set and the question about the list's changes.
+    if (event->key() == Qt::Key_Escape) {
+        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
+            reject();
+        return true;
+    }
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {

@@ -123,6 +123,16 @@ void MergeWindow::insertLines(bool before)
 {
     // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
     const TextLines listed(m_entries);
+    // A line the next load would refuse (a last item over 128 bytes, which this window's read
+    // lets through, or a line end of the other file's kind) goes in nowhere: the window stays
+    // open with that line selected. A first line that may be left out is the document's own
+    // header, which passes.
+    const long refused = refusedMergeLine(listed, m_st.LineEnds, m_pf.messages);
+    if (refused >= 0) {
+        selectRow(*m_list, static_cast<int>(refused), RowSight::Scroll);
+        m_list->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const TextLines other = linesToMerge(m_st.FileLines, listed, m_pf.messages);
     if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
         return;

@@ -149,7 +149,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     // The header lists 32 items; a data line of one long item would get 31 commas.
     RecordingMessages msgs;
     DocumentState st;
-    st.FileLines = {joined(32, "h"), std::string(240, 'x'), "1"};
+    st.FileLines = {joined(32, "h"), std::string(120, 'x') + "," + std::string(120, 'x'), "1"};
     const Lines before = st.FileLines.toStrings();
     Lines entries = entriesOf(st.FileLines[0]);
     int s = 0;
@@ -163,9 +163,10 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
 
     // 224 bytes and 31 commas make exactly 255: taken.
-    st.FileLines[1] = std::string(224, 'x');
+    st.FileLines[1] = std::string(112, 'x') + "," + std::string(112, 'y');
     EXPECT_TRUE(itemOrderSave(entries, 32, st, msgs));
-    EXPECT_EQ(st.FileLines[1], "," + std::string(224, 'x') + std::string(30, ','));
+    EXPECT_EQ(st.FileLines[1],
+              std::string(112, 'y') + "," + std::string(112, 'x') + std::string(30, ','));
     EXPECT_EQ(st.FileLines[1].size(), 255u);
 }
 
@@ -237,13 +238,13 @@ TEST(ItemOrder, FirstItemRefusals)
     // The quoted prefix takes four bytes: a line of 251 bytes takes it, 252 not.
     RecordingMessages msgs;
     DocumentState st;
-    st.FileLines = {std::string(250, 'x') + ",y"};
+    st.FileLines = {std::string(125, 'x') + "," + std::string(124, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
-    EXPECT_FALSE(firstItemSave(2, FirstItem::QuotedOne, st, msgs));
+    EXPECT_FALSE(firstItemSave(3, FirstItem::QuotedOne, st, msgs));
     EXPECT_EQ(st.FileLines[0].size(), 252u);
-    st.FileLines = {std::string(249, 'x') + ",y"};
+    st.FileLines = {std::string(125, 'x') + "," + std::string(123, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(firstItemSave(2, FirstItem::QuotedOne, st, msgs));
+    EXPECT_TRUE(firstItemSave(3, FirstItem::QuotedOne, st, msgs));
     EXPECT_EQ(st.FileLines[0].size(), 255u);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document_state.h"
+#include "core/line_order.h"
 #include "core/line_rules.h"
+#include "core/merge_lines.h"
 #include "recording_messages.h"
 #include "support/file_bytes.h"
 #include "support/message_texts.h"
@@ -67,6 +70,36 @@ TEST(LineRulesWarning, NamesTheLineAndItemAsTheLoadCheckDoes)
     RecordingMessages tooLong;
     EXPECT_FALSE(lineAccepted(std::string(300, 'x'), 1, tooLong));
     EXPECT_EQ(tooLong.texts(), std::vector<std::string>{texts::kLineTooLong});
+}
+
+// The changes that take lines from elsewhere (the line order window's list, the merged file)
+// refuse the first line the next load would refuse, naming it by its index there, and change
+// nothing.
+TEST(LineRulesOfChanges, ListsOfLinesRefuseTheirFirstBadLine)
+{
+    const std::string longLast = "a," + std::string(129, 'b');
+    DocumentState st;
+    st.FileLines = {"h,i", "1,2"};
+    const TextLines before = st.FileLines;
+    RecordingMessages order;
+    EXPECT_FALSE(lineOrderSave({"h,i", "1,2", longLast}, 1, st, order));
+    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_FALSE(st.Changed);
+    ASSERT_EQ(order.boxes.size(), 1u);
+    EXPECT_EQ(order.boxes[0].text.rfind("   2 行目の，2 項目の文字数が１２８文字以上です。", 0),
+              0u);
+
+    RecordingMessages merge;
+    EXPECT_EQ(refusedMergeLine(TextLines{"H,I", longLast}, LineEnd::CrLf, merge), 1);
+    ASSERT_EQ(merge.boxes.size(), 1u);
+    EXPECT_EQ(merge.boxes[0].text.rfind("   1 行目の，2 項目の文字数が１２８文字以上です。", 0),
+              0u);
+    RecordingMessages lf;
+    EXPECT_EQ(refusedMergeLine(TextLines{"H", "a\nb"}, LineEnd::CrLf, lf), -1);
+    EXPECT_TRUE(lf.boxes.empty());
+    EXPECT_EQ(refusedMergeLine(TextLines{"H", "a\nb"}, LineEnd::Lf, lf), 1);
+    EXPECT_EQ(lf.texts(), std::vector<std::string>{
+                              "   1 行目に改行または制御文字が含まれています。           "});
 }
 
 } // namespace

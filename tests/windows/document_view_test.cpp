@@ -1,7 +1,9 @@
 // What the main window keeps of a load beside the lines: the bytes the document could not
 // hold (asked about before an overwrite), the list's rows as the file holds them, and the
 // grid's column 0 sized by hand like any other column.
+#include <optional>
 #include <set>
+#include <string>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -65,6 +67,54 @@ TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
     overwrite();
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(fp.files.written.size(), 3u);
+}
+
+// 別名保存 asks before bytes are lost as the overwrite does: onto the document's own file the
+// question about the bytes its lines do not hold, onto another file that exists whether to
+// replace it; a new name asks nothing.
+TEST_F(DocumentViewTest, SaveUnderAnotherNameAsksBeforeBytesAreLost)
+{
+    const std::string bytes = "m,1\0tail\r\n"s;
+    open("/d/bin.csv", bytes);
+    const std::string other = "keep,me\r\n";
+    fp.files.files["/d/other.csv"] = other;
+    const std::string replace =
+        "    /d/other.csv は既に存在します。\n\r    置き換えますか。           ";
+    const struct {
+        const char *path;
+        std::optional<MsgAnswer> answer;
+        std::string question;
+        MsgButtons buttons;
+        std::string after; // the file's bytes afterwards
+    } cases[] = {
+        {"/d/bin.csv", MsgAnswer::No, texts::kDropBytesQuestion, MsgButtons::YesNoDefaultNo, bytes},
+        {"/d/other.csv", MsgAnswer::No, replace, MsgButtons::YesNo, other},
+        {"/d/other.csv", MsgAnswer::Yes, replace, MsgButtons::YesNo, "m,1\r\n"},
+        {"/d/new.csv", std::nullopt, "", MsgButtons::Ok, "m,1\r\n"},
+        {"/d/bin.csv", MsgAnswer::Yes, texts::kDropBytesQuestion, MsgButtons::YesNoDefaultNo,
+         "m,1\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        fp.messages.clear();
+        if (c.answer)
+            fp.messages.expect({*c.answer});
+        fp.dialogs.saveAnswers.push_back(c.path);
+        action("MenuAnotherSave")->trigger();
+        if (c.answer) {
+            ASSERT_EQ(fp.messages.shown.size(), 1u);
+            EXPECT_EQ(fp.messages.shown[0].text, c.question);
+            EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+            EXPECT_EQ(fp.messages.shown[0].buttons, c.buttons);
+        } else {
+            EXPECT_TRUE(fp.messages.shown.empty());
+        }
+        EXPECT_EQ(fp.files.files[c.path], c.after);
+    }
+    // The own file written, it holds the document: the overwrite asks nothing more.
+    fp.messages.clear();
+    overwrite();
+    EXPECT_TRUE(fp.messages.shown.empty());
 }
 
 TEST_F(DocumentViewTest, AFileWithNothingDroppedIsOverwrittenWithoutAQuestion)
@@ -208,7 +258,8 @@ TEST_F(DocumentViewTest, AnUnchangedFileIsSavedBackByteForByteItsLastLineEndIncl
         overwrite();
         EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
         EXPECT_EQ(fp.files.files["/d/doc.csv"], bytes);
-        // Another name gets the same bytes.
+        // Another name gets the same bytes (a new file: one that exists is asked about).
+        fp.files.files.erase("/d/copy.csv");
         fp.dialogs.saveAnswers.push_back("/d/copy.csv");
         action("MenuAnotherSave")->trigger();
         EXPECT_EQ(fp.files.files["/d/copy.csv"], bytes);

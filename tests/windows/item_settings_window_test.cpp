@@ -340,14 +340,44 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
               (Lines{texts::kSaveQuestion, texts::kReturnQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
 
+    // Moves are dropped after いいえ to the save question that follows the return question.
+    fp.messages.clear();
     launch(1, [&](ItemSettingsWindow &win) {
         click(win, "BtnDown");
+        fp.messages.expect({MsgAnswer::Yes, MsgAnswer::No});
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_FALSE(win.isVisible());
+    });
+    EXPECT_EQ(fp.messages.texts(), (Lines{texts::kReturnQuestion, texts::kSaveQuestion}));
+    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
+    EXPECT_FALSE(st().Changed);
+}
+
+// Esc asks before moved or deleted items are lost: はい saves, ｷｬﾝｾﾙ keeps the window; with the
+// items as listed Esc closes without a question.
+TEST_F(ItemSettingsTest, EscapeWithMovedItemsAsksToSaveThem)
+{
+    open({"A,B,C", "1,2,3"});
+    launch(0, [&](ItemSettingsWindow &win) {
+        click(win, "BtnDelete");
+        fp.messages.expect({MsgAnswer::Cancel});
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_TRUE(win.isVisible());
         fp.messages.expect({MsgAnswer::Yes});
         QTest::keyClick(list(win), Qt::Key_Escape);
         EXPECT_FALSE(win.isVisible());
     });
-    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_EQ(fp.messages.texts(), Lines(2, texts::kSaveQuestion));
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(st().FileLines, (Lines{"B,C", "2,3"}));
+
+    fp.messages.clear();
+    launch(0, [&](ItemSettingsWindow &win) {
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_FALSE(win.isVisible());
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_EQ(st().FileLines, (Lines{"B,C", "2,3"}));
 }
 
 TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)

@@ -184,14 +184,16 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
     } cases[] = {{2, false, 2}, {8, false, 5}, {2, true, 5}, {8, true, 5}};
     for (const auto &c : cases) {
         launch(5, [&](LineOrderWindow &win) {
-            click(win, "BtnDown"); // moved lines are forgotten when the window closes unsaved
+            // Moved lines are forgotten when the window closes unsaved: after いいえ to the
+            // save question for Esc.
+            click(win, "BtnDown");
             choose(win, c.chosen);
             EXPECT_EQ(selected(win), c.chosen);
             if (c.escape) {
                 fp.messages.expect({MsgAnswer::No});
                 QTest::keyClick(list(win), Qt::Key_Escape);
                 EXPECT_TRUE(win.isVisible());
-                fp.messages.expect({MsgAnswer::Yes});
+                fp.messages.expect({MsgAnswer::Yes, MsgAnswer::No});
                 QTest::keyClick(button(win, "BtnNextAdd"), Qt::Key_Escape);
                 EXPECT_FALSE(win.isVisible());
             } else {
@@ -203,7 +205,40 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
         EXPECT_FALSE(st().Changed);
         EXPECT_EQ(st().FileLines, numbered(10));
     }
-    ASSERT_EQ(fp.messages.texts(), Lines(4, texts::kReturnQuestion));
+    ASSERT_EQ(fp.messages.texts(),
+              (Lines{texts::kReturnQuestion, texts::kReturnQuestion, texts::kSaveQuestion,
+                     texts::kReturnQuestion, texts::kReturnQuestion, texts::kSaveQuestion}));
+}
+
+// Esc asks before the list's changes are lost: はい saves them, ｷｬﾝｾﾙ keeps the window, and a
+// list that holds the document's lines as they are closes without a question.
+TEST_F(LineOrderTest, EscapeWithChangesAsksToSaveThem)
+{
+    open(fileOf({"h", "a", "b"}));
+    launch(1, [&](LineOrderWindow &win) {
+        click(win, "BtnDown");
+        fp.messages.expect({MsgAnswer::Cancel});
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_TRUE(win.isVisible());
+        fp.messages.expect({MsgAnswer::Yes});
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_FALSE(win.isVisible());
+    });
+    EXPECT_EQ(fp.messages.texts(), Lines(2, texts::kSaveQuestion));
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(st().FileLines, (Lines{"h", "b", "a"}));
+    EXPECT_TRUE(st().Changed);
+
+    // Moved there and back: nothing to save, nothing asked.
+    fp.messages.clear();
+    launch(1, [&](LineOrderWindow &win) {
+        click(win, "BtnDown");
+        click(win, "BtnUp");
+        QTest::keyClick(list(win), Qt::Key_Escape);
+        EXPECT_FALSE(win.isVisible());
+    });
+    EXPECT_TRUE(fp.messages.shown.empty());
+    EXPECT_FALSE(st().Changed);
 }
 
 TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)

@@ -383,11 +383,11 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
     };
     for (const Case c : {Case{"cdef", false}, Case{"cde", true}}) {
         SCOPED_TRACE(c.typed);
-        const std::string before = std::string(250, 'a') + ",b";
-        st.FileLines = {"h1,h2", before};
+        const std::string before = std::string(125, 'a') + "," + std::string(124, 'a') + ",b";
+        st.FileLines = {"h1,h2,h3", before};
         fp.messages.clear();
         open(Mode::Edit, 1, [&] {
-            retype(2, u("b") + u(c.typed));
+            retype(3, u("b") + u(c.typed));
             if (!c.saved)
                 fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
@@ -551,6 +551,90 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+// Esc, ｷｬﾝｾﾙ and the close box ask before typed fields are lost, as a move does: はい saves
+// and closes, いいえ closes without saving, ｷｬﾝｾﾙ keeps the window with what was typed. With
+// nothing typed, or in view mode, each closes at once as it always did.
+TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
+{
+    const std::string question = "    保存しますか。              ";
+    const struct {
+        const char *way;
+        std::function<void(RecordWindow &)> close;
+    } ways[] = {
+        {"Esc", [this](RecordWindow &) { QTest::keyClick(edit(1), Qt::Key_Escape); }},
+        {"cancel",
+         [this](RecordWindow &) { QTest::mouseClick(button("BtnCancel"), Qt::LeftButton); }},
+        {"close box", [](RecordWindow &win) { win.close(); }},
+    };
+    const struct {
+        MsgAnswer answer;
+        bool closed;
+        const char *line;
+    } answers[] = {
+        {MsgAnswer::Yes, true, "typed,b"},
+        {MsgAnswer::No, true, "a,b"},
+        {MsgAnswer::Cancel, false, "a,b"},
+    };
+    for (const auto &way : ways) {
+        for (const auto &a : answers) {
+            SCOPED_TRACE(std::string(way.way) + " " + std::to_string(static_cast<int>(a.answer)));
+            st.FileLines = {"h1,h2", "a,b"};
+            fp.messages.clear();
+            bool open_ = true;
+            open(Mode::Edit, 1, [&] {
+                retype(1, u("typed"));
+                fp.messages.expect({a.answer});
+                way.close(w);
+                open_ = w.isVisible();
+                EXPECT_EQ(edit(1)->bytes(), "typed");
+            });
+            EXPECT_EQ(open_, !a.closed);
+            EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{question});
+            EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(st.FileLines[1], a.line);
+            EXPECT_EQ(st.Changed, a.answer == MsgAnswer::Yes);
+        }
+        // Nothing typed (a field typed back to what it held), or view mode: no question.
+        for (const Mode mode : {Mode::Edit, Mode::View}) {
+            st.FileLines = {"h1,h2", "a,b"};
+            fp.messages.clear();
+            bool open_ = true;
+            open(mode, 1, [&] {
+                if (mode == Mode::Edit)
+                    retype(1, u("a"));
+                way.close(w);
+                open_ = w.isVisible();
+            });
+            EXPECT_FALSE(open_) << way.way;
+            EXPECT_TRUE(fp.messages.shown.empty()) << way.way;
+        }
+    }
+}
+
+// A save refused after はい keeps the window open with the fields as typed.
+TEST_F(RecordWindowTest, ARefusedSaveOnClosingKeepsTheWindow)
+{
+    st.FileLines = {"h1,h2", "a,b"};
+    bool open_ = false;
+    open(Mode::Edit, 1, [&] {
+        retype(2, QString(129, QChar('x')));
+        fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Abort});
+        QTest::keyClick(edit(1), Qt::Key_Escape);
+        open_ = w.isVisible();
+        EXPECT_EQ(edit(2)->bytes(), std::string(129, 'x'));
+        EXPECT_EQ(w.focusWidget(), edit(2));
+        fp.messages.expect({MsgAnswer::No});
+        QTest::mouseClick(button("BtnCancel"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(open_);
+    ASSERT_EQ(fp.messages.shown.size(), 3u);
+    EXPECT_EQ(
+        fp.messages.shown[1].text.rfind("   1 行目の，2 項目の文字数が１２８文字以上です。", 0),
+        0u);
+    EXPECT_EQ(st.FileLines[1], "a,b");
+    EXPECT_FALSE(st.Changed);
 }
 
 TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)

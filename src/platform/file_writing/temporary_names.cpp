@@ -38,26 +38,6 @@ std::string namePart(const std::string &target, std::size_t tailSize)
     return name;
 }
 
-// This machine's name as it can stand in a file name: letters, digits, ".", "_" and "-",
-// at most 32 of them.
-const std::string &machineName()
-{
-    static const std::string name = [] {
-        char buf[256] = {};
-        std::string out;
-        if (::gethostname(buf, sizeof buf - 1) == 0) {
-            for (const char *c = buf; *c && out.size() < 32; ++c) {
-                const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')
-                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_'
-                                   || *c == '-';
-                out += plain ? *c : '_';
-            }
-        }
-        return out.empty() ? std::string("localhost") : out;
-    }();
-    return name;
-}
-
 std::string processTag()
 {
     return machineName() + "-" + std::to_string(::getpid());
@@ -82,6 +62,26 @@ std::string smallFile(const std::string &path)
 }
 
 } // namespace
+
+// This machine's name as it can stand in a file name: letters, digits, ".", "_" and "-",
+// at most 32 of them.
+const std::string &machineName()
+{
+    static const std::string name = [] {
+        char buf[256] = {};
+        std::string out;
+        if (::gethostname(buf, sizeof buf - 1) == 0) {
+            for (const char *c = buf; *c && out.size() < 32; ++c) {
+                const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')
+                                   || (*c >= '0' && *c <= '9') || *c == '.' || *c == '_'
+                                   || *c == '-';
+                out += plain ? *c : '_';
+            }
+        }
+        return out.empty() ? std::string("localhost") : out;
+    }();
+    return name;
+}
 
 std::string temporaryFolder()
 {

@@ -23,6 +23,10 @@ namespace file_writing {
 
 std::string temporaryFolder();
 
+// This machine's name as it can stand in a file name: letters, digits, ".", "_" and "-",
+// at most 32 of them.
+const std::string &machineName();
+
 std::string baseName(const std::string &path);
 
 // Folder, dot, the file's name, mark, tail and "-", to which the six characters are added.

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/edit_history.h"
+#include "core/journal.h"
+#include "core/text_lines.h"
+
+// A journal another process left: its file and what it holds.
+struct LeftJournal {
+    std::string file;
+    std::shared_ptr<const std::string> bytes; // what parsed points into
+    journal::Parsed parsed;
+};
+
+// The crash journals of the program, in one folder of the user's own (0700, each journal
+// 0600). A journal is named after its document's file (a hash of its device, inode and path)
+// and after the machine and the process that writes it,
+// "0123456789abcdef.HOST-1234.journal", so that a later start can tell whose it is and
+// whether that process still runs: the journal of a running process is never read as a left
+// one, nor touched.
+//
+// This process's journal is written on a thread of its own: the user interface hands each
+// change over (the lines it put in are shared, not copied) and goes on, and the thread writes
+// the records and syncs them with fdatasync at most half a second after the first change not
+// yet synced, one sync for a whole burst. A journal that has grown past twice the document's
+// size is rewritten as one snapshot of the document, written beside it, synced and renamed
+// over it, so that a crash during the rewrite leaves the old journal or the new one whole.
+// Nothing here blocks the user interface but flush(), which tests and the exit wait for.
+class JournalStore {
+public:
+    // folder: where the journals live; empty: no journal is kept.
+    explicit JournalStore(std::string folder);
+    ~JournalStore(); // writes and syncs what was handed over, then ends the thread
+    JournalStore(const JournalStore &) = delete;
+    JournalStore &operator=(const JournalStore &) = delete;
+
+    // $XDG_STATE_HOME/celdo, by default ~/.local/state/celdo.
+    static std::string defaultFolder();
+    const std::string &folder() const { return m_folder; }
+
+    // The journals that ended processes of this user on this machine left for the file at
+    // path (as the header names it), newest first.
+    std::vector<LeftJournal> leftFor(const std::string &path);
+    // Those left for files that no longer exist.
+    std::vector<LeftJournal> orphans();
+    void removeLeft(const std::string &file);
+
+    // ---- this process's journal of its document
+    // The document is bound to the file header names; its journal is made at the first
+    // change. Whatever journal there was goes first.
+    void bind(const journal::Header &header);
+    // No document (a load that failed): the journal goes and nothing more is journaled.
+    void unbind();
+    // The document holds what its file holds (a save over it): the journal goes; a later
+    // change starts one again, for the file header names now.
+    void rebind(const journal::Header &header) { bind(header); }
+    // A change the history made; doc is the document after it and place where the user
+    // stands, for a snapshot.
+    void append(const EditHistory::Change &change, const TextLines &doc, EditHistory::Place place);
+    // Starts the journal with the records of a left journal that was replayed into the
+    // document (bytes [from, to) of it), then removes the left one.
+    void adopt(const LeftJournal &left, std::size_t from, std::size_t to);
+    // Waits until everything handed over is written and synced.
+    void flush();
+    // The journal's file, once made (for the tests).
+    std::string currentFile();
+
+private:
+    struct Job {
+        enum class Kind { Bind, Unbind, Change, Snapshot, Adopt, Flush };
+        Kind kind = Kind::Change;
+        journal::Header header;
+        journal::Kind change = journal::Kind::Recorded;
+        std::size_t from = 0, count = 0;
+        TextLines lines;
+        EditHistory::Place at, then;
+        std::string bytes;
+        std::string leftFile;
+    };
+    void push(Job job);
+    void run();
+    void handle(Job &job);
+    void removeOwn();
+    // The journal's file opened (made, with its header, when it is not yet).
+    bool ensureOpen();
+    bool writeBytes(const std::string &bytes);
+    void sync();
+    bool prepareFolder();
+    std::vector<LeftJournal> leftJournals(bool wantOrphans, const std::string &path);
+
+    const std::string m_folder;
+    // The user interface's side: whether a document is bound, and the bytes its journal is
+    // taken to hold, for the rewrite.
+    bool m_bound = false;
+    std::size_t m_journalBytes = 0;
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_flushed;
+    std::deque<Job> m_jobs;
+    bool m_stop = false;
+    std::size_t m_flushesAsked = 0, m_flushesDone = 0;
+
+    // The writer thread's own.
+    journal::Header m_header;
+    bool m_haveHeader = false;
+    std::string m_file; // guarded by m_lock for currentFile()
+    int m_fd = -1;
+    bool m_unsynced = false;
+    std::chrono::steady_clock::time_point m_syncBy;
+    bool m_folderReady = false;
+
+    std::thread m_thread;
+};

@@ -1,0 +1,384 @@
+// The crash journal as the main window keeps it: every change journaled, the journal offered
+// back at the next open by a later process, and removed when nothing is left to recover.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "app/program_windows.h"
+#include "core/journal.h"
+#include "platform/file_writing/temporary_names.h"
+#include "platform/journal_store.h"
+#include "support/fake_platform.h"
+#include "support/file_bytes.h"
+#include "support/test_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const Lines kDoc{"A,B,C", "1,2,3", "\x82\xa0,\x81\x5c,x", "4,5,6"};
+// A process number no process has: the journals it names are those of an ended process.
+constexpr const char *kEndedPid = "999999999";
+
+std::string readAll(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct JournalTest : ::testing::Test {
+    FakePlatform fp;
+    Platform pf = fp.platform();
+    fs::path folder;
+    // The document's file: its content is the scripted platform's, but it is there on the
+    // disk too, so that its journals are not taken for those of a file that is gone.
+    std::string kPath;
+    std::unique_ptr<JournalStore> store;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<ProgramWindows> windows;
+
+    JournalTest()
+    {
+        char tmpl[] = "/tmp/celdo-journal-test-XXXXXX";
+        const fs::path top(::mkdtemp(tmpl));
+        folder = top / "state" / "celdo";
+        kPath = (top / "a.csv").string();
+        std::ofstream(kPath) << "";
+        fp.files.files[kPath] = fileOf(kDoc);
+    }
+    ~JournalTest() override
+    {
+        windows.reset();
+        w.reset();
+        store.reset();
+        fs::remove_all(folder.parent_path().parent_path());
+    }
+    // A program started anew: its own journal store on the same folder.
+    void start()
+    {
+        windows.reset();
+        w.reset();
+        store.reset();
+        store = std::make_unique<JournalStore>(folder.string());
+        w = std::make_unique<MainWindow>(pf, std::string(), nullptr, store.get());
+        windows = std::make_unique<ProgramWindows>(w->state(), pf);
+        w->setWindows(windows->set());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+    }
+    void open() { open(kPath); }
+    void open(const std::string &path)
+    {
+        fp.dialogs.openAnswers.push_back(path);
+        action("MenuFileOpen")->trigger();
+    }
+    QAction *action(const char *name) const { return child<QAction>(*w, name); }
+    // The line order window moves line `row` up one place and saves.
+    void moveUp(int row)
+    {
+        w->selectLine(row);
+        fp.modal.then([](QDialog &d) {
+            QTest::mouseClick(child<QPushButton>(d, "BtnUp"), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
+        });
+        action("MenuItemSet")->trigger();
+    }
+    void quotes()
+    {
+        fp.modal.then([](QDialog &d) {
+            QTest::mouseClick(child<QPushButton>(d, "BtnQuatationAddSave"), Qt::LeftButton);
+        });
+        action("MenuConvert")->trigger();
+    }
+    Lines doc() const { return w->state().FileLines.toStrings(); }
+    std::vector<fs::path> journals() const
+    {
+        std::vector<fs::path> out;
+        if (fs::exists(folder))
+            for (const auto &e : fs::directory_iterator(folder))
+                out.push_back(e.path());
+        return out;
+    }
+    // This process's journal handed over as an ended process's: what a kill leaves.
+    fs::path leaveJournal()
+    {
+        store->flush();
+        const fs::path own = store->currentFile();
+        EXPECT_FALSE(own.empty());
+        std::string name = own.filename().string();
+        const std::string pid = std::to_string(::getpid());
+        name.replace(name.rfind("-" + pid), pid.size() + 1, std::string("-") + kEndedPid);
+        const fs::path left = folder / name;
+        fs::rename(own, left);
+        return left;
+    }
+    // A journal written as an ended process of this machine would have left it.
+    fs::path writeJournal(const std::string &bytes, const std::string &hash = "0123456789abcdef")
+    {
+        fs::create_directories(folder);
+        const fs::path p =
+            folder / (hash + "." + file_writing::machineName() + "-" + kEndedPid + ".journal");
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    journal::Header headerFor(const std::string &path)
+    {
+        journal::Header h;
+        h.path = path;
+        if (const std::optional<FileStamp> s = fp.files.stamp(path)) {
+            h.device = s->device;
+            h.inode = s->inode;
+            h.size = s->size;
+            h.modifiedSeconds = s->modifiedSeconds;
+        }
+        return h;
+    }
+    static std::string askRestore(const std::string &path)
+    {
+        return "    " + path + "\n\r"
+               + "    前回保存されなかった変更があります。復元しますか。           ";
+    }
+};
+
+TEST_F(JournalTest, ChangesComeBackAtTheNextOpenWithTheirUndoHistory)
+{
+    start();
+    open();
+    moveUp(3);
+    quotes();
+    action("MenuUndo")->trigger();
+    moveUp(2);
+    const Lines edited = doc();
+    const fs::path left = leaveJournal();
+    struct stat st {};
+    ASSERT_EQ(::stat(left.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600U);
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700U);
+
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    open();
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{askRestore(kPath)}));
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(doc(), edited);
+    EXPECT_TRUE(w->isModified());
+    EXPECT_EQ(w->selectedLine(), 1);
+    // The journal left is taken over: this process's own holds its changes now.
+    store->flush();
+    EXPECT_FALSE(fs::exists(left));
+    ASSERT_EQ(journals().size(), 1U);
+    EXPECT_EQ(journals()[0], fs::path(store->currentFile()));
+    // Undo leads back to the file as it is on disk, through each change made.
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "1,2,3", "4,5,6", kDoc[2]}));
+    action("MenuRedo")->trigger(); // the quotes were undone: the redo is the line moved
+    EXPECT_EQ(doc(), edited);
+    action("MenuUndo")->trigger();
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+
+    // A second crash after the recovery gives the same again.
+    action("MenuRedo")->trigger();
+    action("MenuRedo")->trigger();
+    leaveJournal();
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    open();
+    EXPECT_EQ(doc(), edited);
+}
+
+TEST_F(JournalTest, NoRemovesTheJournal)
+{
+    start();
+    open();
+    moveUp(3);
+    const fs::path left = leaveJournal();
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::No});
+    open();
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(fs::exists(left));
+}
+
+TEST_F(JournalTest, WhatRemovesTheJournalAndWhatKeepsIt)
+{
+    fp.files.files["/d/b.csv"] = fileOf({"x,y", "1,2"});
+    fp.dialogs.saveAnswers.push_back(std::string("/d/copy.csv"));
+    start();
+    open();
+    moveUp(3);
+    store->flush();
+    const std::string first = store->currentFile();
+    ASSERT_TRUE(fs::exists(first));
+
+    // A save under another name: the document is still its file's, unsaved.
+    action("MenuAnotherSave")->trigger();
+    store->flush();
+    EXPECT_TRUE(fs::exists(first));
+
+    // A save over its own file: nothing left to recover, until the next change.
+    fp.dialogs.saveAnswers.push_back(kPath);
+    action("MenuOverWriteSave")->trigger();
+    store->flush();
+    EXPECT_TRUE(journals().empty());
+    moveUp(2);
+    store->flush();
+    EXPECT_EQ(journals().size(), 1U);
+
+    // Another file opened, the changes given up.
+    fp.messages.expect({MsgAnswer::No});
+    open("/d/b.csv");
+    store->flush();
+    EXPECT_TRUE(journals().empty());
+
+    // A close whose question was answered いいえ.
+    moveUp(1);
+    store->flush();
+    EXPECT_EQ(journals().size(), 1U);
+    fp.messages.expect({MsgAnswer::No});
+    w->close();
+    store->flush();
+    EXPECT_TRUE(journals().empty());
+}
+
+TEST_F(JournalTest, ARunningProcessesJournalIsNeitherOfferedNorTouched)
+{
+    start();
+    open();
+    moveUp(3);
+    store->flush();
+    const std::string own = store->currentFile();
+    const std::string bytes = readAll(own);
+    // A second window of this process (as a second instance would) on the same file.
+    FakePlatform fp2;
+    fp2.files.files[kPath] = fileOf(kDoc);
+    Platform pf2 = fp2.platform();
+    JournalStore store2(folder.string());
+    MainWindow second(pf2, kPath, nullptr, &store2);
+    EXPECT_TRUE(fp2.messages.shown.empty());
+    EXPECT_EQ(second.state().FileLines, kDoc);
+    EXPECT_EQ(readAll(own), bytes);
+}
+
+TEST_F(JournalTest, AFileChangedSinceReplaysOnlyOntoTheJournalsSnapshot)
+{
+    const TextLines recorded(Lines{"A,B,C", "7,7,7"});
+    std::string withSnapshot;
+    journal::appendHeader(withSnapshot, headerFor(kPath));
+    journal::appendSnapshot(withSnapshot, recorded, {1, false});
+    TextLines put(Lines{"8,8,8"});
+    journal::appendChange(withSnapshot, journal::Kind::Recorded, 2, 0, put, {1, false}, {2, false});
+    std::string withoutSnapshot;
+    journal::appendHeader(withoutSnapshot, headerFor(kPath));
+    journal::appendChange(withoutSnapshot, journal::Kind::Recorded, 1, 1, put, {1, false},
+                          {1, false});
+    // Another program wrote the file after the journals were made.
+    fp.files.files[kPath] = fileOf({"A,B,C", "o,t,h"});
+    const std::string changed = "    " + kPath + "\n\r"
+                                + "    前回保存されなかった変更がありますが、ファイルはその後に"
+                                  "変更されています。\n\r"
+                                + "    記録された時点の内容で復元しますか。           ";
+
+    const fs::path kept = writeJournal(withoutSnapshot);
+    start();
+    fp.messages.expect({MsgAnswer::Abort});
+    open();
+    ASSERT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{
+                  "    " + kPath + "\n\r"
+                  + "    前回保存されなかった変更がありますが、ファイルはその後に変更されているため"
+                    "復元できません。\n\r"
+                  + "    変更の記録は " + kept.string() + " に残してあります。           "}));
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "o,t,h"}));
+    EXPECT_TRUE(fs::exists(kept));
+    fs::remove(kept);
+
+    writeJournal(withSnapshot);
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    open();
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{changed}));
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "7,7,7", "8,8,8"}));
+    EXPECT_TRUE(w->isModified());
+    // Undo leads to the snapshot, and from there to the file as it is now.
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), recorded.toStrings());
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "o,t,h"}));
+}
+
+TEST_F(JournalTest, ACutJournalReplaysToItsLastWholeRecordAndSaysSo)
+{
+    std::string bytes;
+    journal::appendHeader(bytes, headerFor(kPath));
+    const TextLines one(Lines{"9,9,9"});
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, one, {1, false}, {1, false});
+    journal::appendChange(bytes, journal::Kind::Recorded, 2, 1, one, {2, false}, {2, false});
+    bytes.resize(bytes.size() - 3);
+    const fs::path left = writeJournal(bytes);
+    start();
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Ok});
+    open();
+    ASSERT_EQ(
+        fp.messages.texts(),
+        (std::vector<std::string>{
+            askRestore(kPath), "    変更の記録が途中で切れているか壊れていたため、読めた所までの 1 "
+                               "件の変更を復元しました。           "}));
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "9,9,9", kDoc[2], "4,5,6"}));
+    store->flush();
+    EXPECT_FALSE(fs::exists(left));
+    // What was taken over is whole.
+    const journal::Parsed taken = journal::parse(readAll(store->currentFile()));
+    EXPECT_FALSE(taken.cut);
+    EXPECT_EQ(taken.records.size(), 1U);
+}
+
+TEST_F(JournalTest, JournalsOfFilesThatAreGoneAreListedAtStartUp)
+{
+    std::string gone;
+    journal::appendHeader(gone, headerFor("/gone/\xe8\xa1\xa8.csv"));
+    const fs::path a = writeJournal(gone, "1111111111111111");
+    // The file of this one is there (a real path), so it is not listed.
+    journal::Header real = headerFor("/");
+    std::string existing;
+    journal::appendHeader(existing, real);
+    const fs::path b = writeJournal(existing, "2222222222222222");
+    fp.messages.expect({MsgAnswer::No});
+    start();
+    const std::string text =
+        "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
+        "      /gone/\xe8\xa1\xa8.csv\n\r"
+        "    変更の記録は "
+        + folder.string() + " にあります。記録を削除しますか。           ";
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{text}));
+    EXPECT_TRUE(fs::exists(a));
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    start();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{text}));
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+}
+
+} // namespace
