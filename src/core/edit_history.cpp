@@ -113,7 +113,7 @@ bool EditHistory::record(const TextLines &before, Place at, const TextLines &aft
     keepWithinBudget(after);
     settle(after);
     const Step &added = m_steps.back();
-    tell(Change::Kind::Recorded, added.from, added.removed.size(), added.inserted, at, then);
+    tell(Change::Kind::Recorded, added.from, added.removed->size(), *added.inserted, at, then);
     return true;
 }
 
@@ -200,7 +200,7 @@ EditHistory::Place EditHistory::undo(TextLines &doc)
     doc.replace(s.from, s.inserted->size(), *s.removed);
     --m_done;
     settle(doc);
-    tell(Change::Kind::Undone, s.from, s.inserted.size(), s.removed, s.then, s.at);
+    tell(Change::Kind::Undone, s.from, s.inserted->size(), *s.removed, s.then, s.at);
     return s.at;
 }
 
@@ -213,7 +213,7 @@ EditHistory::Place EditHistory::redo(TextLines &doc)
     doc.replace(s.from, s.removed->size(), *s.inserted);
     ++m_done;
     settle(doc);
-    tell(Change::Kind::Redone, s.from, s.removed.size(), s.inserted, s.at, s.then);
+    tell(Change::Kind::Redone, s.from, s.removed->size(), *s.inserted, s.at, s.then);
     return s.then;
 }
 
