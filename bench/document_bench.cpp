@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #if CELDO_BENCH_WINDOWS
 #include "app/main_window.h"
@@ -373,6 +374,13 @@ struct Window {
         fp.dialogs.openAnswers.push_back(std::string(path));
         w->openFileFromDialog();
     }
+    // Another file than the last one opened, each of its 10000 lines different from the
+    // other's at the same place: no row the list caches is one it shows.
+    void openAnother()
+    {
+        m_other = !m_other;
+        open(m_other ? "/data/other.csv" : "/data/big.csv");
+    }
     void paint(QWidget *view)
     {
         view->repaint(); // drawn at once, as the next frame would draw it
@@ -385,6 +393,9 @@ struct Window {
         QCoreApplication::processEvents();
     }
     bool gridShown() const { return !child<GridView>(*w, "StringGrid1")->isHidden(); }
+
+private:
+    bool m_other = false;
 };
 
 Window &window()
@@ -394,7 +405,23 @@ Window &window()
     return *win;
 }
 
+// The list shows rows it never drew before: each round opens another file than the last,
+// whose lines are all different at every place. The first open in a new process is timed
+// from outside by whole_process.sh.
 void BM_OpenToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    for (auto _ : state) {
+        win.openAnother();
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
+    }
+    if (win.w->state().FileLines.size() != 10000)
+        state.SkipWithError("the document did not load");
+}
+BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
+
+// The same file opened again and again: the rows it shows are those the list drew last time.
+void BM_ReopenSameFileToListPainted(benchmark::State &state)
 {
     Window &win = window();
     for (auto _ : state) {
@@ -404,23 +431,7 @@ void BM_OpenToListPainted(benchmark::State &state)
     if (win.w->state().FileLines.size() != 10000)
         state.SkipWithError("the document did not load");
 }
-BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
-
-// The list shows rows it never drew before: each open is of the other file, whose lines are
-// all different at every place.
-void BM_OpenOtherFileToListPainted(benchmark::State &state)
-{
-    Window &win = window();
-    bool other = false;
-    for (auto _ : state) {
-        other = !other;
-        win.open(other ? "/data/other.csv" : "/data/big.csv");
-        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
-    }
-    if (win.w->state().FileLines.size() != 10000)
-        state.SkipWithError("the document did not load");
-}
-BENCHMARK(BM_OpenOtherFileToListPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenSameFileToListPainted)->Unit(benchmark::kMillisecond);
 
 // The part of the open that is no painting: the short wait processes no window messages, so
 // the list is not drawn until the loop is over.
@@ -429,7 +440,7 @@ void BM_OpenWithoutPaint(benchmark::State &state)
     Window &win = window();
     win.fp.events.realEvents = false;
     for (auto _ : state)
-        win.open();
+        win.openAnother();
     win.fp.events.realEvents = true;
     win.settle();
 }
@@ -446,7 +457,10 @@ void BM_ListRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_ListRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_ListToGridFirst(benchmark::State &state)
+// The switch to a grid that the last load emptied, in a process that has drawn grids before
+// (fonts, caches and the grid's own rows there): a process's very first grid is timed from
+// outside by whole_process.sh.
+void BM_ListToGridAfterReload(benchmark::State &state)
 {
     Window &win = window();
     for (auto _ : state) {
@@ -466,7 +480,7 @@ void BM_ListToGridFirst(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ListToGridFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListToGridAfterReload)->Unit(benchmark::kMillisecond);
 
 void BM_GridToList(benchmark::State &state)
 {
@@ -568,6 +582,38 @@ void workingWindowShown(benchmark::State &state, Window &win, const char *path, 
         state.ResumeTiming();
     }
 }
+
+// The find list as the user waits for it: from OK in the find dialog until the list window is
+// shown with its list drawn, for a digit nearly every line of the largest document holds.
+void BM_FindListShown(benchmark::State &state)
+{
+    Window &win = window();
+    win.open();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.w->selectLine(0);
+        win.settle();
+        win.fp.modal.then([&](QDialog &d) {
+            child<RecentCombo>(d, "ComboBox1")->edit()->setBytes("1");
+            state.ResumeTiming();
+            QTest::keyClick(child<RecentCombo>(d, "ComboBox1")->edit(), Qt::Key_Return);
+        });
+        win.fp.modal.then([&](QDialog &d) {
+            QListView *hits = child<QListView>(d, "ListBox1");
+            hits->viewport()->repaint();
+            state.PauseTiming();
+            rows = hits->model()->rowCount();
+            d.reject();
+        });
+        win.w->findList();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    if (rows == 0)
+        state.SkipWithError("the list was not shown");
+}
+BENCHMARK(BM_FindListShown)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {
@@ -704,13 +750,14 @@ void BM_WithWaits_OpenToListShown(benchmark::State &state)
 {
     Window &win = waitingWindow();
     for (auto _ : state) {
-        win.open();
+        win.openAnother();
         showToUser(win, win.list()->viewport());
     }
 }
 BENCHMARK(BM_WithWaits_OpenToListShown)->Unit(benchmark::kMillisecond);
 
-void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
+// As BM_ListToGridAfterReload: not the process's first grid.
+void BM_WithWaits_GridSwitchAfterReloadShown(benchmark::State &state)
 {
     Window &win = waitingWindow();
     for (auto _ : state) {
@@ -728,7 +775,7 @@ void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WithWaits_FirstGridSwitchShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WithWaits_GridSwitchAfterReloadShown)->Unit(benchmark::kMillisecond);
 
 // The line-order save as the user waits for it: from the save button until the main
 // window's follow-up (its three captions each drawn) is done and its picture has been handed
