@@ -10,6 +10,7 @@
 #include "platform/file_descriptor.h"
 #include "platform/file_writing/file_io.h"
 #include "platform/file_writing/interrupted_save.h"
+#include "platform/file_writing/temporary_names.h"
 #include "platform/system_reason.h"
 
 std::string folderOf(const std::string &path)
@@ -118,5 +119,5 @@ InterruptedFile PosixTextFiles::interruptedFileState(const std::string &copy)
 
 void PosixTextFiles::discardInterruptedSave(const std::string &copy)
 {
-    ::unlink(copy.c_str());
+    file_writing::removeCopy(copy);
 }

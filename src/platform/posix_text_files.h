@@ -58,8 +58,9 @@ public:
     std::optional<FileStamp> stamp(const std::string &path) override;
     // A copy of old content is offered when its process has ended, it lies beside the file or
     // in the temporary folder, this user made it, and the file is the one it was made of (same
-    // device and inode, by whichever of its names it is opened). A copy equal to the file, and
-    // one whose save finished (the file holds the new content whose size and checksum the
+    // device and inode, by whichever of its names it is opened: a name in another folder finds
+    // it by the pointer the save left in $XDG_STATE_HOME/celdo/saves). A copy equal to the file,
+    // and one whose save finished (the file holds the new content whose size and checksum the
     // copy's name records), is removed on the way. What ended processes left as new content,
     // beside the file and in the temporary folder, is removed too.
     std::optional<std::string> interruptedSaveCopy(const std::string &path) override;

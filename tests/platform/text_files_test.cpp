@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -38,14 +39,26 @@ protected:
         char tmpl[] = "/tmp/celdo-files-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        // The pointers to copies of old content go beside the folder, not into the user's.
+        state = dir + "-state";
+        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     }
     void TearDown() override
     {
         ::chmod(dir.c_str(), 0700);
-        for (const std::string &name : entries())
-            ::unlink((dir + "/" + name).c_str());
-        ::rmdir((dir + "/sub").c_str());
-        ::rmdir(dir.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        std::filesystem::remove_all(state, ignored);
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    // The pointers left in the state folder.
+    std::vector<std::string> pointers() const
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(state + "/celdo/saves", ec))
+            names.push_back(e.path().filename().string());
+        return names;
     }
 
     std::vector<std::string> entries() const
@@ -82,7 +95,7 @@ protected:
         return st.st_mode & 07777;
     }
 
-    std::string dir;
+    std::string dir, state;
     PosixTextFiles files;
 };
 
@@ -1084,4 +1097,37 @@ TEST_F(TextFilesTest, ARestoreCutOffLeavesTheWholeCopyAndNoCopyOfTheCutFile)
     ::stat(target.c_str(), &a);
     ::stat(file("b.csv").c_str(), &b);
     EXPECT_EQ(a.st_ino, b.st_ino); // still one file
+}
+
+TEST_F(TextFilesTest, ACopyIsFoundThroughANameOfTheFileInAnotherFolder)
+{
+    // The copy lies beside the name the save went through; the name in the other folder finds
+    // it by the pointer the save left, which goes with the copy.
+    ASSERT_EQ(::mkdir(file("sub").c_str(), 0700), 0);
+    const std::string target = file("a.csv"), other = file("sub/y.csv"), old(4000, 'o');
+    put(target, old);
+    ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+    saveKilledHalfWay(files, target, false, std::vector<std::string>(100, std::string(98, 'x')),
+                      8192);
+    ASSERT_EQ(pointers().size(), 1u);
+    const std::optional<std::string> copy = files.interruptedSaveCopy(other);
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->rfind(file(".a.csv.celdo-old-"), 0), 0u) << *copy;
+    EXPECT_EQ(pointers(), std::vector<std::string>{copy->substr(dir.size() + 1)});
+    std::string error;
+    ASSERT_TRUE(files.restoreInterruptedSave(other, *copy, error)) << error;
+    EXPECT_EQ(contents(other), old);
+    EXPECT_TRUE(pointers().empty());
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.csv", "sub"}));
+
+    // A save that finishes leaves no pointer; one whose copy is gone is cleared away.
+    std::string e;
+    ASSERT_TRUE(files.writeLines(other, {"new"}, e)) << e;
+    EXPECT_TRUE(pointers().empty());
+    ::symlink(file(".gone.csv.celdo-old-h-1-1-1-AbCd12").c_str(),
+              (state + "/celdo/saves/.gone.csv.celdo-old-h-1-1-1-AbCd12").c_str());
+    EXPECT_EQ(files.interruptedSaveCopy(other), std::nullopt);
+    EXPECT_TRUE(pointers().empty());
 }

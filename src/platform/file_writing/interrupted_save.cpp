@@ -1,5 +1,8 @@
 #include "platform/file_writing/interrupted_save.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <vector>
 
 #include <fcntl.h>
@@ -86,28 +89,52 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
     std::vector<std::string> folders{folder};
     if (temporaryFolder() != folder)
         folders.push_back(temporaryFolder());
+    // A copy of this file found at copy, with what its name says.
+    const auto consider = [&](const std::string &copy, const Leftover &l) {
+        // Only a copy this user made is trusted: another user could put one in /tmp.
+        struct stat cs;
+        if (::lstat(copy.c_str(), &cs) != 0 || !S_ISREG(cs.st_mode) || cs.st_uid != ::geteuid())
+            return;
+        // Nothing to restore: the file is what the copy holds, or the whole new content.
+        if (equalsFile(copy, cs, target, file, current)
+            || holdsRecordedContent(l, target, file, current)) {
+            removeCopy(copy);
+            return;
+        }
+        if (!found || newer(cs.st_mtim, newest)) {
+            found = copy;
+            newest = cs.st_mtim;
+        }
+    };
     for (const std::string &f : folders) {
         removeLeftoverNewContent(f); // a copy cut off while it was written among them
         for (const std::string &entry : entriesOf(f)) {
             const std::optional<Leftover> l = parseLeftover(entry);
-            if (!l || !isCopyOf(*l, file))
-                continue;
-            // Only a copy this user made is trusted: another user could put one in /tmp.
-            const std::string copy = f + "/" + entry;
-            struct stat cs;
-            if (::lstat(copy.c_str(), &cs) != 0 || !S_ISREG(cs.st_mode) || cs.st_uid != ::geteuid())
-                continue;
-            // Nothing to restore: the file is what the copy holds, or the whole new content.
-            if (equalsFile(copy, cs, target, file, current)
-                || holdsRecordedContent(*l, target, file, current)) {
-                ::unlink(copy.c_str());
-                continue;
-            }
-            if (!found || newer(cs.st_mtim, newest)) {
-                found = copy;
-                newest = cs.st_mtim;
-            }
+            if (l && isCopyOf(*l, file))
+                consider(f + "/" + entry, *l);
         }
+    }
+    // A copy beside another name of the file, in another folder, is found by its pointer.
+    const std::string pointers = copyPointerFolder();
+    for (const std::string &entry :
+         pointers.empty() ? std::vector<std::string>{} : entriesOf(pointers)) {
+        const std::string pointer = pointers + "/" + entry;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(pointer.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf)
+            continue;
+        const std::string copy(buf, static_cast<std::size_t>(n));
+        struct stat cs;
+        if (::lstat(copy.c_str(), &cs) != 0) {
+            if (errno == ENOENT)
+                ::unlink(pointer.c_str()); // its copy is gone
+            continue;
+        }
+        const std::optional<Leftover> l = parseLeftover(entry);
+        if (!l || baseName(copy) != entry || !isCopyOf(*l, file)
+            || std::find(folders.begin(), folders.end(), folderOf(copy)) != folders.end())
+            continue;
+        consider(copy, *l);
     }
     return found;
 }
@@ -147,7 +174,7 @@ bool restoreFromCopy(const std::string &path, const std::string &copy, std::stri
             error = systemReason(err);
         return false;
     }
-    ::unlink(copy.c_str());
+    removeCopy(copy);
     return true;
 }
 

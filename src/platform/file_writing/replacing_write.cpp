@@ -206,6 +206,7 @@ std::string writeOldContentCopy(const std::string &target, const struct stat &ol
         ::unlink(copy.c_str());
         return {};
     }
+    pointToCopy(copy);
     return copy;
 }
 
@@ -253,7 +254,7 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         return false;
     }
     if (!reserveSpace(fd.get(), bytes.size(), oldBytes.size(), err)) {
-        ::unlink(copy.c_str());
+        removeCopy(copy);
         error = systemReason(err);
         return false;
     }
@@ -264,7 +265,7 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         fd.reset();
         error = systemReason(err);
         if (restored)
-            ::unlink(copy.c_str());
+            removeCopy(copy);
         else
             error += "（元の内容は " + copy + " にあります）";
         return false;
@@ -274,7 +275,7 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         error = systemReason(err) + "（元の内容は " + copy + " にあります）";
         return false;
     }
-    ::unlink(copy.c_str());
+    removeCopy(copy);
     return true;
 }
 

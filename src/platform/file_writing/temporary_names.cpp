@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_descriptor.h"
@@ -223,6 +224,50 @@ std::vector<std::string> entriesOf(const std::string &folder)
         ::closedir(d);
     }
     return names;
+}
+
+std::string copyPointerFolder()
+{
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing calls setenv
+    const char *state = std::getenv("XDG_STATE_HOME");
+    std::string base;
+    if (state && state[0] == '/') {
+        base = state;
+    } else {
+        const char *home = std::getenv("HOME"); // NOLINT(concurrency-mt-unsafe): as above
+        if (!home || home[0] != '/')
+            return {};
+        base = std::string(home) + "/.local/state";
+    }
+    return base + "/celdo/saves";
+}
+
+void pointToCopy(const std::string &copy)
+{
+    const std::string folder = copyPointerFolder();
+    if (folder.empty() || copy.empty() || copy[0] != '/')
+        return;
+    // Each folder on the way, the program's own ones closed to other users.
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        ::mkdir(part.c_str(), 0700);
+        if (slash == std::string::npos)
+            break;
+    }
+    const std::string pointer = folder + "/" + baseName(copy);
+    if (::symlink(copy.c_str(), pointer.c_str()) != 0)
+        return;
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir)
+        ::fsync(dir.get());
+}
+
+void removeCopy(const std::string &copy)
+{
+    ::unlink(copy.c_str());
+    const std::string folder = copyPointerFolder();
+    if (!folder.empty())
+        ::unlink((folder + "/" + baseName(copy)).c_str());
 }
 
 void removeLeftoverNewContent(const std::string &folder)

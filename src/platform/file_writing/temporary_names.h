@@ -66,6 +66,17 @@ bool processEnded(const Leftover &l);
 
 std::vector<std::string> entriesOf(const std::string &folder);
 
+// The folder where a save in place leaves, beside the copy of the old content, a pointer to
+// it: a symbolic link named as the copy, in $XDG_STATE_HOME/celdo/saves (by default
+// ~/.local/state/celdo/saves), made 0700 when needed. By it a name of the file in another
+// folder (a hard link elsewhere) finds the copy too. Empty when there is no such place.
+std::string copyPointerFolder();
+// Leaves the pointer to copy (a path from the root); a pointer that cannot be made is left
+// out, as the copy beside the file is still found by the file's own folder.
+void pointToCopy(const std::string &copy);
+// Removes copy and its pointer.
+void removeCopy(const std::string &copy);
+
 // Removes the new content that saves of ended processes left in folder (a kill between the
 // link and the rename). Copies of old content are not removed here: they may be all that is
 // left of a file.
