@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 
 #include "bench_support.h"
@@ -125,6 +126,27 @@ BENCHMARK(BM_LineMoveUpInTheMiddle)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
+
+// A block of 5000 lines moved one place up, as the editor moves a selected block: the rows
+// it passes over told changed at once, the block selected again.
+void BM_LineBlockMoveUp(benchmark::State &state)
+{
+    needApplication();
+    const bool frame = state.range(0) != 0;
+    EditorList list(documentLines(10000));
+    LineBlock b{2500, 7499};
+    for (auto _ : state) {
+        if (!blockUp(list.work, b, list.model))
+            b = LineBlock{2500, 7499};
+        list.view.selectionModel()->select(
+            QItemSelection(list.model.index(b.first), list.model.index(b.last)),
+            QItemSelectionModel::ClearAndSelect);
+        list.select(b.last);
+        if (frame)
+            QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LineBlockMoveUp)->ArgName("frame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // For comparison: a repaint of the rows in sight with nothing changed, what any frame of this
 // list costs (scrolling included).

@@ -15,16 +15,16 @@
 // quotes become single; any other item is its value as it stands.
 std::string itemValue(std::string_view item);
 
-// Appends an item's value as one tab-separated cell. A value holding a tab or a line end, or
+// An item as one tab-separated cell: its value. A value holding a tab or a line end, or
 // beginning with a double quote, would fall apart into other cells or rows in a spreadsheet:
 // it is enclosed in double quotes with its own quotes doubled, the form spreadsheets read
-// back as that one cell. Every other value is appended as it is.
-void appendCell(std::string &out, std::string_view item);
+// back as that one cell.
+std::string cellText(std::string_view item);
 
-// The cells of the grid table at lines x items: one row a line (items counted from 0, lines
-// as the grid's rows show them, row = line + 1), the cells of a row separated by a tab, the
-// rows by LF, no line end after the last. Both lists in ascending order; an item the line does
-// not hold gives an empty cell, so every row has as many cells.
+// The cells (as cellText gives them) of the grid table at lines x items: one row a line (items
+// counted from 0, lines as the grid's rows show them, row = line + 1), the cells of a row separated
+// by a tab, the rows by LF, no line end after the last. Both lists in ascending order; an item the
+// line does not hold gives an empty cell, so every row has as many cells.
 std::string tabSeparatedCells(const GridTable &table, const std::vector<int> &lines,
                               const std::vector<int> &items);
 

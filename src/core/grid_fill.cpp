@@ -2,6 +2,7 @@
 
 #include "core/line_check.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -68,6 +69,36 @@ std::string_view GridTable::item(int col, int row) const
             end = nthSeparator(mask, k);
     }
     return text.substr(begin, end - begin);
+}
+
+int GridTable::rowItems(int row, std::string_view *out, int max) const
+{
+    const int held = itemCount(row);
+    const int n = std::min(held, max);
+    if (n <= 0 || !lines)
+        return 0;
+    const std::size_t line = static_cast<std::size_t>(lineOfRow(row));
+    const std::string_view text = lines->line(line);
+    if (text.size() > kMaskedBytes) {
+        for (int col = 1; col <= n; ++col)
+            out[col - 1] = item(col, row);
+        return n;
+    }
+    // Separator k ends item k; the row's last item runs to the end of the line, as item()
+    // gives it.
+    const SeparatorMask &mask = separators[line];
+    std::size_t begin = 0;
+    int k = 0;
+    for (std::size_t w = 0; w < mask.size() && k < n && k + 1 < held; ++w) {
+        for (std::uint64_t m = mask[w]; m != 0 && k < n && k + 1 < held; m &= m - 1) {
+            const std::size_t sep = w * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+            out[k++] = text.substr(begin, sep - begin);
+            begin = sep + 1;
+        }
+    }
+    if (k < n)
+        out[k++] = text.substr(begin);
+    return k;
 }
 
 namespace {

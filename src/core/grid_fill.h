@@ -38,6 +38,9 @@ struct GridTable {
     int itemCount(int row) const;
     // Cell (col, row) for col >= 1: item col - 1 of the row's line, empty when there is none.
     std::string_view item(int col, int row) const;
+    // The first cells of row r (col 1, 2, ...) into out, at most max of them, in one walk of
+    // the row's separators; the number written (the row's items, or max).
+    int rowItems(int row, std::string_view *out, int max) const;
 };
 
 // A fill over lines. scans, when given, are the scans kept from the load: a line that still

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -256,14 +257,10 @@ QString decode(std::string_view bytes)
     return result;
 }
 
-QString decodeDroppingInvalid(std::string_view bytes, std::size_t &dropped)
+std::size_t decodeDroppingInvalidInto(std::string_view bytes, char16_t *out, std::size_t &dropped)
 {
     const DecodeTables &t = tables();
-    QString result;
-    result.resize(static_cast<qsizetype>(bytes.size()));
-    char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    qsizetype n = 0;
-    dropped = 0;
+    std::size_t n = 0;
     const std::size_t len = bytes.size();
     for (std::size_t i = 0; i < len; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -289,7 +286,17 @@ QString decodeDroppingInvalid(std::string_view bytes, std::size_t &dropped)
         // its own, as decode reads it.
         ++dropped;
     }
-    result.truncate(n);
+    return n;
+}
+
+QString decodeDroppingInvalid(std::string_view bytes, std::size_t &dropped)
+{
+    QString result;
+    result.resize(static_cast<qsizetype>(bytes.size()));
+    dropped = 0;
+    const std::size_t n = decodeDroppingInvalidInto(
+        bytes, reinterpret_cast<char16_t *>(result.data()), dropped);
+    result.truncate(static_cast<qsizetype>(n));
     return result;
 }
 

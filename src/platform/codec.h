@@ -18,6 +18,10 @@ QString decode(std::string_view bytes);
 // The text for other programs (the clipboard): bytes that are no CP932 character (those
 // decode shows as U+F700 + byte) are left out, and counted in dropped.
 QString decodeDroppingInvalid(std::string_view bytes, std::size_t &dropped);
+// The same into out, which has room for bytes.size() units: the number of units written.
+// dropped is added to, so that the parts of one text may be decoded apart (on threads of
+// their own) when each part begins at a character.
+std::size_t decodeDroppingInvalidInto(std::string_view bytes, char16_t *out, std::size_t &dropped);
 // The text as CP932 gives it back: the JIS forms that input methods type for characters
 // CP932 holds at one code (U+301C wave dash, U+2212 minus, U+2016, U+2014, U+00A2, U+00A3,
 // U+00AC) become the form that code decodes to (U+FF5E, U+FF0D, U+2225, U+2015, U+FFE0,

@@ -88,12 +88,16 @@ TEST(CopyLines, EachLineAsTheFileHoldsItWithALineFeed)
     EXPECT_EQ(wholeLines(lines, {}), "");
 }
 
-TEST(CopyLines, ItemValueUnquotesOnlyAnEnclosedItem)
+TEST(CopyCell, ValueUnquotesOnlyAnEnclosedItemAndTheCellQuotesWhatWouldFallApart)
 {
     EXPECT_EQ(itemValue("\"a\"\"b\""), "a\"b");
     EXPECT_EQ(itemValue("\"\""), "");
     EXPECT_EQ(itemValue("\""), "\"");
     EXPECT_EQ(itemValue("a\"\"b"), "a\"\"b");
+    EXPECT_EQ(cellText("\"\"\"\""), "\"\"\"\""); // the value " begins with a quote
+    EXPECT_EQ(cellText("\"a\r\""), "\"a\r\"");
+    EXPECT_EQ(cellText("\"a\"\"\tb\""), "\"a\"\"\tb\"");
+    EXPECT_EQ(cellText("\"a b\""), "a b");
 }
 
 } // namespace

@@ -120,4 +120,21 @@ TEST(LoadRecord, RemembersBytesTheDocumentCannotHold)
     }
 }
 
+// The cells of a row in one walk are the cells one at a time, however many are asked for.
+TEST(GridFill, RowItemsAreTheItemsOfTheRow)
+{
+    RecordingMessages msgs;
+    const GridTable t = fillGridTable(
+        TextLines{"h,i,j", "\"a,b\",,c", "1", "x,y,z,w", "\x96\xbc,\"\"\"q\""}, "/d/a.csv", msgs);
+    std::string_view cells[8];
+    for (int row = 0; row <= t.shownLines + 1; ++row) {
+        for (int max = 0; max <= 5; ++max) {
+            const int n = t.rowItems(row, cells, max);
+            EXPECT_EQ(n, std::min(t.itemCount(row), max)) << row << " " << max;
+            for (int c = 0; c < n; ++c)
+                EXPECT_EQ(cells[c], t.item(c + 1, row)) << row << " " << max << " " << c;
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/grid_view.h"
+#include "platform/codec.h"
 #include "support/document_fixture.h"
 #include "support/file_bytes.h"
 #include "ui/clipboard_copy.h"
@@ -149,6 +150,32 @@ TEST_F(CopyTest, ListSelectsLinesTogetherAndCommandsKeepTheFocusedOne)
     key(list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboardText(), QString::fromUtf8("l2\nl3\nl4\n"));
     EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+// A copy of megabytes is decoded in parts on threads of their own: the text is the one a
+// single pass gives, the bytes left out in every part counted in the one box.
+TEST(ClipboardCopy, ALargeCopyGivesTheTextOfOnePass)
+{
+    std::string bytes;
+    for (int i = 0; i < 12000; ++i) {
+        bytes += "\x96\xbc\x91\x4f,abc,\xb1\xb2";
+        if (i % 1000 == 7)
+            bytes += "\x80"; // no character
+        bytes += std::string(150, 'x');
+        if (i % 3000 == 11)
+            bytes += "\x81"; // a lead byte before the line feed
+        bytes += "\n";
+    }
+    ASSERT_GT(bytes.size(), 3u * 512 * 1024);
+    std::size_t dropped = 0;
+    const QString whole = cp932::decodeDroppingInvalid(bytes, dropped);
+    EXPECT_EQ(dropped, 16u);
+    FakeMessages msgs;
+    msgs.expect({MsgAnswer::Ok});
+    copyToClipboard(bytes, msgs);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text() == whole);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text, droppedBytesText(16));
 }
 
 } // namespace
