@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #if CELDO_BENCH_WINDOWS
 #include "app/main_window.h"
@@ -566,6 +567,38 @@ void workingWindowShown(benchmark::State &state, Window &win, const char *path, 
         state.ResumeTiming();
     }
 }
+
+// The find list as the user waits for it: from OK in the find dialog until the list window is
+// shown with its list drawn, for a digit nearly every line of the largest document holds.
+void BM_FindListShown(benchmark::State &state)
+{
+    Window &win = window();
+    win.open();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        win.w->selectLine(0);
+        win.settle();
+        win.fp.modal.then([&](QDialog &d) {
+            child<RecentCombo>(d, "ComboBox1")->edit()->setBytes("1");
+            state.ResumeTiming();
+            QTest::keyClick(child<RecentCombo>(d, "ComboBox1")->edit(), Qt::Key_Return);
+        });
+        win.fp.modal.then([&](QDialog &d) {
+            QListView *hits = child<QListView>(d, "ListBox1");
+            hits->viewport()->repaint();
+            state.PauseTiming();
+            rows = hits->model()->rowCount();
+            d.reject();
+        });
+        win.w->findList();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    if (rows == 0)
+        state.SkipWithError("the list was not shown");
+}
+BENCHMARK(BM_FindListShown)->Unit(benchmark::kMillisecond);
 
 void BM_QuoteAddSaveToListPainted(benchmark::State &state)
 {

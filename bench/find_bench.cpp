@@ -68,4 +68,37 @@ void BM_FindAbsentAsTrailBytes(benchmark::State &state)
 }
 BENCHMARK(BM_FindAbsentAsTrailBytes)->Unit(benchmark::kMicrosecond);
 
+// The same with half-width and full-width forms taken as one: every line is folded (its
+// half-width kana become full-width ones) before it is searched.
+void BM_FindAbsentFoldedInCsvLines(benchmark::State &state)
+{
+    const TextLines lines(csvDocument());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLine(lines, 0, "\x8c\x9f\x8d\xf5", FindRule{true}));
+}
+BENCHMARK(BM_FindAbsentFoldedInCsvLines)->Unit(benchmark::kMicrosecond);
+
+// Find previous from the last line up to line 0, nothing found.
+void BM_FindPreviousAbsentInCsvLines(benchmark::State &state)
+{
+    const TextLines lines(csvDocument());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findLineBackward(lines, 9999, "\x8c\x9f\x8d\xf5"));
+}
+BENCHMARK(BM_FindPreviousAbsentInCsvLines)->Unit(benchmark::kMicrosecond);
+
+// The find list's search: every line that holds a digit (nearly all of them), folded.
+void BM_FindAllFoldedInCsvLines(benchmark::State &state)
+{
+    const TextLines lines(csvDocument());
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        const std::vector<int> all = findAllLines(lines, "\x82\x50", FindRule{true}); // １
+        hits = all.size();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FindAllFoldedInCsvLines)->Unit(benchmark::kMicrosecond);
+
 } // namespace

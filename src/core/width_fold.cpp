@@ -1,7 +1,6 @@
 #include "core/width_fold.h"
 
 #include <array>
-#include <cstring>
 
 #include "core/characters.h"
 
@@ -81,6 +80,8 @@ struct AsciiTable {
 char asciiOf(unsigned char lead, unsigned char trail)
 {
     static const AsciiTable table;
+    if (lead > 0x82 && lead != 0xEE && lead != 0xFA)
+        return 0;
     if (lead == 0x81)
         return table.lead81[trail];
     if (lead == 0x82)
@@ -90,12 +91,6 @@ char asciiOf(unsigned char lead, unsigned char trail)
             if (f.code == (lead << 8 | trail))
                 return f.ascii;
     return 0;
-}
-
-void appendCode(std::string &out, std::uint16_t code)
-{
-    out.push_back(static_cast<char>(code >> 8));
-    out.push_back(static_cast<char>(code & 0xFF));
 }
 
 } // namespace
@@ -112,15 +107,23 @@ void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_
 {
     const CharacterRule &rule = CharacterRule::cp932();
     const std::size_t size = text.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    // A character never folds to more than two bytes from one: room for all of them, written
+    // through a pointer and cut to what was written at the end. Every search folds every
+    // line, so this loop is the cost of a search that folds.
+    const std::size_t start = out.size();
+    out.resize(start + 2 * size);
+    auto *const first = reinterpret_cast<unsigned char *>(out.data() + start);
+    unsigned char *o = first;
     std::size_t i = 0;
     while (i < size) {
-        const std::size_t before = out.size();
-        const auto c = static_cast<unsigned char>(text[i]);
+        unsigned char *const before = o;
+        const unsigned char c = in[i];
         std::size_t used = 1;
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            *o++ = c;
         } else if (c >= 0xA1 && c <= 0xDF) {
-            const auto next = i + 1 < size ? static_cast<unsigned char>(text[i + 1]) : 0;
+            const unsigned char next = i + 1 < size ? in[i + 1] : 0;
             std::uint16_t code = 0;
             if (next == kVoicedMark)
                 code = voiced(c);
@@ -130,21 +133,26 @@ void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_
                 used = 2;
             else
                 code = kHalfKana[c - 0xA1];
-            appendCode(out, code);
-        } else if (rule.length(text, i) == 2) {
+            *o++ = static_cast<unsigned char>(code >> 8);
+            *o++ = static_cast<unsigned char>(code & 0xFF);
+        } else if (i + 1 < size && rule.pairs(c, in[i + 1])) {
             used = 2;
-            const auto trail = static_cast<unsigned char>(text[i + 1]);
-            if (const char a = asciiOf(c, trail))
-                out.push_back(a);
-            else
-                out.append(text.data() + i, 2);
+            const unsigned char trail = in[i + 1];
+            if (const char a = asciiOf(c, trail)) {
+                *o++ = static_cast<unsigned char>(a);
+            } else {
+                *o++ = c;
+                *o++ = trail;
+            }
         } else {
-            out.push_back(static_cast<char>(c));
+            *o++ = c;
         }
         if (origins)
-            origins->insert(origins->end(), out.size() - before, static_cast<std::uint16_t>(i));
+            origins->insert(origins->end(), static_cast<std::size_t>(o - before),
+                            static_cast<std::uint16_t>(i));
         i += used;
     }
+    out.resize(start + static_cast<std::size_t>(o - first));
     if (origins)
         origins->push_back(static_cast<std::uint16_t>(size));
 }

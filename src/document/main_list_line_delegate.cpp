@@ -1,6 +1,7 @@
 #include "document/main_list_line_delegate.h"
 
 #include "document/line_list_model.h"
+#include "ui/found_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,14 @@ void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         for (const QGlyphRun &run : row.runs)
             drawVisibleGlyphs(*painter, origin, run, area.left() - slack, area.right() + slack);
+        // The text a find found in this line, marked over what is drawn.
+        if (const QVariant found = index.data(kFoundTextRole); found.isValid()) {
+            const QPoint span = found.toPoint();
+            const qreal baseline = opt.rect.top() + (opt.rect.height() - row.height) / 2.0
+                                   + row.ascent;
+            paintFoundText(*painter, row.text, m_font, left, baseline, span.x(), span.y(),
+                           QRectF(opt.rect) & area);
+        }
         painter->restore();
     }
 

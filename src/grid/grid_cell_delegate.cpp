@@ -3,9 +3,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+
+#include "ui/found_text.h"
 
 namespace {
 // Enough for several screenfuls of distinct cells; beyond that the cache starts over.
@@ -109,6 +112,7 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     }
     if (!text && !(plain && opt.text.isEmpty())) {
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        paintFound(*painter, opt, index, textRect);
         return;
     }
 
@@ -128,4 +132,20 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             painter->drawGlyphRun(origin, run);
     }
     painter->restore();
+    paintFound(*painter, opt, index, textRect);
+}
+
+void GridCellDelegate::paintFound(QPainter &painter, const QStyleOptionViewItem &opt,
+                                  const QModelIndex &index, const QRect &textRect) const
+{
+    const QVariant found = index.data(kFoundTextRole);
+    if (!found.isValid())
+        return;
+    const QPoint span = found.toPoint();
+    // One line of text centred in the cell, as the style and the cached glyphs place it.
+    const QFontMetricsF metrics(opt.font);
+    const qreal baseline = textRect.top() + (textRect.height() - metrics.height()) / 2.0
+                           + metrics.ascent();
+    paintFoundText(painter, opt.text, opt.font, textRect.left(), baseline, span.x(), span.y(),
+                   QRectF(textRect));
 }

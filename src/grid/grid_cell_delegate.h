@@ -45,6 +45,9 @@ private:
         bool plain = false; // one line, drawn here; otherwise left to the style
     };
     const Text &laidOut(const QStyleOptionViewItem &opt, const QRect &textRect) const;
+    // The text a find found in the cell (kFoundTextRole), marked over the cell drawn.
+    void paintFound(QPainter &painter, const QStyleOptionViewItem &opt, const QModelIndex &index,
+                    const QRect &textRect) const;
 
     mutable QHash<Key, Text> m_cache;
     mutable QFont m_font;

@@ -227,6 +227,18 @@ TEST_F(SearchTest, TheFoundLineComesToTheMiddleOfTheListOnlyFromOutOfSight)
     key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(w->selectedLine(), 350);
     EXPECT_LT(rowsFromMiddle(350), 1.0);
+    // The grid likewise.
+    switchView();
+    GridView *grid = gridView();
+    const auto gridRowsFromMiddle = [grid](int line) {
+        const QRect r = grid->visualRect(grid->model()->index(line, 0));
+        return std::abs(r.center().y() - grid->viewport()->height() / 2.0) / r.height();
+    };
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->selectedLine(), 0);
+    findWith("120 x");
+    EXPECT_EQ(grid->currentGridRow(), 121);
+    EXPECT_LT(gridRowsFromMiddle(120), 1.0);
 }
 
 TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
