@@ -372,6 +372,13 @@ struct Window {
         fp.dialogs.openAnswers.push_back(std::string(path));
         w->openFileFromDialog();
     }
+    // Another file than the last one opened, each of its 10000 lines different from the
+    // other's at the same place: no row the list caches is one it shows.
+    void openAnother()
+    {
+        m_other = !m_other;
+        open(m_other ? "/data/other.csv" : "/data/big.csv");
+    }
     void paint(QWidget *view)
     {
         view->repaint(); // drawn at once, as the next frame would draw it
@@ -384,6 +391,9 @@ struct Window {
         QCoreApplication::processEvents();
     }
     bool gridShown() const { return !child<GridView>(*w, "StringGrid1")->isHidden(); }
+
+private:
+    bool m_other = false;
 };
 
 Window &window()
@@ -393,7 +403,23 @@ Window &window()
     return *win;
 }
 
+// The list shows rows it never drew before: each round opens another file than the last,
+// whose lines are all different at every place. The first open in a new process is timed
+// from outside by whole_process.sh.
 void BM_OpenToListPainted(benchmark::State &state)
+{
+    Window &win = window();
+    for (auto _ : state) {
+        win.openAnother();
+        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
+    }
+    if (win.w->state().FileLines.size() != 10000)
+        state.SkipWithError("the document did not load");
+}
+BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
+
+// The same file opened again and again: the rows it shows are those the list drew last time.
+void BM_ReopenSameFileToListPainted(benchmark::State &state)
 {
     Window &win = window();
     for (auto _ : state) {
@@ -403,23 +429,7 @@ void BM_OpenToListPainted(benchmark::State &state)
     if (win.w->state().FileLines.size() != 10000)
         state.SkipWithError("the document did not load");
 }
-BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
-
-// The list shows rows it never drew before: each open is of the other file, whose lines are
-// all different at every place.
-void BM_OpenOtherFileToListPainted(benchmark::State &state)
-{
-    Window &win = window();
-    bool other = false;
-    for (auto _ : state) {
-        other = !other;
-        win.open(other ? "/data/other.csv" : "/data/big.csv");
-        win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
-    }
-    if (win.w->state().FileLines.size() != 10000)
-        state.SkipWithError("the document did not load");
-}
-BENCHMARK(BM_OpenOtherFileToListPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenSameFileToListPainted)->Unit(benchmark::kMillisecond);
 
 // The part of the open that is no painting: the short wait processes no window messages, so
 // the list is not drawn until the loop is over.
@@ -428,7 +438,7 @@ void BM_OpenWithoutPaint(benchmark::State &state)
     Window &win = window();
     win.fp.events.realEvents = false;
     for (auto _ : state)
-        win.open();
+        win.openAnother();
     win.fp.events.realEvents = true;
     win.settle();
 }
@@ -445,7 +455,10 @@ void BM_ListRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_ListRepaint)->Unit(benchmark::kMillisecond);
 
-void BM_ListToGridFirst(benchmark::State &state)
+// The switch to a grid that the last load emptied, in a process that has drawn grids before
+// (fonts, caches and the grid's own rows there): a process's very first grid is timed from
+// outside by whole_process.sh.
+void BM_ListToGridAfterReload(benchmark::State &state)
 {
     Window &win = window();
     for (auto _ : state) {
@@ -465,7 +478,7 @@ void BM_ListToGridFirst(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ListToGridFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListToGridAfterReload)->Unit(benchmark::kMillisecond);
 
 void BM_GridToList(benchmark::State &state)
 {
@@ -735,13 +748,14 @@ void BM_WithWaits_OpenToListShown(benchmark::State &state)
 {
     Window &win = waitingWindow();
     for (auto _ : state) {
-        win.open();
+        win.openAnother();
         showToUser(win, win.list()->viewport());
     }
 }
 BENCHMARK(BM_WithWaits_OpenToListShown)->Unit(benchmark::kMillisecond);
 
-void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
+// As BM_ListToGridAfterReload: not the process's first grid.
+void BM_WithWaits_GridSwitchAfterReloadShown(benchmark::State &state)
 {
     Window &win = waitingWindow();
     for (auto _ : state) {
@@ -759,7 +773,7 @@ void BM_WithWaits_FirstGridSwitchShown(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WithWaits_FirstGridSwitchShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WithWaits_GridSwitchAfterReloadShown)->Unit(benchmark::kMillisecond);
 
 // The line-order save as the user waits for it: from the save button until the main
 // window's follow-up (its three captions each drawn) is done and its picture has been handed

@@ -18,10 +18,11 @@ std::vector<std::string> largestDocument()
     return std::vector<std::string>(10000, std::string(255, 'x'));
 }
 
-// A folder beside the build, on the disk the user's files would be on.
+// A temporary folder ($TMPDIR, else /tmp), removed again by the benchmark.
 std::string benchFolder()
 {
-    std::string tmpl = "celdo-save-bench-XXXXXX";
+    const char *tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/celdo-save-bench-XXXXXX";
     if (!::mkdtemp(tmpl.data()))
         std::abort();
     return tmpl;

@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -22,6 +26,86 @@
 #ifndef CELDO_RELATIVE_DATA_DIR
 #define CELDO_RELATIVE_DATA_DIR "share/celdo"
 #endif
+
+// The browser of the help window. Until the whole document is loaded it is handed only the
+// section it opens at, so that its first opening lays out and draws what it shows and no more.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    // The document at url is read as partHtml until loadWhole().
+    void showPartFirst(const QUrl &url, QByteArray partHtml)
+    {
+        m_partUrl = url.adjusted(QUrl::RemoveFragment);
+        m_partHtml = std::move(partHtml);
+    }
+    bool showsPart() const { return !m_partHtml.isEmpty(); }
+    // The whole document in place of the part, the view on the same section.
+    void loadWhole()
+    {
+        if (!showsPart())
+            return;
+        m_partHtml.clear();
+        reload();
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type == QTextDocument::HtmlResource && showsPart()
+            && name.adjusted(QUrl::RemoveFragment) == m_partUrl)
+            return m_partHtml;
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QUrl m_partUrl;
+    QByteArray m_partHtml;
+};
+
+namespace {
+
+// The first paint of the help's view, and the whole document loaded right after it.
+class WholeAfterFirstPaint : public QObject {
+public:
+    explicit WholeAfterFirstPaint(HelpBrowser &browser) : QObject(&browser), m_browser(browser) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_browser.showsPart())
+            // Queued behind the paint and the handing of the picture to the display.
+            QTimer::singleShot(0, &m_browser, [b = &m_browser] { b->loadWhole(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HelpBrowser &m_browser;
+};
+
+// Enough of the document after a section's start to fill the window.
+constexpr qsizetype kScreenfulBytes = 6000;
+
+// What the help window shows when it opens at the anchor name of the document (HTML): the
+// head and body tag, the document from the anchor on, up to the first rule between sections
+// (<hr>) past a screenful, and the end tags; empty when the document has no such anchor.
+QByteArray sectionOf(const QByteArray &html, const std::string &name)
+{
+    const qsizetype body = html.indexOf("<body");
+    const qsizetype bodyEnd = body < 0 ? -1 : html.indexOf('>', body);
+    const QByteArray anchor = "<a name=\"" + QByteArray::fromStdString(name) + "\"";
+    const qsizetype from = bodyEnd < 0 ? -1 : html.indexOf(anchor, bodyEnd);
+    if (from < 0)
+        return {};
+    qsizetype to = html.indexOf("</body", from);
+    if (to < 0)
+        to = html.size();
+    if (const qsizetype rule = html.indexOf("<hr", from + kScreenfulBytes); rule >= 0)
+        to = std::min(to, rule);
+    return html.left(bodyEnd + 1) + html.mid(from, to - from) + "</body></html>";
+}
+
+} // namespace
 
 std::vector<std::string> defaultHelpFolders()
 {
@@ -60,7 +144,11 @@ void QtHelpViewer::createWindow()
     m_window->setModal(false);
     // An open help window must not keep the program alive once the main window closes.
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
-    m_browser = new QTextBrowser(m_window);
+    m_browser = new HelpBrowser(m_window);
+    // The document is always longer than the window: its scroll bar is there from the first
+    // paint on, so the text keeps its width when the whole document comes in.
+    m_browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_browser->viewport()->installEventFilter(new WholeAfterFirstPaint(*m_browser));
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
     m_browser->setOpenExternalLinks(false);
@@ -108,10 +196,27 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
     const QString anchor = QString::fromStdString(section);
     QUrl url = QUrl::fromLocalFile(displayPath(found));
     url.setFragment(anchor);
+    // The first opening shows the asked section alone, and the whole document once that has
+    // been drawn (the rest is laid out then, and as it is scrolled to).
+    if (m_browser->source().isEmpty()) {
+        QFile file(displayPath(found));
+        if (file.open(QIODevice::ReadOnly))
+            m_browser->showPartFirst(url, sectionOf(file.readAll(), section));
+    }
     // The document is HTML whatever its name says; a page reached by a link is loaded anew.
     m_browser->setSource(url, QTextDocument::HtmlResource);
     m_browser->scrollToAnchor(anchor);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+QTextBrowser *QtHelpViewer::browser() const
+{
+    return m_browser;
+}
+
+bool QtHelpViewer::showsWholeDocument() const
+{
+    return m_browser && !m_browser->showsPart();
 }

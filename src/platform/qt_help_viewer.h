@@ -7,6 +7,7 @@
 
 #include "platform/services.h"
 
+class HelpBrowser;
 class QDialog;
 class QTextBrowser;
 
@@ -15,7 +16,9 @@ class QTextBrowser;
 std::vector<std::string> defaultHelpFolders();
 
 // Shows the help document in a window of its own, beside the program's windows (not modal);
-// the same window is reused by later calls.
+// the same window is reused by later calls. Its first opening lays out and draws the asked
+// section alone, and loads the whole document (to scroll, follow links and search in) right
+// after that first paint.
 class QtHelpViewer : public HelpViewer {
 public:
     explicit QtHelpViewer(Messages &messages,
@@ -27,7 +30,9 @@ public:
 
     // The help window, once shown (for the tests).
     QDialog *window() const { return m_window; }
-    QTextBrowser *browser() const { return m_browser; }
+    QTextBrowser *browser() const;
+    // The browser holds the whole document, not only the section of its first opening.
+    bool showsWholeDocument() const;
 
 private:
     // The first of the folders that holds helpFile as a regular file; empty when none does.
@@ -38,5 +43,5 @@ private:
     Messages &m_messages;
     std::vector<std::string> m_folders;
     QPointer<QDialog> m_window;
-    QTextBrowser *m_browser = nullptr;
+    HelpBrowser *m_browser = nullptr;
 };

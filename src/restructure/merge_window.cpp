@@ -56,9 +56,9 @@ MergeWindow::MergeWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
 void MergeWindow::refillList()
 {
-    // The entries are the list's only copy of the lines; a refill shows them again,
-    // selecting nothing.
-    m_model->reload();
+    // The list is a view over the chosen file's lines, sharing their bytes; a refill shows
+    // them again, selecting nothing.
+    m_model->showLines(m_otherLines);
     m_list->clearSelection();
     m_list->setCurrentIndex(QModelIndex());
 }
@@ -67,7 +67,7 @@ void MergeWindow::run()
 {
     m_openedRow = m_st.CurrentRow;
     // A file loaded in an earlier opening is never merged.
-    m_entries.clear();
+    m_otherLines.clear();
     m_entriesDropBytes = false;
     m_entriesPath.clear();
     showChosenFile();
@@ -75,8 +75,8 @@ void MergeWindow::run()
     m_chooseFile->setFocus(Qt::OtherFocusReason);
     showModal();
     // Nothing of the other file is kept once the window is closed.
-    m_entries.clear();
-    m_model->reload();
+    m_otherLines.clear();
+    refillList();
 }
 
 void MergeWindow::chooseFile()
@@ -92,7 +92,7 @@ void MergeWindow::chooseFile()
         return;
     }
 
-    m_entries.clear();
+    m_otherLines.clear();
     m_entriesDropBytes = false;
     m_entriesPath.clear();
     showChosenFile();
@@ -108,7 +108,7 @@ void MergeWindow::chooseFile()
                                           merge);
     if (r != LoadOutcome::Success)
         return;
-    m_entries = lines.toStrings();
+    m_otherLines = std::move(lines);
     m_entriesDropBytes = record.bytesDropped;
     m_entriesPath = path;
     showChosenFile();
@@ -122,7 +122,7 @@ void MergeWindow::chooseFile()
 void MergeWindow::insertLines(bool before)
 {
     // いいえ inserts nothing and leaves the window open, for another file or ｷｬﾝｾﾙ.
-    const TextLines listed(m_entries);
+    const TextLines &listed = m_otherLines;
     // A line the next load would refuse (a last item over 128 bytes, which this window's read
     // lets through, or a line end of the other file's kind) goes in nowhere: the window stays
     // open with that line selected. A first line that may be left out is the document's own
@@ -159,7 +159,7 @@ void MergeWindow::showChosenFile()
     }
     const QString path = displayPath(m_entriesPath);
     m_chosenFile->setText(
-        QString::fromUtf8("%1 : %2 行").arg(QFileInfo(path).fileName()).arg(m_entries.size()));
+        QString::fromUtf8("%1 : %2 行").arg(QFileInfo(path).fileName()).arg(m_otherLines.size()));
     m_chosenFile->setToolTip(path);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/document_state.h"
+#include "core/text_lines.h"
 #include "platform/services.h"
 #include "restructure/work_list_window.h"
 
@@ -41,7 +42,9 @@ private:
 
     QPushButton *m_chooseFile = nullptr, *m_mergeBefore = nullptr, *m_mergeAfter = nullptr;
     QLabel *m_chosenFile = nullptr;
-    // The file whose lines are listed (empty while none is).
+    // The lines of the chosen file, which the list is a view over, and the file (empty while
+    // none is listed).
+    TextLines m_otherLines;
     std::string m_entriesPath;
     // The main window's selected line when the window opened.
     std::int16_t m_openedRow = -1;

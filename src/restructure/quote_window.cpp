@@ -40,9 +40,8 @@ QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
 void QuoteWindow::refillList()
 {
-    // The entries are a copy of the document as it stands now; the list is a view over them.
-    m_entries = m_st.FileLines.toStrings();
-    m_model->reload();
+    // The list is a view over the document as it stands now, sharing its bytes.
+    m_model->showLines(m_st.FileLines);
 }
 
 void QuoteWindow::run()
@@ -56,9 +55,8 @@ void QuoteWindow::run()
     // The list has the focus, so that no single Enter converts the whole document.
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
-    // The copy is for the showing only.
-    m_entries.clear();
-    m_model->reload();
+    // The snapshot is for the showing only.
+    m_model->showLines(TextLines{});
 }
 
 void QuoteWindow::convert(bool add)

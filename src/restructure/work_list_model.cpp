@@ -12,22 +12,35 @@ WorkListModel::WorkListModel(std::vector<std::string> &work, QObject *parent)
 void WorkListModel::reload()
 {
     beginResetModel();
+    m_showsLines = false;
+    m_lines.clear();
+    endResetModel();
+}
+
+void WorkListModel::showLines(const TextLines &lines)
+{
+    beginResetModel();
+    m_showsLines = true;
+    m_lines = lines;
     endResetModel();
 }
 
 int WorkListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_work.size());
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(m_showsLines ? m_lines.size() : m_work.size());
 }
 
 QVariant WorkListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(m_work.size()))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
+    const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return cp932::decode(m_work[static_cast<std::size_t>(index.row())]);
+        return cp932::decode(m_showsLines ? m_lines.line(row) : std::string_view(m_work[row]));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);
     default:

@@ -28,7 +28,9 @@ public:
     // has closed.
     virtual void run() = 0;
 
-    // The entries the list shows, one a row; the list is a view over them.
+    // The entries of a window that edits its list (the line order and item settings windows),
+    // one a row; the list is a view over them. A window that only shows lines makes its list
+    // a view over those lines instead (WorkListModel::showLines), and has no entries.
     const std::vector<std::string> &entries() const { return m_entries; }
 
     // The selected entry moved one place, or deleted, with the selection following it.

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,13 @@ std::string shippedHelpFolder()
     here = here.substr(0, here.rfind('/')); // tests/platform
     here = here.substr(0, here.rfind('/')); // tests
     return here.substr(0, here.rfind('/')) + "/data";
+}
+
+// The help window's events run until it holds the whole document (its first paint done).
+void untilWhole(const QtHelpViewer &help)
+{
+    for (int i = 0; i < 100 && !help.showsWholeDocument(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 } // namespace
@@ -100,12 +109,47 @@ TEST(HelpViewer, OpensAtASectionAndBelongsToTheModalWindowItWasOpenedFrom)
     EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("index"));
 }
 
+// The first opening lays out the asked section and what fills the window after it; the whole
+// document comes in once that has been drawn, the view still at the section, and a second
+// opening shows it at once.
+TEST(HelpViewer, FirstOpeningShowsItsSectionFirstAndTheWholeDocumentAfterTheFirstPaint)
+{
+    FakeMessages messages;
+    QtHelpViewer help(messages, {shippedHelpFolder()});
+    help.showSection("CELDO.HLP", "merge");
+    ASSERT_NE(help.browser(), nullptr);
+    const QString index = QString::fromUtf8("目次");
+    const QString merge = QString::fromUtf8("並順結合画面");
+    const QString first = help.browser()->toPlainText();
+    EXPECT_FALSE(help.showsWholeDocument());
+    EXPECT_TRUE(first.startsWith(merge)) << first.left(40).toStdString();
+    EXPECT_FALSE(first.contains(index));
+
+    untilWhole(help);
+    ASSERT_TRUE(help.showsWholeDocument());
+    const QString whole = help.browser()->toPlainText();
+    EXPECT_TRUE(whole.contains(index));
+    EXPECT_LT(whole.indexOf(index), whole.indexOf(merge));
+    EXPECT_TRUE(whole.contains(first.left(first.size() - 1)));
+    EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("merge"));
+    // The view stands at the section: its heading is at the top of the window.
+    const QTextCursor top = help.browser()->cursorForPosition(QPoint(0, 0));
+    EXPECT_TRUE(merge.startsWith(top.block().text().left(3))) << top.block().text().toStdString();
+
+    // Another section of the open window: the whole document scrolled there.
+    help.window()->hide();
+    help.showSection("CELDO.HLP", "limits");
+    EXPECT_TRUE(help.showsWholeDocument());
+    EXPECT_EQ(help.browser()->toPlainText(), whole);
+}
+
 TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
 {
     FakeMessages messages;
     QtHelpViewer help(messages, {shippedHelpFolder()});
     help.showIndex("CELDO.HLP");
     ASSERT_NE(help.browser(), nullptr);
+    untilWhole(help);
     const QString text = help.browser()->toPlainText();
     for (const char *command : {"開く(&O)...",
                                 "上書保存(&S)...",
