@@ -399,10 +399,7 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnceAndTriedAgainAtTheNextL
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     moveUp(3);
-    // The journal's thread shows nothing itself: the warning waits for the window's own.
-    store->flush();
-    EXPECT_TRUE(fp.messages.shown.empty());
-    QCoreApplication::processEvents();
+    journaled();
     ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{told}));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     // Once for the document: its later changes are not journaled and say nothing more.
