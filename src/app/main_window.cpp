@@ -123,6 +123,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 
 MainWindow::~MainWindow()
 {
+    disconnectJournal();
     writeSettingsAtExit();
 }
 

@@ -252,6 +252,11 @@ private:
     // ---- the crash journal (main_window_journal.cpp)
     // Every change the history makes goes to the journal.
     void connectJournal();
+    // The journal's failures are no longer told to this window (it is going).
+    void disconnectJournal();
+    // The first failure to write the document's journal, told once: its changes are no longer
+    // kept for recovery.
+    void warnJournalFailure();
     // The document is bound to FileName as it was just read or written: a journal made from
     // here names that file and its stamp.
     void bindJournal();
