@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "app/main_window.h"
 #include "app/program_windows.h"
 #include "core/quote_convert.h"
+#include "grid/grid_cell_editor.h"
 #include "grid/grid_view.h"
 #include "navigation/recent_combo.h"
 #include "platform/qt_event_pump.h"
@@ -803,6 +805,84 @@ void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WithWaits_LineOrderSaveShown)->Unit(benchmark::kMillisecond);
+// The cell edit on the largest document, as the user waits for it. Opened: from F2 (the
+// command) until the grid with the field over the cell is drawn. Written: from Enter in the
+// field until the grid shows the new item, through the rules of a typed item, the check of
+// the line, the undo step and both views taking the one new line. Line 5000, item 3, given
+// texts of the item's own length in turn, so that every Enter is a change.
+struct CellEditBench {
+    Window &win;
+    GridView *grid;
+    QModelIndex cell;
+    std::size_t itemBytes = 0;
+    explicit CellEditBench(Window &w) : win(w), grid(child<GridView>(*w.w, "StringGrid1"))
+    {
+        win.open();
+        win.w->switchView();
+        win.paint(grid->viewport());
+        cell = grid->model()->index(5000, 2);
+        grid->setCurrentIndex(cell);
+        itemBytes = grid->gridModel().cell(3, 5001).size();
+    }
+    GridCellEditor *editor() const { return child<GridCellEditor>(*win.w, "GridCellEdit"); }
+    void enter() const
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor(), &press);
+    }
+    bool ok(benchmark::State &state) const
+    {
+        if (!win.gridShown() || itemBytes == 0 || itemBytes > 128) {
+            state.SkipWithError("the grid does not show the largest document");
+            return false;
+        }
+        return true;
+    }
+};
+
+void BM_CellEditOpened(benchmark::State &state)
+{
+    CellEditBench b(window());
+    if (!b.ok(state))
+        return;
+    for (auto _ : state) {
+        b.win.w->editCell();
+        b.win.paint(b.grid->viewport());
+        state.PauseTiming();
+        if (!b.grid->cellEditorOpen())
+            state.SkipWithError("the field did not open");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(b.editor(), &esc);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CellEditOpened)->Unit(benchmark::kMillisecond);
+
+void BM_CellEditWrittenAndPainted(benchmark::State &state)
+{
+    CellEditBench b(window());
+    if (!b.ok(state))
+        return;
+    bool odd = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.win.w->editCell();
+        odd = !odd;
+        b.editor()->setText(QString(static_cast<qsizetype>(b.itemBytes), odd ? 'A' : 'B'));
+        b.win.paint(b.grid->viewport());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        b.enter();
+        b.win.paint(b.grid->viewport());
+        state.PauseTiming();
+        if (b.grid->cellEditorOpen()
+            || b.grid->gridModel().cell(3, 5001).front() != (odd ? 'A' : 'B'))
+            state.SkipWithError("the item was not written");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CellEditWrittenAndPainted)->Unit(benchmark::kMillisecond);
+
 #endif
 
 // The console's report, then each median as a ratio to the memchr scan's median, one row for

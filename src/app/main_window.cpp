@@ -123,6 +123,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 
 MainWindow::~MainWindow()
 {
+    disconnectJournal();
     writeSettingsAtExit();
 }
 
@@ -200,6 +201,7 @@ void MainWindow::buildGrid(QWidget *parent)
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->hide();
+    connectCellEdit();
 }
 
 void MainWindow::connectButtons()
@@ -273,6 +275,11 @@ void MainWindow::buildViewMenu()
                                       &MainWindow::switchGridWidths);
     m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
                                         &MainWindow::rememberGridWidths);
+    m_fitColumnsAction = addCommand(*this, m, "MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr,
+                                    &MainWindow::fitGridColumns);
+    // F2, the key that edits a cell in place in the spreadsheets users know.
+    m_editCellAction = addCommand(*this, m, "MenuEditCell", "項目を編集(&I)", "F2",
+                                  &MainWindow::editCell);
 }
 
 void MainWindow::buildSearchMenu()
@@ -324,7 +331,7 @@ void MainWindow::setDocumentCommands(bool loaded)
     for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
                        m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
                        m_switchWidthsAction, m_findAction, m_findListAction, m_jumpAction,
-                       m_sortAction, m_replaceAction})
+                       m_sortAction, m_replaceAction, m_editCellAction, m_fitColumnsAction})
         a->setEnabled(loaded);
     m_searchMenu->menuAction()->setEnabled(loaded);
     m_createButton->setEnabled(!loaded);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 
@@ -109,6 +110,12 @@ public:
     void copyGridLines();
     // The list's selected lines, as the file holds them, in their order.
     void copyListLines();
+
+    // ---- one cell edited in place, the columns fitted (main_window_cells.cpp)
+    // F2 and 項目を編集: the grid's current cell opens its byte field.
+    void editCell();
+    // ｸﾞﾘｯﾄﾞ幅を合わせる: every column as wide as its widest text in view.
+    void fitGridColumns();
 
     // ---- changes to the document (main_window_changes.cpp)
     void viewRecord();
@@ -230,9 +237,26 @@ private:
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
 
+    // ---- the cell edit (main_window_cells.cpp)
+    void connectCellEdit();
+    // The item and line byte counts of the field, in the caption and its tooltip.
+    void showCellBytes();
+    // Enter in the field: the item written into its line after the rules of a typed item, or
+    // the field kept open.
+    void commitCellEdit();
+    void endCellEdit();
+    // Line row becomes line, one step of the history; the views take the one new row.
+    void writeCellLine(int row, const std::string &line);
+    // The widths the fit gave, put back after a refill of the grid.
+    void keepFittedWidths();
     // ---- the crash journal (main_window_journal.cpp)
     // Every change the history makes goes to the journal.
     void connectJournal();
+    // The journal's failures are no longer told to this window (it is going).
+    void disconnectJournal();
+    // The first failure to write the document's journal, told once: its changes are no longer
+    // kept for recovery.
+    void warnJournalFailure();
     // The document is bound to FileName as it was just read or written: a journal made from
     // here names that file and its stamp.
     void bindJournal();
@@ -281,6 +305,18 @@ private:
     // another program has been at it since; nothing when that is unknown.
     std::optional<FileStamp> m_fileStamp;
     EditHistory m_history;
+    // The cell whose byte field is open: its line (from 0) and item (from 1), and the bytes
+    // of both when the edit began.
+    struct CellEdit {
+        int row = -1;
+        int itemNo = 0;
+        std::string line;
+        std::string item;
+    };
+    std::optional<CellEdit> m_cellEdit;
+    // The widths the last fit gave, while they hold (until the width switch, remembering the
+    // widths, another document or other grid settings).
+    std::optional<std::vector<int>> m_fittedWidths;
     JournalStore *m_journal = nullptr;
 
     // Controls; their objectNames are the names the program knows them by.
@@ -299,7 +335,8 @@ private:
     QAction *m_viewAction = nullptr, *m_editAction = nullptr, *m_lineOrderAction = nullptr,
             *m_itemSettingsAction = nullptr, *m_createAction = nullptr, *m_mergeAction = nullptr,
             *m_convertAction = nullptr, *m_sortAction = nullptr, *m_switchViewAction = nullptr,
-            *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr;
+            *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr,
+            *m_editCellAction = nullptr, *m_fitColumnsAction = nullptr;
     QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
     QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_findPreviousAction = nullptr,
             *m_findListAction = nullptr, *m_jumpAction = nullptr, *m_replaceAction = nullptr;

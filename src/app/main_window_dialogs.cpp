@@ -245,6 +245,8 @@ void MainWindow::editGridSettings()
 
 void MainWindow::applyGridSettings()
 {
+    // Widths of the new settings, not the ones fitted before.
+    m_fittedWidths.reset();
     if (m_st.GridDisp) {
         if (gridVisible())
             refillGrid();

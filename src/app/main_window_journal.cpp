@@ -9,6 +9,9 @@
 #include "core/journal.h"
 #include "platform/codec.h"
 #include "platform/journal_store.h"
+#include "platform/system_reason.h"
+
+#include <QMetaObject>
 
 namespace {
 
@@ -34,6 +37,11 @@ constexpr const char *kOrphansMoreEnd = " 件";
 // Around the journals' folder.
 constexpr const char *kOrphansAsk = "    変更の記録は ";
 constexpr const char *kOrphansAskEnd = " にあります。記録を削除しますか。           ";
+// Around the journal's path, then the system's reason on a line of its own.
+constexpr const char *kCannotJournal = "   復元用の記録 ";
+constexpr const char *kCannotJournalEnd = " に書き込めません。";
+constexpr const char *kNotJournaled =
+    "   このまま編集を続けると、異常終了したときに変更は復元されません。           ";
 // Paths listed in the box at most; the rest are counted.
 constexpr std::size_t kOrphansListed = 10;
 
@@ -68,6 +76,30 @@ void MainWindow::connectJournal()
         return;
     m_history.setListener(
         [this](const EditHistory::Change &c) { m_journal->append(c, m_st.FileLines, c.then); });
+    // Called on the journal's thread: the warning is shown on this one.
+    m_journal->setFailureListener([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { warnJournalFailure(); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::disconnectJournal()
+{
+    if (m_journal)
+        m_journal->setFailureListener(nullptr);
+}
+
+void MainWindow::warnJournalFailure()
+{
+    if (!m_journal)
+        return;
+    const std::optional<JournalFailure> f = m_journal->takeFailure();
+    if (!f)
+        return;
+    m_pf.messages.show(MsgKind::Warning,
+                       kCannotJournal + shownPath(f->path) + kCannotJournalEnd + kLfCr + "   "
+                           + systemReason(f->error) + kLfCr + kNotJournaled,
+                       MsgButtons::Abort);
 }
 
 void MainWindow::bindJournal()

@@ -139,6 +139,7 @@ void MainWindow::refillGrid()
             applyRememberedWidths(slot);
         m_st.GridWidthResumed = true;
     }
+    keepFittedWidths();
     setCaptionCount(m_listModel->rowCount());
 }
 
@@ -149,9 +150,13 @@ void MainWindow::switchView()
     if (!m_list->isHidden()) {
         if (m_listModel->rowCount() == 0)
             return;
+        // The line is taken before the views change: a list that loses the focus as it is
+        // hidden hands it to the grid, whose first cell then becomes current and would
+        // select line 0.
+        const int line = selectedLine();
         m_grid->show();
         m_list->hide();
-        m_grid->setCurrentGridRow(std::max(1, selectedLine() + 1));
+        m_grid->setCurrentGridRow(std::max(1, line + 1));
         m_grid->setFocus();
     } else {
         m_list->show();
@@ -173,6 +178,7 @@ void MainWindow::switchGridWidths()
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
+    m_fittedWidths.reset();
     if (m_st.GridWidthResumed) {
         m_grid->setAllColumnWidths(m_st.GridColWidth);
         m_st.GridWidthResumed = false;
@@ -191,5 +197,6 @@ void MainWindow::rememberGridWidths()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
+    m_fittedWidths.reset();
     m_settingsFile.rememberWidths(m_grid->columnWidths());
 }

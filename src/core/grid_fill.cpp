@@ -121,6 +121,10 @@ void keepItemStarts(GridTable &t, std::size_t i, std::string_view line, const Li
                     int count)
 {
     SeparatorMask mask{};
+    // Line i is the next one of the fill, or one the table already holds.
+    const bool held = i < t.separators.size();
+    if (held)
+        t.wideItemStarts.erase(i);
     if (line.size() > kMaskedBytes) {
         std::vector<std::uint32_t> &starts = t.wideItemStarts[i];
         for (int k = 0; k < count; ++k)
@@ -129,8 +133,13 @@ void keepItemStarts(GridTable &t, std::size_t i, std::string_view line, const Li
         for (int k = 0; k + 1 < count; ++k)
             mask[b.sep[k] / 64] |= 1ULL << (b.sep[k] % 64);
     }
-    t.separators.push_back(mask);
-    t.heldItems.push_back(static_cast<std::uint8_t>(count));
+    if (held) {
+        t.separators[i] = mask;
+        t.heldItems[i] = static_cast<std::uint8_t>(count);
+    } else {
+        t.separators.push_back(mask);
+        t.heldItems.push_back(static_cast<std::uint8_t>(count));
+    }
 }
 
 struct CheckedLine {
@@ -197,6 +206,16 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
     t.lines = snapshot && snapshot->sameLinesAs(lines) ? std::move(snapshot)
                                                        : std::make_shared<const TextLines>(lines);
     return t;
+}
+
+void replaceGridLine(GridTable &t, std::shared_ptr<const TextLines> lines, std::size_t i)
+{
+    t.lines = std::move(lines);
+    if (!t.lines || i >= t.heldItems.size() || i >= t.lines->size())
+        return;
+    const std::string_view line = t.lines->line(i);
+    const LineBounds b = scanLine(line);
+    keepItemStarts(t, i, line, b, b.items());
 }
 
 std::future<BackgroundGridFill::Result> BackgroundGridFill::launchAsync(

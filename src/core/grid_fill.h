@@ -50,6 +50,11 @@ GridTable fillGridTable(const TextLines &lines, const std::string &fileName, Mes
                         const LineScanCache *scans = nullptr,
                         std::shared_ptr<const TextLines> snapshot = nullptr);
 
+// Line i of lines, a line that passes the line check, takes the place of what the table held
+// for it; every other row keeps its cells. lines, the document after the change, becomes the
+// table's snapshot. The column count stays: the line keeps the items it had.
+void replaceGridLine(GridTable &t, std::shared_ptr<const TextLines> lines, std::size_t i);
+
 // A fill that runs on a thread of its own (std::async with std::launch::async) while its
 // caller goes on: it is started before the short wait that lets the caption of the check be
 // drawn, so that the check of every line runs while the caption is drawn. It works on a

@@ -27,6 +27,17 @@ void GridModel::setGeometry(int columnCount, int rowCount)
     endResetModel();
 }
 
+void GridModel::replaceLine(int i, std::shared_ptr<const TextLines> lines)
+{
+    if (i < 0)
+        return;
+    replaceGridLine(m_table, std::move(lines), static_cast<std::size_t>(i));
+    if (i < rowCount() && columnCount() > 0)
+        emit dataChanged(index(i, 0), index(i, columnCount() - 1));
+    if (i == 0 && columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 std::string GridModel::cell(int col, int row) const
 {
     if (row < 0 || row >= m_table.rowCount())

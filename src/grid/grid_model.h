@@ -36,6 +36,10 @@ public:
     // cell's text), given under kFoundTextRole; a row of 0 or less marks none. A new table
     // marks none.
     void setFound(int col, int row, int begin, int length);
+    // Line i (grid row i + 1), a line that passes the line check, as lines (the document
+    // after the change) holds it; the other rows stay, and only its row is told changed (the
+    // fixed row too, for the header line).
+    void replaceLine(int i, std::shared_ptr<const TextLines> lines);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -4,13 +4,17 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 #include "grid/grid_cell_delegate.h"
+#include "grid/grid_cell_editor.h"
 #include "grid/grid_model.h"
 #include "platform/codec.h"
 #include "ui/line_list_view.h"
@@ -43,6 +47,24 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     if (m_corner)
         m_corner->installEventFilter(this);
     setAccessibleName(QString::fromUtf8("ファイルの行と項目"));
+
+    // A double click on the divider behind a column fits that column, with the same measure
+    // as the command that fits them all (not the view's own size hint).
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int section) { fitColumn(section + 1); });
+
+    m_cellEditor = new GridCellEditor(viewport());
+    m_cellEditor->hide();
+    connect(m_cellEditor, &GridCellEditor::commitRequested, this, &GridView::cellCommitRequested);
+    connect(m_cellEditor, &GridCellEditor::cancelRequested, this, &GridView::cancelCellEdit);
+    connect(m_cellEditor, &QLineEdit::textChanged, this, [this] {
+        if (cellEditorOpen())
+            emit cellTextEdited();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeCellEditor(); });
+    // A refill puts other lines under the field: what it edits is gone.
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { cancelCellEdit(); });
 }
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
@@ -99,7 +121,9 @@ bool GridView::columnZeroMouse(QEvent *event)
             return false;
         m_dragging = false;
         return true;
-    default: // a double click on the edge does not select the row
+    default: // a double click on the edge fits the column, and does not select the row
+        if (onEdge && e->button() == Qt::LeftButton)
+            fitColumn(0);
         return onEdge;
     }
 }
@@ -203,4 +227,131 @@ std::vector<int> GridView::columnWidths() const
     for (int c = 0; c < m_model.gridColumnCount(); ++c)
         w.push_back(gridColumnWidth(c));
     return w;
+}
+
+// ---- fitting the columns -----------------------------------------------------------------
+
+int GridView::fittedWidth(int col) const
+{
+    // The rows in view: from the first one shown to the last one touched by the viewport.
+    const int rows = m_model.rowCount();
+    int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    int widest = 0;
+    if (col == 0) {
+        // The numbers of the lines in view, with the margins the fixed column draws them in.
+        const QFontMetrics fm(verticalHeader()->font());
+        const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 2;
+        for (int r = first; r <= last && r < rows; ++r) {
+            const QString number = m_model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString();
+            widest = std::max(widest, fm.horizontalAdvance(number) + margins);
+        }
+    } else if (col - 1 < m_model.columnCount()) {
+        const int c = col - 1;
+        widest = horizontalHeader()->sectionSizeHint(c);
+        // As the cell delegate lays a text out: a margin on either side and the grid line,
+        // and a few pixels over, as the laid-out text may end a fraction past its advance.
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const QFontMetrics fm(font());
+        for (int r = first; r <= last && r < rows; ++r) {
+            const QString text = m_model.index(r, c).data(Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                widest = std::max(widest, fm.horizontalAdvance(text) + 2 * margin + 4);
+        }
+    }
+    widest = std::max(widest, horizontalHeader()->minimumSectionSize());
+    if (m_fitLimit) {
+        if (const int limit = m_fitLimit(); limit > 0)
+            widest = std::min(widest, limit);
+    }
+    return widest;
+}
+
+void GridView::fitColumn(int col)
+{
+    if (col < 0 || col >= m_model.gridColumnCount())
+        return;
+    setGridColumnWidth(col, fittedWidth(col));
+}
+
+void GridView::fitAllColumns()
+{
+    // Measured first, then set: a column made wider changes no other column's rows in view.
+    std::vector<int> widths;
+    for (int c = 0; c < m_model.gridColumnCount(); ++c)
+        widths.push_back(fittedWidth(c));
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        setGridColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+// ---- the cell edit -----------------------------------------------------------------------
+
+bool GridView::cellEditorOpen() const
+{
+    return m_editedCell.isValid() && !m_cellEditor->isHidden();
+}
+
+void GridView::openCellEditor(const QModelIndex &cell, const std::string &bytes, int maxBytes)
+{
+    if (!cell.isValid())
+        return;
+    m_editedCell = cell;
+    scrollTo(cell);
+    m_cellEditor->setMaxBytes(maxBytes);
+    m_cellEditor->setBytes(bytes);
+    m_cellEditor->setFont(font());
+    placeCellEditor();
+    m_cellEditor->show();
+    m_cellEditor->selectAll();
+    m_cellEditor->setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::placeCellEditor()
+{
+    if (!m_editedCell.isValid())
+        return;
+    QRect r = visualRect(m_editedCell);
+    // A narrow column still gives room to type: the field reaches further right, as far as
+    // the grid shows.
+    constexpr int kLeastWidth = 160;
+    const int room = std::max(r.width(), viewport()->width() - r.left());
+    r.setWidth(std::min(std::max(r.width(), kLeastWidth), room));
+    r.setHeight(std::max(r.height(), m_cellEditor->sizeHint().height()));
+    m_cellEditor->setGeometry(r);
+}
+
+void GridView::closeCellEditor()
+{
+    if (!m_editedCell.isValid())
+        return;
+    m_editedCell = QPersistentModelIndex();
+    const bool hadFocus = m_cellEditor->hasFocus();
+    m_cellEditor->hide();
+    m_cellEditor->setToolTip(QString());
+    if (hadFocus || isVisible())
+        setFocus(Qt::OtherFocusReason);
+}
+
+void GridView::cancelCellEdit()
+{
+    if (!m_editedCell.isValid())
+        return;
+    closeCellEditor();
+    emit cellEditCancelled();
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    placeCellEditor();
+}
+
+void GridView::hideEvent(QHideEvent *event)
+{
+    cancelCellEdit();
+    QTableView::hideEvent(event);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <QTableView>
 
+class GridCellEditor;
 class GridModel;
 
 // The grid control: a table view whose headers are the grid's fixed row and column, with
@@ -38,10 +42,46 @@ public:
     void setAllColumnWidths(int width);
     std::vector<int> columnWidths() const;
 
+    // ---- fitting the columns to their texts
+    // The widest a fitted column becomes (the screen's width), asked at each fit; no limit
+    // without one.
+    void setFitLimit(std::function<int()> limit) { m_fitLimit = std::move(limit); }
+    // The width column col needs to show every cell of it in the rows in view, and its cell
+    // of the fixed row, whole (column 0: the lines' numbers in view), at most the limit.
+    int fittedWidth(int col) const;
+    void fitColumn(int col);
+    void fitAllColumns();
+
+    // ---- the cell edit
+    // The byte field over the cell of model index cell, holding bytes, at most maxBytes long;
+    // it takes the focus. The grid's cells stay read-only: only this field edits, and only
+    // through the main window, which writes what it hands over.
+    void openCellEditor(const QModelIndex &cell, const std::string &bytes, int maxBytes);
+    // The field closed, the focus back in the grid.
+    void closeCellEditor();
+    bool cellEditorOpen() const;
+    QModelIndex editedCell() const { return m_editedCell; }
+    GridCellEditor *cellEditor() const { return m_cellEditor; }
+
+signals:
+    // Enter in the cell's field: the owner writes the text, or keeps the field open.
+    void cellCommitRequested();
+    // The field was closed without a write (Esc, the focus taken away, the grid refilled or
+    // hidden).
+    void cellEditCancelled();
+    // The field's text changed as it was typed.
+    void cellTextEdited();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The field kept over its cell when the grid scrolls or a column is resized.
+    void placeCellEditor();
+    void cancelCellEdit();
+
     // Column 0 is the vertical header: its right edge is dragged as every column's is.
     bool columnZeroMouse(QEvent *event);
     // Model column and grid row made current, alone selected.
@@ -53,4 +93,7 @@ private:
     int m_defaultWidth = 84;
     bool m_dragging = false; // column 0's edge is being dragged
     int m_dragOffset = 0;    // the pointer's distance from that edge when the drag began
+    std::function<int()> m_fitLimit;
+    GridCellEditor *m_cellEditor = nullptr;
+    QPersistentModelIndex m_editedCell;
 };

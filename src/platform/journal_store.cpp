@@ -80,6 +80,8 @@ bool writeAll(int fd, const char *p, std::size_t n)
         const ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR)
             continue;
+        if (w == 0)
+            errno = ENOSPC;
         if (w <= 0)
             return false;
         p += w;
@@ -242,6 +244,7 @@ void JournalStore::bind(const journal::Header &header)
     Job j;
     j.kind = Job::Kind::Bind;
     j.header = header;
+    j.generation = ++m_generation;
     push(std::move(j));
 }
 
@@ -250,6 +253,7 @@ void JournalStore::unbind()
     m_bound = false;
     Job j;
     j.kind = Job::Kind::Unbind;
+    j.generation = ++m_generation;
     push(std::move(j));
 }
 
@@ -312,6 +316,22 @@ std::string JournalStore::currentFile()
     return m_file;
 }
 
+void JournalStore::setFailureListener(std::function<void()> listener)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_failureListener = std::move(listener);
+}
+
+std::optional<JournalFailure> JournalStore::takeFailure()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    std::optional<JournalFailure> f;
+    f.swap(m_failure);
+    if (f && m_failureGeneration != m_generation)
+        f.reset();
+    return f;
+}
+
 // ---- the writer thread -----------------------------------------------------------------
 
 void JournalStore::run()
@@ -357,13 +377,17 @@ void JournalStore::handle(Job &job)
         removeOwn();
         m_header = job.header;
         m_haveHeader = true;
+        m_failed = false;
+        m_boundGeneration = job.generation;
         break;
     case Job::Kind::Unbind:
         removeOwn();
         m_haveHeader = false;
+        m_failed = false;
+        m_boundGeneration = job.generation;
         break;
     case Job::Kind::Change: {
-        if (!m_haveHeader || !ensureOpen())
+        if (!m_haveHeader || m_failed || !ensureOpen())
             break;
         std::string bytes;
         journal::appendChange(bytes, job.change, job.from, job.count, job.lines, job.at, job.then);
@@ -371,7 +395,8 @@ void JournalStore::handle(Job &job)
         break;
     }
     case Job::Kind::Snapshot: {
-        if (!m_haveHeader || !ensureOpen())
+        // A rewrite that fails leaves the journal as it was, still appended to.
+        if (!m_haveHeader || m_failed || !ensureOpen())
             break;
         std::string bytes;
         journal::appendHeader(bytes, m_header);
@@ -399,9 +424,8 @@ void JournalStore::handle(Job &job)
     }
     case Job::Kind::Adopt:
         removeOwn();
-        if (!m_haveHeader || !ensureOpen() || !writeBytes(job.bytes))
-            break;
-        sync();
+        if (!m_haveHeader || m_failed || !ensureOpen() || !writeBytes(job.bytes) || !sync())
+            break; // the left journal stays: it is the only one that holds the changes
         // Ours holds its records now, on the disk.
         ::unlink(job.leftFile.c_str());
         break;
@@ -426,6 +450,22 @@ void JournalStore::removeOwn()
         ::unlink(file.c_str());
 }
 
+void JournalStore::fail(const std::string &path, int error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_unsynced = false;
+    if (m_failed)
+        return;
+    m_failed = true;
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_failure = JournalFailure{path, error};
+    m_failureGeneration = m_boundGeneration;
+    if (m_failureListener)
+        m_failureListener();
+}
+
 bool JournalStore::prepareFolder()
 {
     if (m_folderReady)
@@ -433,16 +473,30 @@ bool JournalStore::prepareFolder()
     // Every missing folder on the way is made the user's own, as the XDG folders are.
     for (std::size_t slash = m_folder.find('/', 1);; slash = m_folder.find('/', slash + 1)) {
         const std::string part = m_folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            fail(part, errno);
             return false;
+        }
         if (slash == std::string::npos)
             break;
     }
     struct stat st;
-    if (::lstat(m_folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    if (::lstat(m_folder.c_str(), &st) != 0) {
+        fail(m_folder, errno);
         return false;
-    if ((st.st_mode & 0777) != 0700 && ::chmod(m_folder.c_str(), 0700) != 0)
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        fail(m_folder, ENOTDIR);
         return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        fail(m_folder, EACCES);
+        return false;
+    }
+    if ((st.st_mode & 0777) != 0700 && ::chmod(m_folder.c_str(), 0700) != 0) {
+        fail(m_folder, errno);
+        return false;
+    }
     m_folderReady = true;
     return true;
 }
@@ -451,14 +505,16 @@ bool JournalStore::ensureOpen()
 {
     if (m_fd >= 0)
         return true;
-    if (!m_file.empty() || !prepareFolder())
+    if (m_failed || !m_file.empty() || !prepareFolder())
         return false; // a journal that failed stays off until the document is bound again
     const std::string file = m_folder + "/" + fileHash(m_header) + "." + file_writing::machineName()
                              + "-" + std::to_string(::getpid()) + std::string(kSuffix);
     const int fd = ::open(file.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        fail(file, errno);
         return false;
+    }
     ::fchmod(fd, 0600);
     {
         const std::lock_guard<std::mutex> guard(m_lock);
@@ -480,8 +536,7 @@ bool JournalStore::writeBytes(const std::string &bytes)
     if (!writeAll(m_fd, bytes.data(), bytes.size())) {
         // A record written in part ends what can be read back: nothing more is appended
         // behind it. m_file stays named, so ensureOpen makes no second journal.
-        ::close(m_fd);
-        m_fd = -1;
+        fail(m_file, errno);
         return false;
     }
     if (!m_unsynced) {
@@ -491,9 +546,13 @@ bool JournalStore::writeBytes(const std::string &bytes)
     return true;
 }
 
-void JournalStore::sync()
+bool JournalStore::sync()
 {
-    if (m_unsynced && m_fd >= 0)
-        ::fdatasync(m_fd);
+    if (m_unsynced && m_fd >= 0 && ::fdatasync(m_fd) != 0) {
+        // What was written may not be on the disk: nothing behind it can be trusted either.
+        fail(m_file, errno);
+        return false;
+    }
     m_unsynced = false;
+    return true;
 }

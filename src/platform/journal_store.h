@@ -4,8 +4,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,12 @@ struct LeftJournal {
 // size is rewritten as one snapshot of the document, written beside it, synced and renamed
 // over it, so that a crash during the rewrite leaves the old journal or the new one whole.
 // Nothing here blocks the user interface but flush(), which tests and the exit wait for.
+// Why this process's journal could not be written: the file (or the folder) and errno.
+struct JournalFailure {
+    std::string path;
+    int error = 0;
+};
+
 class JournalStore {
 public:
     // folder: where the journals live; empty: no journal is kept.
@@ -74,6 +82,16 @@ public:
     // The journal's file, once made (for the tests).
     std::string currentFile();
 
+    // ---- a journal that cannot be written
+    // When the journal of the bound document cannot be made, written or synced (a full disk,
+    // a folder that is not the user's), journaling stops for that document until it is bound
+    // again. The first failure is kept for takeFailure and listener is called on the
+    // journal's thread (with the store's lock held: it must only post to its own thread).
+    void setFailureListener(std::function<void()> listener);
+    // The failure of the document bound now, once; nothing afterwards, nor for a failure of a
+    // document bound before.
+    std::optional<JournalFailure> takeFailure();
+
 private:
     struct Job {
         enum class Kind { Bind, Unbind, Change, Snapshot, Adopt, Flush };
@@ -85,6 +103,7 @@ private:
         EditHistory::Place at, then;
         std::string bytes;
         std::string leftFile;
+        std::size_t generation = 0;
     };
     void push(Job job);
     void run();
@@ -93,7 +112,9 @@ private:
     // The journal's file opened (made, with its header, when it is not yet).
     bool ensureOpen();
     bool writeBytes(const std::string &bytes);
-    void sync();
+    bool sync();
+    // Journaling stops for the document bound; the first failure is told.
+    void fail(const std::string &path, int error);
     bool prepareFolder();
     std::vector<LeftJournal> leftJournals(bool wantOrphans, const std::string &path);
 
@@ -102,6 +123,8 @@ private:
     // taken to hold, for the rewrite.
     bool m_bound = false;
     std::size_t m_journalBytes = 0;
+    // Counts binds and unbinds, so that a failure is told only for the document it was of.
+    std::size_t m_generation = 0;
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -109,6 +132,9 @@ private:
     std::deque<Job> m_jobs;
     bool m_stop = false;
     std::size_t m_flushesAsked = 0, m_flushesDone = 0;
+    std::function<void()> m_failureListener;
+    std::optional<JournalFailure> m_failure;
+    std::size_t m_failureGeneration = 0;
 
     // The writer thread's own.
     journal::Header m_header;
@@ -118,6 +144,8 @@ private:
     bool m_unsynced = false;
     std::chrono::steady_clock::time_point m_syncBy;
     bool m_folderReady = false;
+    bool m_failed = false; // journaling stopped until the next bind
+    std::size_t m_boundGeneration = 0;
 
     std::thread m_thread;
 };

@@ -57,6 +57,42 @@ void roundTripToDisplay()
 #endif
 }
 
+// The window system's input held back by ExcludeUserInputEvents stays in Qt's queue of X
+// events, and that queue is read again only when another X event comes: a click with no move
+// after it would wait for the next one. A change of a property of one of our windows (an
+// empty one of our own) makes the X server send us an event, and the input behind it is
+// delivered with it.
+void wakeForHeldInput()
+{
+#ifdef CELDO_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c))
+        return;
+    xcb_window_t window = 0;
+    for (const QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->handle()) {
+            window = static_cast<xcb_window_t>(w->winId());
+            break;
+        }
+    }
+    if (window == 0)
+        return;
+    static xcb_atom_t wake = 0;
+    if (wake == 0) {
+        const char name[] = "_CELDO_WAKE";
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (!reply)
+            return;
+        wake = reply->atom;
+        free(reply);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, wake, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+    xcb_flush(c);
+#endif
+}
+
 } // namespace
 
 // An application-wide event filter that keeps the user input it sees while it is installed
@@ -120,6 +156,7 @@ void QtEventPump::holdInput()
 void QtEventPump::releaseInput()
 {
     m_hold->end();
+    wakeForHeldInput();
 }
 
 void QtEventPump::processEvents()

@@ -381,4 +381,59 @@ TEST_F(JournalTest, JournalsOfFilesThatAreGoneAreListedAtStartUp)
     EXPECT_TRUE(fs::exists(b));
 }
 
+TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnceAndTriedAgainAtTheNextLoad)
+{
+    // The journals' folder is taken by a file: no journal can be made in it.
+    fs::create_directories(folder.parent_path());
+    std::ofstream(folder) << "x";
+    const std::string told = "   復元用の記録 " + folder.string() + " に書き込めません。\n\r"
+                             + "   パスの途中がフォルダではありません\n\r"
+                             + "   このまま編集を続けると、異常終了したときに変更は復元されません。"
+                               "           ";
+    const auto journaled = [this] {
+        store->flush();
+        QCoreApplication::processEvents();
+    };
+    start();
+    open();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Abort});
+    moveUp(3);
+    journaled();
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{told}));
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    // Once for the document: its later changes are not journaled and say nothing more.
+    moveUp(2);
+    quotes();
+    journaled();
+    EXPECT_EQ(fp.messages.shown.size(), 1U);
+    EXPECT_TRUE(store->currentFile().empty());
+
+    // The next load tries again: a document of its own is told of its own failure.
+    fp.messages.expect({MsgAnswer::No});
+    open();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Abort});
+    moveUp(3);
+    journaled();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{told}));
+
+    // With the folder free, the next load's changes are journaled.
+    fs::remove(folder);
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::No});
+    open();
+    fp.messages.clear();
+    moveUp(3);
+    journaled();
+    EXPECT_TRUE(fp.messages.shown.empty());
+    ASSERT_EQ(journals().size(), 1U);
+    EXPECT_EQ(journals()[0], fs::path(store->currentFile()));
+    const std::string bytes = readAll(journals()[0]);
+    const journal::Parsed p = journal::parse(bytes);
+    EXPECT_TRUE(p.valid);
+    EXPECT_EQ(p.header.path, kPath);
+    EXPECT_EQ(p.records.size(), 1U);
+}
+
 } // namespace

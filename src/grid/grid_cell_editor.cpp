@@ -1,0 +1,63 @@
+#include "grid/grid_cell_editor.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+GridCellEditor::GridCellEditor(QWidget *parent) : ByteLineEdit(parent)
+{
+    setObjectName(QStringLiteral("GridCellEdit"));
+    setFrame(true);
+}
+
+bool GridCellEditor::event(QEvent *event)
+{
+    // Keys with Ctrl or Alt come to the field as key presses instead of firing the window's
+    // shortcuts: a command run in the middle of the edit would change what the cell stands
+    // for. The field uses the keys of a line edit (Ctrl+Z, Ctrl+V …) and ignores the others.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+            event->accept();
+            return true;
+        }
+    }
+    return ByteLineEdit::event(event);
+}
+
+void GridCellEditor::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit commitRequested();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        emit cancelRequested();
+        event->accept();
+        return;
+    case Qt::Key_F1:
+        event->ignore(); // on to the window, which opens the help
+        return;
+    default:
+        ByteLineEdit::keyPressEvent(event);
+        // A key the field has no use for goes no further: the grid behind it does not move.
+        event->accept();
+        return;
+    }
+}
+
+void GridCellEditor::focusOutEvent(QFocusEvent *event)
+{
+    ByteLineEdit::focusOutEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        emit cancelRequested();
+        break;
+    default: // a message box, a menu or another window over this one: back to the field after
+        break;
+    }
+}

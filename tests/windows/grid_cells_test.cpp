@@ -1,0 +1,312 @@
+// The grid's cells as the user reaches them: one cell edited in place (F2, 項目を編集), and
+// the columns fitted to their texts (ｸﾞﾘｯﾄﾞ幅を合わせる, a double click on a divider).
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/line_check.h"
+#include "core/record_fields.h"
+#include "grid/grid_cell_editor.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "platform/codec.h"
+#include "support/document_fixture.h"
+#include "support/file_bytes.h"
+#include "support/message_texts.h"
+
+namespace {
+
+struct GridCellsTest : DocumentFixture {
+    // The document of these lines, shown in the grid.
+    void openInGrid(const std::vector<std::string> &lines)
+    {
+        open("/d/a.csv", fileOf(lines));
+        switchView();
+        ASSERT_TRUE(w->gridVisible());
+    }
+    GridCellEditor *editor() const { return child<GridCellEditor>(*w, "GridCellEdit"); }
+    bool editing() const { return gridView()->cellEditorOpen(); }
+    // F2 on cell (item, line) of the grid.
+    void startEdit(int line, int item)
+    {
+        gridView()->setCurrentIndex(gridView()->model()->index(line, item - 1));
+        QTest::keyClick(gridView(), Qt::Key_F2);
+    }
+    // Replaces the field's text by typing, one key press a character as a keyboard or an
+    // input method sends it.
+    void retype(const QString &text)
+    {
+        GridCellEditor *e = editor();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &press);
+        }
+    }
+    void press(int key) { QTest::keyClick(editor(), Qt::Key(key)); }
+    std::string line(int i) const
+    {
+        return std::string(st().FileLines[static_cast<std::size_t>(i)]);
+    }
+};
+
+TEST_F(GridCellsTest, EnterWritesOnlyTheItemsBytes)
+{
+    struct Case {
+        const char *name;
+        std::string lineBefore;
+        int line;
+        int item;
+        QString typed;
+        std::vector<MsgAnswer> answers;
+        std::string lineAfter;
+    };
+    const std::string header = "h1,h2,h3";
+    const Case cases[] = {
+        {"a middle item", "a,b,c", 1, 2, "xyz", {}, "a,xyz,c"},
+        {"quotes around it",
+         "\"q,1\",\"b\",\"c\"\"d\"",
+         1,
+         2,
+         "\"B\"",
+         {},
+         "\"q,1\",\"B\",\"c\"\"d\""},
+        {"bytes that are no character elsewhere",
+         "\x80x,b,\xfd\xa0",
+         1,
+         2,
+         "NEW",
+         {},
+         "\x80x,NEW,\xfd\xa0"},
+        {"the last item", "a,b,c", 1, 3, "zz", {}, "a,b,zz"},
+        {"the header line", header, 0, 1, "名前", {}, "\x96\xbc\x91\x4f,h2,h3"},
+        {"an emptied item", "a,b,c", 1, 1, "", {}, ",b,c"},
+        {"a comma, enclosed when asked", "a,b,c", 1, 2, "x,y", {MsgAnswer::Yes}, "a,\"x,y\",c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.reset();
+        std::vector<std::string> lines{header, c.lineBefore, "1,2,3"};
+        if (c.line == 0)
+            lines[1] = "a,b,c";
+        openInGrid(lines);
+        const std::string before = line(c.line);
+        startEdit(c.line, c.item);
+        ASSERT_TRUE(editing());
+        retype(c.typed);
+        fp.messages.answers.insert(fp.messages.answers.end(), c.answers.begin(), c.answers.end());
+        press(Qt::Key_Return);
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(hex(line(c.line)), hex(c.lineAfter));
+        // Every other line as it was, the document changed, and one step to take back.
+        EXPECT_EQ(line(2), "1,2,3");
+        EXPECT_TRUE(st().Modified);
+        EXPECT_TRUE(action("MenuUndo")->isEnabled());
+        // Both views show the new line at once: its cell (and for the header, the fixed
+        // row's), and its row of the list.
+        const std::string item = lineItems(c.lineAfter)[static_cast<std::size_t>(c.item - 1)];
+        EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, c.line + 1)), hex(item));
+        if (c.line == 0) {
+            EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, 0)), hex(item));
+        }
+        EXPECT_EQ(list()->model()->index(c.line, 0).data().toString(), cp932::decode(c.lineAfter));
+        action("MenuUndo")->trigger();
+        EXPECT_EQ(hex(line(c.line)), hex(before));
+        EXPECT_FALSE(st().Modified);
+    }
+}
+
+TEST_F(GridCellsTest, ARefusedItemKeepsTheFieldOpenAndTheLineAsItWas)
+{
+    std::string longLine = "a,";
+    longLine += std::string(120, 'b') + "," + std::string(120, 'c'); // 244 bytes
+    openInGrid({"h1,h2,h3", "a,b,c", longLine});
+    struct Case {
+        const char *name;
+        int line;
+        int item;
+        QString typed;
+        std::vector<MsgAnswer> answers;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a stray quote",
+         1,
+         2,
+         "x\"y",
+         {MsgAnswer::Abort},
+         "   2 項目の二重引用符（\"）の数が奇数です。\n\r   "
+         "このままでは項目が区切れないため，保存で"
+         "きません。           "},
+        {"a comma, not to be enclosed",
+         1,
+         3,
+         "x,y",
+         {MsgAnswer::No},
+         "    3 項目にカンマ（,）があります。\n\r    項目を二重引用符（\"）で囲んで保存しますか。  "
+         "         "},
+        {"a line over 255 bytes", 2, 1, "123456789012345", {MsgAnswer::Abort}, kLineTooLong},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = line(c.line);
+        startEdit(c.line, c.item);
+        retype(c.typed);
+        fp.messages.answers.insert(fp.messages.answers.end(), c.answers.begin(), c.answers.end());
+        press(Qt::Key_Return);
+        ASSERT_FALSE(fp.messages.shown.empty());
+        EXPECT_EQ(fp.messages.shown.back().text, c.message);
+        fp.messages.shown.clear();
+        EXPECT_TRUE(editing());
+        EXPECT_EQ(editor()->text(), c.typed);
+        EXPECT_EQ(line(c.line), before);
+        // Esc leaves the cell as it was.
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(line(c.line), before);
+        EXPECT_FALSE(st().Modified);
+        EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    }
+    // The window is still there after Esc: it closed the field, not the program.
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(GridCellsTest, TheFieldCountsBytesAndTheGridStaysReadOnly)
+{
+    openInGrid({"h1,h2", "ab,cd", "1,2"});
+    const QString caption = w->windowTitle();
+    // Keys other than F2 edit nothing: a letter, Delete, Backspace.
+    gridView()->setCurrentIndex(gridView()->model()->index(1, 0));
+    for (int key :
+         {int(Qt::Key_X), int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Space)})
+        QTest::keyClick(gridView(), Qt::Key(key));
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(line(1), "ab,cd");
+
+    startEdit(1, 1);
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editor()->bytes(), "ab");
+    retype("あいう");
+    // 6 bytes in the item, 9 in the line ("あいう,cd").
+    EXPECT_TRUE(w->windowTitle().endsWith(QString::fromUtf8("項目 6/128 ﾊﾞｲﾄ, 行 9/255 ﾊﾞｲﾄ")))
+        << w->windowTitle().toStdString();
+    EXPECT_EQ(editor()->toolTip(), QString::fromUtf8("項目 6/128 ﾊﾞｲﾄ, 行 9/255 ﾊﾞｲﾄ"));
+    // The arrows move in the field, not in the grid behind it.
+    press(Qt::Key_Down);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(gridView()->currentIndex().row(), 1);
+    // Characters CP932 lacks and control characters do not come in.
+    QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("😀"));
+    QApplication::sendEvent(editor(), &emoji);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x01)));
+    QApplication::sendEvent(editor(), &tab);
+    EXPECT_EQ(editor()->text(), QString::fromUtf8("あいう"));
+    // The shortcuts of the window wait until the edit is over: Ctrl+R switches no view.
+    QTest::keyClick(editor(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(w->gridVisible());
+    EXPECT_TRUE(editing());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(line(1), "ab,cd");
+    // Enter with the text unchanged is no change.
+    startEdit(1, 2);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(st().Modified);
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+}
+
+TEST_F(GridCellsTest, TheMenuCommandEditsFromTheListTooAndNamesAMissingItem)
+{
+    fp.messages.expect({MsgAnswer::Yes}); // the short line is taken as it is
+    open("/d/a.csv", fileOf({"h1,h2,h3", "a,b,c", "short"}));
+    w->selectLine(1);
+    list()->setFocus(); // the grid takes the focus from the list as it is shown
+    action("MenuEditCell")->trigger();
+    ASSERT_TRUE(w->gridVisible());
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(gridView()->editedCell().row(), 1);
+    retype("A");
+    press(Qt::Key_Enter);
+    EXPECT_EQ(line(1), "A,b,c");
+    EXPECT_EQ(gridView()->currentIndex().row(), 1);
+    // A short line has no cell where the header has one.
+    fp.messages.shown.clear();
+    fp.messages.expect({MsgAnswer::Ok});
+    startEdit(2, 3);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(fp.messages.texts(),
+              std::vector<std::string>{"    2 行目に 3 項目はありません。           "});
+}
+
+TEST_F(GridCellsTest, FitMakesEachColumnAsWideAsItsWidestTextInView)
+{
+    openInGrid(
+        {"no,name,address", "1,x,Tokyo Chiyoda 1-1", "2,y,Osaka", "3,zzzzzzzzzzzzzzzzzzzz,a"});
+    GridView *g = gridView();
+    const QFontMetrics fm(g->font());
+    action("MenuGridFit")->trigger();
+    // Each column holds its widest text whole, and is not much wider than that.
+    const struct {
+        int col;
+        QString widest;
+    } columns[] = {{2, "zzzzzzzzzzzzzzzzzzzz"}, {3, "Tokyo Chiyoda 1-1"}};
+    for (const auto &c : columns) {
+        const int text = fm.horizontalAdvance(c.widest);
+        EXPECT_GE(g->gridColumnWidth(c.col), text) << c.col;
+        EXPECT_LE(g->gridColumnWidth(c.col), text + 16) << c.col;
+    }
+    // A column of short texts becomes as wide as its header needs, less than the default.
+    EXPECT_GE(g->gridColumnWidth(1), g->horizontalHeader()->sectionSizeHint(0));
+    EXPECT_LT(g->gridColumnWidth(1), 84);
+    const std::vector<int> fitted = g->columnWidths();
+
+    // Held over a refill of the grid (an undo of a change refills it).
+    startEdit(1, 1);
+    retype("9");
+    press(Qt::Key_Return);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(g->columnWidths(), fitted);
+
+    // Never wider than the screen.
+    fp.screen.screen = QSize(100, 600);
+    action("MenuGridFit")->trigger();
+    EXPECT_EQ(g->gridColumnWidth(2), 100);
+
+    // A double click on the divider behind a column fits that column alone.
+    fp.screen.screen = QSize(1024, 768);
+    g->setAllColumnWidths(84);
+    QHeaderView *h = g->horizontalHeader();
+    const int edge = h->sectionViewportPosition(2) + h->sectionSize(2) - 1;
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(edge, h->height() / 2));
+    EXPECT_EQ(g->gridColumnWidth(3), fitted[3]);
+    EXPECT_EQ(g->gridColumnWidth(2), 84);
+}
+
+TEST_F(GridCellsTest, TheWidthSwitchTakesOverFromFittedWidths)
+{
+    // Remembered widths for the file: the switch goes between them and the default.
+    fp.settings.contents = "[ResumeFileName]\r\n1=/d/a.csv\r\n[ResumeColumNum]\r\n1=84,50,60\r\n";
+    start();
+    openInGrid({"a,b", "long long long long text,x"});
+    GridView *g = gridView();
+    EXPECT_EQ(g->gridColumnWidth(1), 50);
+    action("MenuGridFit")->trigger();
+    EXPECT_GT(g->gridColumnWidth(1), 84);
+    action("MenuGridWidthChg")->trigger();
+    EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 84, 84}));
+    startEdit(1, 2);
+    retype("y");
+    press(Qt::Key_Return);
+    // The refill after a change sets the widths as it always does: the remembered ones.
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 50, 60}));
+}
+
+} // namespace
