@@ -8,7 +8,7 @@
 // Each round starts every case's COMMAND in turn (interleaved, so that a drift of the
 // machine's speed falls on all alike), waits for its first window to be drawn, runs STEPS and
 // kills the process. STEPS is one argument of steps separated by blanks:
-//   key:SPEC            a key, e.g. key:alt+t, key:ctrl+r, key:F1, key:Escape
+//   key:KEYS            a key, e.g. key:alt+t, key:ctrl+r, key:F1, key:Escape
 //   click:WIN:X,Y       a click at X,Y inside WIN: main (the first window) or top (the last
 //                       window of the process to appear)
 //   type:TEXT           the characters of TEXT typed
@@ -102,10 +102,10 @@ public:
         return found;
     }
 
-    void key(const std::string &spec)
+    void key(const std::string &keys)
     {
         std::vector<KeyCode> mods;
-        std::string rest = spec;
+        std::string rest = keys;
         for (;;) {
             const std::size_t plus = rest.find('+');
             if (plus == std::string::npos || plus + 1 == rest.size())

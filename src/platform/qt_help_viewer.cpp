@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QApplication>
 #include <QDialog>
@@ -65,22 +66,53 @@ private:
 
 namespace {
 
-// The first paint of the help's view, and the whole document loaded right after it.
-class WholeAfterFirstPaint : public QObject {
+// The whole document loaded at the first thing the user does that goes past the section
+// shown: a key, the wheel, a mouse press on the text or a scroll bar, or a larger view. Until
+// then the screen keeps the first opening's picture, so the window settles at its first paint.
+// The document loads before the event is handled, laid out at the same section, so the event
+// acts on the whole document.
+class WholeOnFirstUse : public QObject {
 public:
-    explicit WholeAfterFirstPaint(HelpBrowser &browser) : QObject(&browser), m_browser(browser) {}
+    explicit WholeOnFirstUse(HelpBrowser &browser) : QObject(&browser), m_browser(browser) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_browser.showsPart())
-            // Queued behind the paint and the handing of the picture to the display.
-            QTimer::singleShot(0, &m_browser, [b = &m_browser] { b->loadWhole(); });
+        if (!m_browser.showsPart())
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_browser.loadWhole();
+            break;
+        case QEvent::Paint:
+            // A section whose part ends inside the view: the rest is below it on the screen.
+            if (watched == m_browser.viewport() && !partFillsView())
+                QTimer::singleShot(0, &m_browser, [b = &m_browser] { b->loadWhole(); });
+            m_painted = m_painted || watched == m_browser.viewport();
+            break;
+        case QEvent::Resize:
+            if (m_painted && watched == m_browser.viewport() && !partFillsView())
+                m_browser.loadWhole();
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    bool partFillsView() const
+    {
+        const QScrollBar *bar = m_browser.verticalScrollBar();
+        return bar->value() + m_browser.viewport()->height()
+               <= m_browser.document()->size().height();
+    }
+
     HelpBrowser &m_browser;
+    bool m_painted = false;
 };
 
 // Enough of the document after a section's start to fill the window.
@@ -148,7 +180,11 @@ void QtHelpViewer::createWindow()
     // The document is always longer than the window: its scroll bar is there from the first
     // paint on, so the text keeps its width when the whole document comes in.
     m_browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_browser->viewport()->installEventFilter(new WholeAfterFirstPaint(*m_browser));
+    auto *firstUse = new WholeOnFirstUse(*m_browser);
+    for (QObject *part : std::initializer_list<QObject *>{m_browser, m_browser->viewport(),
+                                                          m_browser->verticalScrollBar(),
+                                                          m_browser->horizontalScrollBar()})
+        part->installEventFilter(firstUse);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
     m_browser->setOpenExternalLinks(false);
@@ -196,8 +232,11 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
     const QString anchor = QString::fromStdString(section);
     QUrl url = QUrl::fromLocalFile(displayPath(found));
     url.setFragment(anchor);
-    // The first opening shows the asked section alone, and the whole document once that has
-    // been drawn (the rest is laid out then, and as it is scrolled to).
+    // The first opening shows the asked section alone, and the whole document once the user
+    // goes past it (the rest is laid out then, and as it is scrolled to); a later opening, at
+    // any section, shows the whole document.
+    if (m_browser->showsPart())
+        m_browser->loadWhole();
     if (m_browser->source().isEmpty()) {
         QFile file(displayPath(found));
         if (file.open(QIODevice::ReadOnly))
@@ -214,6 +253,12 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
 QTextBrowser *QtHelpViewer::browser() const
 {
     return m_browser;
+}
+
+void QtHelpViewer::loadWholeDocument()
+{
+    if (m_browser)
+        m_browser->loadWhole();
 }
 
 bool QtHelpViewer::showsWholeDocument() const

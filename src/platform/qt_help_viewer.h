@@ -33,6 +33,8 @@ public:
     QTextBrowser *browser() const;
     // The browser holds the whole document, not only the section of its first opening.
     bool showsWholeDocument() const;
+    // The whole document in the browser at once, as the user's first scroll loads it.
+    void loadWholeDocument();
 
 private:
     // The first of the folders that holds helpFile as a regular file; empty when none does.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -41,10 +42,10 @@ std::string shippedHelpFolder()
     return here.substr(0, here.rfind('/')) + "/data";
 }
 
-// The help window's events run until it holds the whole document (its first paint done).
-void untilWhole(const QtHelpViewer &help)
+// The help window's events run for a while (its first paint and what is queued after it).
+void runEvents()
 {
-    for (int i = 0; i < 100 && !help.showsWholeDocument(); ++i)
+    for (int i = 0; i < 20; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -109,10 +110,10 @@ TEST(HelpViewer, OpensAtASectionAndBelongsToTheModalWindowItWasOpenedFrom)
     EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("index"));
 }
 
-// The first opening lays out the asked section and what fills the window after it; the whole
-// document comes in once that has been drawn, the view still at the section, and a second
-// opening shows it at once.
-TEST(HelpViewer, FirstOpeningShowsItsSectionFirstAndTheWholeDocumentAfterTheFirstPaint)
+// The first opening lays out the asked section and what fills the window after it, and keeps
+// that picture once drawn; the whole document comes in at the user's first scroll, which then
+// scrolls the whole document from the section; a second opening shows it at once.
+TEST(HelpViewer, FirstOpeningShowsItsSectionAndTheWholeDocumentAtTheFirstScroll)
 {
     FakeMessages messages;
     QtHelpViewer help(messages, {shippedHelpFolder()});
@@ -124,17 +125,23 @@ TEST(HelpViewer, FirstOpeningShowsItsSectionFirstAndTheWholeDocumentAfterTheFirs
     EXPECT_FALSE(help.showsWholeDocument());
     EXPECT_TRUE(first.startsWith(merge)) << first.left(40).toStdString();
     EXPECT_FALSE(first.contains(index));
+    runEvents();
+    EXPECT_FALSE(help.showsWholeDocument());
+    EXPECT_EQ(help.browser()->toPlainText(), first);
 
-    untilWhole(help);
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(help.browser(), &pageDown);
     ASSERT_TRUE(help.showsWholeDocument());
     const QString whole = help.browser()->toPlainText();
     EXPECT_TRUE(whole.contains(index));
     EXPECT_LT(whole.indexOf(index), whole.indexOf(merge));
     EXPECT_TRUE(whole.contains(first.left(first.size() - 1)));
     EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("merge"));
-    // The view stands at the section: its heading is at the top of the window.
-    const QTextCursor top = help.browser()->cursorForPosition(QPoint(0, 0));
-    EXPECT_TRUE(merge.startsWith(top.block().text().left(3))) << top.block().text().toStdString();
+    // The page went down from the section, in the whole document.
+    const qsizetype section = whole.indexOf(first.left(first.size() - 1));
+    const int top = help.browser()->cursorForPosition(QPoint(0, 0)).position();
+    EXPECT_GT(top, section);
+    EXPECT_LT(top, section + first.size());
 
     // Another section of the open window: the whole document scrolled there.
     help.window()->hide();
@@ -149,7 +156,7 @@ TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
     QtHelpViewer help(messages, {shippedHelpFolder()});
     help.showIndex("CELDO.HLP");
     ASSERT_NE(help.browser(), nullptr);
-    untilWhole(help);
+    help.loadWholeDocument();
     const QString text = help.browser()->toPlainText();
     for (const char *command : {"開く(&O)...",
                                 "上書保存(&S)...",
