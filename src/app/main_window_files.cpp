@@ -344,10 +344,7 @@ bool MainWindow::overwriteDroppingBytes()
 
 void MainWindow::saveUnderOtherName()
 {
-    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存",
-                                                              std::string());
-    const std::optional<std::string> accepted = chosen ? acceptSaveName(*chosen, m_pf.messages)
-                                                       : std::nullopt;
+    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, "ﾌｧｲﾙの別名保存");
     if (!accepted)
         return;
     const std::string &name = *accepted;

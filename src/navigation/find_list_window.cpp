@@ -18,7 +18,6 @@
 #include "platform/codec.h"
 #include "ui/file_writing.h"
 #include "ui/line_list_view.h"
-#include "ui/path_check.h"
 #include "ui/placement.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
@@ -152,9 +151,7 @@ void FindListWindow::chooseCurrent()
 
 void FindListWindow::saveHits()
 {
-    const std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, kSaveTitle, {});
-    const std::optional<std::string> accepted = chosen ? acceptSaveName(*chosen, m_pf.messages)
-                                                       : std::nullopt;
+    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, kSaveTitle);
     if (!accepted)
         return;
     const std::string &name = *accepted;
