@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class GridModel;
 class GridView;
 class JournalStore;
 class LineListModel;
+class ModalWindow;
 class WorkListWindow;
 
 // The main window: the document's owner, its list and grid views, the command table and the
@@ -234,6 +236,9 @@ private:
     void startHistory();
     void refreshUndoCommands();
     void openRecord(RecordWindow::Mode mode);
+    // A window that may change the document, opened on the selected line: place() where it
+    // belongs, then run; whatever it changed becomes one step of the history.
+    void openChangingWindow(ModalWindow &window, const std::function<void()> &run);
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
 

@@ -115,17 +115,15 @@ void MainWindow::editRecord()
     openRecord(RecordWindow::Mode::Edit);
 }
 
-void MainWindow::openWorkList(WorkListWindow *window)
+void MainWindow::openChangingWindow(ModalWindow &window, const std::function<void()> &run)
 {
-    if (!window)
-        return;
-    window->place();
+    window.place();
     TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
     m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
     m_st.Changed = false;
     try {
-        window->run();
+        run();
     } catch (const std::bad_alloc &) {
         // The window could not be made ready (its copy of the lines): nothing changed.
         m_st.Changed = false;
@@ -133,6 +131,12 @@ void MainWindow::openWorkList(WorkListWindow *window)
         return;
     }
     recordWindowChange(before, at);
+}
+
+void MainWindow::openWorkList(WorkListWindow *window)
+{
+    if (window)
+        openChangingWindow(*window, [window] { window->run(); });
 }
 
 void MainWindow::startHistory()
@@ -214,21 +218,8 @@ void MainWindow::convertQuotes()
 void MainWindow::sortDocument()
 {
     SortWindow *w = m_windows.sort;
-    if (!w)
-        return;
-    w->place();
-    TextLines before = m_st.FileLines;
-    const EditHistory::Place at = currentPlace();
-    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
-    m_st.Changed = false;
-    try {
-        w->run();
-    } catch (const std::bad_alloc &) {
-        m_st.Changed = false;
-        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
-        return;
-    }
-    recordWindowChange(before, at);
+    if (w)
+        openChangingWindow(*w, [w] { w->run(); });
 }
 
 void MainWindow::replaceText()
