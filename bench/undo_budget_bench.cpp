@@ -13,69 +13,13 @@
 #if CELDO_BENCH_WINDOWS
 
 #include <malloc.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <utility>
-
-#include <QAction>
-#include <QApplication>
-#include <QDialog>
-#include <QPushButton>
-
-#include "app/main_window.h"
-#include "app/window_set.h"
-#include "bench_support.h"
-#include "restructure/quote_window.h"
-#include "support/fake_platform.h"
-#include "support/test_helpers.h"
+#include "undo_window.h"
 
 namespace {
 
-double residentMB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE))
-           / (1024.0 * 1024.0);
-}
-
-struct ConvertingWindow {
-    FakePlatform fp;
-    Platform pf = fp.platform();
-    std::unique_ptr<MainWindow> w;
-    std::unique_ptr<QuoteWindow> quotes;
-
-    ConvertingWindow()
-    {
-        std::string bytes;
-        for (int i = 0; i < 10000; ++i)
-            bytes += bench::quotableLine(i) + "\r\n";
-        fp.files.files["/data/quotable.csv"] = bytes;
-        w = std::make_unique<MainWindow>(pf, std::string());
-        quotes = std::make_unique<QuoteWindow>(w->state(), pf);
-        WindowSet ws;
-        ws.quotes = quotes.get();
-        w->setWindows(ws);
-        w->show();
-        QCoreApplication::processEvents();
-        fp.dialogs.openAnswers.push_back(std::string("/data/quotable.csv"));
-        w->openFileFromDialog();
-    }
-    void convert(bool add)
-    {
-        const char *button = add ? "BtnQuatationAddSave" : "BtnQuatationDelSave";
-        fp.modal.then([button](QDialog &d) { child<QPushButton>(d, button)->click(); });
-        w->convertQuotes();
-    }
-    bool quoted() const { return std::as_const(w->state().FileLines)[0].front() == '"'; }
-};
+using undo_bench::residentMB;
+using undo_bench::UndoWindow;
 
 void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
 {
@@ -83,7 +27,7 @@ void BM_Undo_FiveHundredConversionsWithinBudget(benchmark::State &state)
     int held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto win = std::make_unique<ConvertingWindow>();
+        auto win = std::make_unique<UndoWindow>(false);
         // The grid is filled too, as a user who looked at it once has it.
         win->w->switchView();
         win->w->switchView();

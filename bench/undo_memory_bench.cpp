@@ -31,11 +31,8 @@ void BM_Undo_HundredConversions(benchmark::State &state)
         win->w->switchView();
         open = residentMB();
         state.ResumeTiming();
-        for (int i = 0; i < 100; ++i) {
-            const char *button = i % 2 ? "BtnQuatationDelSave" : "BtnQuatationAddSave";
-            win->fp.modal.then([button](QDialog &d) { child<QPushButton>(d, button)->click(); });
-            win->w->convertQuotes();
-        }
+        for (int i = 0; i < 100; ++i)
+            win->convert(i % 2 == 0);
         state.PauseTiming();
         if (win->quoted())
             state.SkipWithError("the last conversion did not take the quotes away");

@@ -48,14 +48,15 @@ inline double residentMB()
            / (1024.0 * 1024.0);
 }
 
-// The main window with its quote window on the scripted platform, the document open.
+// The main window with its quote window on the scripted platform, the document open and,
+// when painted, the view shown painted once.
 struct UndoWindow {
     FakePlatform fp;
     Platform pf = fp.platform();
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<QuoteWindow> quotes;
 
-    UndoWindow()
+    explicit UndoWindow(bool painted = true)
     {
         fp.files.files["/data/quotable.csv"] = quotableFile();
         w = std::make_unique<MainWindow>(pf, std::string());
@@ -67,11 +68,14 @@ struct UndoWindow {
         QCoreApplication::processEvents();
         fp.dialogs.openAnswers.push_back(std::string("/data/quotable.csv"));
         w->openFileFromDialog();
-        paint();
+        if (painted)
+            paint();
     }
-    void convert()
+    // A conversion through the quote window: quotes added, or taken away.
+    void convert(bool add = true)
     {
-        fp.modal.then([](QDialog &d) { child<QPushButton>(d, "BtnQuatationAddSave")->click(); });
+        const char *button = add ? "BtnQuatationAddSave" : "BtnQuatationDelSave";
+        fp.modal.then([button](QDialog &d) { child<QPushButton>(d, button)->click(); });
         w->convertQuotes();
     }
     void paint()

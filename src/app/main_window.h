@@ -273,6 +273,9 @@ private:
     // there is none, and keeps the text in the find history.
     enum class Direction { Down, Up };
     void searchFrom(int from, Direction direction = Direction::Down);
+    // The find dialog, opened with the most recent text; true when it left a text to search
+    // for in FindText. Closed by its close box it leaves that most recent text.
+    bool askFindText();
     // The grid shows the line selected in the list when it holds the open file; with a
     // column, that cell. Centred shows it as a find does.
     void gridFollows(int column = 0, bool centred = false);

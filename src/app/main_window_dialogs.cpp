@@ -139,17 +139,22 @@ void MainWindow::searchFrom(int from, Direction direction)
     pushRecent(m_st.FindHistory, m_st.FindText);
 }
 
-void MainWindow::find()
+bool MainWindow::askFindText()
 {
     m_st.FindText = m_st.FindHistory[1];
     FindDialog *d = m_windows.find;
     if (!d)
-        return;
+        return false;
     d->place();
     // Closed by its close box, the dialog leaves FindText as set above: the most recent
     // text is searched again.
     d->run();
-    if (m_st.FindText.empty())
+    return !m_st.FindText.empty();
+}
+
+void MainWindow::find()
+{
+    if (!askFindText())
         return;
     // With no line selected the search begins at the first line.
     searchFrom(std::max(0, selectedLine()));
@@ -170,13 +175,7 @@ void MainWindow::findPrevious()
 
 void MainWindow::findList()
 {
-    m_st.FindText = m_st.FindHistory[1];
-    FindDialog *d = m_windows.find;
-    if (!d)
-        return;
-    d->place();
-    d->run();
-    if (m_st.FindText.empty())
+    if (!askFindText())
         return;
     // The text is the last find's, for find again and find previous as well.
     pushRecent(m_st.FindHistory, m_st.FindText);

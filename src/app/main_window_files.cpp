@@ -344,18 +344,10 @@ bool MainWindow::overwriteDroppingBytes()
 
 void MainWindow::saveUnderOtherName()
 {
-    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの別名保存",
-                                                              std::string());
-    if (!chosen || !acceptPath(*chosen, m_pf.messages))
+    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, "ﾌｧｲﾙの別名保存");
+    if (!accepted)
         return;
-    std::string name = *chosen;
-    if (pathHasNoDot(name)
-        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo)
-               == MsgAnswer::Yes) {
-        name += ".CSV";
-        if (!acceptPath(name, m_pf.messages))
-            return;
-    }
+    const std::string &name = *accepted;
     // The name chosen may be the document's own file under another spelling (a second link,
     // another way through the folders): that is an overwrite, with its question, and then
     // the file holds the document, written by us.

@@ -186,6 +186,24 @@ TextLines linesOf(const std::vector<std::string_view> &views)
     return lines;
 }
 
+using HistoryStep = EditHistory::Place (EditHistory::*)(TextLines &);
+
+// The history's step (undo or redo) tried on a copy of doc: kept, doc taking its lines, when
+// it leads to expected; taken back by the opposite step otherwise, doc untouched. True when
+// kept.
+bool stepLeadsTo(EditHistory &history, TextLines &doc, const TextLines &expected, HistoryStep step,
+                 HistoryStep back)
+{
+    TextLines trial = doc;
+    (history.*step)(trial);
+    if (trial != expected) {
+        (history.*back)(trial);
+        return false;
+    }
+    doc = std::move(trial);
+    return true;
+}
+
 } // namespace
 
 std::uint32_t crc32c(const void *bytes, std::size_t size, std::uint32_t crc)
@@ -310,26 +328,13 @@ Replay replay(const Parsed &parsed, const TextLines *base, TextLines &doc, EditH
             }
             TextLines expected = doc;
             expected.replace(rec.from, rec.count, linesOf(rec.put));
-            bool done = false;
             // The history's own undo or redo, when it leads to the same lines; the journal's
             // lines otherwise.
-            if (rec.kind == Kind::Undone && history.canUndo()) {
-                TextLines trial = doc;
-                history.undo(trial);
-                done = trial == expected;
-                if (done)
-                    doc = std::move(trial);
-                else
-                    history.redo(trial);
-            } else if (rec.kind == Kind::Redone && history.canRedo()) {
-                TextLines trial = doc;
-                history.redo(trial);
-                done = trial == expected;
-                if (done)
-                    doc = std::move(trial);
-                else
-                    history.undo(trial);
-            }
+            const bool done =
+                (rec.kind == Kind::Undone && history.canUndo()
+                 && stepLeadsTo(history, doc, expected, &EditHistory::undo, &EditHistory::redo))
+                || (rec.kind == Kind::Redone && history.canRedo()
+                    && stepLeadsTo(history, doc, expected, &EditHistory::redo, &EditHistory::undo));
             if (!done) {
                 history.record(doc, rec.at, expected, rec.then);
                 doc = std::move(expected);

@@ -1,6 +1,5 @@
 #include "navigation/ask_dialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -64,21 +63,6 @@ bool AskDialog::run()
 
 bool AskDialog::handleKey(QObject *watched, QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        cancel();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // On the window itself (no control focused) the plain dialog's Enter presses nothing.
-        if (watched == this)
-            return false;
-        if (watched == m_cancelButton)
-            cancel();
-        else
-            confirm();
-        return true;
-    default:
-        return false;
-    }
+    return handleOkCancelKeys(
+        watched, event, m_cancelButton, [this] { confirm(); }, [this] { cancel(); });
 }

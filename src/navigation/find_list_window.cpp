@@ -18,7 +18,6 @@
 #include "platform/codec.h"
 #include "ui/file_writing.h"
 #include "ui/line_list_view.h"
-#include "ui/path_check.h"
 #include "ui/placement.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
@@ -152,17 +151,10 @@ void FindListWindow::chooseCurrent()
 
 void FindListWindow::saveHits()
 {
-    const std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, kSaveTitle, {});
-    if (!chosen || !acceptPath(*chosen, m_pf.messages))
+    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, kSaveTitle);
+    if (!accepted)
         return;
-    std::string name = *chosen;
-    if (pathHasNoDot(name)
-        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo)
-               == MsgAnswer::Yes) {
-        name += ".CSV";
-        if (!acceptPath(name, m_pf.messages))
-            return;
-    }
+    const std::string &name = *accepted;
     // The lines listed are a part of the document: written over the document's own file
     // (under any of its names) they would take the rest of it from the file.
     const std::optional<FileStamp> target = m_pf.files.stamp(name);

@@ -1,45 +1,12 @@
 #include "navigation/recent_combo.h"
 
-#include <QAccessibleWidget>
-
 #include "platform/codec.h"
 #include "ui/byte_line_edit.h"
-
-namespace {
-
-// Qt names an editable combo box on this platform by its text, leaving its label to a
-// relation that not every screen reader follows; "0" says nothing of what the box is for.
-// This one is named by its label, and its text is its value.
-class RecentComboAccessible : public QAccessibleWidget {
-public:
-    explicit RecentComboAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *combo = static_cast<const QComboBox *>(widget());
-        if (t == QAccessible::Name)
-            return combo->accessibleName();
-        if (t == QAccessible::Value)
-            return combo->currentText();
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface *recentComboAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("RecentCombo") && object && object->isWidgetType())
-        return new RecentComboAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
+#include "ui/combo_accessible.h"
 
 RecentCombo::RecentCombo(int maxBytes, QWidget *parent) : QComboBox(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(recentComboAccessible);
-        return true;
-    }();
-    (void)installed;
+    nameComboByLabel(staticMetaObject.className());
     setEditable(true);
     m_edit = new ByteLineEdit(this);
     m_edit->setMaxBytes(maxBytes);

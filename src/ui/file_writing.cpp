@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "ui/path_check.h"
 
 void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error)
 {
@@ -27,4 +28,10 @@ bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lin
         pf.messages.show(MsgKind::Warning, text + "           ", MsgButtons::Ok);
     }
     return true;
+}
+
+std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title)
+{
+    const std::optional<std::string> chosen = pf.dialogs.saveFile(parent, title, std::string());
+    return chosen ? acceptSaveName(*chosen, pf.messages) : std::nullopt;
 }

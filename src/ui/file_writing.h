@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
+
+class QWidget;
 
 // The refusal of a file that could not be written: its path and the system's reason.
 void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error);
@@ -12,3 +15,8 @@ void warnCannotWrite(Messages &msgs, const std::string &path, const std::string 
 // everything the file was, or cannot promise to survive a power loss, is told as a warning.
 bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines,
                      LineEnds ends = LineEnd::CrLf);
+
+// The name a save under a name the user chooses writes to: the file dialog titled title,
+// then the checks of the name (acceptSaveName). Empty when the dialog was cancelled or a
+// refusal was shown.
+std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title);

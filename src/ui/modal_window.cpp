@@ -43,6 +43,29 @@ bool ModalWindow::handleKey(QObject *watched, QKeyEvent *event)
     return commonWindowKey(*this, event, m_st, m_pf.messages);
 }
 
+bool ModalWindow::handleOkCancelKeys(QObject *watched, QKeyEvent *event,
+                                     const QObject *cancelButton,
+                                     const std::function<void()> &confirm,
+                                     const std::function<void()> &cancel)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancel();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == this)
+            return false;
+        if (watched == cancelButton)
+            cancel();
+        else
+            confirm();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ModalWindow::handleKeyRefusingWithoutMemory(QObject *watched, QKeyEvent *event)
 {
     bool used = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <new>
 
 #include <QDialog>
@@ -46,6 +47,13 @@ protected:
     // The window's keys; true when the key was used. watched is the control the key was
     // pressed on, or the window itself.
     virtual bool handleKey(QObject *watched, QKeyEvent *event);
+
+    // Enter and Esc of a dialog with OK and ｷｬﾝｾﾙ; true when the key was used. Esc anywhere
+    // is cancel. Enter on cancelButton is cancel, on any other control confirm; on the window
+    // itself, with no control focused, it is left to the plain dialog, which presses nothing.
+    bool handleOkCancelKeys(QObject *watched, QKeyEvent *event, const QObject *cancelButton,
+                            const std::function<void()> &confirm,
+                            const std::function<void()> &cancel);
 
     // The control's key presses pass through handleKey first.
     void watchKeys(QWidget *control);
