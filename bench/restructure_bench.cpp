@@ -52,12 +52,14 @@ void needApplication()
 
 // A view over the editor's list as the window holds it, shown so that it lays out its rows.
 struct EditorList {
-    std::vector<std::string> work;
+    std::vector<std::string> work; // the model's WorkList, unused by the line order editor
+    TextLines lines;
     WorkListModel model{work};
     QListView view;
 
-    explicit EditorList(std::vector<std::string> lines) : work(std::move(lines))
+    explicit EditorList(const std::vector<std::string> &document) : lines(document)
     {
+        model.editLines(lines);
         model.setLineWidth(3020);
         view.setUniformItemSizes(true);
         view.setModel(&model);
@@ -90,17 +92,17 @@ void BM_LinePasteInTheMiddle(benchmark::State &state)
     const bool frame = state.range(0) != 0;
     Silent msgs;
     EditorList list(documentLines(9999));
-    const std::vector<std::string> buffer = {makeLine(42)};
+    const TextLines buffer(std::vector<std::string>{makeLine(42)});
     for (auto _ : state) {
         LineBlock b{5000, 5000};
-        if (!blockPaste(list.work, b, Side::Before, buffer, msgs, list.model))
+        if (!blockPaste(list.lines, b, Side::Before, buffer, msgs, list.model))
             state.SkipWithError("the paste was refused");
         list.select(b.first);
         if (frame)
             QApplication::processEvents();
         state.PauseTiming();
-        int back = 5000;
-        entryDelete(list.work, back, list.model);
+        LineBlock back{5000, 5000};
+        blockDelete(list.lines, back, list.model);
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -114,8 +116,8 @@ void BM_LineMoveUpInTheMiddle(benchmark::State &state)
     EditorList list(documentLines(10000));
     int s = 5000;
     for (auto _ : state) {
-        if (!entryUp(list.work, s, list.model))
-            s = 5000;
+        LineBlock b{s, s};
+        s = blockUp(list.lines, b, list.model) ? b.first : 5000;
         list.select(s);
         if (frame)
             QApplication::processEvents();
@@ -136,7 +138,7 @@ void BM_LineBlockMoveUp(benchmark::State &state)
     EditorList list(documentLines(10000));
     LineBlock b{2500, 7499};
     for (auto _ : state) {
-        if (!blockUp(list.work, b, list.model))
+        if (!blockUp(list.lines, b, list.model))
             b = LineBlock{2500, 7499};
         list.view.selectionModel()->select(
             QItemSelection(list.model.index(b.first), list.model.index(b.last)),
@@ -162,7 +164,8 @@ void BM_ListRepaintOnly(benchmark::State &state)
 }
 BENCHMARK(BM_ListRepaintOnly)->Unit(benchmark::kMicrosecond);
 
-// The editor's opening (a copy of the document into its list) and its save (the list back).
+// The editor's opening (a copy of the document's views into its list) and its save (the list
+// back).
 void BM_LineOrderOpenAndSave(benchmark::State &state)
 {
     needApplication();
@@ -171,11 +174,11 @@ void BM_LineOrderOpenAndSave(benchmark::State &state)
     st.FileLines = documentLines(10000);
     EditorList list({});
     for (auto _ : state) {
-        list.work = st.FileLines.toStrings();
-        list.model.reload();
+        list.lines = st.FileLines;
+        list.model.editLines(list.lines);
         list.select(5000);
         QApplication::processEvents();
-        if (!lineOrderSave(list.work, 5000, st, msgs))
+        if (!lineOrderSave(list.lines, 5000, st, msgs))
             state.SkipWithError("the save was refused");
     }
 }

@@ -1,6 +1,5 @@
 #include "core/line_order.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/line_rules.h"
@@ -9,21 +8,31 @@ namespace {
 
 const char *const kLineCountFull = "   ファイルの行数は最大で１００００行です。           ";
 
-bool full(const std::vector<std::string> &work)
+bool full(const TextLines &work)
 {
     return work.size() + 1 > kMaxLines;
 }
 
-// Where a new line goes, and where the line that was selected stands afterwards.
-void insertBeside(std::vector<std::string> &work, int &s, Side side, std::string text,
-                  ListEdits &edits)
+bool lineSelected(const TextLines &work, int s)
 {
-    if (side == Side::Before) {
-        entryInsert(work, s, std::move(text), edits);
-        ++s;
-    } else {
-        entryInsert(work, s + 1, std::move(text), edits);
-    }
+    return s >= 0 && static_cast<std::size_t>(s) < work.size();
+}
+
+std::size_t at(int i)
+{
+    return static_cast<std::size_t>(i);
+}
+
+// Runs op on the strings as lines of a TextLines and writes the result back when it changed
+// them: the string form of each operation gives what the TextLines form gives.
+template <class Op>
+bool onStrings(std::vector<std::string> &work, Op op)
+{
+    TextLines lines(work);
+    if (!op(lines))
+        return false;
+    work = lines.toStrings();
+    return true;
 }
 
 } // namespace
@@ -33,25 +42,27 @@ void warnLineCountFull(Messages &msgs)
     msgs.show(MsgKind::Warning, kLineCountFull, MsgButtons::Abort);
 }
 
-bool blockSelected(const std::vector<std::string> &work, LineBlock b)
+bool blockSelected(const TextLines &work, LineBlock b)
 {
-    return b.first <= b.last && entrySelected(work, b.first) && entrySelected(work, b.last);
+    return b.first <= b.last && lineSelected(work, b.first) && lineSelected(work, b.last);
 }
 
-bool blockCopy(const std::vector<std::string> &work, LineBlock b, std::vector<std::string> &buffer)
+bool blockCopy(const TextLines &work, LineBlock b, TextLines &buffer)
 {
     if (!blockSelected(work, b))
         return false;
-    buffer.assign(work.begin() + b.first, work.begin() + b.last + 1);
+    buffer = work.slice(at(b.first), at(b.size()));
+    // The buffer outlives the list: it keeps only the blocks its own lines point into.
+    buffer.keepOnlyUsedBlocks();
     return true;
 }
 
-bool blockDelete(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+bool blockDelete(TextLines &work, LineBlock &b, ListEdits &edits)
 {
-    if (!blockSelected(work, b) || static_cast<std::size_t>(b.size()) >= work.size())
+    if (!blockSelected(work, b) || at(b.size()) >= work.size())
         return false;
     edits.beginRemoveBlock(b.first, b.last);
-    work.erase(work.begin() + b.first, work.begin() + b.last + 1);
+    work.replace(at(b.first), at(b.size()), TextLines());
     edits.endRemove();
     const int left = static_cast<int>(work.size());
     const int s = b.first < left ? b.first : left - 1;
@@ -59,17 +70,16 @@ bool blockDelete(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
     return true;
 }
 
-bool blockCut(std::vector<std::string> &work, LineBlock &b, std::vector<std::string> &buffer,
-              ListEdits &edits)
+bool blockCut(TextLines &work, LineBlock &b, TextLines &buffer, ListEdits &edits)
 {
-    if (!blockSelected(work, b) || static_cast<std::size_t>(b.size()) >= work.size())
+    if (!blockSelected(work, b) || at(b.size()) >= work.size())
         return false;
     blockCopy(work, b, buffer);
     return blockDelete(work, b, edits);
 }
 
-bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
-                const std::vector<std::string> &buffer, Messages &msgs, ListEdits &edits)
+bool blockPaste(TextLines &work, LineBlock &b, Side side, const TextLines &buffer, Messages &msgs,
+                ListEdits &edits)
 {
     if (!blockSelected(work, b) || buffer.empty())
         return false;
@@ -78,9 +88,9 @@ bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
         return false;
     }
     const int n = static_cast<int>(buffer.size());
-    const int at = side == Side::Before ? b.first : b.last + 1;
-    edits.beginInsertBlock(at, at + n - 1);
-    work.insert(work.begin() + at, buffer.begin(), buffer.end());
+    const int to = side == Side::Before ? b.first : b.last + 1;
+    edits.beginInsertBlock(to, to + n - 1);
+    work.replace(at(to), 0, buffer);
     edits.endInsert();
     if (side == Side::Before) {
         b.first += n;
@@ -89,27 +99,78 @@ bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
     return true;
 }
 
-bool blockUp(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+bool blockUp(TextLines &work, LineBlock &b, ListEdits &edits)
 {
     if (!blockSelected(work, b) || b.first <= 0)
         return false;
-    // The line above goes behind the block: a rotation of the rows first - 1 .. last.
-    std::rotate(work.begin() + b.first - 1, work.begin() + b.first, work.begin() + b.last + 1);
+    // The line above goes behind the block: rows first - 1 .. last take the block, then it.
+    TextLines moved = work.slice(at(b.first), at(b.size()));
+    moved.append(work.slice(at(b.first - 1), 1));
+    work.replace(at(b.first - 1), at(b.size() + 1), moved);
     edits.changed(b.first - 1, b.last);
     --b.first;
     --b.last;
     return true;
 }
 
-bool blockDown(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+bool blockDown(TextLines &work, LineBlock &b, ListEdits &edits)
 {
     if (!blockSelected(work, b) || b.last >= static_cast<int>(work.size()) - 1)
         return false;
-    std::rotate(work.begin() + b.first, work.begin() + b.last + 1, work.begin() + b.last + 2);
+    // The line below goes in front of the block.
+    TextLines moved = work.slice(at(b.last + 1), 1);
+    moved.append(work.slice(at(b.first), at(b.size())));
+    work.replace(at(b.first), at(b.size() + 1), moved);
     edits.changed(b.first, b.last + 1);
     ++b.first;
     ++b.last;
     return true;
+}
+
+bool blockSelected(const std::vector<std::string> &work, LineBlock b)
+{
+    return b.first <= b.last && entrySelected(work, b.first) && entrySelected(work, b.last);
+}
+
+bool blockCopy(const std::vector<std::string> &work, LineBlock b, std::vector<std::string> &buffer)
+{
+    TextLines held;
+    if (!blockCopy(TextLines(work), b, held))
+        return false;
+    buffer = held.toStrings();
+    return true;
+}
+
+bool blockDelete(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+{
+    return onStrings(work, [&](TextLines &l) { return blockDelete(l, b, edits); });
+}
+
+bool blockCut(std::vector<std::string> &work, LineBlock &b, std::vector<std::string> &buffer,
+              ListEdits &edits)
+{
+    TextLines held;
+    if (!onStrings(work, [&](TextLines &l) { return blockCut(l, b, held, edits); }))
+        return false;
+    buffer = held.toStrings();
+    return true;
+}
+
+bool blockPaste(std::vector<std::string> &work, LineBlock &b, Side side,
+                const std::vector<std::string> &buffer, Messages &msgs, ListEdits &edits)
+{
+    const TextLines held(buffer);
+    return onStrings(work, [&](TextLines &l) { return blockPaste(l, b, side, held, msgs, edits); });
+}
+
+bool blockUp(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+{
+    return onStrings(work, [&](TextLines &l) { return blockUp(l, b, edits); });
+}
+
+bool blockDown(std::vector<std::string> &work, LineBlock &b, ListEdits &edits)
+{
+    return onStrings(work, [&](TextLines &l) { return blockDown(l, b, edits); });
 }
 
 std::string emptyLineLike(const LineScan &scan)
@@ -119,22 +180,33 @@ std::string emptyLineLike(const LineScan &scan)
     return std::string(scan.widths.size(), ',');
 }
 
-bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs, ListEdits &edits)
+bool lineAdd(TextLines &work, int &s, Side side, Messages &msgs, ListEdits &edits)
 {
-    if (!entrySelected(work, s))
+    if (!lineSelected(work, s))
         return false;
     if (full(work)) {
         warnLineCountFull(msgs);
         return false;
     }
-    const LineScan scan = lineCheck(work[static_cast<std::size_t>(s)], s, msgs);
+    const LineScan scan = lineCheck(work.line(at(s)), s, msgs);
     if (!scan.ok)
         return false;
-    insertBeside(work, s, side, emptyLineLike(scan), edits);
+    // The new line goes before or after the selected one, which stays selected.
+    const int row = side == Side::Before ? s : s + 1;
+    edits.beginInsert(row);
+    work.insert(at(row), std::vector<std::string>{emptyLineLike(scan)});
+    edits.endInsert();
+    if (side == Side::Before)
+        ++s;
     return true;
 }
 
-bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &st, Messages &msgs)
+bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs, ListEdits &edits)
+{
+    return onStrings(work, [&](TextLines &l) { return lineAdd(l, s, side, msgs, edits); });
+}
+
+bool lineOrderSave(const TextLines &work, int s, DocumentState &st, Messages &msgs)
 {
     // The list is empty only when the document was: there is nothing to put back.
     if (work.empty())
@@ -147,7 +219,7 @@ bool lineOrderSave(const std::vector<std::string> &work, int s, DocumentState &s
     if (!everyLineAccepted(work, msgs, st.LineEnds))
         return false;
     st.FileLines = work;
-    st.CurrentRow = static_cast<std::int16_t>(entrySelected(work, s) ? s : -1);
+    st.CurrentRow = static_cast<std::int16_t>(lineSelected(work, s) ? s : -1);
     st.Changed = true;
     return true;
 }

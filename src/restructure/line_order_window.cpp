@@ -59,18 +59,18 @@ void LineOrderWindow::enablePaste(bool on)
 
 void LineOrderWindow::refillList()
 {
-    m_model->reload();
+    m_model->editLines(m_lines);
     select(m_st.CurrentRow);
 }
 
 void LineOrderWindow::run()
 {
     enablePaste(false);
-    m_entries = m_st.FileLines.toStrings();
+    m_lines = m_st.FileLines;
     refillList();
     // A document of no lines (no line selected in the main window) gives an empty list: there
     // is no line to act on, so only the ways out stay usable.
-    const bool lines = !m_entries.empty();
+    const bool lines = !m_lines.empty();
     for (QPushButton *b : {m_save, m_up, m_down, m_cut, m_copy, m_delete, m_addBefore, m_addAfter})
         b->setEnabled(lines);
     m_list->setFocus(Qt::OtherFocusReason);
@@ -79,10 +79,10 @@ void LineOrderWindow::run()
 
 void LineOrderWindow::save()
 {
-    if (m_entries.empty())
+    if (m_lines.empty())
         return;
     // Refused or saved, the window closes; only a save touches the document.
-    if (lineOrderSave(m_entries, focusedLine(), m_st, m_pf.messages))
+    if (lineOrderSave(m_lines, focusedLine(), m_st, m_pf.messages))
         accept();
     else
         reject();
@@ -140,62 +140,62 @@ bool LineOrderWindow::onBlock(Op op)
 
 void LineOrderWindow::moveUp()
 {
-    onBlock([this](LineBlock &b) { return blockUp(m_entries, b, *m_model); });
+    onBlock([this](LineBlock &b) { return blockUp(m_lines, b, *m_model); });
 }
 
 void LineOrderWindow::moveDown()
 {
-    onBlock([this](LineBlock &b) { return blockDown(m_entries, b, *m_model); });
+    onBlock([this](LineBlock &b) { return blockDown(m_lines, b, *m_model); });
 }
 
 void LineOrderWindow::deleteSelected()
 {
-    onBlock([this](LineBlock &b) { return blockDelete(m_entries, b, *m_model); });
+    onBlock([this](LineBlock &b) { return blockDelete(m_lines, b, *m_model); });
 }
 
 void LineOrderWindow::cutLine()
 {
-    if (onBlock([this](LineBlock &b) { return blockCut(m_entries, b, m_lineBuffer, *m_model); }))
+    if (onBlock([this](LineBlock &b) { return blockCut(m_lines, b, m_lineBuffer, *m_model); }))
         enablePaste(true);
 }
 
 void LineOrderWindow::copyLine()
 {
-    if (blockCopy(m_entries, selectedBlock(), m_lineBuffer))
+    if (blockCopy(m_lines, selectedBlock(), m_lineBuffer))
         enablePaste(true);
 }
 
 void LineOrderWindow::pasteBefore()
 {
     onBlock([this](LineBlock &b) {
-        return blockPaste(m_entries, b, Side::Before, m_lineBuffer, m_pf.messages, *m_model);
+        return blockPaste(m_lines, b, Side::Before, m_lineBuffer, m_pf.messages, *m_model);
     });
 }
 
 void LineOrderWindow::pasteAfter()
 {
     onBlock([this](LineBlock &b) {
-        return blockPaste(m_entries, b, Side::After, m_lineBuffer, m_pf.messages, *m_model);
+        return blockPaste(m_lines, b, Side::After, m_lineBuffer, m_pf.messages, *m_model);
     });
 }
 
 void LineOrderWindow::addLineBefore()
 {
     int s = focusedLine();
-    if (lineAdd(m_entries, s, Side::Before, m_pf.messages, *m_model))
+    if (lineAdd(m_lines, s, Side::Before, m_pf.messages, *m_model))
         select(s);
 }
 
 void LineOrderWindow::addLineAfter()
 {
     int s = focusedLine();
-    if (lineAdd(m_entries, s, Side::After, m_pf.messages, *m_model))
+    if (lineAdd(m_lines, s, Side::After, m_pf.messages, *m_model))
         select(s);
 }
 
 bool LineOrderWindow::mayCloseUnsaved()
 {
-    if (m_entries.empty() || m_st.FileLines == m_entries)
+    if (m_lines.empty() || m_st.FileLines == m_lines)
         return true;
     switch (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
@@ -230,7 +230,7 @@ bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
         }
         // On the list the question comes whatever the confirmation setting holds; with no
         // line there is nothing to save.
-        if (focused == m_list && !m_entries.empty()
+        if (focused == m_list && !m_lines.empty()
             && m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
                    == MsgAnswer::Yes)
             save();

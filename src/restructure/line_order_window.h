@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/line_order.h"
 
 #include "core/document_state.h"
+#include "core/text_lines.h"
 #include "platform/services.h"
 #include "restructure/work_list_window.h"
 
@@ -17,8 +15,9 @@ class QPushButton;
 // own, where lines are moved, cut, copied, pasted, added empty and deleted, one at a time or
 // as a block of selected lines (Shift+click, Shift+arrows). The document changes only when
 // the list is saved, and then all at once. The entries are the window's copy of the
-// document, one per line. The line the window's single-line commands work on (add, save,
-// cancel) is the focused one.
+// document, one per line: a TextLines that shares the document's bytes, so that the opening
+// copies only the views and the list decodes only the rows it draws. The line the window's
+// single-line commands work on (add, save, cancel) is the focused one.
 //
 // Reads FileLines (copied at the opening) and CurrentRow (the line selected first, and the
 // bound of a cancel). A save writes FileLines, CurrentRow (the selected entry, -1 with none)
@@ -35,8 +34,10 @@ public:
 
     // The lines last cut or copied, in their order. They stay between openings, but a paste
     // needs a cut or a copy in the same opening.
-    const std::vector<std::string> &lineBuffer() const { return m_lineBuffer; }
-    int lineCount() const { return static_cast<int>(m_entries.size()); }
+    const TextLines &lineBuffer() const { return m_lineBuffer; }
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    // The list's lines, in their order.
+    const TextLines &entries() const { return m_lines; }
 
     void save();
     void cancel();
@@ -71,5 +72,6 @@ private:
 
     QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
                 *m_pasteAfter = nullptr, *m_addBefore = nullptr, *m_addAfter = nullptr;
-    std::vector<std::string> m_lineBuffer;
+    TextLines m_lines;
+    TextLines m_lineBuffer;
 };

@@ -13,6 +13,16 @@ void WorkListModel::reload()
 {
     beginResetModel();
     m_showsLines = false;
+    m_edited = nullptr;
+    m_lines.clear();
+    endResetModel();
+}
+
+void WorkListModel::editLines(const TextLines &lines)
+{
+    beginResetModel();
+    m_showsLines = false;
+    m_edited = &lines;
     m_lines.clear();
     endResetModel();
 }
@@ -21,6 +31,7 @@ void WorkListModel::showLines(const TextLines &lines)
 {
     beginResetModel();
     m_showsLines = true;
+    m_edited = nullptr;
     m_lines = lines;
     endResetModel();
 }
@@ -29,6 +40,8 @@ int WorkListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
+    if (m_edited)
+        return static_cast<int>(m_edited->size());
     return static_cast<int>(m_showsLines ? m_lines.size() : m_work.size());
 }
 
@@ -40,6 +53,8 @@ QVariant WorkListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+        if (m_edited)
+            return cp932::decode(m_edited->line(row));
         return cp932::decode(m_showsLines ? m_lines.line(row) : std::string_view(m_work[row]));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);

@@ -12,7 +12,9 @@
 // when an entry is drawn. The core edits the WorkList in place and tells this model row by
 // row, so that a move or a paste on 10000 lines touches one or two rows, never the list.
 // A window that only shows lines (the document, another file) makes the list a view over
-// them instead (showLines): it shares their bytes and copies none.
+// them instead (showLines): it shares their bytes and copies none. A window that edits lines
+// of a document keeps them as a TextLines of its own and makes the list a view over those
+// (editLines), followed row by row like the WorkList.
 class WorkListModel : public QAbstractListModel, public ListEdits {
     Q_OBJECT
 public:
@@ -23,6 +25,9 @@ public:
     // The list shows these lines, a snapshot that shares their bytes, until the next
     // showLines or reload.
     void showLines(const TextLines &lines);
+    // The list shows lines, the window's own, that the core edits in place and tells this
+    // model about (ListEdits), until the next showLines or reload.
+    void editLines(const TextLines &lines);
     // The width every entry claims, so that long lines can be scrolled sideways.
     void setLineWidth(int px) { m_lineWidth = px; }
 
@@ -41,6 +46,7 @@ public:
 private:
     std::vector<std::string> &m_work;
     TextLines m_lines;
+    const TextLines *m_edited = nullptr;
     bool m_showsLines = false;
     int m_lineWidth = 0;
 };

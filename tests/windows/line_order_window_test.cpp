@@ -173,6 +173,33 @@ TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
 }
 
+// The list and what it saves are views of the document's own bytes: the opening, the moves,
+// the cut and the paste copy none, and only the line added gets bytes of its own.
+TEST_F(LineOrderTest, TheListSharesTheDocumentsBytesThroughTheSave)
+{
+    open(fileOf({"h,x", "a,1", "b,2", "c,3"}));
+    const TextLines before = st().FileLines;
+    launch(1, [&before](LineOrderWindow &win) {
+        ASSERT_EQ(win.lineCount(), 4);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(win.entries().line(i).data(), before.line(i).data()) << i;
+        QTest::keyClick(list(win), Qt::Key_Down, Qt::ShiftModifier);
+        click(win, "BtnDown"); // h,x c,3 a,1 b,2
+        click(win, "BtnCut");  // h,x c,3, c,3 selected
+        click(win, "BtnUp");
+        click(win, "BtnPrevPaste"); // before c,3
+        click(win, "BtnNextAdd");
+        EXPECT_EQ(win.entries(), (Lines{"a,1", "b,2", "c,3", ",", "h,x"}));
+        click(win, "BtnSave");
+    });
+    const TextLines &after = st().FileLines;
+    ASSERT_EQ(after, (Lines{"a,1", "b,2", "c,3", ",", "h,x"}));
+    EXPECT_EQ(after.line(0).data(), before.line(1).data());
+    EXPECT_EQ(after.line(1).data(), before.line(2).data());
+    EXPECT_EQ(after.line(2).data(), before.line(3).data());
+    EXPECT_EQ(after.line(4).data(), before.line(0).data());
+}
+
 TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
 {
     open(fileOf(numbered(10)));
