@@ -51,15 +51,8 @@ journal::Header headerOf(const std::string &path, const std::optional<FileStamp>
     journal::Header h;
     h.path = path;
     h.lineEnd = ends;
-    if (stamp) {
-        h.device = stamp->device;
-        h.inode = stamp->inode;
-        h.size = stamp->size;
-        h.modifiedSeconds = stamp->modifiedSeconds;
-        h.modifiedNanoseconds = stamp->modifiedNanoseconds;
-        h.changedSeconds = stamp->changedSeconds;
-        h.changedNanoseconds = stamp->changedNanoseconds;
-    }
+    if (stamp)
+        static_cast<FileStamp &>(h) = *stamp;
     return h;
 }
 
@@ -124,9 +117,7 @@ void MainWindow::offerJournal()
     // The newest first; an older one is offered at the next open.
     const LeftJournal &j = left.front();
     const std::string file = shownPath(m_st.FileName);
-    const bool sameFile = m_fileStamp
-                          && j.parsed.header.sameStamp(
-                              headerOf(m_st.FileName, m_fileStamp, m_loaded.lineEnd));
+    const bool sameFile = m_fileStamp && j.parsed.header.sameStamp(*m_fileStamp);
     if (!sameFile && !j.parsed.startsWithSnapshot()) {
         // Its changes were made on other lines than the file holds now: replayed, they would
         // give a document no one made. It stays for the user to look at.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/edit_history.h"
+#include "core/file_stamp.h"
 #include "core/text_lines.h"
 
 // The crash journal of a document: what it takes to rebuild the document after the program
@@ -29,24 +30,11 @@ inline constexpr std::string_view kMagic = "CELDOJNL\x01\n";
 std::uint32_t crc32c(const void *bytes, std::size_t size, std::uint32_t crc = 0);
 
 // The document's file as the journal names it.
-struct Header {
+struct Header : FileStamp {
     std::string path;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::int64_t changedSeconds = 0;
-    std::int64_t changedNanoseconds = 0;
     LineEnd lineEnd = LineEnd::CrLf;
     // The file's stamp, its path aside.
-    bool sameStamp(const Header &o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size
-               && modifiedSeconds == o.modifiedSeconds
-               && modifiedNanoseconds == o.modifiedNanoseconds && changedSeconds == o.changedSeconds
-               && changedNanoseconds == o.changedNanoseconds;
-    }
+    bool sameStamp(const FileStamp &o) const { return FileStamp::operator==(o); }
 };
 
 enum class Kind : std::uint8_t {
