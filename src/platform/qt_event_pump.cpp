@@ -45,13 +45,23 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+#ifdef CELDO_HAVE_XCB
+// The connection to the X server when the program runs on X11 and the connection has no
+// error; null otherwise.
+xcb_connection_t *soundX11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    return c && !xcb_connection_has_error(c) ? c : nullptr;
+}
+#endif
+
 // One request answered by the X server: everything sent before it has been taken in.
 void roundTripToDisplay()
 {
 #ifdef CELDO_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || xcb_connection_has_error(c))
+    xcb_connection_t *c = soundX11Connection();
+    if (!c)
         return;
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 #endif
@@ -65,9 +75,8 @@ void roundTripToDisplay()
 void wakeForHeldInput()
 {
 #ifdef CELDO_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || xcb_connection_has_error(c))
+    xcb_connection_t *c = soundX11Connection();
+    if (!c)
         return;
     xcb_window_t window = 0;
     for (const QWindow *w : QGuiApplication::topLevelWindows()) {
