@@ -225,6 +225,17 @@ bool encodeFaithfully(const QString &text, std::string_view keepFront, const QSt
 
 namespace cp932 {
 
+// The character of the lead byte at i (its index in the tables: lead) with the byte after
+// it; 0 when no byte follows or the pair is no character.
+static inline char16_t pairAt(const DecodeTables &t, int lead, std::string_view bytes,
+                              std::size_t i)
+{
+    if (i + 1 >= bytes.size())
+        return 0;
+    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+    return t.pairs[static_cast<std::size_t>(lead) * 256 + trail];
+}
+
 QString decode(std::string_view bytes)
 {
     const DecodeTables &t = tables();
@@ -240,14 +251,10 @@ QString decode(std::string_view bytes)
             out[n++] = t.single[b];
             continue;
         }
-        if (i + 1 < len) {
-            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-            const char16_t u = t.pairs[static_cast<std::size_t>(lead) * 256 + trail];
-            if (u != 0) {
-                out[n++] = u;
-                ++i;
-                continue;
-            }
+        if (const char16_t u = pairAt(t, lead, bytes, i); u != 0) {
+            out[n++] = u;
+            ++i;
+            continue;
         }
         // A lead byte without a valid trail byte: the lead stays raw, the next byte is
         // read on its own.
@@ -273,14 +280,10 @@ std::size_t decodeDroppingInvalidInto(std::string_view bytes, char16_t *out, std
                 out[n++] = u;
             continue;
         }
-        if (i + 1 < len) {
-            const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-            const char16_t u = t.pairs[static_cast<std::size_t>(lead) * 256 + trail];
-            if (u != 0) {
-                out[n++] = u;
-                ++i;
-                continue;
-            }
+        if (const char16_t u = pairAt(t, lead, bytes, i); u != 0) {
+            out[n++] = u;
+            ++i;
+            continue;
         }
         // A lead byte without a valid trail byte is no character; the next byte is read on
         // its own, as decode reads it.
