@@ -96,17 +96,8 @@ void ItemSettingsWindow::addQuotedOneAndSave()
 
 bool ItemSettingsWindow::mayCloseUnsaved()
 {
-    if (entriesAsListed(m_entries, m_listedItems))
-        return true;
-    switch (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel)) {
-    case MsgAnswer::Yes:
-        save(); // closes the window, saved or refused
-        return false;
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return entriesAsListed(m_entries, m_listedItems)
+           || askSaveBeforeClosing(&ItemSettingsWindow::save);
 }
 
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)

@@ -195,17 +195,8 @@ void LineOrderWindow::addLineAfter()
 
 bool LineOrderWindow::mayCloseUnsaved()
 {
-    if (m_lines.empty() || m_st.FileLines == m_lines)
-        return true;
-    switch (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel)) {
-    case MsgAnswer::Yes:
-        save(); // closes the window, saved or refused
-        return false;
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return m_lines.empty() || m_st.FileLines == m_lines
+           || askSaveBeforeClosing(&LineOrderWindow::save);
 }
 
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
