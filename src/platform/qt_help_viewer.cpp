@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 #include <QApplication>
 #include <QDialog>
@@ -41,6 +42,9 @@ public:
         m_partHtml = std::move(partHtml);
     }
     bool showsPart() const { return !m_partHtml.isEmpty(); }
+    // An event filter on the browser and its parts, owned here so that it goes before the
+    // browser is taken apart: the children's last events must not reach it then.
+    void keepWatcher(std::unique_ptr<QObject> watcher) { m_watcher = std::move(watcher); }
     // The whole document in place of the part, the view on the same section.
     void loadWhole()
     {
@@ -62,6 +66,7 @@ protected:
 private:
     QUrl m_partUrl;
     QByteArray m_partHtml;
+    std::unique_ptr<QObject> m_watcher;
 };
 
 namespace {
@@ -73,7 +78,7 @@ namespace {
 // acts on the whole document.
 class WholeOnFirstUse : public QObject {
 public:
-    explicit WholeOnFirstUse(HelpBrowser &browser) : QObject(&browser), m_browser(browser) {}
+    explicit WholeOnFirstUse(HelpBrowser &browser) : m_browser(browser) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -180,11 +185,12 @@ void QtHelpViewer::createWindow()
     // The document is always longer than the window: its scroll bar is there from the first
     // paint on, so the text keeps its width when the whole document comes in.
     m_browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *firstUse = new WholeOnFirstUse(*m_browser);
+    auto firstUse = std::make_unique<WholeOnFirstUse>(*m_browser);
     for (QObject *part : std::initializer_list<QObject *>{m_browser, m_browser->viewport(),
                                                           m_browser->verticalScrollBar(),
                                                           m_browser->horizontalScrollBar()})
-        part->installEventFilter(firstUse);
+        part->installEventFilter(firstUse.get());
+    m_browser->keepWatcher(std::move(firstUse));
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setAccessibleName(QString::fromUtf8("ヘルプの本文"));
     m_browser->setOpenExternalLinks(false);
