@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "quiet_spawn.h"
+
 namespace {
 
 struct Command {
@@ -36,18 +38,9 @@ double now()
 double runOnce(Command &c)
 {
     const double start = now();
-    const pid_t pid = fork();
+    const pid_t pid = spawnQuietly(c.argv.data());
     if (pid < 0)
         return -1;
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execvp(c.argv[0], c.argv.data());
-        _exit(127);
-    }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid)
         return -1;

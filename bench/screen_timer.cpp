@@ -16,12 +16,12 @@
 // Every step waits for the screen to settle before the next. Prints each label's median,
 // least and greatest time in milliseconds over the rounds. Needs an X display with a window
 // manager (focus goes to a new window) and the XTest and DAMAGE extensions.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,6 +37,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "quiet_spawn.h"
 
 namespace {
 
@@ -234,18 +236,9 @@ double median(std::vector<double> v)
 // One round of one case; the timed steps' times by label.
 void runCase(XScreenWatch &screen, const Case &c, std::map<std::string, std::vector<double>> &times)
 {
-    const pid_t pid = fork();
+    const pid_t pid = spawnQuietly(c.argv.data());
     if (pid < 0)
         XScreenWatch::die("fork failed");
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execvp(c.argv[0], c.argv.data());
-        _exit(127);
-    }
     const double started = now();
     std::vector<Window> seen;
     while (seen.empty() && now() - started < kGiveUpMs) {
@@ -322,8 +315,9 @@ void runCase(XScreenWatch &screen, const Case &c, std::map<std::string, std::vec
 int main(int argc, char **argv)
 {
     if (argc < 5)
-        XScreenWatch::die("usage: screen_timer RUNS NAME STEPS COMMAND ARGS... [;; NAME STEPS COMMAND "
-                    "ARGS...]...");
+        XScreenWatch::die(
+            "usage: screen_timer RUNS NAME STEPS COMMAND ARGS... [;; NAME STEPS COMMAND "
+            "ARGS...]...");
     const int runs = std::atoi(argv[1]);
     std::vector<Case> cases;
     for (int i = 2; i < argc;) {

@@ -20,6 +20,18 @@ struct NumberChar {
     std::size_t bytes = 1;
 };
 
+// The signs of a number, each as its half-width byte and as the trail byte of its
+// full-width form after kFullWidthLead.
+struct NumberSign {
+    unsigned char half;
+    unsigned char fullTrail;
+    NumberChar::Kind kind;
+};
+constexpr NumberSign kSigns[] = {
+    {' ', 0x40, NumberChar::Blank}, {'\t', 0x40, NumberChar::Blank}, {'+', 0x7B, NumberChar::Plus},
+    {'-', 0x7C, NumberChar::Minus}, {'.', 0x44, NumberChar::Point},  {',', 0x43, NumberChar::Comma},
+};
+
 NumberChar numberCharAt(std::string_view s, std::size_t i)
 {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -29,25 +41,11 @@ NumberChar numberCharAt(std::string_view s, std::size_t i)
         c.digit = static_cast<char>(b);
         return c;
     }
-    switch (b) {
-    case ' ':
-    case '\t':
-        c.kind = NumberChar::Blank;
-        return c;
-    case '+':
-        c.kind = NumberChar::Plus;
-        return c;
-    case '-':
-        c.kind = NumberChar::Minus;
-        return c;
-    case '.':
-        c.kind = NumberChar::Point;
-        return c;
-    case ',':
-        c.kind = NumberChar::Comma;
-        return c;
-    default:
-        break;
+    for (const NumberSign &sign : kSigns) {
+        if (b == sign.half) {
+            c.kind = sign.kind;
+            return c;
+        }
     }
     // A lead byte of CP932 takes the next byte with it, whatever that is: the byte after it
     // never starts a character of a number.
@@ -60,24 +58,11 @@ NumberChar numberCharAt(std::string_view s, std::size_t i)
         c.kind = NumberChar::Digit;
         c.digit = static_cast<char>('0' + (t - 0x4F));
     } else if (b == kFullWidthLead) {
-        switch (t) {
-        case 0x40:
-            c.kind = NumberChar::Blank;
-            break;
-        case 0x7B:
-            c.kind = NumberChar::Plus;
-            break;
-        case 0x7C:
-            c.kind = NumberChar::Minus;
-            break;
-        case 0x44:
-            c.kind = NumberChar::Point;
-            break;
-        case 0x43:
-            c.kind = NumberChar::Comma;
-            break;
-        default:
-            break;
+        for (const NumberSign &sign : kSigns) {
+            if (t == sign.fullTrail) {
+                c.kind = sign.kind;
+                break;
+            }
         }
     }
     return c;
