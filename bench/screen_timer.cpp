@@ -80,6 +80,10 @@ public:
     }
     ~XScreenWatch() { XCloseDisplay(m_dpy); }
 
+    // With SCREEN_TIMER_TRACE set, every change of the screen is printed on stderr with its
+    // time after the last input and its rectangle.
+    void traceFrom(double t) { m_traceFrom = t; }
+
     // Waits until the screen has not changed for kQuietMs; returns the time of its last
     // change after since (or -1 when it did not change).
     double settle(double since)
@@ -181,6 +185,11 @@ private:
             if (e.type == m_damageEvent + XDamageNotify) {
                 last = now();
                 XDamageSubtract(m_dpy, m_damage, None, None);
+                if (m_trace) {
+                    const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(e);
+                    std::fprintf(stderr, "  %8.1f ms  %4dx%-4d at %d,%d\n", last - m_traceFrom,
+                                 d.area.width, d.area.height, d.area.x, d.area.y);
+                }
             }
         }
     }
@@ -224,6 +233,8 @@ private:
     Damage m_damage = 0;
     int m_damageEvent = 0;
     Atom m_pidAtom = 0;
+    bool m_trace = std::getenv("SCREEN_TIMER_TRACE") != nullptr;
+    double m_traceFrom = 0;
 };
 
 double median(std::vector<double> v)
@@ -261,6 +272,9 @@ void runCase(XScreenWatch &screen, const Case &c, std::map<std::string, std::vec
             action = step.substr(eq + 1);
         }
         double sent = 0;
+        if (std::getenv("SCREEN_TIMER_TRACE"))
+            std::fprintf(stderr, "%s: %s at %.1f ms\n", c.name.c_str(), step.c_str(), now());
+        screen.traceFrom(now());
         if (action.rfind("key:", 0) == 0) {
             sent = now();
             screen.key(action.substr(4));
@@ -289,6 +303,7 @@ void runCase(XScreenWatch &screen, const Case &c, std::map<std::string, std::vec
             }
             screen.pointTo(target, x, y);
             sent = ::now();
+            screen.traceFrom(sent);
             screen.click();
         } else {
             XScreenWatch::die("unknown step " + step);
