@@ -6,13 +6,19 @@
 #include <initializer_list>
 #include <memory>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,29 +35,88 @@
 #define CELDO_RELATIVE_DATA_DIR "share/celdo"
 #endif
 
+namespace {
+
+// Holds back the lazy layout timer of a document while its layout is driven in small steps:
+// the layout's own steps grow with every tick (to whole screens of text at once), which would
+// stall the window for longer than one short step.
+class LayoutTimerHold : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::Timer || QObject::eventFilter(watched, event);
+    }
+};
+
+// How long one step of the whole document's layout may keep the window from its input.
+constexpr qint64 kLayoutStepNs = 3'000'000;
+// The whole document is prepared once the window's first picture is complete: its first paint
+// is followed by the repaints of its activation by the window manager, which must not wait
+// behind a step.
+constexpr int kPrepareAfterPaintMs = 60;
+
+} // namespace
+
 // The browser of the help window. Until the whole document is loaded it is handed only the
 // section it opens at, so that its first opening lays out and draws what it shows and no more.
+// Once that is drawn, the whole document is built and laid out behind the picture on the screen,
+// in short steps on idle: the parsed document goes into the browser with the viewport's and the
+// scroll bars' updates held back (the screen keeps the section's picture), its layout is driven
+// a few milliseconds at a time, and the view is scrolled to the same section. The first key,
+// wheel turn or click in the window lets the picture go, so that it acts on the whole document
+// laid out already; one that comes earlier finishes the rest at once.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
-    // The document at url is read as partHtml until loadWhole().
-    void showPartFirst(const QUrl &url, QByteArray partHtml)
+    // The document at url (its fragment the section) is read as partHtml until loadWhole();
+    // wholeHtml is the whole document, built after the first paint.
+    void showPartFirst(const QUrl &url, QByteArray partHtml, QByteArray wholeHtml)
     {
         m_partUrl = url.adjusted(QUrl::RemoveFragment);
+        m_anchor = url.fragment();
         m_partHtml = std::move(partHtml);
+        m_wholeHtml = std::move(wholeHtml);
     }
+    // What the window shows and acts on is the section alone (the whole document may be in
+    // the browser already, laid out behind that picture).
     bool showsPart() const { return !m_partHtml.isEmpty(); }
+    // The whole document is in the browser, laid out and scrolled to the section, ready for
+    // the first use.
+    bool wholePrepared() const { return m_stage == Stage::Ready; }
+    // The whole document swapped in behind the section's picture: its size no longer tells
+    // whether the section fills the view.
+    bool wholeSwappedIn() const { return m_stage >= Stage::SwappedIn; }
     // An event filter on the browser and its parts, owned here so that it goes before the
     // browser is taken apart: the children's last events must not reach it then.
     void keepWatcher(std::unique_ptr<QObject> watcher) { m_watcher = std::move(watcher); }
-    // The whole document in place of the part, the view on the same section.
+
+    // Starts building the whole document in idle steps (once).
+    void prepareWhole()
+    {
+        if (!showsPart() || m_preparing)
+            return;
+        m_preparing = true;
+        QTimer::singleShot(kPrepareAfterPaintMs, this, [this] { prepareStep(); });
+    }
+
+    // The whole document in place of the part, the view on the same section: what is not
+    // prepared yet is done now.
     void loadWhole()
     {
         if (!showsPart())
             return;
+        if (m_stage == Stage::None)
+            parseWhole();
+        if (m_stage == Stage::Parsed)
+            swapInWhole();
+        m_layoutHold.reset();
+        if (m_stage != Stage::Ready)
+            scrollToAnchor(m_anchor);
+        m_stage = Stage::Ready;
+        holdPicture(false);
         m_partHtml.clear();
-        reload();
+        m_wholeHtml.clear();
     }
 
 protected:
@@ -64,8 +129,105 @@ protected:
     }
 
 private:
+    enum class Stage { None, Parsed, SwappedIn, Ready };
+
+    void prepareStep()
+    {
+        if (!showsPart())
+            return;
+        switch (m_stage) {
+        case Stage::None:
+            parseWhole();
+            break;
+        case Stage::Parsed:
+            holdPicture(true);
+            swapInWhole();
+            break;
+        case Stage::SwappedIn:
+            if (!layOutSome())
+                break;
+            // Laid out to its end: the layout's own timers may run again (they tell the
+            // scroll bars the document's size), and the view goes to the section.
+            m_layoutHold.reset();
+            scrollToAnchor(m_anchor);
+            m_stage = Stage::Ready;
+            return;
+        case Stage::Ready:
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { prepareStep(); });
+    }
+
+    // The whole document parsed into a document of its own, with the browser's settings, as
+    // the browser would load it from its source.
+    void parseWhole()
+    {
+        const QTextDocument *shown = document();
+        m_whole = new QTextDocument(this);
+        m_whole->setDefaultFont(shown->defaultFont());
+        m_whole->setDefaultStyleSheet(shown->defaultStyleSheet());
+        m_whole->setDocumentMargin(shown->documentMargin());
+        m_whole->setIndentWidth(shown->indentWidth());
+        m_whole->setUseDesignMetrics(shown->useDesignMetrics());
+        m_whole->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
+        m_whole->setUndoRedoEnabled(false);
+        m_whole->setBaseUrl(shown->baseUrl());
+        m_whole->documentLayout()->setPaintDevice(shown->documentLayout()->paintDevice());
+        m_whole->setHtml(QStringDecoder::decoderForHtml(m_wholeHtml).decode(m_wholeHtml));
+        m_whole->setMetaInformation(QTextDocument::DocumentUrl,
+                                    shown->metaInformation(QTextDocument::DocumentUrl));
+        m_wholeHtml.clear();
+        m_stage = Stage::Parsed;
+    }
+
+    // The parsed document shown by the browser (which lays out its first screen). The
+    // browser's own signals stay quiet: its source and history are the same document's, and
+    // a text change would make its next opening at a section load the document anew.
+    void swapInWhole()
+    {
+        m_layoutHold = std::make_unique<LayoutTimerHold>();
+        m_whole->documentLayout()->installEventFilter(m_layoutHold.get());
+        {
+            const QSignalBlocker quiet(this);
+            setDocument(m_whole);
+        }
+        m_laidOutTo = 0;
+        m_stage = Stage::SwappedIn;
+    }
+
+    // Lays out the next blocks for one short step; true once the document is laid out.
+    bool layOutSome()
+    {
+        QAbstractTextDocumentLayout *layout = m_whole->documentLayout();
+        const int end = m_whole->characterCount();
+        QElapsedTimer step;
+        step.start();
+        while (m_laidOutTo < end && step.nsecsElapsed() < kLayoutStepNs) {
+            const QTextBlock block = m_whole->findBlock(m_laidOutTo);
+            if (!block.isValid())
+                break;
+            layout->blockBoundingRect(block);
+            m_laidOutTo = block.position() + std::max(block.length(), 1);
+        }
+        if (m_laidOutTo < end)
+            return false;
+        layout->documentSize();
+        return true;
+    }
+
+    // Holds (or lets go) the picture on the screen: the text and the scroll bars are not
+    // redrawn while the document behind them changes.
+    void holdPicture(bool hold) { setUpdatesEnabled(!hold); }
+
     QUrl m_partUrl;
+    QString m_anchor;
     QByteArray m_partHtml;
+    QByteArray m_wholeHtml;
+    QTextDocument *m_whole = nullptr;
+    Stage m_stage = Stage::None;
+    bool m_preparing = false;
+    int m_laidOutTo = 0;
+    std::unique_ptr<LayoutTimerHold> m_layoutHold;
     std::unique_ptr<QObject> m_watcher;
 };
 
@@ -73,9 +235,10 @@ namespace {
 
 // The whole document loaded at the first thing the user does that goes past the section
 // shown: a key, the wheel, a mouse press on the text or a scroll bar, or a larger view. Until
-// then the screen keeps the first opening's picture, so the window settles at its first paint.
-// The document loads before the event is handled, laid out at the same section, so the event
-// acts on the whole document.
+// then the screen keeps the first opening's picture, so the window settles at its first paint;
+// the whole document is prepared behind that picture after the first paint. It is in place
+// before the event is handled, laid out at the same section, so the event acts on the whole
+// document.
 class WholeOnFirstUse : public QObject {
 public:
     explicit WholeOnFirstUse(HelpBrowser &browser) : m_browser(browser) {}
@@ -93,13 +256,20 @@ protected:
             m_browser.loadWhole();
             break;
         case QEvent::Paint:
+            if (watched != m_browser.viewport() || m_browser.wholeSwappedIn())
+                break;
             // A section whose part ends inside the view: the rest is below it on the screen.
-            if (watched == m_browser.viewport() && !partFillsView())
+            if (!partFillsView())
                 QTimer::singleShot(0, &m_browser, [b = &m_browser] { b->loadWhole(); });
-            m_painted = m_painted || watched == m_browser.viewport();
+            else
+                m_browser.prepareWhole();
+            m_painted = true;
             break;
         case QEvent::Resize:
-            if (m_painted && watched == m_browser.viewport() && !partFillsView())
+            // A view resized behind the held picture would keep a stale one; a larger view
+            // shows more than the part.
+            if (m_painted && watched == m_browser.viewport()
+                && (m_browser.wholeSwappedIn() || !partFillsView()))
                 m_browser.loadWhole();
             break;
         default:
@@ -245,8 +415,12 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
         m_browser->loadWhole();
     if (m_browser->source().isEmpty()) {
         QFile file(displayPath(found));
-        if (file.open(QIODevice::ReadOnly))
-            m_browser->showPartFirst(url, sectionOf(file.readAll(), section));
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray whole = file.readAll();
+            QByteArray part = sectionOf(whole, section);
+            if (!part.isEmpty())
+                m_browser->showPartFirst(url, std::move(part), std::move(whole));
+        }
     }
     // The document is HTML whatever its name says; a page reached by a link is loaded anew.
     m_browser->setSource(url, QTextDocument::HtmlResource);
@@ -270,4 +444,9 @@ void QtHelpViewer::loadWholeDocument()
 bool QtHelpViewer::showsWholeDocument() const
 {
     return m_browser && !m_browser->showsPart();
+}
+
+bool QtHelpViewer::wholeDocumentPrepared() const
+{
+    return m_browser && (!m_browser->showsPart() || m_browser->wholePrepared());
 }

@@ -17,8 +17,9 @@ std::vector<std::string> defaultHelpFolders();
 
 // Shows the help document in a window of its own, beside the program's windows (not modal);
 // the same window is reused by later calls. Its first opening lays out and draws the asked
-// section alone, and loads the whole document (to scroll, follow links and search in) right
-// after that first paint.
+// section alone; the whole document (to scroll, follow links and search in) is prepared in
+// short idle steps after that first paint, behind the section's picture, and is what the
+// user's first key, wheel turn or click acts on.
 class QtHelpViewer : public HelpViewer {
 public:
     explicit QtHelpViewer(Messages &messages,
@@ -33,6 +34,9 @@ public:
     QTextBrowser *browser() const;
     // The browser holds the whole document, not only the section of its first opening.
     bool showsWholeDocument() const;
+    // The whole document is prepared behind the first opening's picture, laid out and at the
+    // same section, for the user's first scroll.
+    bool wholeDocumentPrepared() const;
     // The whole document in the browser at once, as the user's first scroll loads it.
     void loadWholeDocument();
 
