@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -87,6 +86,8 @@ public:
     // The whole document swapped in behind the section's picture: its size no longer tells
     // whether the section fills the view.
     bool wholeSwappedIn() const { return m_stage >= Stage::SwappedIn; }
+    // The browser is taking the whole document: the events of its view are its own doing.
+    bool swapping() const { return m_swapping; }
     // An event filter on the browser and its parts, owned here so that it goes before the
     // browser is taken apart: the children's last events must not reach it then.
     void keepWatcher(std::unique_ptr<QObject> watcher) { m_watcher = std::move(watcher); }
@@ -110,10 +111,8 @@ public:
             parseWhole();
         if (m_stage == Stage::Parsed)
             swapInWhole();
-        m_layoutHold.reset();
         if (m_stage != Stage::Ready)
-            scrollToAnchor(m_anchor);
-        m_stage = Stage::Ready;
+            finishLayout();
         holdPicture(false);
         m_partHtml.clear();
         m_wholeHtml.clear();
@@ -146,11 +145,7 @@ private:
         case Stage::SwappedIn:
             if (!layOutSome())
                 break;
-            // Laid out to its end: the layout's own timers may run again (they tell the
-            // scroll bars the document's size), and the view goes to the section.
-            m_layoutHold.reset();
-            scrollToAnchor(m_anchor);
-            m_stage = Stage::Ready;
+            finishLayout();
             return;
         case Stage::Ready:
             return;
@@ -180,19 +175,24 @@ private:
         m_stage = Stage::Parsed;
     }
 
-    // The parsed document shown by the browser (which lays out its first screen). The
-    // browser's own signals stay quiet: its source and history are the same document's, and
-    // a text change would make its next opening at a section load the document anew.
+    // The parsed document shown by the browser (which lays out its first screen); its
+    // source and history stay, the same document's. Until it is laid out its width is not
+    // known: the horizontal scroll bar stays away meanwhile (the section had none), and a
+    // view left at another size than the section's is shown at once.
     void swapInWhole()
     {
         m_layoutHold = std::make_unique<LayoutTimerHold>();
         m_whole->documentLayout()->installEventFilter(m_layoutHold.get());
-        {
-            const QSignalBlocker quiet(this);
-            setDocument(m_whole);
-        }
+        const QSize view = viewport()->size();
+        m_swapping = true;
+        m_widthPolicy = horizontalScrollBarPolicy();
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setDocument(m_whole);
+        m_swapping = false;
         m_laidOutTo = 0;
         m_stage = Stage::SwappedIn;
+        if (viewport()->size() != view)
+            loadWhole();
     }
 
     // Lays out the next blocks for one short step; true once the document is laid out.
@@ -209,10 +209,20 @@ private:
             layout->blockBoundingRect(block);
             m_laidOutTo = block.position() + std::max(block.length(), 1);
         }
-        if (m_laidOutTo < end)
-            return false;
-        layout->documentSize();
-        return true;
+        return m_laidOutTo >= end;
+    }
+
+    // The whole document laid out to its end: the layout's own timers may run again, the
+    // scroll bars take its size, and the view goes to the section.
+    void finishLayout()
+    {
+        m_layoutHold.reset();
+        QAbstractTextDocumentLayout *layout = m_whole->documentLayout();
+        emit layout->documentSizeChanged(layout->documentSize());
+        scrollToAnchor(m_anchor);
+        m_stage = Stage::Ready;
+        // A document wider than the view shows its scroll bar, and with it the whole view.
+        setHorizontalScrollBarPolicy(m_widthPolicy);
     }
 
     // Holds (or lets go) the picture on the screen: the text and the scroll bars are not
@@ -226,6 +236,8 @@ private:
     QTextDocument *m_whole = nullptr;
     Stage m_stage = Stage::None;
     bool m_preparing = false;
+    bool m_swapping = false;
+    Qt::ScrollBarPolicy m_widthPolicy = Qt::ScrollBarAsNeeded;
     int m_laidOutTo = 0;
     std::unique_ptr<LayoutTimerHold> m_layoutHold;
     std::unique_ptr<QObject> m_watcher;
@@ -268,7 +280,7 @@ protected:
         case QEvent::Resize:
             // A view resized behind the held picture would keep a stale one; a larger view
             // shows more than the part.
-            if (m_painted && watched == m_browser.viewport()
+            if (m_painted && watched == m_browser.viewport() && !m_browser.swapping()
                 && (m_browser.wholeSwappedIn() || !partFillsView()))
                 m_browser.loadWhole();
             break;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <fcntl.h>
@@ -12,10 +13,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest/QTest>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,44 +116,152 @@ TEST(HelpViewer, OpensAtASectionAndBelongsToTheModalWindowItWasOpenedFrom)
     EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("index"));
 }
 
-// The first opening lays out the asked section and what fills the window after it, and keeps
-// that picture once drawn; the whole document comes in at the user's first scroll, which then
-// scrolls the whole document from the section; a second opening shows it at once.
-TEST(HelpViewer, FirstOpeningShowsItsSectionAndTheWholeDocumentAtTheFirstScroll)
+namespace {
+
+// The moment of the user's first PageDown after the first opening at a section: before any
+// event ran, once the whole document went in behind the section's picture (its layout under
+// way), or once it is prepared.
+enum class FirstUse { AtOnce, WhileLayingOut, WhenPrepared };
+
+// Runs the help window's events up to the moment, false when it never came.
+bool runEventsUntil(QtHelpViewer &help, FirstUse moment, const QString &part)
 {
-    FakeMessages messages;
-    QtHelpViewer help(messages, {shippedHelpFolder()});
-    help.showSection("CELDO.HLP", "merge");
-    ASSERT_NE(help.browser(), nullptr);
+    switch (moment) {
+    case FirstUse::AtOnce:
+        return true;
+    case FirstUse::WhileLayingOut:
+        // The browser holds more than the section while the preparation is not finished.
+        return QTest::qWaitFor(
+                   [&] {
+                       return help.wholeDocumentPrepared()
+                              || help.browser()->toPlainText().size() > part.size();
+                   },
+                   5000)
+               && !help.wholeDocumentPrepared();
+    case FirstUse::WhenPrepared:
+        return QTest::qWaitFor([&] { return help.wholeDocumentPrepared(); }, 5000);
+    }
+    return false;
+}
+
+// Counts the paint events of some widgets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(std::initializer_list<QWidget *> widgets)
+    {
+        for (QWidget *widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The top of the view as a position in the document.
+int topOfView(const QTextBrowser &browser)
+{
+    return browser.cursorForPosition(QPoint(0, 0)).position();
+}
+
+} // namespace
+
+// The first opening lays out the asked section and what fills the window after it; the
+// whole document is prepared behind that picture (the same picture), and the user's first
+// PageDown, at any moment, scrolls the whole document from the section; a second opening
+// shows it at once, not loaded anew.
+TEST(HelpViewer, FirstOpeningShowsItsSectionAndTheFirstPageDownActsOnTheWholeDocument)
+{
     const QString index = QString::fromUtf8("目次");
     const QString merge = QString::fromUtf8("並順結合画面");
-    const QString first = help.browser()->toPlainText();
-    EXPECT_FALSE(help.showsWholeDocument());
-    EXPECT_TRUE(first.startsWith(merge)) << first.left(40).toStdString();
-    EXPECT_FALSE(first.contains(index));
-    runEvents();
-    EXPECT_FALSE(help.showsWholeDocument());
-    EXPECT_EQ(help.browser()->toPlainText(), first);
+    for (FirstUse moment : {FirstUse::AtOnce, FirstUse::WhileLayingOut, FirstUse::WhenPrepared}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        FakeMessages messages;
+        QtHelpViewer help(messages, {shippedHelpFolder()});
+        help.showSection("CELDO.HLP", "merge");
+        ASSERT_NE(help.browser(), nullptr);
+        QTextBrowser &browser = *help.browser();
+        const QString first = browser.toPlainText();
+        EXPECT_FALSE(help.showsWholeDocument());
+        EXPECT_TRUE(first.startsWith(merge)) << first.left(40).toStdString();
+        EXPECT_FALSE(first.contains(index));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help.window()));
+        QApplication::processEvents();
+        const QImage partPicture = browser.viewport()->grab().toImage();
+        PaintCount paints({browser.viewport(), browser.verticalScrollBar()});
 
-    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    QApplication::sendEvent(help.browser(), &pageDown);
-    ASSERT_TRUE(help.showsWholeDocument());
-    const QString whole = help.browser()->toPlainText();
-    EXPECT_TRUE(whole.contains(index));
-    EXPECT_LT(whole.indexOf(index), whole.indexOf(merge));
-    EXPECT_TRUE(whole.contains(first.left(first.size() - 1)));
-    EXPECT_EQ(help.browser()->source().fragment(), QStringLiteral("merge"));
-    // The page went down from the section, in the whole document.
-    const qsizetype section = whole.indexOf(first.left(first.size() - 1));
-    const int top = help.browser()->cursorForPosition(QPoint(0, 0)).position();
-    EXPECT_GT(top, section);
-    EXPECT_LT(top, section + first.size());
+        ASSERT_TRUE(runEventsUntil(help, moment, first));
+        EXPECT_FALSE(help.showsWholeDocument());
+        // Nothing of the window was drawn again: the screen kept the first opening's picture.
+        EXPECT_EQ(paints.count, 0);
+        if (moment == FirstUse::WhenPrepared) {
+            // Prepared: the whole document at the section, drawn as the section was.
+            EXPECT_TRUE(browser.toPlainText().contains(index));
+            EXPECT_EQ(browser.viewport()->grab().toImage(), partPicture);
+        }
+        const QTextDocument *prepared = browser.document();
 
-    // Another section of the open window: the whole document scrolled there.
-    help.window()->hide();
-    help.showSection("CELDO.HLP", "limits");
-    EXPECT_TRUE(help.showsWholeDocument());
-    EXPECT_EQ(help.browser()->toPlainText(), whole);
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(&browser, &pageDown);
+        ASSERT_TRUE(help.showsWholeDocument());
+        if (moment != FirstUse::AtOnce) {
+            EXPECT_EQ(browser.document(), prepared);
+        }
+        const QString whole = browser.toPlainText();
+        EXPECT_TRUE(whole.contains(index));
+        EXPECT_LT(whole.indexOf(index), whole.indexOf(merge));
+        EXPECT_EQ(browser.source().fragment(), QStringLiteral("merge"));
+        // The page went down from the section, in the whole document.
+        const qsizetype section = whole.indexOf(first.left(first.size() - 1));
+        ASSERT_GE(section, 0);
+        EXPECT_GT(topOfView(browser), section);
+        EXPECT_LT(topOfView(browser), section + first.size());
+        EXPECT_TRUE(browser.viewport()->updatesEnabled());
+
+        // Another section of the open window: the same whole document scrolled there.
+        const QTextDocument *shown = browser.document();
+        int changes = 0;
+        QObject::connect(shown, &QTextDocument::contentsChange, [&] { ++changes; });
+        help.window()->hide();
+        help.showSection("CELDO.HLP", "limits");
+        EXPECT_TRUE(help.showsWholeDocument());
+        EXPECT_EQ(browser.document(), shown);
+        EXPECT_EQ(changes, 0) << "loaded anew";
+        EXPECT_EQ(browser.toPlainText(), whole);
+        EXPECT_EQ(browser.source().fragment(), QStringLiteral("limits"));
+        EXPECT_GT(topOfView(browser), section);
+    }
+}
+
+// A later opening while the whole document is still being prepared shows it at once at its
+// section; closing the window or the program meanwhile leaves nothing behind (the sanitizer
+// build runs this too).
+TEST(HelpViewer, AnOpeningOrAClosingDuringThePreparationIsClean)
+{
+    for (bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen);
+        FakeMessages messages;
+        auto help = std::make_unique<QtHelpViewer>(messages,
+                                                   std::vector<std::string>{shippedHelpFolder()});
+        help->showSection("CELDO.HLP", "merge");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help->window()));
+        const QString first = help->browser()->toPlainText();
+        ASSERT_TRUE(runEventsUntil(*help, FirstUse::WhileLayingOut, first));
+        help->window()->close();
+        if (reopen) {
+            help->showSection("CELDO.HLP", "limits");
+            EXPECT_TRUE(help->showsWholeDocument());
+            EXPECT_EQ(help->browser()->source().fragment(), QStringLiteral("limits"));
+            EXPECT_TRUE(help->browser()->toPlainText().contains(first.left(first.size() - 1)));
+            EXPECT_TRUE(help->browser()->viewport()->updatesEnabled());
+        }
+        help.reset();
+        runEvents();
+    }
 }
 
 TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
