@@ -73,6 +73,7 @@ if [ -x "$build/screen_timer" ] && command -v openbox >/dev/null; then
         order-alt "@line_order_open_by_Alt+T=key:alt+t @line_order_save_by_Alt+S=key:alt+s" $celdo ";;" \
         ask "key:Escape @question_No_by_click=click:top:142,62 key:Escape @question_No_by_Alt+N=key:alt+n" $celdo ";;" \
         help "@help_first_opening_F1=key:F1 key:Escape @help_second_opening_F1=key:F1" $celdo ";;" \
+        help-scroll "key:F1 @help_first_PageDown_after_F1=key:Next @help_later_PageDown=key:Next" $celdo ";;" \
         quote-click "key:alt+d @quote_window_open=key:k @quote_add_save_by_click=click:top:300,12" $celdo ";;" \
         quote-alt "key:alt+d key:k @quote_add_save_by_Alt+A=key:alt+a" $celdo ";;" \
         open "@open_dialog_on_10000_lines=key:ctrl+o type:$work/other.csv @open_in_a_new_process=key:Return" $celdo ";;" \
