@@ -20,6 +20,8 @@
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
 #include "ui/accelerator_click.h"
+#include "ui/line_list_view.h"
+#include "ui/prepare_when_idle.h"
 #include "ui/quit_after_first_paint.h"
 
 int main(int argc, char **argv)
@@ -80,6 +82,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("CELDO_QUIT_AFTER_FIRST_PAINT"))
         if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1")))
             list->viewport()->installEventFilter(&quitAfterFirstPaint);
+    // Once the list is on the screen, the windows and the open dialog the user is likely to
+    // open are built while the program waits for the first command.
+    if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1"))) {
+        std::vector<std::function<void()>> preparations{[&] { dialogs.prepare(&mainWindow); },
+                                                        [list] { drawShownRowsAhead(*list, 13); }};
+        new PrepareWhenIdle(*list->viewport(), std::move(preparations));
+    }
     mainWindow.show();
     return app.exec();
 }
