@@ -1,14 +1,13 @@
 #include "restructure/work_list_line_delegate.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
-#include <QtMath>
+
+#include "ui/row_cache.h"
 
 namespace {
 
@@ -42,18 +41,8 @@ const WorkListLineDelegate::Row &WorkListLineDelegate::laidOut(int row, const QS
         it = m_rows.end();
     }
     if (it == m_rows.end()) {
-        if (m_rows.size() >= kKeptRows) {
-            // The half drawn longest ago goes; the rows in sight were drawn last and stay.
-            std::vector<quint64> used;
-            used.reserve(static_cast<std::size_t>(m_rows.size()));
-            for (const Row &r : std::as_const(m_rows))
-                used.push_back(r.used);
-            auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
-            std::nth_element(used.begin(), middle, used.end());
-            const quint64 keepFrom = *middle;
-            m_rows.removeIf(
-                [keepFrom](const QHash<int, Row>::iterator &i) { return i->used < keepFrom; });
-        }
+        if (m_rows.size() >= kKeptRows)
+            forgetLeastRecentHalf(m_rows);
         // The layout QPainter::drawText makes of one line: no wrapping, the text direction of
         // the painter, the line at the top, its height without the leading.
         Row laid;

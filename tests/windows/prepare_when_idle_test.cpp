@@ -48,6 +48,15 @@ protected:
     }
 };
 
+// list set up as the program's line lists over lines, on the screen.
+bool shownLineList(QListView &list, CountingLines &lines)
+{
+    setUpLineList(list, &lines, new QStyledItemDelegate(&list), 19);
+    list.resize(300, 200);
+    list.show();
+    return QTest::qWaitForWindowExposed(&list);
+}
+
 } // namespace
 
 // Nothing runs before the watched widget is painted; then every step runs once, in order, each
@@ -87,10 +96,7 @@ TEST(PrepareWhenIdle, RowsDrawnAheadAreTheRowsInSight)
 {
     CountingLines lines;
     QListView list;
-    setUpLineList(list, &lines, new QStyledItemDelegate(&list), 19);
-    list.resize(300, 200);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(shownLineList(list, lines));
     list.scrollTo(lines.index(5000));
     QApplication::processEvents();
     const QModelIndex top = list.indexAt(QPoint(0, 0));
@@ -111,10 +117,7 @@ TEST(PrepareWhenIdle, ListKeepsItsPaintAtActivationWhenItLooksTheSame)
 {
     CountingLines lines;
     QListView list;
-    setUpLineList(list, &lines, new QStyledItemDelegate(&list), 19);
-    list.resize(300, 200);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(shownLineList(list, lines));
     QApplication::processEvents();
     PaintCounter counter;
     list.viewport()->installEventFilter(&counter);
