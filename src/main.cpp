@@ -19,7 +19,10 @@
 #include "platform/qt_settings_store.h"
 #include "platform/qt_translation.h"
 #include "platform/x11_window_switcher.h"
+#include "restructure/work_list_window.h"
 #include "ui/accelerator_click.h"
+#include "ui/line_list_view.h"
+#include "ui/prepare_when_idle.h"
 #include "ui/quit_after_first_paint.h"
 
 int main(int argc, char **argv)
@@ -80,6 +83,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("CELDO_QUIT_AFTER_FIRST_PAINT"))
         if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1")))
             list->viewport()->installEventFilter(&quitAfterFirstPaint);
+    // Once the list is on the screen, and while the program waits for the first command, the
+    // open dialog is built, and the lines in sight are drawn off the screen in the working
+    // windows' font (the line order and quote windows show them so), so that the first
+    // opening of each finds the glyphs of those lines rasterized and cached.
+    if (auto *list = mainWindow.findChild<QListView *>(QStringLiteral("ListBox1"))) {
+        std::vector<std::function<void()>> preparations{
+            [&] { dialogs.prepare(&mainWindow); },
+            [list] { drawShownRowsAhead(*list, WorkListWindow::kFontPixels); }};
+        new PrepareWhenIdle(*list->viewport(), std::move(preparations));
+    }
     mainWindow.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "document/line_list_model.h"
 #include "ui/found_text.h"
+#include "ui/row_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,16 +98,7 @@ void MainListLineDelegate::forget() const
 
 void MainListLineDelegate::forgetLeastRecent() const
 {
-    // The half drawn longest ago goes; the rows in sight were drawn last and stay.
-    std::vector<quint64> used;
-    used.reserve(static_cast<std::size_t>(m_cache.size()));
-    for (const Row &r : std::as_const(m_cache))
-        used.push_back(r.used);
-    auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
-    std::nth_element(used.begin(), middle, used.end());
-    const quint64 keepFrom = *middle;
-    m_cache.removeIf(
-        [keepFrom](const QHash<quint64, Row>::iterator &i) { return i->used < keepFrom; });
+    forgetLeastRecentHalf(m_cache);
 }
 
 // Whether no character of text from `from` on is drawn by a font that would make the line

@@ -18,6 +18,7 @@
 #include "grid/grid_model.h"
 #include "platform/codec.h"
 #include "ui/line_list_view.h"
+#include "ui/window_common.h"
 
 GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_model(model)
 {
@@ -47,6 +48,9 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     if (m_corner)
         m_corner->installEventFilter(this);
     setAccessibleName(QString::fromUtf8("ファイルの行と項目"));
+    keepPaintAtActivation(*this);
+    keepPaintAtActivation(*horizontalHeader());
+    keepPaintAtActivation(*verticalHeader());
 
     // A double click on the divider behind a column fits that column, with the same measure
     // as the command that fits them all (not the view's own size hint).

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QTimer>
 
 #include "platform/codec.h"
 #include "platform/window_fit.h"
@@ -48,9 +49,44 @@ std::optional<std::string> runDialog(QFileDialog &dialog)
 
 } // namespace
 
+QtFileDialogs::~QtFileDialogs()
+{
+    delete m_ready.data();
+}
+
+void QtFileDialogs::prepare(QWidget *parent)
+{
+    if (m_ready && m_ready->parentWidget() == parent)
+        return;
+    delete m_ready.data();
+    auto *dialog = new QFileDialog(parent);
+    // What its first showing would do else: the style's polish of every control.
+    dialog->ensurePolished();
+    m_ready = dialog;
+}
+
+const QFileDialog *QtFileDialogs::prepared() const
+{
+    return m_ready.data();
+}
+
+std::unique_ptr<QFileDialog> QtFileDialogs::freshDialog(QWidget *parent)
+{
+    prepare(parent);
+    std::unique_ptr<QFileDialog> dialog(m_ready.data());
+    m_ready = nullptr;
+    return dialog;
+}
+
+void QtFileDialogs::prepareAfterUse(QWidget *parent)
+{
+    QTimer::singleShot(kPrepareAfterUseMs, parent, [this, parent] { prepare(parent); });
+}
+
 std::optional<std::string> QtFileDialogs::openFile(QWidget *parent)
 {
-    QFileDialog dialog(parent);
+    const std::unique_ptr<QFileDialog> fresh = freshDialog(parent);
+    QFileDialog &dialog = *fresh;
     prepareCsvDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name that does not exist reaches the program, which says so in its own words.
@@ -60,13 +96,16 @@ std::optional<std::string> QtFileDialogs::openFile(QWidget *parent)
     std::optional<std::string> chosen = runDialog(dialog);
     if (chosen)
         m_lastOpened = *chosen;
+    prepareAfterUse(parent);
     return chosen;
 }
 
 std::optional<std::string> QtFileDialogs::saveFile(QWidget *parent, const std::string &title,
                                                    const std::string &initialName)
 {
-    QFileDialog dialog(parent, QString::fromStdString(title));
+    const std::unique_ptr<QFileDialog> fresh = freshDialog(parent);
+    QFileDialog &dialog = *fresh;
+    dialog.setWindowTitle(QString::fromStdString(title));
     prepareCsvDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -74,5 +113,7 @@ std::optional<std::string> QtFileDialogs::saveFile(QWidget *parent, const std::s
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!initialName.empty())
         dialog.selectFile(displayPath(initialName));
-    return runDialog(dialog);
+    std::optional<std::string> chosen = runDialog(dialog);
+    prepareAfterUse(parent);
+    return chosen;
 }

@@ -30,7 +30,7 @@ WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlo
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromUtf8(caption));
-    setFont(uiFont(13));
+    setFont(uiFont(kFontPixels));
     resize(kDesignedWidth, height);
 
     auto *layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlo
     m_model = new WorkListModel(m_entries, this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
-    setUpLineList(*m_list, m_model, new WorkListLineDelegate(m_list), 13);
+    setUpLineList(*m_list, m_model, new WorkListLineDelegate(m_list), kFontPixels);
     m_model->setLineWidth(kScrollRange);
     layout->addWidget(m_list, 1);
     // Keys pressed on the list pass through the window's key table too.

@@ -22,6 +22,9 @@ class WorkListModel;
 class WorkListWindow : public ModalWindow {
     Q_OBJECT
 public:
+    // The pixel size of the UI font of these windows and their lists.
+    static constexpr int kFontPixels = 13;
+
     ~WorkListWindow() override;
 
     // Prepares the window from FileLines and CurrentRow, shows it modally and returns when it

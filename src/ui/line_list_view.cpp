@@ -4,8 +4,11 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPainter>
 #include <QRect>
 
 #include "ui/window_common.h"
@@ -21,6 +24,29 @@ void setUpLineList(QListView &list, QAbstractItemModel *model, QAbstractItemDele
     list.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list.setFont(uiFont(fontPixels));
     useBlackText(list);
+    keepPaintAtActivation(list);
+}
+
+void drawShownRowsAhead(const QListView &list, int fontPixels)
+{
+    const QFont font = uiFont(fontPixels);
+    const QFontMetrics metrics(font);
+    const QRect view = list.viewport()->rect();
+    QImage image(std::max(1, view.width()), metrics.height() * 2,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int y = view.top(); y <= view.bottom();) {
+        const QModelIndex index = list.indexAt(QPoint(view.left(), y));
+        if (!index.isValid())
+            break;
+        painter.drawText(QRect(0, 0, image.width(), image.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         index.data(Qt::DisplayRole).toString());
+        y = std::max(y + 1, list.visualRect(index).bottom() + 1);
+    }
 }
 
 int selectedRow(const QListView &list)

@@ -17,6 +17,10 @@ class QListView;
 void setUpLineList(QListView &list, QAbstractItemModel *model, QAbstractItemDelegate *delegate,
                    int fontPixels);
 
+// The rows the list shows, drawn off the screen in the UI font of fontPixels, so that a window
+// that shows the same lines in that font finds their glyphs rasterized and cached already.
+void drawShownRowsAhead(const QListView &list, int fontPixels);
+
 // The selected row of a line list, -1 when none.
 int selectedRow(const QListView &list);
 

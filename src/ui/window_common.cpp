@@ -1,5 +1,6 @@
 #include "ui/window_common.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -33,6 +34,31 @@ void useBlackText(QWidget &widget)
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Text, Qt::black);
     widget.setPalette(palette);
+}
+
+namespace {
+
+class SamePictureWhenInactive : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->palette().isEqual(QPalette::Active,
+                                                                  QPalette::Inactive))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepPaintAtActivation(QAbstractItemView &view)
+{
+    view.viewport()->installEventFilter(new SamePictureWhenInactive(&view));
 }
 
 Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event)

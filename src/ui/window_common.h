@@ -7,6 +7,7 @@
 #include "core/messages.h"
 
 class HelpViewer;
+class QAbstractItemView;
 class QDialog;
 class QEvent;
 class QKeyEvent;
@@ -25,6 +26,13 @@ QFont uiFont(int pixelSize);
 // Text drawn black, whatever the desktop's palette holds: the line lists and the zoom
 // window's text show it so.
 void useBlackText(QWidget &widget);
+
+// A list or grid is not redrawn when its window becomes active or inactive while its palette
+// is the same in both states (the Fusion palette): an item view repaints its whole viewport at
+// every activation, so a window opened over it, and the view in that window, would be painted
+// twice for one picture. The focus frame of the current item follows the focus events, which
+// go on as before.
+void keepPaintAtActivation(QAbstractItemView &view);
 
 // The modifier keys held during a key press; the keypad flag is no key the user holds.
 Qt::KeyboardModifiers heldModifiers(const QKeyEvent *event);

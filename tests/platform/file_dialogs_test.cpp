@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,12 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,4 +76,59 @@ TEST(FileDialogs, QtsOwnTextsSpeakJapanese)
         GTEST_SKIP() << "Qt's Japanese translation (qt6-translations-l10n) is not installed";
     // The file dialog's own buttons and labels come from this translation.
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
+}
+
+// Every opening shows a dialog built ahead that no opening has shown: the one prepare() built,
+// and after it has closed, a new one built a moment later for the next opening. A dialog built
+// over another window is not shown over this one.
+TEST(FileDialogs, EachOpeningShowsADialogBuiltAheadThatNoOpeningHasShown)
+{
+    QWidget parent;
+    QWidget other;
+    QtFileDialogs dialogs;
+    dialogs.prepare(&other);
+    dialogs.prepare(&parent);
+    const QFileDialog *ahead = dialogs.prepared();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->parentWidget(), &parent);
+    EXPECT_FALSE(ahead->isVisible());
+
+    // The dialog on the screen, answered with ｷｬﾝｾﾙ as soon as it shows.
+    struct Shown {
+        const QFileDialog *dialog;
+        const QWidget *parent;
+        QString title;
+    };
+    std::vector<Shown> shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            shown.push_back({d, d->parentWidget(), d->windowTitle()});
+            d->reject();
+        }
+    });
+    closer.start(5);
+
+    EXPECT_EQ(dialogs.openFile(&parent), std::nullopt);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().dialog, ahead);
+    EXPECT_EQ(dialogs.prepared(), nullptr);
+
+    // The next one is built once the program has been idle a moment.
+    for (int tries = 0; tries < 100 && !dialogs.prepared(); ++tries)
+        QTest::qWait(20);
+    const QFileDialog *next = dialogs.prepared();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->parentWidget(), &parent);
+
+    // A save shows that fresh one, with its own title.
+    EXPECT_EQ(dialogs.saveFile(&parent, "ﾌｧｲﾙの保存", std::string()), std::nullopt);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back().dialog, next);
+    EXPECT_EQ(shown.back().title, QString::fromUtf8("ﾌｧｲﾙの保存"));
+    // An opening over a window nothing was built for builds its dialog then.
+    EXPECT_EQ(dialogs.openFile(&other), std::nullopt);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.back().parent, &other);
+    closer.stop();
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+class QEvent;
+class QWidget;
+
+// Work done ahead of the user's first command while the program waits for it: once the
+// watched widget has been painted for the first time, and a short while after (the window
+// manager's own events and the repaints they bring go first), the steps run one at a time,
+// each from a timer of its own, so that a key or a click that arrives meanwhile waits for
+// one step at most. A step is something the user would otherwise wait for at a first
+// opening (a window built, a dialog made ready); it shows nothing.
+class PrepareWhenIdle : public QObject {
+public:
+    // Steps run in the order given; the object stays alive as long as watched does.
+    PrepareWhenIdle(QWidget &watched, std::vector<std::function<void()>> steps);
+
+    // Whether every step has run.
+    bool done() const { return m_next >= m_steps.size(); }
+
+    // The pause after the first paint before the first step, in milliseconds.
+    static constexpr int kFirstStepAfterMs = 40;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void runNext();
+
+    std::vector<std::function<void()>> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+};
