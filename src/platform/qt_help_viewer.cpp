@@ -12,12 +12,14 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -53,6 +55,9 @@ constexpr qint64 kLayoutStepNs = 3'000'000;
 // is followed by the repaints of its activation by the window manager, which must not wait
 // behind a step.
 constexpr int kPrepareAfterPaintMs = 60;
+// Steps follow each other on a timer, not as posted events, so that the window's input and
+// timers are served between any two of them.
+constexpr int kBetweenStepsMs = 1;
 
 } // namespace
 
@@ -67,6 +72,12 @@ constexpr int kPrepareAfterPaintMs = 60;
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
+    // A parse still running finishes first: it writes into this browser.
+    ~HelpBrowser() override
+    {
+        if (m_parser)
+            m_parser->wait();
+    }
 
     // The document at url (its fragment the section) is read as partHtml until loadWhole();
     // wholeHtml is the whole document, built after the first paint.
@@ -108,7 +119,7 @@ public:
         if (!showsPart())
             return;
         if (m_stage == Stage::None)
-            parseWhole();
+            adoptParsed();
         if (m_stage == Stage::Parsed)
             swapInWhole();
         if (m_stage != Stage::Ready)
@@ -136,8 +147,9 @@ private:
             return;
         switch (m_stage) {
         case Stage::None:
-            parseWhole();
-            break;
+            if (!m_parser)
+                startParsing();
+            return;
         case Stage::Parsed:
             holdPicture(true);
             swapInWhole();
@@ -150,28 +162,87 @@ private:
         case Stage::Ready:
             return;
         }
-        QTimer::singleShot(0, this, [this] { prepareStep(); });
+        QTimer::singleShot(kBetweenStepsMs, this, [this] { prepareStep(); });
     }
 
-    // The whole document parsed into a document of its own, with the browser's settings, as
-    // the browser would load it from its source.
-    void parseWhole()
+    // The settings of the shown document that the whole one is parsed with, as the browser
+    // would load it from its source.
+    struct ParseSettings {
+        QString font;
+        QString styleSheet;
+        qreal margin = 0;
+        qreal indent = 0;
+        bool designMetrics = false;
+        Qt::CursorMoveStyle moveStyle = Qt::LogicalMoveStyle;
+    };
+
+    ParseSettings parseSettings() const
     {
         const QTextDocument *shown = document();
-        m_whole = new QTextDocument(this);
-        m_whole->setDefaultFont(shown->defaultFont());
-        m_whole->setDefaultStyleSheet(shown->defaultStyleSheet());
-        m_whole->setDocumentMargin(shown->documentMargin());
-        m_whole->setIndentWidth(shown->indentWidth());
-        m_whole->setUseDesignMetrics(shown->useDesignMetrics());
-        m_whole->setDefaultCursorMoveStyle(shown->defaultCursorMoveStyle());
-        m_whole->setUndoRedoEnabled(false);
+        return {shown->defaultFont().toString(), shown->defaultStyleSheet(),
+                shown->documentMargin(),         shown->indentWidth(),
+                shown->useDesignMetrics(),       shown->defaultCursorMoveStyle()};
+    }
+
+    // The whole document parsed into a document of its own; touches nothing of the browser
+    // (it runs in the parsing thread).
+    static std::unique_ptr<QTextDocument> parsed(const QByteArray &html,
+                                                 const ParseSettings &settings)
+    {
+        auto whole = std::make_unique<QTextDocument>();
+        QFont font;
+        font.fromString(settings.font);
+        whole->setDefaultFont(font);
+        whole->setDefaultStyleSheet(settings.styleSheet);
+        whole->setDocumentMargin(settings.margin);
+        whole->setIndentWidth(settings.indent);
+        whole->setUseDesignMetrics(settings.designMetrics);
+        whole->setDefaultCursorMoveStyle(settings.moveStyle);
+        whole->setUndoRedoEnabled(false);
+        whole->setHtml(QStringDecoder::decoderForHtml(html).decode(html));
+        // Its layout object is made here too, not laid out (no page size yet).
+        whole->documentLayout();
+        return whole;
+    }
+
+    // Parses the whole document in a thread of its own (QTextDocument is reentrant), which
+    // hands it to this thread when done; the preparation goes on from there.
+    void startParsing()
+    {
+        QThread *here = thread();
+        m_parser.reset(QThread::create(
+            [this, here, html = std::move(m_wholeHtml), settings = parseSettings()] {
+                std::unique_ptr<QTextDocument> whole = parsed(html, settings);
+                whole->moveToThread(here);
+                m_parsed = std::move(whole);
+            }));
+        // The document is handed over before the thread ends, so this thread does not wait
+        // for the parsing thread's own clean-up.
+        connect(m_parser.get(), &QThread::finished, this, [this] {
+            adoptParsed(false);
+            prepareStep();
+        });
+        m_parser->start(QThread::LowPriority);
+    }
+
+    // The parsed document taken over by the browser, from the parsing thread (waited for
+    // unless it is done already) or parsed here when no thread was started.
+    void adoptParsed(bool waitForParser = true)
+    {
+        if (m_stage != Stage::None)
+            return;
+        if (m_parser && waitForParser)
+            m_parser->wait();
+        else if (!m_parser)
+            m_parsed = parsed(m_wholeHtml, parseSettings());
+        m_wholeHtml.clear();
+        const QTextDocument *shown = document();
+        m_whole = m_parsed.release();
+        m_whole->setParent(this);
         m_whole->setBaseUrl(shown->baseUrl());
-        m_whole->documentLayout()->setPaintDevice(shown->documentLayout()->paintDevice());
-        m_whole->setHtml(QStringDecoder::decoderForHtml(m_wholeHtml).decode(m_wholeHtml));
         m_whole->setMetaInformation(QTextDocument::DocumentUrl,
                                     shown->metaInformation(QTextDocument::DocumentUrl));
-        m_wholeHtml.clear();
+        m_whole->documentLayout()->setPaintDevice(shown->documentLayout()->paintDevice());
         m_stage = Stage::Parsed;
     }
 
@@ -233,6 +304,8 @@ private:
     QString m_anchor;
     QByteArray m_partHtml;
     QByteArray m_wholeHtml;
+    std::unique_ptr<QThread> m_parser;
+    std::unique_ptr<QTextDocument> m_parsed;
     QTextDocument *m_whole = nullptr;
     Stage m_stage = Stage::None;
     bool m_preparing = false;

@@ -238,29 +238,34 @@ TEST(HelpViewer, FirstOpeningShowsItsSectionAndTheFirstPageDownActsOnTheWholeDoc
 }
 
 // A later opening while the whole document is still being prepared shows it at once at its
-// section; closing the window or the program meanwhile leaves nothing behind (the sanitizer
-// build runs this too).
+// section; closing the window or the program meanwhile, at any moment of the preparation (its
+// parse runs in a thread of its own), leaves nothing behind (the sanitizer build runs this too).
 TEST(HelpViewer, AnOpeningOrAClosingDuringThePreparationIsClean)
 {
-    for (bool reopen : {true, false}) {
-        SCOPED_TRACE(reopen);
-        FakeMessages messages;
-        auto help = std::make_unique<QtHelpViewer>(messages,
-                                                   std::vector<std::string>{shippedHelpFolder()});
-        help->showSection("CELDO.HLP", "merge");
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(help->window()));
-        const QString first = help->browser()->toPlainText();
-        ASSERT_TRUE(runEventsUntil(*help, FirstUse::WhileLayingOut, first));
-        help->window()->close();
-        if (reopen) {
-            help->showSection("CELDO.HLP", "limits");
-            EXPECT_TRUE(help->showsWholeDocument());
-            EXPECT_EQ(help->browser()->source().fragment(), QStringLiteral("limits"));
-            EXPECT_TRUE(help->browser()->toPlainText().contains(first.left(first.size() - 1)));
-            EXPECT_TRUE(help->browser()->viewport()->updatesEnabled());
+    for (int waitMs : {-1, 0, 50, 60, 62, 65, 70, 80, 100}) {
+        for (bool reopen : {true, false}) {
+            SCOPED_TRACE(testing::Message() << waitMs << " ms, reopen " << reopen);
+            FakeMessages messages;
+            auto help = std::make_unique<QtHelpViewer>(
+                messages, std::vector<std::string>{shippedHelpFolder()});
+            help->showSection("CELDO.HLP", "merge");
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(help->window()));
+            const QString first = help->browser()->toPlainText();
+            if (waitMs < 0)
+                ASSERT_TRUE(runEventsUntil(*help, FirstUse::WhileLayingOut, first));
+            else
+                QTest::qWait(waitMs);
+            help->window()->close();
+            if (reopen) {
+                help->showSection("CELDO.HLP", "limits");
+                EXPECT_TRUE(help->showsWholeDocument());
+                EXPECT_EQ(help->browser()->source().fragment(), QStringLiteral("limits"));
+                EXPECT_TRUE(help->browser()->toPlainText().contains(first.left(first.size() - 1)));
+                EXPECT_TRUE(help->browser()->viewport()->updatesEnabled());
+            }
+            help.reset();
+            runEvents();
         }
-        help.reset();
-        runEvents();
     }
 }
 
