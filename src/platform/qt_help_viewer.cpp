@@ -151,6 +151,8 @@ private:
                 startParsing();
             return;
         case Stage::Parsed:
+            if (makeLayout())
+                break;
             holdPicture(true);
             swapInWhole();
             break;
@@ -200,8 +202,6 @@ private:
         whole->setDefaultCursorMoveStyle(settings.moveStyle);
         whole->setUndoRedoEnabled(false);
         whole->setHtml(QStringDecoder::decoderForHtml(html).decode(html));
-        // Its layout object is made here too, not laid out (no page size yet).
-        whole->documentLayout();
         return whole;
     }
 
@@ -242,8 +242,19 @@ private:
         m_whole->setBaseUrl(shown->baseUrl());
         m_whole->setMetaInformation(QTextDocument::DocumentUrl,
                                     shown->metaInformation(QTextDocument::DocumentUrl));
-        m_whole->documentLayout()->setPaintDevice(shown->documentLayout()->paintDevice());
         m_stage = Stage::Parsed;
+    }
+
+    // The layout object of the parsed document, made in this thread (one made in the parsing
+    // thread would take its timers along), with the shown document's paint device; true
+    // when it is made now.
+    bool makeLayout()
+    {
+        if (m_layoutMade)
+            return false;
+        m_whole->documentLayout()->setPaintDevice(document()->documentLayout()->paintDevice());
+        m_layoutMade = true;
+        return true;
     }
 
     // The parsed document shown by the browser (which lays out its first screen); its
@@ -252,6 +263,7 @@ private:
     // view left at another size than the section's is shown at once.
     void swapInWhole()
     {
+        makeLayout();
         m_layoutHold = std::make_unique<LayoutTimerHold>();
         m_whole->documentLayout()->installEventFilter(m_layoutHold.get());
         const QSize view = viewport()->size();
@@ -310,6 +322,7 @@ private:
     Stage m_stage = Stage::None;
     bool m_preparing = false;
     bool m_swapping = false;
+    bool m_layoutMade = false;
     Qt::ScrollBarPolicy m_widthPolicy = Qt::ScrollBarAsNeeded;
     int m_laidOutTo = 0;
     std::unique_ptr<LayoutTimerHold> m_layoutHold;
