@@ -63,12 +63,12 @@ constexpr int kBetweenStepsMs = 1;
 
 // The browser of the help window. Until the whole document is loaded it is handed only the
 // section it opens at, so that its first opening lays out and draws what it shows and no more.
-// Once that is drawn, the whole document is built and laid out behind the picture on the screen,
-// in short steps on idle: the parsed document goes into the browser with the viewport's and the
-// scroll bars' updates held back (the screen keeps the section's picture), its layout is driven
-// a few milliseconds at a time, and the view is scrolled to the same section. The first key,
-// wheel turn or click in the window lets the picture go, so that it acts on the whole document
-// laid out already; one that comes earlier finishes the rest at once.
+// Once that is drawn, the whole document is built and laid out behind the picture on the screen:
+// it is parsed in a thread of its own, then, in short steps on idle, it goes into the browser
+// with the browser's updates held back (the screen keeps the section's picture), its layout is
+// driven a few milliseconds at a time, and the view is scrolled to the same section. The first
+// key, wheel turn or click in the window lets the picture go, so that it acts on the whole
+// document laid out already; one that comes earlier finishes the rest at once.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
