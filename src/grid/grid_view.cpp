@@ -22,6 +22,12 @@
 
 GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_model(model)
 {
+    // The view measures its visible headers whenever it lays itself out, and a header
+    // measures its sections in the bold font (the one it draws a highlighted section in).
+    // The headers stay hidden until the grid is first shown, so that no font is loaded for a
+    // grid the first screen does not show.
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
     setModel(&model);
     setItemDelegate(new GridCellDelegate(model, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -352,6 +358,16 @@ void GridView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     placeCellEditor();
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    if (horizontalHeader()->isHidden()) {
+        horizontalHeader()->show();
+        verticalHeader()->show();
+        updateGeometries();
+    }
+    QTableView::showEvent(event);
 }
 
 void GridView::hideEvent(QHideEvent *event)

@@ -54,6 +54,28 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
     EXPECT_TRUE(w->gridHoldsFile());
 }
 
+// The headers of a grid the start does not show are hidden until the grid is first shown (they
+// would load a bold font for nothing); then they stand where the grid has always had them.
+TEST_F(GridTest, HeadersComeWithTheFirstShowingOfTheGrid)
+{
+    open("/d/a.csv", "a,b\r\n1,2\r\n");
+    GridView *g = gridView();
+    EXPECT_TRUE(g->horizontalHeader()->isHidden());
+    EXPECT_TRUE(g->verticalHeader()->isHidden());
+    switchView();
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_TRUE(g->horizontalHeader()->isVisible());
+    EXPECT_TRUE(g->verticalHeader()->isVisible());
+    // The cells begin below and beside the headers.
+    EXPECT_EQ(g->viewport()->geometry().top(), g->horizontalHeader()->geometry().bottom() + 1);
+    EXPECT_EQ(g->viewport()->geometry().left(), g->verticalHeader()->geometry().right() + 1);
+    EXPECT_EQ(g->horizontalHeader()->height(), 24);
+    // Hidden again and shown again, they stay.
+    switchView();
+    switchView();
+    EXPECT_TRUE(g->horizontalHeader()->isVisible());
+}
+
 // Tab and Shift+Tab leave the grid for the buttons, as they leave the list.
 TEST_F(GridTest, TabLeavesTheGrid)
 {
