@@ -25,8 +25,8 @@ void PrepareWhenIdle::runNext()
 {
     if (done())
         return;
-    // The step may open nothing, but it may run a nested event loop of Qt's own (a style or
-    // font first loaded); the index moves first so that a step never runs twice.
+    // The index moves before the step runs, so that a step which processes events (and with
+    // them a timeout of this timer) never runs twice.
     const std::size_t step = m_next++;
     m_steps[step]();
     if (!done())

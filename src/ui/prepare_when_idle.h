@@ -13,9 +13,10 @@ class QWidget;
 // Work done ahead of the user's first command while the program waits for it: once the
 // watched widget has been painted for the first time, and a short while after (the window
 // manager's own events and the repaints they bring go first), the steps run one at a time,
-// each from a timer of its own, so that a key or a click that arrives meanwhile waits for
-// one step at most. A step is something the user would otherwise wait for at a first
-// opening (a window built, a dialog made ready); it shows nothing.
+// each from its own timeout of a single-shot timer, so that the event loop runs between two
+// steps and a key or a click that arrives meanwhile waits for one step at most. A step is
+// something the user would otherwise wait for at a first opening (a dialog built, glyphs
+// rasterized); it shows nothing.
 class PrepareWhenIdle : public QObject {
 public:
     // Steps run in the order given; the object stays alive as long as watched does.
