@@ -12,12 +12,19 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
 #include <QTimer>
@@ -388,6 +395,187 @@ private:
     bool m_painted = false;
 };
 
+// The help window's find bar: its texts, and what it says when a find went round the
+// document's end or found nothing.
+constexpr const char *kFindLabel = "検索(&F):";
+constexpr const char *kFindNext = "次へ(&N)";
+constexpr const char *kFindPrevious = "前へ(&P)";
+constexpr const char *kFindClose = "閉じる";
+constexpr const char *kFoundFromTop = "先頭に戻って探しました。";
+constexpr const char *kFoundFromEnd = "最後に戻って探しました。";
+constexpr const char *kFoundNothing = "検索文字はありませんでした。";
+
+} // namespace
+
+// Find in the help text: a bar under the text with the text to find, opened by Ctrl+F. Enter
+// in it and F3 anywhere in the window find the next place of the text after the last one
+// found (or from the top of the view), Shift+F3 the place before; a find that reaches the
+// document's end goes on from its other end and says so, and one that finds nothing says that.
+// Esc closes the open bar; with the bar closed it closes the window, as ever. A find acts on
+// the whole document: one that comes while only the first opening's section is shown loads the
+// rest first, as the first key does. Made before the window's other children, it is deleted
+// before them, so their last events do not reach it.
+class HelpFind : public QObject {
+public:
+    explicit HelpFind(QDialog &window) : QObject(&window), m_window(window) {}
+
+    // The bar's widgets, under the browser in the window's layout.
+    QWidget *build(HelpBrowser &browser)
+    {
+        m_browser = &browser;
+        m_bar = new QWidget(&m_window);
+        m_bar->setObjectName(QStringLiteral("HelpFindBar"));
+        auto *row = new QHBoxLayout(m_bar);
+        row->setContentsMargins(6, 3, 6, 3);
+        auto *label = new QLabel(QString::fromUtf8(kFindLabel), m_bar);
+        m_field = new QLineEdit(m_bar);
+        m_field->setObjectName(QStringLiteral("HelpFindText"));
+        m_field->setAccessibleName(QString::fromUtf8("ヘルプの中を探す文字"));
+        label->setBuddy(m_field);
+        auto *next = findButton(kFindNext, "HelpFindNext");
+        auto *previous = findButton(kFindPrevious, "HelpFindPrevious");
+        m_note = new QLabel(m_bar);
+        m_note->setObjectName(QStringLiteral("HelpFindNote"));
+        // Wide enough for its longest note, so that the field keeps its width as notes come.
+        int noteWidth = 0;
+        for (const char *note : {kFoundFromTop, kFoundFromEnd, kFoundNothing})
+            noteWidth = std::max(noteWidth,
+                                 m_note->fontMetrics().horizontalAdvance(QString::fromUtf8(note)));
+        m_note->setMinimumWidth(noteWidth);
+        auto *close = findButton(kFindClose, "HelpFindClose");
+        connect(next, &QPushButton::clicked, this, [this] { findAgain(false); });
+        connect(previous, &QPushButton::clicked, this, [this] { findAgain(true); });
+        connect(close, &QPushButton::clicked, this, [this] { closeBar(); });
+        row->addWidget(label);
+        row->addWidget(m_field, 1);
+        row->addWidget(next);
+        row->addWidget(previous);
+        row->addWidget(m_note);
+        row->addWidget(close);
+        m_bar->hide();
+        for (QObject *o :
+             std::initializer_list<QObject *>{&m_window, m_browser, m_field, next, previous, close})
+            o->installEventFilter(this);
+        return m_bar;
+    }
+
+    QWidget *bar() const { return m_bar; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        switch (key->key()) {
+        case Qt::Key_F:
+            if (mods != Qt::ControlModifier)
+                break;
+            openBar();
+            return true;
+        case Qt::Key_F3:
+            if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+                break;
+            findAgain(mods == Qt::ShiftModifier);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (watched != m_field)
+                break;
+            findAgain(mods == Qt::ShiftModifier);
+            return true;
+        case Qt::Key_Escape:
+            if (mods != Qt::NoModifier || m_bar->isHidden())
+                break;
+            closeBar();
+            return true;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton *findButton(const char *caption, const char *name)
+    {
+        auto *b = new QPushButton(QString::fromUtf8(caption), m_bar);
+        b->setObjectName(QString::fromLatin1(name));
+        // Enter in the field finds; it presses no button of the window.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    }
+
+    // The bar shown over the whole document, its text selected for a new one.
+    void openBar()
+    {
+        m_browser->loadWhole();
+        m_bar->show();
+        m_field->setFocus(Qt::ShortcutFocusReason);
+        m_field->selectAll();
+    }
+
+    void closeBar()
+    {
+        m_bar->hide();
+        m_note->clear();
+        m_browser->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The next place of the bar's text after the last one found, or the one before it; the
+    // bar is opened first when it is closed or empty.
+    void findAgain(bool backward)
+    {
+        if (m_bar->isHidden() || m_field->text().isEmpty()) {
+            openBar();
+            if (m_field->text().isEmpty())
+                return;
+        }
+        m_browser->loadWhole();
+        QTextDocument *document = m_browser->document();
+        const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward
+                                                        : QTextDocument::FindFlags();
+        QTextCursor from = m_browser->textCursor();
+        // Nothing found in sight (none yet, or the view was scrolled away from it): the find
+        // starts at the top of the view.
+        if (!from.hasSelection()
+            || !m_browser->viewport()->rect().intersects(m_browser->cursorRect(from)))
+            from = m_browser->cursorForPosition(QPoint(0, 0));
+        QTextCursor hit = document->find(m_field->text(), from, flags);
+        const char *note = "";
+        if (hit.isNull()) {
+            QTextCursor end(document);
+            if (backward)
+                end.movePosition(QTextCursor::End);
+            hit = document->find(m_field->text(), end, flags);
+            note = hit.isNull() ? kFoundNothing : backward ? kFoundFromEnd : kFoundFromTop;
+        }
+        m_note->setText(QString::fromUtf8(note));
+        if (hit.isNull())
+            return;
+        // A place out of sight is brought to a third of the view's height, with the text
+        // before it above; one in sight stays where it is.
+        const bool inSight = m_browser->viewport()->rect().contains(m_browser->cursorRect(hit));
+        m_browser->setTextCursor(hit);
+        if (!inSight) {
+            QScrollBar *bar = m_browser->verticalScrollBar();
+            bar->setValue(bar->value() + m_browser->cursorRect().top()
+                          - m_browser->viewport()->height() / 3);
+        }
+        m_browser->ensureCursorVisible();
+    }
+
+    QDialog &m_window;
+    HelpBrowser *m_browser = nullptr;
+    QWidget *m_bar = nullptr;
+    QLineEdit *m_field = nullptr;
+    QLabel *m_note = nullptr;
+};
+
+namespace {
+
 // Enough of the document after a section's start to fill the window.
 constexpr qsizetype kScreenfulBytes = 6000;
 
@@ -449,6 +637,7 @@ void QtHelpViewer::createWindow()
     m_window->setModal(false);
     // An open help window must not keep the program alive once the main window closes.
     m_window->setAttribute(Qt::WA_QuitOnClose, false);
+    m_find = new HelpFind(*m_window);
     m_browser = new HelpBrowser(m_window);
     // The document is always longer than the window: its scroll bar is there from the first
     // paint on, so the text keeps its width when the whole document comes in.
@@ -465,6 +654,7 @@ void QtHelpViewer::createWindow()
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
+    layout->addWidget(m_find->build(*m_browser));
     m_window->resize(640, 560);
     // Never larger than the screen's free area, and on it with its title bar, in its middle;
     // fitted again to the frame the window manager draws once it is known.
@@ -504,7 +694,9 @@ void QtHelpViewer::showSection(const std::string &helpFile, const std::string &s
         createWindow();
     followActiveModal();
     const QString anchor = QString::fromStdString(section);
-    QUrl url = QUrl::fromLocalFile(displayPath(found));
+    // As an absolute path: a relative one would be resolved against the page shown, and the
+    // same document taken for another one and loaded anew.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(displayPath(found)).absoluteFilePath());
     url.setFragment(anchor);
     // The first opening shows the asked section alone, and the whole document once the user
     // goes past it (the rest is laid out then, and as it is scrolled to); a later opening, at
@@ -537,6 +729,11 @@ void QtHelpViewer::loadWholeDocument()
 {
     if (m_browser)
         m_browser->loadWhole();
+}
+
+QWidget *QtHelpViewer::findBar() const
+{
+    return m_find ? m_find->bar() : nullptr;
 }
 
 bool QtHelpViewer::showsWholeDocument() const

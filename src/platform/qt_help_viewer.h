@@ -8,6 +8,7 @@
 #include "platform/services.h"
 
 class HelpBrowser;
+class HelpFind;
 class QDialog;
 class QTextBrowser;
 
@@ -19,7 +20,9 @@ std::vector<std::string> defaultHelpFolders();
 // the same window is reused by later calls. Its first opening lays out and draws the asked
 // section alone; the whole document (to scroll, follow links and search in) is prepared in
 // short idle steps after that first paint, behind the section's picture, and is what the
-// user's first key, wheel turn or click acts on.
+// user's first key, wheel turn or click acts on. Ctrl+F opens a find bar under the text:
+// Enter and F3 find the next place of its text, Shift+F3 the one before, going round the
+// document's end; Esc closes the bar.
 class QtHelpViewer : public HelpViewer {
 public:
     explicit QtHelpViewer(Messages &messages,
@@ -39,6 +42,8 @@ public:
     bool wholeDocumentPrepared() const;
     // The whole document in the browser at once, as the user's first scroll loads it.
     void loadWholeDocument();
+    // The find bar under the text, once the window is shown (for the tests).
+    QWidget *findBar() const;
 
 private:
     // The first of the folders that holds helpFile as a regular file; empty when none does.
@@ -50,4 +55,5 @@ private:
     std::vector<std::string> m_folders;
     QPointer<QDialog> m_window;
     HelpBrowser *m_browser = nullptr;
+    HelpFind *m_find = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -266,6 +268,136 @@ TEST(HelpViewer, AnOpeningOrAClosingDuringThePreparationIsClean)
             help.reset();
             runEvents();
         }
+    }
+}
+
+namespace {
+
+// The help window's find bar, as the user works it.
+struct FindBar {
+    QtHelpViewer &help;
+
+    QLineEdit &field() const { return *help.findBar()->findChild<QLineEdit *>("HelpFindText"); }
+    QString note() const { return help.findBar()->findChild<QLabel *>("HelpFindNote")->text(); }
+    // The paragraph of the place last found, and whether that place is the text and in sight.
+    QString foundIn(const QString &text) const
+    {
+        const QTextBrowser &b = *help.browser();
+        const QTextCursor c = b.textCursor();
+        if (c.selectedText().compare(text, Qt::CaseInsensitive) != 0
+            || !b.viewport()->rect().contains(b.cursorRect(c)))
+            return QStringLiteral("(not the text in sight: \"%1\")").arg(c.selectedText());
+        return c.block().text();
+    }
+    // Ctrl+F where the focus is, the text typed over the field's last one, Enter.
+    void find(const QString &text) const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : help.browser(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(help.findBar()->isVisible());
+        ASSERT_TRUE(field().hasFocus());
+        // Typed as an input method hands it over: one key event with the whole text, over
+        // the field's text selected by Ctrl+F.
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(&field(), &typed);
+        ASSERT_EQ(field().text(), text);
+        QTest::keyClick(&field(), Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+// Ctrl+F opens the find bar; Enter finds the first place from the top of the view, F3 the
+// next ones, going round the end with a note, Shift+F3 back; a text that is nowhere says so
+// and leaves the place found. Esc closes the bar, and then the window, as ever.
+TEST(HelpViewer, FindGoesFromPlaceToPlaceAndRoundTheDocumentsEnd)
+{
+    QTemporaryDir dir;
+    std::ofstream(tempPath(dir) + "/CELDO.HLP")
+        << "<html><head><meta charset=\"utf-8\"></head><body><a name=\"index\"></a>"
+           "<h1>目次</h1><p>りんご 一</p><p>みかん</p><p>リンゴ</p><p>Apple 二</p>"
+           "<a name=\"b\"></a><p>りんご 三</p><p>apple 四</p></body></html>";
+    FakeMessages messages;
+    QtHelpViewer help(messages, {tempPath(dir)});
+    help.showIndex("CELDO.HLP");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.window()));
+    ASSERT_NE(help.findBar(), nullptr);
+    EXPECT_FALSE(help.findBar()->isVisible());
+    FindBar bar{help};
+    QWidget *text = help.browser();
+
+    bar.find(QString::fromUtf8("りんご"));
+    EXPECT_EQ(bar.foundIn(QString::fromUtf8("りんご")).toStdString(), "りんご 一");
+    EXPECT_EQ(bar.note().toStdString(), "");
+    QTest::keyClick(&bar.field(), Qt::Key_F3);
+    EXPECT_EQ(bar.foundIn(QString::fromUtf8("りんご")).toStdString(), "りんご 三");
+    // F3 goes on from the text as well.
+    QTest::keyClick(text, Qt::Key_F3);
+    EXPECT_EQ(bar.foundIn(QString::fromUtf8("りんご")).toStdString(), "りんご 一");
+    EXPECT_EQ(bar.note().toStdString(), "先頭に戻って探しました。");
+    QTest::keyClick(text, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(bar.foundIn(QString::fromUtf8("りんご")).toStdString(), "りんご 三");
+    EXPECT_EQ(bar.note().toStdString(), "最後に戻って探しました。");
+
+    // Letters are found whatever their case.
+    bar.find(QStringLiteral("APPLE"));
+    EXPECT_EQ(bar.foundIn(QStringLiteral("APPLE")).toStdString(), "apple 四");
+    EXPECT_EQ(bar.note().toStdString(), "");
+    QTest::keyClick(&bar.field(), Qt::Key_F3);
+    EXPECT_EQ(bar.foundIn(QStringLiteral("APPLE")).toStdString(), "Apple 二");
+    EXPECT_EQ(bar.note().toStdString(), "先頭に戻って探しました。");
+    QTest::keyClick(&bar.field(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(bar.foundIn(QStringLiteral("APPLE")).toStdString(), "apple 四");
+    EXPECT_EQ(bar.note().toStdString(), "最後に戻って探しました。");
+
+    bar.find(QString::fromUtf8("ぶどう"));
+    EXPECT_EQ(bar.note().toStdString(), "検索文字はありませんでした。");
+    EXPECT_EQ(help.browser()->textCursor().selectedText(), QStringLiteral("apple"));
+
+    QTest::keyClick(&bar.field(), Qt::Key_Escape);
+    EXPECT_FALSE(help.findBar()->isVisible());
+    EXPECT_TRUE(help.window()->isVisible());
+    EXPECT_TRUE(help.browser()->hasFocus());
+    // F3 with the bar closed opens it and finds its text again.
+    QTest::keyClick(text, Qt::Key_F3);
+    EXPECT_TRUE(help.findBar()->isVisible());
+    EXPECT_EQ(bar.note().toStdString(), "検索文字はありませんでした。");
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(help.findBar()->isVisible());
+    EXPECT_TRUE(help.window()->isVisible());
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_FALSE(help.window()->isVisible());
+}
+
+// A find at the first opening, before, while or after the whole document is prepared behind
+// the section's picture, searches the whole document: from the section on, and round the end
+// to what lies before it.
+TEST(HelpViewer, AFindAtTheFirstOpeningSearchesTheWholeDocument)
+{
+    const QString title = QString::fromUtf8("カンマ区切りのテキストファイル");
+    for (FirstUse moment : {FirstUse::AtOnce, FirstUse::WhileLayingOut, FirstUse::WhenPrepared}) {
+        SCOPED_TRACE(static_cast<int>(moment));
+        FakeMessages messages;
+        QtHelpViewer help(messages, {shippedHelpFolder()});
+        help.showSection("CELDO.HLP", "merge");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help.window()));
+        const QString first = help.browser()->toPlainText();
+        ASSERT_FALSE(first.contains(title));
+        ASSERT_TRUE(runEventsUntil(help, moment, first));
+        FindBar bar{help};
+        // From the section on: its own title first.
+        bar.find(QString::fromUtf8("並順結合画面"));
+        EXPECT_TRUE(help.showsWholeDocument());
+        EXPECT_TRUE(help.browser()->viewport()->updatesEnabled());
+        const int section = help.browser()->toPlainText().indexOf(first.left(first.size() - 1));
+        ASSERT_GE(section, 0);
+        EXPECT_EQ(help.browser()->textCursor().selectionStart(), section);
+        EXPECT_EQ(bar.note().toStdString(), "");
+        // Round the end to what lies before the section.
+        bar.find(title);
+        EXPECT_TRUE(bar.foundIn(title).startsWith(QString::fromUtf8("Celdo は、")))
+            << bar.foundIn(title).toStdString();
+        EXPECT_EQ(bar.note().toStdString(), "先頭に戻って探しました。");
     }
 }
 
