@@ -19,3 +19,16 @@ if [ -z "$help" ]; then
   exit 1
 fi
 echo "help window: $(xdotool getwindowname "$help")"
+
+# Ctrl+F opens the find bar: the first Esc closes the bar, the window stays; the next Esc
+# closes the window.
+shown() { xdotool search --onlyvisible --name 'Celdo ﾍﾙﾌﾟ' >/dev/null 2>&1; }
+xdotool windowfocus --sync "$help"
+xdotool key --delay 300 ctrl+f Escape
+sleep 1
+shown || { echo "Esc in the help window's find bar closed the window"; exit 1; }
+xdotool windowfocus --sync "$help"
+xdotool key Escape
+for _ in $(seq 1 40); do shown || break; sleep 0.25; done
+if shown; then echo "Esc with the find bar closed left the help window open"; exit 1; fi
+echo "help window: find bar opened by Ctrl+F and closed by Esc"
