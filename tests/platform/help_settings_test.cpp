@@ -439,7 +439,6 @@ TEST(HelpViewer, TheShippedDocumentNamesEveryCommandOfTheMainWindow)
                                 "グリッド表示設定(&G)...",
                                 "各種設定(&O)...",
                                 "ﾍﾙﾌﾟ表示(&C)",
-                                // The help window's own find.
                                 "検索(&F):",
                                 "Shift+F3",
                                 "F4",
