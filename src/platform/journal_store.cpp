@@ -221,8 +221,8 @@ std::vector<LeftJournal> JournalStore::leftJournals(bool wantOrphans, const std:
     // Only the user's own real folder is read: through a link, or in another user's folder,
     // the cut rewrites removed below would be someone else's files.
     FolderRefusal refused;
-    FileDescriptor folder =
-        m_folder.empty() ? FileDescriptor() : openOwnFolder(m_folder, 1, false, refused);
+    FileDescriptor folder = m_folder.empty() ? FileDescriptor()
+                                             : openOwnFolder(m_folder, 1, false, refused);
     DIR *d = folder ? ::fdopendir(folder.get()) : nullptr;
     if (!d)
         return {};

@@ -154,7 +154,7 @@ private:
     int m_fd = -1;
     bool m_unsynced = false;
     std::chrono::steady_clock::time_point m_syncBy;
-    FileDescriptor m_dir; // the folder, as it was checked when the journal was made
+    FileDescriptor m_dir;  // the folder, as it was checked when the journal was made
     bool m_failed = false; // journaling stopped until the next bind
     std::size_t m_boundGeneration = 0;
 

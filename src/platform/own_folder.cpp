@@ -71,8 +71,7 @@ FileDescriptor openOwnFolder(const std::string &path, std::size_t own, bool crea
             // O_NOFOLLOW answers a link with ELOOP (or ENOTDIR, with O_DIRECTORY), anything
             // else that is not a folder with ENOTDIR.
             if ((err == ELOOP || err == ENOTDIR)
-                && ::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0
-                && S_ISLNK(st.st_mode))
+                && ::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
                 return refuse(why, at, err, kSymbolicLinkReason);
             return refuse(why, at, err);
         }

@@ -1,14 +1,14 @@
 #include <atomic>
-#include <functional>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -287,8 +287,9 @@ TEST_F(JournalStoreTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
     const fs::path theirs = top / "theirs";
     const pid_t ended = endedProcess();
     const std::string left = leaveJournal(theirs, ended);
-    const std::string cut = theirs / ("0123456789abcdef." + file_writing::machineName() + "-"
-                                      + std::to_string(ended) + ".journal.new");
+    const std::string cut = theirs
+                            / ("0123456789abcdef." + file_writing::machineName() + "-"
+                               + std::to_string(ended) + ".journal.new");
     std::ofstream(cut) << "cut";
     const auto untouched = [&] {
         EXPECT_TRUE(fs::exists(left));

@@ -1159,7 +1159,8 @@ struct MessagesDuringSave : FakeMessages {
     MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override
     {
         std::ifstream in(file, std::ios::binary);
-        fileAtShow.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        fileAtShow.emplace_back(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
         return FakeMessages::show(kind, text, buttons);
     }
 };

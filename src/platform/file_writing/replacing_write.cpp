@@ -178,13 +178,15 @@ bool nameAsOldContent(std::string &copy, const std::string &copyFolder, const st
     return true;
 }
 
+// Told by a save in place when the pointer to its copy cannot be left (setCopyPointerWarning).
+using PointerWarning = std::function<void(const CopyPointerFailure &)>;
+
 // Writes and syncs a full copy of the old content of target before a write in place of
 // newBytes; its name records their size and checksum, by which a later start tells a save
 // that finished from one cut off. The copy lies beside the file, where the user finds it
 // after a crash; a folder the user cannot write takes it in the temporary folder. Its path,
-// or empty (and nothing left behind) with err set on failure.
-using PointerWarning = std::function<void(const CopyPointerFailure &)>;
-
+// or empty (and nothing left behind) with err set on failure. pointerWarning is told when the
+// copy's pointer cannot be left for a file with several names.
 std::string writeOldContentCopy(const std::string &target, const struct stat &old,
                                 const std::string &oldBytes, const std::string &newBytes, int &err,
                                 const PointerWarning *pointerWarning)
