@@ -1,4 +1,6 @@
 // The only place where the real platform services are made and handed to the windows.
+#include <csignal>
+
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -27,6 +29,9 @@
 
 int main(int argc, char **argv)
 {
+    // A write past the file size limit (ulimit -f), of the journal or of a save, fails with
+    // EFBIG and is told like a full disk, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The parameters are counted as the user gave them. Qt would take its own options
     // ("-reverse", "-style" …) out of argv and act on them, so it is given the program's
     // name alone; its settings stay reachable through its environment variables

@@ -91,7 +91,7 @@ void MainWindow::warnJournalFailure()
         return;
     m_pf.messages.show(MsgKind::Warning,
                        kCannotJournal + shownPath(f->path) + kCannotJournalEnd + kLfCr + "   "
-                           + systemReason(f->error) + kLfCr + kNotJournaled,
+                           + f->reason + kLfCr + kNotJournaled,
                        MsgButtons::Abort);
 }
 

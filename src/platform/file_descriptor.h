@@ -20,6 +20,13 @@ public:
     explicit operator bool() const { return m_fd >= 0; }
     // Closes now, without a word on failure.
     void reset();
+    // Hands the descriptor over (to a directory stream, say): this one holds none any more.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now; false, with err set to the system's error number, when the close failed.
     bool close(int &err);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include "platform/file_writing/temporary_names.h"
+#include "platform/own_folder.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -99,6 +102,53 @@ void syncFolder(const std::string &folder)
     }
 }
 
+// Opens the journal's file name in the folder dir for appending, made 0600 when it is not
+// there. The open itself takes O_NOFOLLOW and O_NONBLOCK: a link in its place is not
+// followed, and a named pipe (whose open would wait for a reader for ever) does not block;
+// anything but a regular file of the user's is refused before a byte is written, and only
+// then is the file emptied. On failure -1, with error and reason saying why.
+int openJournalFile(int dir, const std::string &name, int &error, std::string &reason)
+{
+    int fd;
+    do {
+        fd = ::openat(dir, name.c_str(),
+                      O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    } while (fd < 0 && errno == EINTR);
+    struct stat st;
+    if (fd < 0) {
+        error = errno;
+        reason = systemReason(error);
+        // A link answers ELOOP, a named pipe without a reader ENXIO, a socket ENXIO too.
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode))
+                reason = kSymbolicLinkReason;
+            else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+                reason = kNotRegularFileReason;
+        }
+        return -1;
+    }
+    error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        reason = systemReason(error);
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = kNotRegularFileReason;
+    } else if (st.st_uid != ::geteuid()) {
+        reason = kOtherUsersReason;
+    } else {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if ((flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            || ::ftruncate(fd, 0) != 0 || ::fchmod(fd, 0600) != 0) {
+            error = errno;
+            reason = systemReason(error);
+        } else {
+            return fd;
+        }
+    }
+    ::close(fd);
+    return -1;
+}
+
 bool readFile(const std::string &path, std::string &out)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -128,8 +178,12 @@ bool readFile(const std::string &path, std::string &out)
 
 JournalStore::JournalStore(std::string folder) : m_folder(std::move(folder))
 {
-    if (!m_folder.empty())
-        m_thread = std::thread([this] { run(); });
+    if (m_folder.empty())
+        return;
+    // A write past the file size limit (ulimit -f) fails with EFBIG and is told like a full
+    // disk, rather than SIGXFSZ ending the program with the changes the journal holds.
+    std::signal(SIGXFSZ, SIG_IGN);
+    m_thread = std::thread([this] { run(); });
 }
 
 JournalStore::~JournalStore()
@@ -164,9 +218,15 @@ std::string JournalStore::defaultFolder()
 std::vector<LeftJournal> JournalStore::leftJournals(bool wantOrphans, const std::string &path)
 {
     std::vector<std::pair<struct timespec, LeftJournal>> found;
-    DIR *d = m_folder.empty() ? nullptr : ::opendir(m_folder.c_str());
+    // Only the user's own real folder is read: through a link, or in another user's folder,
+    // the cut rewrites removed below would be someone else's files.
+    FolderRefusal refused;
+    FileDescriptor folder = m_folder.empty() ? FileDescriptor()
+                                             : openOwnFolder(m_folder, 1, false, refused);
+    DIR *d = folder ? ::fdopendir(folder.get()) : nullptr;
     if (!d)
         return {};
+    folder.release(); // the stream closes it
     std::vector<std::string> names;
     // NOLINTNEXTLINE(concurrency-mt-unsafe): the stream is this function's own
     while (const dirent *e = ::readdir(d))
@@ -452,6 +512,11 @@ void JournalStore::removeOwn()
 
 void JournalStore::fail(const std::string &path, int error)
 {
+    fail(path, error, systemReason(error));
+}
+
+void JournalStore::fail(const std::string &path, int error, const std::string &reason)
+{
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -460,7 +525,7 @@ void JournalStore::fail(const std::string &path, int error)
         return;
     m_failed = true;
     const std::lock_guard<std::mutex> guard(m_lock);
-    m_failure = JournalFailure{path, error};
+    m_failure = JournalFailure{path, error, reason};
     m_failureGeneration = m_boundGeneration;
     if (m_failureListener)
         m_failureListener();
@@ -468,37 +533,13 @@ void JournalStore::fail(const std::string &path, int error)
 
 bool JournalStore::prepareFolder()
 {
-    if (m_folderReady)
-        return true;
-    // Every missing folder on the way is made the user's own, as the XDG folders are.
-    for (std::size_t slash = m_folder.find('/', 1);; slash = m_folder.find('/', slash + 1)) {
-        const std::string part = m_folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            fail(part, errno);
-            return false;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat st;
-    if (::lstat(m_folder.c_str(), &st) != 0) {
-        fail(m_folder, errno);
-        return false;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        fail(m_folder, ENOTDIR);
-        return false;
-    }
-    if (st.st_uid != ::geteuid()) {
-        fail(m_folder, EACCES);
-        return false;
-    }
-    if ((st.st_mode & 0777) != 0700 && ::chmod(m_folder.c_str(), 0700) != 0) {
-        fail(m_folder, errno);
-        return false;
-    }
-    m_folderReady = true;
-    return true;
+    // Checked again for every journal made, and kept open for it: the journal is made in the
+    // folder that was checked.
+    FolderRefusal why;
+    m_dir = openOwnFolder(m_folder, 1, true, why);
+    if (!m_dir)
+        fail(why.path, why.error, why.reason);
+    return static_cast<bool>(m_dir);
 }
 
 bool JournalStore::ensureOpen()
@@ -507,15 +548,16 @@ bool JournalStore::ensureOpen()
         return true;
     if (m_failed || !m_file.empty() || !prepareFolder())
         return false; // a journal that failed stays off until the document is bound again
-    const std::string file = m_folder + "/" + fileHash(m_header) + "." + file_writing::machineName()
-                             + "-" + std::to_string(::getpid()) + std::string(kSuffix);
-    const int fd = ::open(file.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string name = fileHash(m_header) + "." + file_writing::machineName() + "-"
+                             + std::to_string(::getpid()) + std::string(kSuffix);
+    const std::string file = m_folder + "/" + name;
+    int error = 0;
+    std::string reason;
+    const int fd = openJournalFile(m_dir.get(), name, error, reason);
     if (fd < 0) {
-        fail(file, errno);
+        fail(file, error, reason);
         return false;
     }
-    ::fchmod(fd, 0600);
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_file = file;

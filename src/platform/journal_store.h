@@ -15,6 +15,7 @@
 #include "core/edit_history.h"
 #include "core/journal.h"
 #include "core/text_lines.h"
+#include "platform/file_descriptor.h"
 
 // A journal another process left: its file and what it holds.
 struct LeftJournal {
@@ -37,10 +38,14 @@ struct LeftJournal {
 // size is rewritten as one snapshot of the document, written beside it, synced and renamed
 // over it, so that a crash during the rewrite leaves the old journal or the new one whole.
 // Nothing here blocks the user interface but flush(), which tests and the exit wait for.
-// Why this process's journal could not be written: the file (or the folder) and errno.
+// Why this process's journal could not be written: the file (or the folder), errno (0 when
+// the file or folder was there but refused) and the reason the warning gives: the system's,
+// or why the file or folder is not used (a symbolic link, not a regular file or not a folder,
+// another user's).
 struct JournalFailure {
     std::string path;
     int error = 0;
+    std::string reason;
 };
 
 class JournalStore {
@@ -87,6 +92,9 @@ public:
     // a folder that is not the user's), journaling stops for that document until it is bound
     // again. The first failure is kept for takeFailure and listener is called on the
     // journal's thread (with the store's lock held: it must only post to its own thread).
+    // The folder is used only when it is the user's own real folder (openOwnFolder): one
+    // that is a symbolic link or another user's is a failure of the folder, and nothing is
+    // made, read or removed in it.
     void setFailureListener(std::function<void()> listener);
     // The failure of the document bound now, once; nothing afterwards, nor for a failure of a
     // document bound before.
@@ -115,6 +123,9 @@ private:
     bool sync();
     // Journaling stops for the document bound; the first failure is told.
     void fail(const std::string &path, int error);
+    void fail(const std::string &path, int error, const std::string &reason);
+    // Opens (and makes, when missing) the folder, the user's own and closed to others, into
+    // m_dir; false when it cannot be used.
     bool prepareFolder();
     std::vector<LeftJournal> leftJournals(bool wantOrphans, const std::string &path);
 
@@ -143,7 +154,7 @@ private:
     int m_fd = -1;
     bool m_unsynced = false;
     std::chrono::steady_clock::time_point m_syncBy;
-    bool m_folderReady = false;
+    FileDescriptor m_dir;  // the folder, as it was checked when the journal was made
     bool m_failed = false; // journaling stopped until the next bind
     std::size_t m_boundGeneration = 0;
 

@@ -97,7 +97,7 @@ bool PosixTextFiles::writeLines(const std::string &path, const TextLines &lines,
     }
     if (!ends.afterLast && !lines.empty())
         bytes.resize(bytes.size() - end.size());
-    return writeFileAtomically(path, bytes, error, &notes);
+    return writeFileAtomically(path, bytes, error, &notes, &m_pointerWarning);
 }
 
 std::optional<std::string> PosixTextFiles::interruptedSaveCopy(const std::string &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +41,13 @@ std::string folderOf(const std::string &path);
 // ".a.csv.celdo-old-HOST-PID-DEV-INO-nSIZE-SUM-…" with the size and checksum of the new content);
 // each save first removes the new content that saves of ended processes of this machine left in the
 // folder. Its parts live in platform/file_writing/.
-bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
-                         std::vector<std::string> *notes = nullptr);
+// pointerWarning, when given and set, is called by a write in place of a file with several
+// names when the pointer to the copy of its old content could not be left in
+// $XDG_STATE_HOME/celdo/saves, before the file is written (TextFiles::setCopyPointerWarning).
+bool writeFileAtomically(
+    const std::string &path, const std::string &bytes, std::string &error,
+    std::vector<std::string> *notes = nullptr,
+    const std::function<void(const CopyPointerFailure &)> *pointerWarning = nullptr);
 
 class PosixTextFiles : public TextFiles {
 public:
@@ -70,4 +76,11 @@ public:
     bool restoreInterruptedSave(const std::string &path, const std::string &copy,
                                 std::string &error) override;
     void discardInterruptedSave(const std::string &copy) override;
+    void setCopyPointerWarning(std::function<void(const CopyPointerFailure &)> warn) override
+    {
+        m_pointerWarning = std::move(warn);
+    }
+
+private:
+    std::function<void(const CopyPointerFailure &)> m_pointerWarning;
 };

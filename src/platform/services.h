@@ -74,6 +74,15 @@ public:
 
 enum class InterruptedFile { Cut, Unknown };
 
+// A save in place of a file with several names could not leave the pointer by which the
+// file's names in other folders find the copy of its old content: the folder of the
+// pointers, the reason (the system's, or why the folder is not used) and the copy.
+struct CopyPointerFailure {
+    std::string folder;
+    std::string reason;
+    std::string copy;
+};
+
 class TextFiles {
 public:
     virtual ~TextFiles() = default;
@@ -115,6 +124,14 @@ public:
     virtual bool restoreInterruptedSave(const std::string &path, const std::string &copy,
                                         std::string &error) = 0;
     virtual void discardInterruptedSave(const std::string &copy) = 0;
+    // Called by a save in place of a file with several names once the copy of its old content
+    // is whole and before a byte of the file changes, when the pointer to the copy could not
+    // be left; the save then goes on. Empty: nobody is told. A service without such saves
+    // never calls it.
+    virtual void setCopyPointerWarning(std::function<void(const CopyPointerFailure &)> warn)
+    {
+        (void)warn;
+    }
 };
 
 // What reading the settings file found. A file that is there but cannot be read is not a

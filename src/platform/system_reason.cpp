@@ -4,6 +4,8 @@
 #include <cstring>
 
 const char *const kNotRegularFileReason = "通常のファイルではありません";
+const char *const kSymbolicLinkReason = "シンボリックリンクです";
+const char *const kOtherUsersReason = "ほかのユーザーのものです";
 
 namespace {
 

@@ -13,11 +13,28 @@ void warnCannotWrite(Messages &msgs, const std::string &path, const std::string 
               MsgButtons::Abort);
 }
 
+void warnCopyPointerFailure(Messages &msgs, const CopyPointerFailure &failure)
+{
+    msgs.show(MsgKind::Warning,
+              "   保存前の内容の場所を " + displayPath(failure.folder).toStdString()
+                  + " に書き込めません。" + kLfCr + "   " + failure.reason + kLfCr
+                  + "   保存が途中で終わったときは、保存前の内容が "
+                  + displayPath(failure.copy).toStdString() + " に残ります。" + kLfCr
+                  + "   このファイルをほかの名前（ハードリンク）で開いたときには、それを戻すかどう"
+                    "か尋ねられません。           ",
+              MsgButtons::Ok);
+}
+
 bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines, LineEnds ends)
 {
     std::string error;
     std::vector<std::string> notes;
-    if (!pf.files.writeLines(path, lines, error, ends, notes)) {
+    // Told during the save, before the file changes: after it the copy is gone anyway.
+    pf.files.setCopyPointerWarning(
+        [&pf](const CopyPointerFailure &failure) { warnCopyPointerFailure(pf.messages, failure); });
+    const bool written = pf.files.writeLines(path, lines, error, ends, notes);
+    pf.files.setCopyPointerWarning(nullptr);
+    if (!written) {
         warnCannotWrite(pf.messages, path, error);
         return false;
     }

@@ -10,9 +10,15 @@ class QWidget;
 // The refusal of a file that could not be written: its path and the system's reason.
 void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error);
 
+// The warning of a save in place whose copy of the old content the file's other names cannot
+// find (its pointer could not be left): the folder, the reason and where the copy lies.
+void warnCopyPointerFailure(Messages &msgs, const CopyPointerFailure &failure);
+
 // Writes lines to path for a command of the user. A file that cannot be written is reported
 // with its path and the system's reason (false); a save that succeeded but could not keep
 // everything the file was, or cannot promise to survive a power loss, is told as a warning.
+// A save in place of a file with several names whose copy of the old content could not be
+// pointed to is told before the file changes (warnCopyPointerFailure), and goes on.
 bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lines,
                      LineEnds ends = LineEnd::CrLf);
 

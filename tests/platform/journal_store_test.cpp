@@ -3,15 +3,21 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/journal.h"
+#include "platform/file_writing/temporary_names.h"
 #include "platform/journal_store.h"
+#include "platform/system_reason.h"
 
 namespace {
 
@@ -32,6 +38,74 @@ struct JournalStoreTest : ::testing::Test {
     }
     ~JournalStoreTest() override { fs::remove_all(top); }
 };
+
+// A document of one line bound to store, whose change() the store journals.
+struct JournaledDocument {
+    JournalStore &store;
+    TextLines doc{std::vector<std::string>{"a,b"}};
+    EditHistory history;
+    char mark = 'a';
+    explicit JournaledDocument(JournalStore &s, const std::string &path = "/d/a.csv") : store(s)
+    {
+        history.setListener([this](const EditHistory::Change &c) { store.append(c, doc, c.then); });
+        journal::Header h;
+        h.path = path;
+        store.bind(h);
+    }
+    void change(std::size_t bytes = 10)
+    {
+        const TextLines before = doc;
+        doc[0] = std::string(bytes, ++mark);
+        history.record(before, {1, false}, doc, {1, false});
+    }
+};
+
+// The journal a process with the number pid would have left in folder for /d/a.csv: written
+// by this process, whose store ends without removing it (as a killed program's would), and
+// renamed.
+std::string leaveJournal(const fs::path &folder, pid_t pid)
+{
+    std::string mine;
+    {
+        JournalStore store(folder.string());
+        JournaledDocument d(store);
+        d.change();
+        store.flush();
+        mine = store.currentFile();
+    }
+    const std::string tail = "-" + std::to_string(::getpid()) + ".journal";
+    std::string theirs = mine.substr(0, mine.size() - tail.size()) + "-" + std::to_string(pid)
+                         + ".journal";
+    fs::rename(mine, theirs);
+    return theirs;
+}
+
+// The number of a process of ours that has ended and been reaped.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Runs body in a child process (where the journal's thread is its own), which ends with
+// body's result as its exit status; a child that blocks is ended by its alarm, so that a
+// store that hangs fails the test instead of hanging it. Gives the child's wait status.
+int inChild(const std::function<int()> &body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::alarm(20);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
 
 TEST_F(JournalStoreTest, AJournalPastTwiceTheDocumentIsRewrittenAsItsSnapshot)
 {
@@ -148,6 +222,144 @@ TEST_F(JournalStoreTest, AFailedWriteIsToldOnceAndTheNextBindJournalsAgain)
     store.bind(h);
     store.flush();
     EXPECT_FALSE(store.takeFailure());
+}
+
+// A process killed but not yet reaped by its parent (a zombie) still answers to its number;
+// its journal is a left one all the same.
+TEST_F(JournalStoreTest, AJournalOfAProcessNotYetReapedIsLeft)
+{
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, zombie, &info, WEXITED | WNOWAIT), 0); // ended, not reaped
+    const std::string left = leaveJournal(top / "state", zombie);
+    JournalStore store((top / "state").string());
+    const std::vector<LeftJournal> found = store.leftFor("/d/a.csv");
+    ::waitpid(zombie, nullptr, 0);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].file, left);
+}
+
+// A named pipe in the place of this process's own journal: the open neither blocks (no
+// reader) nor writes into it (a reader there); journaling stops as for any failure, told
+// with the pipe's path, and the store ends.
+TEST_F(JournalStoreTest, ANamedPipeAtTheJournalsNameIsRefusedWithoutBlocking)
+{
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader);
+        const fs::path folder = top / (reader ? "read" : "unread");
+        const int status = inChild([&] {
+            JournalStore store(folder.string());
+            JournaledDocument d(store);
+            d.change();
+            store.flush();
+            const std::string file = store.currentFile();
+            JournaledDocument again(store); // bound anew: the journal goes, its name stays
+            store.flush();
+            if (file.empty() || fs::exists(file) || ::mkfifo(file.c_str(), 0600) != 0)
+                return 10;
+            const int readEnd = reader ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+            again.change();
+            store.flush(); // returns: the journal's thread is not held in open()
+            const std::optional<JournalFailure> f = store.takeFailure();
+            if (!f)
+                return 11;
+            if (f->path != file || f->reason != kNotRegularFileReason)
+                return 12;
+            char byte;
+            if (reader && ::read(readEnd, &byte, 1) > 0)
+                return 13; // something was written into the pipe
+            struct stat st {};
+            if (::lstat(file.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                return 14; // the pipe is not the program's to remove
+            return 0;
+        });
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+// The journals' folder must be the user's own real folder: through a link, or in another
+// user's folder, nothing is read, removed or written, and the first change tells why.
+TEST_F(JournalStoreTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
+{
+    const fs::path theirs = top / "theirs";
+    const pid_t ended = endedProcess();
+    const std::string left = leaveJournal(theirs, ended);
+    const std::string cut = theirs
+                            / ("0123456789abcdef." + file_writing::machineName() + "-"
+                               + std::to_string(ended) + ".journal.new");
+    std::ofstream(cut) << "cut";
+    const auto untouched = [&] {
+        EXPECT_TRUE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(cut));
+        EXPECT_EQ(std::distance(fs::directory_iterator(theirs), fs::directory_iterator()), 2);
+    };
+
+    struct Case {
+        fs::path folder;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    fs::create_directory_symlink(theirs, top / "link");
+    cases.push_back({top / "link", kSymbolicLinkReason});
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        cases.push_back({theirs, kOtherUsersReason});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        JournalStore store(c.folder.string());
+        EXPECT_TRUE(store.leftFor("/d/a.csv").empty());
+        EXPECT_TRUE(store.orphans().empty());
+        JournaledDocument d(store);
+        d.change();
+        store.flush();
+        const std::optional<JournalFailure> f = store.takeFailure();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->path, c.folder.string());
+        EXPECT_EQ(f->reason, c.reason);
+        EXPECT_TRUE(store.currentFile().empty());
+        untouched();
+    }
+
+    // The user's own folder that others may enter is closed to them, and used.
+    ::chown(theirs.c_str(), ::geteuid(), ::getegid());
+    ::chmod(theirs.c_str(), 0755);
+    JournalStore store(theirs.string());
+    EXPECT_EQ(store.leftFor("/d/a.csv").size(), 1U);
+    EXPECT_FALSE(fs::exists(cut)); // a cut rewrite of an ended process goes
+    JournaledDocument d(store);
+    d.change();
+    store.flush();
+    EXPECT_FALSE(store.takeFailure());
+    EXPECT_FALSE(store.currentFile().empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700U);
+}
+
+// A write past the file size limit fails with EFBIG, told as any failure, rather than
+// SIGXFSZ ending the program: the store ignores the signal itself.
+TEST_F(JournalStoreTest, AWritePastTheFileSizeLimitIsAFailureNotTheProgramsEnd)
+{
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        JournalStore store((top / "state").string());
+        JournaledDocument d(store);
+        d.change();
+        store.flush();
+        const rlimit small{fs::file_size(store.currentFile()) + 100, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            return 10;
+        d.change(300);
+        store.flush();
+        const std::optional<JournalFailure> f = store.takeFailure();
+        return f && f->error == EFBIG && f->reason == systemReason(EFBIG) ? 0 : 11;
+    });
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

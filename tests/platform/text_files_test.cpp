@@ -29,6 +29,8 @@
 #include "platform/file_writing/writer_test_hooks.h"
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
+#include "support/fake_platform.h"
+#include "ui/file_writing.h"
 
 namespace {
 
@@ -1130,4 +1132,114 @@ TEST_F(TextFilesTest, ACopyIsFoundThroughANameOfTheFileInAnotherFolder)
               (state + "/celdo/saves/.gone.csv.celdo-old-h-1-1-1-AbCd12").c_str());
     EXPECT_EQ(files.interruptedSaveCopy(other), std::nullopt);
     EXPECT_TRUE(pointers().empty());
+}
+
+TEST_F(TextFilesTest, NewContentLeftByAProcessNotYetReapedIsRemoved)
+{
+    // Killed, not yet reaped by its parent (a zombie): its number still answers, but it has
+    // ended.
+    const pid_t zombie = ::fork();
+    if (zombie == 0)
+        ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, zombie, &info, WEXITED | WNOWAIT), 0);
+    put(file("a.csv"), "a");
+    put(file(".a.csv.celdo-new-" + host() + "-" + std::to_string(zombie) + "-AbCd12"), "new");
+    EXPECT_EQ(files.interruptedSaveCopy(file("a.csv")), std::nullopt);
+    ::waitpid(zombie, nullptr, 0);
+    EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+}
+
+namespace {
+
+// Keeps, with each box, what the saved file held when the box was shown.
+struct MessagesDuringSave : FakeMessages {
+    std::string file;
+    std::vector<std::string> fileAtShow;
+    MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override
+    {
+        std::ifstream in(file, std::ios::binary);
+        fileAtShow.emplace_back(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+        return FakeMessages::show(kind, text, buttons);
+    }
+};
+
+} // namespace
+
+// The folder of the pointers by which a file's other names find the copy of a save in place
+// must be the user's own real folder. When the pointer cannot be left there (the folder taken
+// by a file, a link, another user's), the save tells so before the file changes, naming the
+// folder, the reason and the copy, and goes on; nothing is put or removed in a linked folder.
+TEST_F(TextFilesTest, ASaveInPlaceWhosePointerCannotBeLeftIsToldBeforeTheFileChanges)
+{
+    ASSERT_EQ(::mkdir(file("sub").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(file("elsewhere").c_str(), 0700), 0);
+    const std::string target = file("a.csv"), other = file("sub/y.csv");
+    const std::string saves = state + "/celdo/saves";
+    const std::string planted = file("elsewhere/.gone.csv.celdo-old-h-1-1-1-AbCd12");
+    put(target, "old");
+    ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+    ASSERT_EQ(::symlink(file(".gone.csv.celdo-old-h-1-1-1-AbCd12").c_str(), planted.c_str()), 0);
+
+    struct Case {
+        const char *name;
+        std::function<void()> plant;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a file", [&] { put(saves, "x"); }, systemReason(ENOTDIR)},
+        {"a link", [&] { ::symlink(file("elsewhere").c_str(), saves.c_str()); },
+         kSymbolicLinkReason},
+    };
+    if (::geteuid() == 0)
+        cases.push_back({"another user's",
+                         [&] {
+                             ::mkdir(saves.c_str(), 0700);
+                             ::chown(saves.c_str(), kNobody, kNobody);
+                         },
+                         kOtherUsersReason});
+    FakePlatform fp;
+    MessagesDuringSave messages;
+    messages.file = other;
+    Platform pf{messages,    fp.dialogs, fp.modal,    fp.events, files,
+                fp.settings, fp.help,    fp.switcher, fp.screen};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(state);
+        std::filesystem::create_directories(state + "/celdo");
+        c.plant();
+        put(target, "old");
+        messages.clear();
+        messages.fileAtShow.clear();
+        messages.expect({MsgAnswer::Ok});
+        ASSERT_TRUE(writeFileOrWarn(pf, other, TextLines(std::vector<std::string>{"new"})));
+        EXPECT_EQ(contents(target), "new\r\n");
+        ASSERT_EQ(messages.shown.size(), 1U);
+        const std::string &text = messages.shown[0].text;
+        const std::string head = "   保存前の内容の場所を " + saves + " に書き込めません。\n\r   "
+                                 + c.reason + "\n\r   保存が途中で終わったときは、保存前の内容が "
+                                 + file("sub/.y.csv.celdo-old-");
+        const std::string tail = " に残ります。\n\r   このファイルをほかの名前（ハードリンク）"
+                                 "で開いたときには、それを戻すかどうか尋ねられません。           ";
+        EXPECT_EQ(text.rfind(head, 0), 0U) << text;
+        EXPECT_TRUE(text.size() > tail.size() && text.substr(text.size() - tail.size()) == tail)
+            << text;
+        EXPECT_EQ(messages.shown[0].kind, MsgKind::Warning);
+        EXPECT_EQ(messages.fileAtShow, std::vector<std::string>{"old"});
+        // The pointers of a folder that is not used are neither read nor cleared away.
+        EXPECT_EQ(files.interruptedSaveCopy(other), std::nullopt);
+        EXPECT_EQ(std::filesystem::symlink_status(planted).type(),
+                  std::filesystem::file_type::symlink);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("elsewhere")),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+
+    // Where the pointer can be left, nothing is said.
+    std::filesystem::remove_all(state);
+    messages.clear();
+    ASSERT_TRUE(writeFileOrWarn(pf, other, TextLines(std::vector<std::string>{"again"})));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(contents(target), "again\r\n");
 }

@@ -114,20 +114,20 @@ std::optional<std::string> interruptedSaveCopy(const std::string &path)
                 consider(f + "/" + entry, *l);
         }
     }
-    // A copy beside another name of the file, in another folder, is found by its pointer.
-    const std::string pointers = copyPointerFolder();
-    for (const std::string &entry :
-         pointers.empty() ? std::vector<std::string>{} : entriesOf(pointers)) {
-        const std::string pointer = pointers + "/" + entry;
+    // A copy beside another name of the file, in another folder, is found by its pointer;
+    // only pointers in the user's own real folder are read (and cleared away).
+    FolderRefusal refused;
+    const FileDescriptor pointers = openCopyPointerFolder(false, refused);
+    for (const std::string &entry : entriesOf(pointers)) {
         char buf[PATH_MAX];
-        const ssize_t n = ::readlink(pointer.c_str(), buf, sizeof buf);
+        const ssize_t n = ::readlinkat(pointers.get(), entry.c_str(), buf, sizeof buf);
         if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf)
             continue;
         const std::string copy(buf, static_cast<std::size_t>(n));
         struct stat cs;
         if (::lstat(copy.c_str(), &cs) != 0) {
             if (errno == ENOENT)
-                ::unlink(pointer.c_str()); // its copy is gone
+                ::unlinkat(pointers.get(), entry.c_str(), 0); // its copy is gone
             continue;
         }
         const std::optional<Leftover> l = parseLeftover(entry);

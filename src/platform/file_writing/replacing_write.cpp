@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -177,13 +178,18 @@ bool nameAsOldContent(std::string &copy, const std::string &copyFolder, const st
     return true;
 }
 
+// Told by a save in place when the pointer to its copy cannot be left (setCopyPointerWarning).
+using PointerWarning = std::function<void(const CopyPointerFailure &)>;
+
 // Writes and syncs a full copy of the old content of target before a write in place of
 // newBytes; its name records their size and checksum, by which a later start tells a save
 // that finished from one cut off. The copy lies beside the file, where the user finds it
 // after a crash; a folder the user cannot write takes it in the temporary folder. Its path,
-// or empty (and nothing left behind) with err set on failure.
+// or empty (and nothing left behind) with err set on failure. pointerWarning is told when the
+// copy's pointer cannot be left for a file with several names.
 std::string writeOldContentCopy(const std::string &target, const struct stat &old,
-                                const std::string &oldBytes, const std::string &newBytes, int &err)
+                                const std::string &oldBytes, const std::string &newBytes, int &err,
+                                const PointerWarning *pointerWarning)
 {
     const std::string folder = folderOf(target);
     const std::string copyFolder = ::access(folder.c_str(), W_OK | X_OK) == 0 ? folder
@@ -206,7 +212,12 @@ std::string writeOldContentCopy(const std::string &target, const struct stat &ol
         ::unlink(copy.c_str());
         return {};
     }
-    pointToCopy(copy);
+    // Without its pointer the copy is found by the file's names in its own folder alone: a
+    // file with other names is told of, before it changes, so that the user knows where the
+    // copy lies should the save be cut off.
+    FolderRefusal why;
+    if (!pointToCopy(copy, why) && old.st_nlink > 1 && pointerWarning && *pointerWarning)
+        (*pointerWarning)(CopyPointerFailure{why.path, why.reason, copy});
     return copy;
 }
 
@@ -237,7 +248,8 @@ bool overwrite(int fd, const std::string &bytes, int &err)
 // Writes the new content into the old file itself, after a synced copy of its old content,
 // from which the file is restored when the write fails.
 bool writeInPlace(const std::string &target, const struct stat &old, const std::string &bytes,
-                  std::string &error, std::vector<std::string> &notes)
+                  std::string &error, std::vector<std::string> &notes,
+                  const PointerWarning *pointerWarning)
 {
     int err = 0;
     FileDescriptor fd = openRegularFile(target, O_RDWR, error);
@@ -248,7 +260,7 @@ bool writeInPlace(const std::string &target, const struct stat &old, const std::
         error = systemReason(err);
         return false;
     }
-    const std::string copy = writeOldContentCopy(target, old, oldBytes, bytes, err);
+    const std::string copy = writeOldContentCopy(target, old, oldBytes, bytes, err, pointerWarning);
     if (copy.empty()) {
         error = systemReason(err);
         return false;
@@ -329,7 +341,8 @@ bool file_writing::overwriteInPlace(const std::string &target, const std::string
 }
 
 bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &error,
-                         std::vector<std::string> *notesOut)
+                         std::vector<std::string> *notesOut,
+                         const std::function<void(const CopyPointerFailure &)> *pointerWarning)
 {
     ignoreFileSizeSignal();
     std::vector<std::string> ignored;
@@ -353,7 +366,7 @@ bool writeFileAtomically(const std::string &path, const std::string &bytes, std:
             return false;
         // Replacing one name of a file with several would part it from the others.
         if (old.st_nlink > 1)
-            return writeInPlace(target, old, bytes, error, notes);
+            return writeInPlace(target, old, bytes, error, notes, pointerWarning);
     }
 
     const mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
@@ -361,7 +374,7 @@ bool writeFileAtomically(const std::string &path, const std::string &bytes, std:
     case Replace::Done:
         return true;
     case Replace::InPlace:
-        return writeInPlace(target, old, bytes, error, notes);
+        return writeInPlace(target, old, bytes, error, notes, pointerWarning);
     case Replace::Failed:
         break;
     }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/file_descriptor.h"
+#include "platform/system_reason.h"
 
 namespace file_writing {
 
@@ -206,15 +207,25 @@ bool processEnded(const Leftover &l)
         return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
         return true;
+    // A process killed but not yet reaped by its parent (a zombie, state Z; X while it is
+    // being reaped) still has its number but runs no more. The state follows the command
+    // name's closing parenthesis, which is looked for from the end: the name may hold one.
+    const std::string stat = smallFile("/proc/" + std::to_string(pid) + "/stat");
+    if (const std::size_t close = stat.rfind(')');
+        close != std::string::npos && close + 2 < stat.size()
+        && (stat[close + 2] == 'Z' || stat[close + 2] == 'X'))
+        return true;
     const std::string theirs = smallFile("/proc/" + std::to_string(pid) + "/comm");
     const std::string mine = smallFile("/proc/self/comm");
     return !theirs.empty() && !mine.empty() && theirs != mine;
 }
 
-std::vector<std::string> entriesOf(const std::string &folder)
+namespace {
+
+std::vector<std::string> entriesOfStream(DIR *d)
 {
     std::vector<std::string> names;
-    if (DIR *d = ::opendir(folder.c_str())) {
+    if (d) {
         // NOLINTNEXTLINE(concurrency-mt-unsafe): the stream is this function's own
         while (const dirent *e = ::readdir(d)) {
             if (e->d_name[0] == '.'
@@ -224,6 +235,24 @@ std::vector<std::string> entriesOf(const std::string &folder)
         ::closedir(d);
     }
     return names;
+}
+
+} // namespace
+
+std::vector<std::string> entriesOf(const std::string &folder)
+{
+    return entriesOfStream(::opendir(folder.c_str()));
+}
+
+std::vector<std::string> entriesOf(const FileDescriptor &dir)
+{
+    const int own = dir ? ::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0) : -1;
+    DIR *d = own >= 0 ? ::fdopendir(own) : nullptr;
+    if (!d && own >= 0)
+        ::close(own);
+    if (d)
+        ::rewinddir(d); // the copy shares its offset with dir, which another listing moved
+    return entriesOfStream(d);
 }
 
 std::string copyPointerFolder()
@@ -242,32 +271,40 @@ std::string copyPointerFolder()
     return base + "/celdo/saves";
 }
 
-void pointToCopy(const std::string &copy)
+FileDescriptor openCopyPointerFolder(bool create, FolderRefusal &why)
 {
     const std::string folder = copyPointerFolder();
-    if (folder.empty() || copy.empty() || copy[0] != '/')
-        return;
-    // Each folder on the way, the program's own ones closed to other users.
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        ::mkdir(part.c_str(), 0700);
-        if (slash == std::string::npos)
-            break;
+    if (folder.empty()) {
+        why = FolderRefusal{folder, ENOENT, systemReason(ENOENT)};
+        return FileDescriptor();
     }
-    const std::string pointer = folder + "/" + baseName(copy);
-    if (::symlink(copy.c_str(), pointer.c_str()) != 0)
-        return;
-    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir)
-        ::fsync(dir.get());
+    // The celdo folder and saves in it are the program's own; the ones above are the user's.
+    return openOwnFolder(folder, 2, create, why);
+}
+
+bool pointToCopy(const std::string &copy, FolderRefusal &why)
+{
+    if (copy.empty() || copy[0] != '/') {
+        why = FolderRefusal{copyPointerFolder(), EINVAL, systemReason(EINVAL)};
+        return false;
+    }
+    const FileDescriptor dir = openCopyPointerFolder(true, why);
+    if (!dir)
+        return false;
+    if (::symlinkat(copy.c_str(), dir.get(), baseName(copy).c_str()) != 0) {
+        why = FolderRefusal{copyPointerFolder(), errno, systemReason(errno)};
+        return false;
+    }
+    ::fsync(dir.get());
+    return true;
 }
 
 void removeCopy(const std::string &copy)
 {
     ::unlink(copy.c_str());
-    const std::string folder = copyPointerFolder();
-    if (!folder.empty())
-        ::unlink((folder + "/" + baseName(copy)).c_str());
+    FolderRefusal ignored;
+    if (const FileDescriptor dir = openCopyPointerFolder(false, ignored))
+        ::unlinkat(dir.get(), baseName(copy).c_str(), 0);
 }
 
 void removeLeftoverNewContent(const std::string &folder)

@@ -9,6 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/file_descriptor.h"
+#include "platform/own_folder.h"
+
 // The temporary files of a save are named after the file they are for and the process that
 // made them, ".a.csv.celdo-new-HOST-1234-XXXXXX" for new content and, for the copy of the old
 // content that a save in place makes, ".a.csv.celdo-old-HOST-1234-DEV-INO-nSIZE-SUM-XXXXXX"
@@ -71,11 +74,19 @@ std::vector<std::string> entriesOf(const std::string &folder);
 // ~/.local/state/celdo/saves), made 0700 when needed. By it a name of the file in another
 // folder (a hard link elsewhere) finds the copy too. Empty when there is no such place.
 std::string copyPointerFolder();
-// Leaves the pointer to copy (a path from the root); a pointer that cannot be made is left
-// out, as the copy beside the file is still found by the file's own folder.
-void pointToCopy(const std::string &copy);
+// That folder opened, when it and the celdo folder above it are the user's own real folders
+// (openOwnFolder); made when missing with create.
+FileDescriptor openCopyPointerFolder(bool create, FolderRefusal &why);
+// Leaves the pointer to copy (a path from the root). False, with why saying which folder and
+// why, when it cannot be made: the copy beside the file is still found by the file's own
+// folder, but not by a name of the file in another folder.
+bool pointToCopy(const std::string &copy, FolderRefusal &why);
 // Removes copy and its pointer.
 void removeCopy(const std::string &copy);
+
+// The entries of the open folder dir (the descriptor stays the caller's) whose names carry
+// the writer's mark.
+std::vector<std::string> entriesOf(const FileDescriptor &dir);
 
 // Removes the new content that saves of ended processes left in folder (a kill between the
 // link and the rename). Copies of old content are not removed here: they may be all that is
