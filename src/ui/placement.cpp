@@ -95,7 +95,8 @@ QRect frameClearOfRow(const QRect &area, const QSize &frame, int minHeight, cons
     const int areaEnd = area.top() + area.height();
     int height = std::min(frame.height(), area.height());
     // Only the row's part within the area counts: a row off the area cannot be covered.
-    const QRect row = keep & QRect(area.left(), area.top(), std::max(1, area.width()), area.height());
+    const QRect row = keep
+                      & QRect(area.left(), area.top(), std::max(1, area.width()), area.height());
     if (row.isEmpty())
         return QRect(left, areaEnd - height, width, height);
     const int above = row.top() - area.top();

@@ -169,9 +169,8 @@ TEST(FileDialogs, ASaveOpensInTheFolderOfTheNameProposed)
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
     });
     closer.start(5);
-    const std::optional<std::string> chosen = dialogs.saveFile(&parent, "検索結果の保存",
-                                                              QFile::encodeName(proposed)
-                                                                  .toStdString());
+    const std::optional<std::string> chosen = dialogs.saveFile(
+        &parent, "検索結果の保存", QFile::encodeName(proposed).toStdString());
     closer.stop();
     EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(name, QString::fromUtf8("顧客_検索結果.csv"));

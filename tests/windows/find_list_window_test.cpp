@@ -106,8 +106,8 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
         EXPECT_FALSE(d.isVisible());
     });
     // The find dialog says what it asks for.
-    EXPECT_EQ(fp.modal.shownTitles, (std::vector<std::string>{"Celdo (検索一覧)",
-                                                              "Celdo (検索結果)    東京都 : 3 行"}));
+    EXPECT_EQ(fp.modal.shownTitles,
+              (std::vector<std::string>{"Celdo (検索一覧)", "Celdo (検索結果)    東京都 : 3 行"}));
     // The text is the last find's: find again goes on from the selected line.
     EXPECT_EQ(w->state().FindHistory[1], sj("東京都"));
     EXPECT_TRUE(action("MenuReFind")->isEnabled());
@@ -178,8 +178,8 @@ TEST_F(FindListTest, SaveWritesTheHeaderAndTheLinesListedAndLeavesTheDocument)
         QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
         // Proposed beside the document, after its name.
-        EXPECT_EQ(fp.dialogs.lastSaveInitial, pathFromQString(QString::fromUtf8(
-                                                  "/d/customers_検索結果.csv")));
+        EXPECT_EQ(fp.dialogs.lastSaveInitial,
+                  pathFromQString(QString::fromUtf8("/d/customers_検索結果.csv")));
         // The document's own file is refused, under its name as through another one.
         fp.dialogs.saveAnswers.push_back(std::string("/d/customers.csv"));
         fp.messages.expect({MsgAnswer::Abort});
@@ -229,8 +229,8 @@ TEST_F(FindListTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(fp.messages.shown[2].text,
               "    /d/old.CSV は既に存在します。\n\r    置き換えますか。           ");
     EXPECT_EQ(fp.files.files["/d/old.csv"], old);
-    EXPECT_EQ(fp.files.files["/d/old.CSV"], fileOf({kCustomers[0], kCustomers[1], kCustomers[3],
-                                                     kCustomers[4]}));
+    EXPECT_EQ(fp.files.files["/d/old.CSV"],
+              fileOf({kCustomers[0], kCustomers[1], kCustomers[3], kCustomers[4]}));
 }
 
 TEST(FindListSaveName, TheDocumentsNameWithoutItsExtensionInItsFolder)
@@ -319,12 +319,11 @@ TEST_P(FindListSightTest, TheSelectedLineStaysInSight)
         expectClear(d, "opened");
         // A line under the window, one far down the document, the first and the last: each
         // stays in sight, the window moving where it must.
-        for (int row : {0, 20, 1, 38, 2})
-            {
-                choose(d, row);
-                ASSERT_EQ(w->selectedLine(), 3 * (row + 1));
-                expectClear(d, "line " + std::to_string(w->selectedLine()) + " chosen");
-            }
+        for (int row : {0, 20, 1, 38, 2}) {
+            choose(d, row);
+            ASSERT_EQ(w->selectedLine(), 3 * (row + 1));
+            expectClear(d, "line " + std::to_string(w->selectedLine()) + " chosen");
+        }
         d.reject();
     });
 }
