@@ -280,7 +280,11 @@ private:
     void searchFrom(int from, Direction direction = Direction::Down);
     // The find dialog, opened with the most recent text; true when it left a text to search
     // for in FindText. Closed by its close box it leaves that most recent text.
-    bool askFindText();
+    // The find dialog captioned for the find list when forList is set.
+    bool askFindText(bool forList = false);
+    // The selected line's row on the screen, in the view shown (the grid's current row
+    // while the grid is shown); empty when that row is not in sight.
+    QRect selectedRowOnScreen() const;
     // The grid shows the line selected in the list when it holds the open file; with a
     // column, that cell. Centred shows it as a find does.
     void gridFollows(int column = 0, bool centred = false);

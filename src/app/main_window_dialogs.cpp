@@ -139,12 +139,13 @@ void MainWindow::searchFrom(int from, Direction direction)
     pushRecent(m_st.FindHistory, m_st.FindText);
 }
 
-bool MainWindow::askFindText()
+bool MainWindow::askFindText(bool forList)
 {
     m_st.FindText = m_st.FindHistory[1];
     FindDialog *d = m_windows.find;
     if (!d)
         return false;
+    d->setForList(forList);
     d->place();
     // Closed by its close box, the dialog leaves FindText as set above: the most recent
     // text is searched again.
@@ -173,9 +174,28 @@ void MainWindow::findPrevious()
     searchFrom(current < 0 ? -1 : current - 1, Direction::Up);
 }
 
+QRect MainWindow::selectedRowOnScreen() const
+{
+    const bool grid = gridVisible();
+    const QAbstractItemView *view = grid ? static_cast<const QAbstractItemView *>(m_grid)
+                                         : static_cast<const QAbstractItemView *>(m_list);
+    const int line = selectedLine();
+    const QModelIndex index = grid ? m_grid->currentIndex()
+                                   : (line < 0 ? QModelIndex() : m_listModel->index(line, 0));
+    if (!index.isValid())
+        return {};
+    const QWidget *port = view->viewport();
+    // The whole row of the line, as far as the view shows it.
+    QRect row = view->visualRect(index);
+    row = QRect(0, row.top(), port->width(), row.height()) & port->rect();
+    if (row.isEmpty())
+        return {};
+    return QRect(port->mapToGlobal(row.topLeft()), row.size());
+}
+
 void MainWindow::findList()
 {
-    if (!askFindText())
+    if (!askFindText(true))
         return;
     // The text is the last find's, for find again and find previous as well.
     pushRecent(m_st.FindHistory, m_st.FindText);
@@ -185,6 +205,7 @@ void MainWindow::findList()
         return;
     list->place();
     list->setChooseListener([this](int line) { showFoundLine(line); });
+    list->setSelectedRowSource([this] { return selectedRowOnScreen(); });
     if (!list->run())
         m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
 }

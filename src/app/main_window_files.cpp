@@ -359,11 +359,7 @@ void MainWindow::saveUnderOtherName()
     // it.
     if (ownFile && (!overwriteChangedFile() || !overwriteDroppingBytes()))
         return;
-    if (!ownFile && m_pf.files.exists(name)
-        && m_pf.messages.show(MsgKind::Information,
-                              askReplaceExisting(displayPath(name).toStdString()),
-                              MsgButtons::YesNo)
-               != MsgAnswer::Yes)
+    if (!ownFile && !mayReplaceExisting(m_pf, name))
         return;
     if (writeDocument(name) && ownFile)
         ownFileWritten();

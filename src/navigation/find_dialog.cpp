@@ -4,9 +4,16 @@
 
 #include "navigation/recent_combo.h"
 
+namespace {
+
+constexpr const char *kCaption = "Celdo (検索)";
+constexpr const char *kListCaption = "Celdo (検索一覧)";
+
+} // namespace
+
 FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
     : AskDialog(st, pf,
-                Layout{"Celdo (検索)", QSize(442, 103), "検索文字", QRect(20, 15, 64, 20),
+                Layout{kCaption, QSize(442, 103), "検索文字", QRect(20, 15, 64, 20),
                        QRect(5, 40, 92, 20), QRect(105, 10, 200, 26), kMaxBytes, 320},
                 parent)
 {
@@ -18,6 +25,11 @@ FindDialog::FindDialog(DocumentState &st, Platform &pf, QWidget *parent)
     m_foldWidth->setObjectName(QStringLiteral("CheckFoldWidth"));
     m_foldWidth->setGeometry(105, 44, 205, 22);
     watchKeys(m_foldWidth);
+}
+
+void FindDialog::setForList(bool forList)
+{
+    setWindowTitle(QString::fromUtf8(forList ? kListCaption : kCaption));
 }
 
 void FindDialog::fill()

@@ -16,6 +16,9 @@ class FindDialog : public AskDialog {
 public:
     static constexpr int kMaxBytes = 64;
     FindDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
+    // Captioned "Celdo (検索一覧)" when it asks for the find list's text, "Celdo (検索)"
+    // otherwise.
+    void setForList(bool forList);
 
 private:
     // The combo box from FindHistory, the check box from FindFoldWidth.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QAbstractListModel>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
@@ -16,6 +17,7 @@
 #include "core/find.h"
 #include "core/new_file.h"
 #include "platform/codec.h"
+#include "platform/window_fit.h"
 #include "ui/file_writing.h"
 #include "ui/line_list_view.h"
 #include "ui/placement.h"
@@ -34,6 +36,18 @@ constexpr QSize kDesignedSize(620, 300);
 constexpr char16_t kLineFeedMark = u'\u21B5';
 
 } // namespace
+
+std::string findListSaveName(const std::string &documentPath)
+{
+    const std::string suffix = pathFromQString(QString::fromUtf8("_検索結果.csv"));
+    if (documentPath.empty())
+        return pathFromQString(QDir::homePath() + QString::fromUtf8("/検索結果.csv"));
+    const std::size_t slash = documentPath.rfind('/');
+    const std::size_t nameBegin = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = documentPath.rfind('.');
+    const bool extension = dot != std::string::npos && dot > nameBegin;
+    return documentPath.substr(0, extension ? dot : documentPath.size()) + suffix;
+}
 
 // The hits as rows: the line's number right-aligned in five places, two blanks, the line.
 // Decoded only when a row is drawn, so a list of ten thousand lines is there at once.
@@ -86,6 +100,8 @@ FindListWindow::FindListWindow(DocumentState &st, Platform &pf, QWidget *parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setFont(uiFont(13));
     resize(kDesignedSize);
+    m_wanted = kDesignedSize;
+    m_placed = kDesignedSize;
 
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
@@ -124,7 +140,7 @@ bool FindListWindow::run()
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral("    ")
                    + cp932::decode(m_st.FindText) + QStringLiteral(" : ")
                    + QString::number(m_hits.size()) + QString::fromUtf8(" 行"));
-    placeLow();
+    placeClear(selectedRowOnScreen());
     selectRow(*m_list, 0);
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
@@ -134,11 +150,24 @@ bool FindListWindow::run()
     return true;
 }
 
-void FindListWindow::placeLow()
+QRect FindListWindow::selectedRowOnScreen() const
 {
-    // Down to the bottom of the free area, its frame included.
-    move(x(), m_pf.screen.available().bottom());
-    keepOnScreen(*this, m_pf.screen);
+    return m_selectedRow ? m_selectedRow() : QRect();
+}
+
+void FindListWindow::placeClear(const QRect &row)
+{
+    placeClearOfRow(*this, m_pf.screen, m_wanted, row);
+    m_placed = size();
+}
+
+void FindListWindow::done(int result)
+{
+    // A size the user gave the window is the one it opens at next; one the screen's
+    // shortness gave it is not.
+    if (isVisible() && !isMaximized() && !isMinimized() && size() != m_placed)
+        m_wanted = size();
+    ModalWindow::done(result);
 }
 
 void FindListWindow::chooseCurrent()
@@ -147,11 +176,18 @@ void FindListWindow::chooseCurrent()
     if (row < 0 || row >= static_cast<int>(m_hits.size()) || !m_choose)
         return;
     m_choose(m_hits[static_cast<std::size_t>(row)]);
+    // The line chosen is shown where the main list had it, or in the middle of the list: it
+    // may stand under the window, which then moves (and shortens) to leave it in sight.
+    const QRect shown = selectedRowOnScreen();
+    const QRect frame = geometry().marginsAdded(windowFrameMargins(*this));
+    if (!shown.isEmpty() && frame.intersects(shown) && !isMaximized())
+        placeClear(shown);
 }
 
 void FindListWindow::saveHits()
 {
-    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, kSaveTitle);
+    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, kSaveTitle,
+                                                               findListSaveName(m_st.FileName));
     if (!accepted)
         return;
     const std::string &name = *accepted;
@@ -163,6 +199,8 @@ void FindListWindow::saveHits()
         m_pf.messages.show(MsgKind::Warning, kOwnFile, MsgButtons::Abort);
         return;
     }
+    if (!mayReplaceExisting(m_pf, name))
+        return;
     writeFileOrWarn(m_pf, name, headerAndHits(m_st.FileLines, m_hits));
 }
 

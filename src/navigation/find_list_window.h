@@ -1,7 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <QRect>
+#include <QSize>
 
 #include "core/document_state.h"
 #include "platform/services.h"
@@ -11,6 +15,12 @@ class QListView;
 class QPushButton;
 class FindListModel;
 
+// The name the find list's save proposes for the lines of the document at documentPath: its
+// file name without the extension (the part from its last "." on, a leading "." excepted)
+// followed by "_検索結果.csv", in the document's folder; for a document without a file
+// "検索結果.csv" in the user's home folder.
+std::string findListSaveName(const std::string &documentPath);
+
 // The find list window ("Celdo (検索結果)"): every line of the document that holds the text
 // of the last find, each as its line number and the line, with their count in the caption.
 // Enter or a double click on a line hands it to the choose listener (the main window selects
@@ -19,8 +29,10 @@ class FindListModel;
 // document.
 //
 // Of DocumentState it reads FileLines, FileName, FindText and FindFoldWidth; it writes
-// nothing. It opens centred across and at the bottom of the screen, so that the main list's
-// middle, where a chosen line is shown, stays in sight.
+// nothing. It opens centred across the screen, clear of the main window's selected line:
+// at the bottom of the screen when it fits below that line's row, else at the top when it
+// fits above, else shortened to the larger part; a line chosen that comes to stand under the
+// window moves the window clear of it the same way.
 class FindListWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -29,6 +41,9 @@ public:
 
     // Called with the line chosen in the list.
     void setChooseListener(std::function<void(int)> listener) { m_choose = std::move(listener); }
+    // The screen rectangle of the main window's selected line (empty when it is not in sight),
+    // which the window keeps clear of.
+    void setSelectedRowSource(std::function<QRect()> source) { m_selectedRow = std::move(source); }
 
     // Finds every line and shows the window modally until it is closed. False, with nothing
     // shown, when no line holds the text.
@@ -36,6 +51,9 @@ public:
 
     // The lines listed, in order.
     const std::vector<int> &hits() const { return m_hits; }
+
+    // A size the user gave the window is kept for its next opening.
+    void done(int result) override;
 
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
@@ -45,9 +63,17 @@ private:
     void chooseCurrent();
     // The header line and the lines listed into a file chosen in the save dialog.
     void saveHits();
-    void placeLow();
+    // Clear of the row (screen coordinates), from the size the window is wanted at.
+    void placeClear(const QRect &row);
+    // The screen rectangle of the selected line, empty without one.
+    QRect selectedRowOnScreen() const;
 
     std::function<void(int)> m_choose;
+    std::function<QRect()> m_selectedRow;
+    // The size the window opens at (its designed one, or what the user made it), and the one
+    // the last placement gave it (less when the screen was short).
+    QSize m_wanted;
+    QSize m_placed;
     std::vector<int> m_hits;
     FindListModel *m_model = nullptr;
     QListView *m_list = nullptr;

@@ -109,7 +109,8 @@ std::optional<std::string> QtFileDialogs::saveFile(QWidget *parent, const std::s
     prepareCsvDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The dialog asks nothing about an existing file: the save commands overwrite it.
+    // The dialog asks nothing about an existing file: the save commands ask their own
+    // questions about it, after the checks of the name (a ".CSV" they append can name one).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!initialName.empty())
         dialog.selectFile(displayPath(initialName));

@@ -12,16 +12,6 @@
 
 namespace {
 
-QMargins frameOf(const QWidget &w)
-{
-    const QRect outer = w.frameGeometry();
-    const QRect inner = w.geometry();
-    if (w.testAttribute(Qt::WA_WState_Created) && outer != inner)
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    return QMargins(4, 30, 4, 4);
-}
-
 // Watches a window until its frame is known, then fits it once and goes.
 class RefitWhenFramed : public QObject {
 public:
@@ -45,6 +35,16 @@ private:
 
 } // namespace
 
+QMargins windowFrameMargins(const QWidget &w)
+{
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    if (w.testAttribute(Qt::WA_WState_Created) && outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return QMargins(4, 30, 4, 4);
+}
+
 void refitWhenFramed(QWidget &w)
 {
     new RefitWhenFramed(w);
@@ -52,7 +52,7 @@ void refitWhenFramed(QWidget &w)
 
 void limitWindowToArea(QWidget &w, const QRect &area)
 {
-    const QMargins m = frameOf(w);
+    const QMargins m = windowFrameMargins(w);
     const int most = area.width() - m.left() - m.right();
     const int tallest = area.height() - m.top() - m.bottom();
     if (w.width() > most || w.height() > tallest)
@@ -62,7 +62,7 @@ void limitWindowToArea(QWidget &w, const QRect &area)
 void fitWindowInArea(QWidget &w, const QRect &area)
 {
     limitWindowToArea(w, area);
-    const QMargins m = frameOf(w);
+    const QMargins m = windowFrameMargins(w);
     // The frame's corner is what move() takes; a window that its own minimum keeps larger
     // than the area keeps its title bar on it.
     const int frameWidth = w.width() + m.left() + m.right();

@@ -1,7 +1,12 @@
 #pragma once
 
+class QMargins;
 class QRect;
 class QWidget;
+
+// The frame the window manager draws around w: its own once w has been shown, before that
+// what the common desktops draw (a title bar and a thin border).
+QMargins windowFrameMargins(const QWidget &w);
 
 // Keeps a window within an area of the screen (the available area, without panels): a window
 // larger than the area is made as large as the area, its frame included, and one that sticks

@@ -11,11 +11,9 @@
 #include "core/line_check.h"
 #include "core/line_rules.h"
 #include "core/new_file.h"
-#include "platform/codec.h"
 #include "ui/byte_line_edit.h"
 #include "ui/field_sheet.h"
 #include "ui/file_writing.h"
-#include "ui/path_check.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
 
@@ -81,26 +79,13 @@ void NewFileWindow::clearNames()
 
 std::string NewFileWindow::choosePath()
 {
-    std::optional<std::string> chosen = m_pf.dialogs.saveFile(this, kSaveTitle, std::string());
-    if (!chosen || chosen->empty())
+    // A path is never cut: a cut one names another file. The new file is one header line:
+    // replacing a data file with it would lose the file, so an existing one is replaced only
+    // when the user says so.
+    const std::optional<std::string> path = chooseSaveName(m_pf, this, kSaveTitle);
+    if (!path || !mayReplaceExisting(m_pf, *path))
         return {};
-    std::string path = *chosen;
-    if (pathHasNoDot(path)
-        && m_pf.messages.show(MsgKind::Information, kAskExtension, MsgButtons::YesNo)
-               == MsgAnswer::Yes)
-        path += ".CSV";
-    // A path is never cut: a cut one names another file.
-    if (!acceptPath(path, m_pf.messages))
-        return {};
-    // The new file is one header line: replacing a data file with it would lose the file,
-    // so an existing one is replaced only when the user says so.
-    if (m_pf.files.exists(path)
-        && m_pf.messages.show(MsgKind::Information,
-                              askReplaceExisting(displayPath(path).toStdString()),
-                              MsgButtons::YesNo)
-               != MsgAnswer::Yes)
-        return {};
-    return path;
+    return *path;
 }
 
 void NewFileWindow::save()

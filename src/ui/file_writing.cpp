@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "ui/path_check.h"
+#include "ui/texts.h"
 
 void warnCannotWrite(Messages &msgs, const std::string &path, const std::string &error)
 {
@@ -47,8 +48,18 @@ bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lin
     return true;
 }
 
-std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title)
+std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title,
+                                          const std::string &proposed)
 {
-    const std::optional<std::string> chosen = pf.dialogs.saveFile(parent, title, std::string());
+    const std::optional<std::string> chosen = pf.dialogs.saveFile(parent, title, proposed);
     return chosen ? acceptSaveName(*chosen, pf.messages) : std::nullopt;
+}
+
+bool mayReplaceExisting(Platform &pf, const std::string &path)
+{
+    return !pf.files.exists(path)
+           || pf.messages.show(MsgKind::Information,
+                               askReplaceExisting(displayPath(path).toStdString()),
+                               MsgButtons::YesNo)
+                  == MsgAnswer::Yes;
 }

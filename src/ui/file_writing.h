@@ -23,6 +23,15 @@ bool writeFileOrWarn(Platform &pf, const std::string &path, const TextLines &lin
                      LineEnds ends = LineEnd::CrLf);
 
 // The name a save under a name the user chooses writes to: the file dialog titled title,
-// then the checks of the name (acceptSaveName). Empty when the dialog was cancelled or a
-// refusal was shown.
-std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title);
+// proposing proposed (a path: the dialog opens in its folder with its name filled in; empty:
+// no name), then the checks of the name (acceptSaveName). Empty when the dialog was
+// cancelled or a refusal was shown. It does not ask about an existing file: see
+// mayReplaceExisting.
+std::optional<std::string> chooseSaveName(Platform &pf, QWidget *parent, const std::string &title,
+                                          const std::string &proposed = std::string());
+
+// Whether a file the user named may be written: true when nothing of that name exists, or
+// when the user answers はい to "PATH は既に存在します。置き換えますか。" (askReplaceExisting).
+// Every write to a name the user chose asks it before it writes, after the checks of the
+// name; a save over the document's own file has its own questions instead.
+bool mayReplaceExisting(Platform &pf, const std::string &path);

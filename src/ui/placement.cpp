@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 void keepOnScreen(QWidget &w, const ScreenInfo &screen)
@@ -84,4 +86,41 @@ void recordPlacement(DocumentState &st, int n, const QWidget &w)
     st.PosTop[n] = static_cast<std::int16_t>(w.pos().y());
     st.PosWidth[n] = static_cast<std::int16_t>(w.width());
     st.PosHeight[n] = static_cast<std::int16_t>(w.height());
+}
+
+QRect frameClearOfRow(const QRect &area, const QSize &frame, int minHeight, const QRect &keep)
+{
+    const int width = std::min(frame.width(), area.width());
+    const int left = area.left() + (area.width() - width) / 2;
+    const int areaEnd = area.top() + area.height();
+    int height = std::min(frame.height(), area.height());
+    // Only the row's part within the area counts: a row off the area cannot be covered.
+    const QRect row = keep
+                      & QRect(area.left(), area.top(), std::max(1, area.width()), area.height());
+    if (row.isEmpty())
+        return QRect(left, areaEnd - height, width, height);
+    const int above = row.top() - area.top();
+    const int below = areaEnd - (row.top() + row.height());
+    if (height <= below)
+        return QRect(left, areaEnd - height, width, height);
+    if (height <= above)
+        return QRect(left, area.top(), width, height);
+    const int room = std::max(above, below);
+    height = std::min(area.height(), std::max(room, std::min(minHeight, height)));
+    if (below >= above)
+        return QRect(left, areaEnd - height, width, height);
+    return QRect(left, area.top(), width, height);
+}
+
+void placeClearOfRow(QWidget &w, const ScreenInfo &screen, const QSize &wanted, const QRect &keep)
+{
+    const QMargins m = windowFrameMargins(w);
+    const QSize edges(m.left() + m.right(), m.top() + m.bottom());
+    const int least = std::max(w.minimumSize().height(), w.minimumSizeHint().height());
+    const QRect frame = frameClearOfRow(screen.available(), wanted + edges, least + edges.height(),
+                                        keep);
+    w.resize(frame.size() - edges);
+    // The frame's corner is what move() takes.
+    w.move(frame.topLeft());
+    keepOnScreen(w, screen);
 }

@@ -3,6 +3,7 @@
 #include "core/document_state.h"
 #include "platform/services.h"
 
+class QRect;
 class QSize;
 class QWidget;
 
@@ -24,3 +25,14 @@ void keepOnScreen(QWidget &w, const ScreenInfo &screen);
 // window is in the normal state; a maximised or minimised window keeps the earlier place.
 // Whether it was maximised goes into PosMaximized (a minimised window leaves it as it was).
 void recordPlacement(DocumentState &st, int n, const QWidget &w);
+
+// The frame of a window that must leave a row of another window in sight (keep, in screen
+// coordinates; empty when there is none to keep): the frame (its wanted size, at most the
+// area's) centred across the area and set against the area's bottom when it fits below the
+// row, against its top when it fits above; otherwise as tall as the larger of the two parts
+// (but no less than minHeight) and set against that part's edge. A window at its least height
+// that fits neither part covers the row; nothing else does.
+QRect frameClearOfRow(const QRect &area, const QSize &frame, int minHeight, const QRect &keep);
+// Places and sizes w by frameClearOfRow in the screen's available area, wanting the window
+// size wanted (its frame added) and no less than its own minimum height.
+void placeClearOfRow(QWidget &w, const ScreenInfo &screen, const QSize &wanted, const QRect &keep);

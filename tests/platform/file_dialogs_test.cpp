@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,4 +133,49 @@ TEST(FileDialogs, EachOpeningShowsADialogBuiltAheadThatNoOpeningHasShown)
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown.back().parent, &other);
     closer.stop();
+}
+
+// A save proposing a path opens in that path's folder with its name filled in, and takes the
+// name as it stands; a file of that name is not asked about here (the commands ask).
+TEST(FileDialogs, ASaveOpensInTheFolderOfTheNameProposed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString proposed = dir.filePath(QString::fromUtf8("顧客_検索結果.csv"));
+    QFile existing(proposed);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QWidget parent;
+    QtFileDialogs dialogs;
+    QString folder;
+    QString name;
+    int questions = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            ++questions;
+            box->reject();
+            return;
+        }
+        auto *d = qobject_cast<QFileDialog *>(modal);
+        if (d && questions > 0)
+            d->reject(); // the dialog asked and stayed open
+        if (!d || !folder.isEmpty())
+            return;
+        folder = d->directory().absolutePath();
+        if (auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name = edit->text();
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    closer.start(5);
+    const std::optional<std::string> chosen = dialogs.saveFile(
+        &parent, "検索結果の保存", QFile::encodeName(proposed).toStdString());
+    closer.stop();
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(name, QString::fromUtf8("顧客_検索結果.csv"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QFile::encodeName(proposed).toStdString());
+    // No question of the dialog's own came between.
+    EXPECT_EQ(questions, 0);
 }

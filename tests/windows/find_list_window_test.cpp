@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "navigation/find_list_window.h"
 #include "navigation/recent_combo.h"
 #include "platform/codec.h"
+#include "platform/window_fit.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 
@@ -103,7 +105,9 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
         QTest::keyClick(resultList(d), Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(fp.modal.shownTitles.size(), 2u);
+    // The find dialog says what it asks for.
+    EXPECT_EQ(fp.modal.shownTitles,
+              (std::vector<std::string>{"Celdo (検索一覧)", "Celdo (検索結果)    東京都 : 3 行"}));
     // The text is the last find's: find again goes on from the selected line.
     EXPECT_EQ(w->state().FindHistory[1], sj("東京都"));
     EXPECT_TRUE(action("MenuReFind")->isEnabled());
@@ -126,8 +130,15 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
     });
     action("MenuFindList")->trigger();
     EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{kNotFound}));
-    EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (検索)");
+    EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (検索一覧)");
     EXPECT_TRUE(fp.modal.scripts.empty());
+
+    // The same dialog asked by 検索 has its own caption again.
+    fp.modal.then([](QDialog &d) {
+        QTest::keyClick(child<RecentCombo>(d, "ComboBox1")->edit(), Qt::Key_Escape);
+    });
+    action("MenuFind")->trigger();
+    EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (検索)");
 }
 
 TEST_F(FindListTest, EnterAndDoubleClickSelectTheLineAndLeaveTheWindowOpen)
@@ -166,6 +177,9 @@ TEST_F(FindListTest, SaveWritesTheHeaderAndTheLinesListedAndLeavesTheDocument)
         fp.dialogs.saveAnswers.push_back(std::string("/d/tokyo.csv"));
         QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
+        // Proposed beside the document, after its name.
+        EXPECT_EQ(fp.dialogs.lastSaveInitial,
+                  pathFromQString(QString::fromUtf8("/d/customers_検索結果.csv")));
         // The document's own file is refused, under its name as through another one.
         fp.dialogs.saveAnswers.push_back(std::string("/d/customers.csv"));
         fp.messages.expect({MsgAnswer::Abort});
@@ -190,5 +204,164 @@ TEST_F(FindListTest, SaveWritesTheHeaderAndTheLinesListedAndLeavesTheDocument)
     });
     EXPECT_EQ(fp.files.files["/d/header.CSV"], fileOf({lines[0]}));
 }
+
+TEST_F(FindListTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    openLines(kCustomers);
+    const std::string old = "1,2\r\n";
+    fp.files.files["/d/old.csv"] = old;
+    findList(sj("東京都"), [&](QDialog &d) {
+        fp.dialogs.saveAnswers.push_back(std::string("/d/old.csv"));
+        fp.messages.expect({MsgAnswer::No});
+        QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
+        EXPECT_TRUE(fp.files.written.empty());
+        // The ".CSV" appended on request names the file asked about.
+        fp.files.files["/d/old.CSV"] = old;
+        fp.dialogs.saveAnswers.push_back(std::string("/d/old"));
+        fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
+        QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_EQ(fp.messages.shown.size(), 3u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "    /d/old.csv は既に存在します。\n\r    置き換えますか。           ");
+    EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(fp.messages.shown[2].text,
+              "    /d/old.CSV は既に存在します。\n\r    置き換えますか。           ");
+    EXPECT_EQ(fp.files.files["/d/old.csv"], old);
+    EXPECT_EQ(fp.files.files["/d/old.CSV"],
+              fileOf({kCustomers[0], kCustomers[1], kCustomers[3], kCustomers[4]}));
+}
+
+TEST(FindListSaveName, TheDocumentsNameWithoutItsExtensionInItsFolder)
+{
+    const auto os = [](const char *utf8) { return pathFromQString(QString::fromUtf8(utf8)); };
+    const struct {
+        std::string document;
+        std::string proposed;
+    } cases[] = {
+        {"/d/customers.csv", os("/d/customers_検索結果.csv")},
+        {"/d/a.b.CSV", os("/d/a.b_検索結果.csv")},
+        {"/d.x/noext", os("/d.x/noext_検索結果.csv")},
+        {"/d/.hidden", os("/d/.hidden_検索結果.csv")},
+        {"data.csv", os("data_検索結果.csv")},
+        // Bytes that are no UTF-8 stay as they are.
+        {"/d/\x8c\xda\x8b\x71.csv", "/d/\x8c\xda\x8b\x71" + os("_検索結果.csv")},
+        {"", pathFromQString(QDir::homePath() + QString::fromUtf8("/検索結果.csv"))},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(findListSaveName(c.document), c.proposed) << c.document;
+}
+
+// Where the window opens and goes, on a screen of 1024 x 768 and on 1366 x 768 at a scale of 2
+// (683 x 384, a panel at the top), over the list and over the grid: never over the main
+// window's selected line.
+struct SightCase {
+    const char *name;
+    QSize screen;
+    QRect area;
+    bool grid;
+};
+
+void PrintTo(const SightCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FindListSightTest : public FindListTest, public ::testing::WithParamInterface<SightCase> {
+protected:
+    // The selected line's row on the screen, across the view shown.
+    QRect selectedRowOnScreen() const
+    {
+        const QAbstractItemView *view = GetParam().grid
+                                            ? static_cast<const QAbstractItemView *>(gridView())
+                                            : static_cast<const QAbstractItemView *>(list());
+        const QModelIndex i = GetParam().grid ? gridView()->currentIndex()
+                                              : list()->model()->index(w->selectedLine(), 0);
+        const QRect r = view->visualRect(i);
+        return QRect(view->viewport()->mapToGlobal(QPoint(0, r.top())),
+                     QSize(view->viewport()->width(), r.height()));
+    }
+    // Clear of the selected line and wholly on the free area, its frame included.
+    void expectClear(const QDialog &d, const std::string &when) const
+    {
+        const QRect frame = d.geometry().marginsAdded(windowFrameMargins(d));
+        const QRect row = selectedRowOnScreen();
+        EXPECT_FALSE(row.isEmpty()) << when;
+        EXPECT_FALSE(frame.intersects(row)) << when << ": window " << frame.top() << ".."
+                                            << frame.bottom() << ", line " << row.top();
+        EXPECT_TRUE(GetParam().area.contains(frame)) << when;
+    }
+};
+
+TEST_P(FindListSightTest, TheSelectedLineStaysInSight)
+{
+    fp.screen.screen = GetParam().screen;
+    fp.screen.area = GetParam().area;
+    // Every third line holds the text.
+    std::vector<std::string> lines{sj("番号,住所")};
+    for (int k = 1; k < 120; ++k)
+        lines.push_back(std::to_string(k) + (k % 3 == 0 ? sj(",東京都") : sj(",大阪府")));
+    openLines(lines);
+    if (GetParam().grid)
+        switchView();
+    // The lowest line in sight selected: the window opens above it.
+    const QAbstractItemView *view = GetParam().grid
+                                        ? static_cast<const QAbstractItemView *>(gridView())
+                                        : static_cast<const QAbstractItemView *>(list());
+    const int lowest = view->indexAt(QPoint(1, view->viewport()->height() - 12)).row();
+    ASSERT_GT(lowest, 3);
+    if (GetParam().grid)
+        gridView()->setCurrentGridRow(lowest + 1);
+    else
+        w->selectLine(lowest);
+    findList(sj("東京都"), [&](QDialog &d) {
+        expectClear(d, "opened");
+        // A line under the window, one far down the document, the first and the last: each
+        // stays in sight, the window moving where it must.
+        for (int row : {0, 20, 1, 38, 2}) {
+            choose(d, row);
+            ASSERT_EQ(w->selectedLine(), 3 * (row + 1));
+            expectClear(d, "line " + std::to_string(w->selectedLine()) + " chosen");
+        }
+        d.reject();
+    });
+}
+
+TEST_F(FindListTest, OpensAtTheSizeTheUserGaveItNotTheOneAShortScreenGaveIt)
+{
+    fp.screen.screen = QSize(683, 384);
+    fp.screen.area = QRect(0, 27, 683, 357);
+    std::vector<std::string> lines{sj("番号,住所")};
+    for (int k = 1; k < 60; ++k)
+        lines.push_back(std::to_string(k) + sj(",東京都"));
+    openLines(lines);
+    // A line in the middle of the list: the window is shortened to leave it in sight.
+    const int middle = list()->indexAt(QPoint(1, list()->viewport()->height() / 2)).row();
+    w->selectLine(middle);
+    findList(sj("東京都"), [](QDialog &d) {
+        EXPECT_LT(d.height(), 300);
+        d.reject();
+    });
+    // On a larger screen, with room below the line: the whole window, at its designed size.
+    fp.screen.screen = QSize(1024, 768);
+    fp.screen.area.reset();
+    findList(sj("東京都"), [](QDialog &d) {
+        EXPECT_EQ(d.size(), QSize(620, 300));
+        d.resize(500, 250); // the user makes it smaller
+        d.reject();
+    });
+    findList(sj("東京都"), [](QDialog &d) {
+        EXPECT_EQ(d.size(), QSize(500, 250));
+        d.reject();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FindListSightTest,
+    ::testing::Values(SightCase{"list_1024x768", {1024, 768}, {0, 0, 1024, 768}, false},
+                      SightCase{"list_scale2", {683, 384}, {0, 27, 683, 357}, false},
+                      SightCase{"grid_scale2", {683, 384}, {0, 27, 683, 357}, true}),
+    [](const ::testing::TestParamInfo<SightCase> &i) { return std::string(i.param.name); });
 
 } // namespace
