@@ -19,6 +19,7 @@
 #include "restructure/merge_window.h"
 #include "restructure/quote_window.h"
 #include "restructure/sort_window.h"
+#include "ui/line_list_view.h"
 #include "ui/texts.h"
 
 // ---- the windows on the document ------------------------------------------------------
@@ -250,6 +251,11 @@ void MainWindow::replaceText()
         return;
     case ReplaceResult::Outcome::Refused:
         m_pf.messages.show(MsgKind::Warning, refusalText(r.refusal), MsgButtons::Abort);
+        // The line the warning names becomes the selected one, in the list and the grid, so
+        // that the user sees what stopped the replacement.
+        markFound(-1);
+        selectRow(*m_list, r.refusal.line, RowSight::Centre);
+        gridFollows(0, true);
         return;
     case ReplaceResult::Outcome::Replaced:
         break;

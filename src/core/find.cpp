@@ -146,26 +146,75 @@ std::size_t matchIn(std::string_view line, std::string_view text, std::size_t an
     return kNoMatch;
 }
 
+// A text folded, with where each of its folded characters begins.
+struct FoldedText {
+    std::string bytes;
+    std::vector<std::uint16_t> origins;
+    // The walk of bytes gives the folded characters (core/width_fold.h).
+    bool walksAsFolded = true;
+
+    void fold(std::string_view text)
+    {
+        bytes.clear();
+        origins.clear();
+        walksAsFolded = foldWidth(text, bytes, &origins);
+    }
+    // A folded character begins at byte p (0 .. bytes.size()) where the character it was
+    // folded from changes.
+    bool startsAt(std::size_t p) const { return p == 0 || origins[p] != origins[p - 1]; }
+};
+
+// Where the first match begins in a folded line, or kNoMatch: the text's folded characters
+// are the line's from there on, one for one. For a line or a text whose bytes do not walk
+// as their folded characters (a lone lead byte before a folded one).
+std::size_t matchFoldedCharacters(const FoldedText &line, const FoldedText &text)
+{
+    const std::size_t n = text.bytes.size();
+    for (std::size_t at = 0; at + n <= line.bytes.size(); ++at) {
+        if (!line.startsAt(at) || line.bytes.compare(at, n, text.bytes) != 0)
+            continue;
+        std::size_t k = 1;
+        while (k <= n && line.startsAt(at + k) == text.startsAt(k))
+            ++k;
+        if (k > n)
+            return at;
+    }
+    return kNoMatch;
+}
+
 // One search: the text as the lines are compared with it, and how it is cut into characters.
 class Search {
 public:
     Search(const TextLines &lines, int from, int to, std::string_view text, FindRule rule)
+        : Search(text, rule)
+    {
+        m_anchor = anchorOf(lines, from, to, m_text);
+    }
+    // A search of one line.
+    Search(std::string_view text, FindRule rule)
         : m_rule(CharacterRule::cp932()), m_fold(rule.foldWidth)
     {
-        if (m_fold)
-            m_text = foldedWidth(text);
-        else
+        if (m_fold) {
+            m_foldedText.fold(text);
+            m_text = m_foldedText.bytes;
+        } else {
             m_text = text;
+        }
         m_shape = shapeOf(m_text, m_rule);
-        m_anchor = anchorOf(lines, from, to, m_text);
+        m_anchor = m_text.size() - 1;
     }
 
     // Where the match begins in the line as it is compared (folded or not), or kNoMatch.
+    // A line whose folded bytes walk as its folded characters, with a text whose do too, is
+    // compared as bytes by the rule of whole characters; otherwise character by character.
     std::size_t in(std::string_view line)
     {
         if (m_fold && mayFoldWidth(line)) {
             m_folded.clear();
-            foldWidth(line, m_folded);
+            if (!foldWidth(line, m_folded) || !m_foldedText.walksAsFolded) {
+                m_foldedLine.fold(line);
+                return matchFoldedCharacters(m_foldedLine, m_foldedText);
+            }
             line = m_folded;
         }
         return matchIn(line, m_text, m_anchor, m_shape, m_rule);
@@ -178,7 +227,9 @@ private:
     const CharacterRule &m_rule;
     bool m_fold;
     std::string m_text;
+    FoldedText m_foldedText;
     std::string m_folded;
+    FoldedText m_foldedLine;
     TextShape m_shape;
     std::size_t m_anchor = 0;
 };
@@ -235,22 +286,17 @@ std::optional<LineMatch> matchInLine(std::string_view line, std::string_view tex
 {
     if (text.empty())
         return std::nullopt;
-    std::string folded;
-    std::vector<std::uint16_t> origins;
-    const CharacterRule &chars = CharacterRule::cp932();
-    const std::string want = rule.foldWidth ? foldedWidth(text) : std::string(text);
-    std::string_view seen = line;
-    if (rule.foldWidth) {
-        foldWidth(line, folded, &origins);
-        seen = folded;
-    }
-    const std::size_t at = matchIn(seen, want, want.size() - 1, shapeOf(want, chars), chars);
+    Search search(text, rule);
+    const std::size_t at = search.in(line);
     if (at == kNoMatch)
         return std::nullopt;
-    if (!rule.foldWidth)
-        return LineMatch{at, want.size()};
+    if (!rule.foldWidth || !mayFoldWidth(line))
+        return LineMatch{at, search.textSize()};
+    std::string folded;
+    std::vector<std::uint16_t> origins;
+    foldWidth(line, folded, &origins);
     const std::size_t begin = origins[at];
-    return LineMatch{begin, origins[at + want.size()] - begin};
+    return LineMatch{begin, origins[at + search.textSize()] - begin};
 }
 
 void pushRecent(std::array<std::string, 4> &history, const std::string &text)

@@ -18,7 +18,9 @@
 // `from` starts at line 0.
 // How a text is found: byte for byte, or with half-width and full-width forms of a character
 // taken as one (core/width_fold.h), the lines and the text both folded before they are
-// compared, by the same rule of whole characters.
+// compared, by the same rule of whole characters: the folded characters of the text are
+// those of the line, each character of the line folded on its own. A byte that is no
+// character stays one of its own beside the character after it, folded or not.
 struct FindRule {
     bool foldWidth = false;
 };

@@ -103,7 +103,7 @@ bool mayFoldWidth(std::string_view text)
     return false;
 }
 
-void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_t> *origins)
+bool foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_t> *origins)
 {
     const CharacterRule &rule = CharacterRule::cp932();
     const std::size_t size = text.size();
@@ -115,6 +115,9 @@ void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_
     out.resize(start + 2 * size);
     auto *const first = reinterpret_cast<unsigned char *>(out.data() + start);
     unsigned char *o = first;
+    // Where the folded character after a lone lead byte begins, and whether one joined it.
+    const unsigned char *afterLoneLead = nullptr;
+    bool walksAsFolded = true;
     std::size_t i = 0;
     while (i < size) {
         unsigned char *const before = o;
@@ -146,7 +149,11 @@ void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_
             }
         } else {
             *o++ = c;
+            if (rule.isLead(c))
+                afterLoneLead = o;
         }
+        if (before == afterLoneLead && rule.pairs(before[-1], *before))
+            walksAsFolded = false;
         if (origins)
             origins->insert(origins->end(), static_cast<std::size_t>(o - before),
                             static_cast<std::uint16_t>(i));
@@ -155,6 +162,7 @@ void foldWidth(std::string_view text, std::string &out, std::vector<std::uint16_
     out.resize(start + static_cast<std::size_t>(o - first));
     if (origins)
         origins->push_back(static_cast<std::uint16_t>(size));
+    return walksAsFolded;
 }
 
 std::string foldedWidth(std::string_view text)

@@ -15,12 +15,17 @@
 // - A full-width letter, digit, sign or the ideographic space becomes its ASCII byte
 //   (Ａ → A, １ → 1, ！ → !, 　 → blank); letter case still counts (ａ is not A).
 // - Every other byte stays as it is.
-// The folded text never holds a byte the line did not have a character for, so a folded text
-// is again a CP932 text of whole characters.
+// The folded text never holds a byte the line did not have a character for. Its characters,
+// walked from its start, are the folded characters one for one, except after a byte that is
+// no character: a lead byte standing alone stays as it is, and the folded form of the
+// character after it may begin with a byte it pairs with (83 before ﾛ folds to 83 83 8D,
+// where the walk would see ャ). There the folded characters are told by their origins.
 
 // text folded, appended to out. With origins, one entry for each byte appended: the offset in
-// text where the character that byte belongs to starts; and a last entry, text.size().
-void foldWidth(std::string_view text, std::string &out,
+// text where the character that byte belongs to starts; and a last entry, text.size(). False
+// when the walk of the bytes appended would join a lone lead byte to the folded character
+// after it.
+bool foldWidth(std::string_view text, std::string &out,
                std::vector<std::uint16_t> *origins = nullptr);
 std::string foldedWidth(std::string_view text);
 

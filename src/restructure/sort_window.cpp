@@ -51,6 +51,8 @@ SortWindow::SortWindow(DocumentState &st, Platform &pf, QWidget *parent)
         const int top = kRowTop + kRowStep * k;
         const QString n = QString::number(k + 1);
         auto *label = new QLabel(QString::fromUtf8(labels[k]), this);
+        // The key's name, "第１キー", without its accelerator.
+        const QString key = label->text().section(QLatin1Char('('), 0, 0);
         label->setObjectName(QStringLiteral("LabelKey") + n);
         label->setGeometry(15, top + 3, 85, 20);
         m_item[k] = new ChoiceCombo(this);
@@ -61,10 +63,11 @@ SortWindow::SortWindow(DocumentState &st, Platform &pf, QWidget *parent)
         label->setBuddy(m_item[k]);
         m_order[k] = choiceBox(this, QStringLiteral("ComboOrder") + n, QRect(290, top, 75, 26),
                                {"昇順", "降順"});
-        m_order[k]->setAccessibleName(QString::fromUtf8("並び順"));
+        // A screen reader names each key's two boxes after the key they belong to.
+        m_order[k]->setAccessibleName(key + QString::fromUtf8("の並び順"));
         m_compare[k] = choiceBox(this, QStringLiteral("ComboCompare") + n, QRect(375, top, 75, 26),
                                  {"文字", "数値"});
-        m_compare[k]->setAccessibleName(QString::fromUtf8("比べ方"));
+        m_compare[k]->setAccessibleName(key + QString::fromUtf8("の比べ方"));
         for (QWidget *c : {static_cast<QWidget *>(m_item[k]), static_cast<QWidget *>(m_order[k]),
                            static_cast<QWidget *>(m_compare[k])})
             watchKeys(c);

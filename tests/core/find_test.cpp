@@ -109,6 +109,47 @@ TEST(Find, HitsOnlyWholeCharacters)
         EXPECT_EQ(findLine(c.lines, 0, c.text), c.hit) << testing::PrintToString(c.text);
 }
 
+TEST(Find, FoldedAByteThatIsNoCharacterStaysACharacterOfItsOwn)
+{
+    // 83 DB, 81 D8 and 98 82 are no CP932 characters: the lead byte stands alone (shown as
+    // [83] here), and the character after it folds on its own: ﾛ DB to ロ 83 8D, ﾘ D8 to
+    // リ 83 8A, Ａ 82 60 to A 41. The folded bytes 83 83, 81 83 and 98 41 would read as ャ, ＜
+    // and 蓮, characters the line does not hold, and hide the folded ones it does.
+    const struct {
+        std::string line;
+        std::string text;
+        std::optional<LineMatch> match; // with folding
+    } cases[] = {
+        {"\x83\xDB\xD2z", "\x83\x83", std::nullopt},   // ャ in [83]ﾛﾒz
+        {"\x98\x82\x60", "\x98\x41", std::nullopt},    // 蓮 in [98]Ａ
+        {"\x81\xD8", "\x83\x8A", LineMatch{1, 1}},     // リ finds the ﾘ of [81]ﾘ
+        {"\xDA\x81\xD8\xCC", "\xCC", LineMatch{3, 1}}, // ﾌ after ﾚ[81]ﾘ
+        {"\x98\x82\x60", "A", LineMatch{1, 2}},        // A finds the Ａ of [98]Ａ
+        // The same holds for the text: [83]ﾛ is two characters, ャ[8D] two others.
+        {"\x83\x83\x8D", "\x83\xDB", std::nullopt},
+        {"a\x83\xDB", "\x83\xDB", LineMatch{1, 2}},
+        {"a\x83\xDB", "\x83\x83\x8D", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const std::string name = testing::PrintToString(c.line) + " "
+                                 + testing::PrintToString(c.text);
+        const std::vector<std::string> lines{"h", c.line};
+        const int hit = c.match ? 1 : -1;
+        const FindRule fold{true};
+        EXPECT_EQ(findLine(lines, 0, c.text, fold), hit) << name;
+        EXPECT_EQ(findLineBackward(lines, 1, c.text, fold), hit) << name;
+        EXPECT_EQ(findAllLines(lines, c.text, fold),
+                  c.match ? std::vector<int>{1} : std::vector<int>{})
+            << name;
+        const std::optional<LineMatch> m = matchInLine(c.line, c.text, fold);
+        EXPECT_EQ(m.has_value(), c.match.has_value()) << name;
+        if (m && c.match) {
+            EXPECT_EQ(m->begin, c.match->begin) << name;
+            EXPECT_EQ(m->length, c.match->length) << name;
+        }
+    }
+}
+
 TEST(Find, RecentEntriesMoveDownEvenWhenEqual)
 {
     std::array<std::string, 4> h{"", "", "", ""};

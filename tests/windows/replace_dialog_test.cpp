@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/grid_view.h"
 #include "navigation/recent_combo.h"
 #include "navigation/replace_dialog.h"
 #include "support/message_texts.h"
@@ -116,6 +117,30 @@ TEST_F(ReplaceDialogTest, ALineThatWouldBreakTheRulesStopsItBeforeAnythingChange
     replaceBy(0, [&](ReplaceDialog &d) { typeAndEnter(d, "zzz", "y"); });
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, "    検索文字はありませんでした。           ");
+}
+
+TEST_F(ReplaceDialogTest, ARefusedReplacementSelectsTheLineItNamesInTheListAndTheGrid)
+{
+    openFresh("/d/r.csv", "h,i\r\na,1\r\nb,2\r\nx;y,3\r\nc,4\r\n");
+    fp.messages.expect({MsgAnswer::Abort});
+    replaceBy(1, [&](ReplaceDialog &d) { typeAndEnter(d, ";", ","); });
+    ASSERT_EQ(fp.messages.shown.size(), 1u);
+    EXPECT_EQ(fp.messages.shown[0].text.rfind("   置換すると 3 行目が", 0), 0u);
+    EXPECT_EQ(w->selectedLine(), 3);
+
+    // With the grid shown, its cursor goes to the line's row.
+    w->selectLine(1);
+    switchView();
+    ASSERT_TRUE(gridView()->isVisible());
+    EXPECT_EQ(gridView()->currentGridRow(), 2);
+    fp.messages.expect({MsgAnswer::Abort});
+    fp.modal.then([](QDialog &d) { typeAndEnter(static_cast<ReplaceDialog &>(d), ";", ","); });
+    action("MenuReplace")->trigger();
+    EXPECT_TRUE(fp.modal.scripts.empty());
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(gridView()->currentGridRow(), 4);
+    EXPECT_EQ(w->selectedLine(), 3);
+    EXPECT_EQ(lines()[3], "x;y,3");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The sort window, opened from the main window by its key and driven through its controls.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -143,6 +144,25 @@ TEST_F(SortWindowTest, ItOpensWhereItWasClosed)
     QPoint at;
     sortBy(0, [&](SortWindow &d) { at = d.pos(); });
     EXPECT_EQ(at, QPoint(40, 30));
+}
+
+TEST_F(SortWindowTest, EachBoxIsNamedForAScreenReaderAfterItsKey)
+{
+    openFresh("/d/s.csv", "h,i\r\nb,1\r\n");
+    QStringList names;
+    sortBy(0, [&](SortWindow &d) {
+        for (const char *box : {"ComboKey", "ComboOrder", "ComboCompare"})
+            for (int k = 1; k <= 3; ++k) {
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(
+                    combo(d, (box + std::to_string(k)).c_str()));
+                ASSERT_NE(a, nullptr);
+                names << a->text(QAccessible::Name);
+            }
+        QTest::keyClick(combo(d, "ComboKey1"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(names.join(QStringLiteral(" | ")).toStdString(),
+              "第１キー(1) | 第２キー(2) | 第３キー(3) | 第１キーの並び順 | 第２キーの並び順 | "
+              "第３キーの並び順 | 第１キーの比べ方 | 第２キーの比べ方 | 第３キーの比べ方");
 }
 
 } // namespace
