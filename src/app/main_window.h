@@ -292,6 +292,8 @@ private:
                            const std::string &proposed);
     // At start-up: journals of ended processes for files that are gone, listed once.
     void offerOrphanJournals();
+    // The name proposed for the document of a journal whose file (at gone) is gone.
+    std::string proposedName(const std::string &gone);
 
     // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();

@@ -41,22 +41,27 @@ constexpr const char *kOrphansMoreEnd = " 件";
 // Around the journals' folder.
 constexpr const char *kOrphansAsk = "    変更の記録は ";
 constexpr const char *kOrphansAskEnd = " にあります。           ";
-constexpr const char *kOrphansRenamed = "    名前を変えたか移動したファイルは、その後に変更して"
-                                        "いなければ、新しい名前で開くと復元できます。";
-// A second journal of the file, made beside the one restored (two programs on one file).
+// Two lines.
+constexpr const char *kOrphansRenamed =
+    "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
+    "    新しい名前で開くと復元できます。";
+// A second journal of the file, made beside the one restored (two programs on one file); two
+// lines.
 constexpr const char *kOtherChanges =
-    "    このファイルには前回保存されなかった別の変更もありますが、復元した変更とは別に行われ"
-    "たため、続けて復元できません。";
-// Around the number of the line a journal would put in against the line rules.
-constexpr const char *kRefusedLine = "    変更の記録を復元すると ";
-constexpr const char *kRefusedLineEnd = " 行目がファイルの規則に合わなくなるため、復元できません。";
+    "    このファイルには、前回保存されなかった別の変更もあります。\n\r"
+    "    復元した変更とは別に行われたため、続けて復元できません。";
+// A journal holding a line the load would refuse; around the number of that line.
+constexpr const char *kRefusedJournal = "    この変更の記録は復元できません。";
+constexpr const char *kRefusedLine = "    復元すると ";
+constexpr const char *kRefusedLineEnd = " 行目がファイルの規則に合わなくなります。";
 constexpr const char *kRowZero = "    （ただし先頭行は 0 行です。）";
 // What becomes of a journal that cannot be restored.
 constexpr const char *kSaveRecorded = "記録された内容を別名で保存(&S)...";
 constexpr const char *kDeleteRecord = "記録を削除(&D)";
 constexpr const char *kKeepRecord = "そのまま(&K)";
 constexpr const char *kAskDeleteRecord =
-    "    記録を削除すると、記録された変更は元に戻せなくなります。削除しますか。           ";
+    "    記録を削除すると、記録された変更は元に戻せなくなります。\n\r"
+    "    削除しますか。           ";
 constexpr const char *kSaveTitle = "ﾌｧｲﾙの別名保存";
 // Around the journal's path, then the system's reason on a line of its own.
 constexpr const char *kCannotJournal = "   復元用の記録 ";
@@ -212,9 +217,9 @@ void MainWindow::offerJournal()
         if (const std::optional<journal::RefusedLine> bad = journal::refusedLine(j.parsed)) {
             // Replayed, it would leave a line the next load refuses.
             putAwayLeftJournal(j,
-                               "    " + file + kLfCr + kRefusedLine + std::to_string(bad->line)
-                                   + kRefusedLineEnd + kLfCr + kRowZero + kLfCr + "    "
-                                   + refusalReason(bad->verdict) + kept,
+                               "    " + file + kLfCr + kRefusedJournal + kLfCr + kRefusedLine
+                                   + std::to_string(bad->line) + kRefusedLineEnd + kLfCr + kRowZero
+                                   + kLfCr + "    " + refusalReason(bad->verdict) + kept,
                                false, nullptr);
             continue;
         }
@@ -311,6 +316,15 @@ bool MainWindow::saveLeftJournalAs(const LeftJournal &j, const TextLines *base,
     return true;
 }
 
+std::string MainWindow::proposedName(const std::string &gone)
+{
+    // Where its folder is gone too, the name alone, in the folder the dialog opens in.
+    const std::size_t slash = gone.rfind('/');
+    if (slash == std::string::npos || slash == 0 || m_pf.files.exists(gone.substr(0, slash)))
+        return gone;
+    return gone.substr(slash + 1);
+}
+
 void MainWindow::offerOrphanJournals()
 {
     if (!m_journal)
@@ -342,14 +356,14 @@ void MainWindow::offerOrphanJournals()
                 m_journal->removeLeft(j.file);
             return;
         case JournalChoice::Save:
-            // Each that can be rebuilt, in turn, under its old name first; a dialog cancelled
+            // Each that can be rebuilt, in turn, its old name proposed; a dialog cancelled
             // stops the round, and what is left is listed again.
             for (auto it = orphans.begin(); it != orphans.end();) {
                 if (!rebuildsAlone(it->parsed)) {
                     ++it;
                     continue;
                 }
-                if (!saveLeftJournalAs(*it, nullptr, it->parsed.header.path))
+                if (!saveLeftJournalAs(*it, nullptr, proposedName(it->parsed.header.path)))
                     break;
                 m_journal->removeLeft(it->file);
                 it = orphans.erase(it);

@@ -1,5 +1,6 @@
 // The crash journal as the main window keeps it: every change journaled, the journal offered
 // back at the next open by a later process, and removed when nothing is left to recover.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,8 +37,8 @@ constexpr const char *kEndedPid = "999999999";
 const std::string kSaveLabel = "記録された内容を別名で保存(&S)...";
 const std::string kDeleteLabel = "記録を削除(&D)";
 const std::string kKeepLabel = "そのまま(&K)";
-const std::string kAskDelete =
-    "    記録を削除すると、記録された変更は元に戻せなくなります。削除しますか。           ";
+const std::string kAskDelete = "    記録を削除すると、記録された変更は元に戻せなくなります。\n\r"
+                               "    削除しますか。           ";
 
 std::string readAll(const fs::path &p)
 {
@@ -413,8 +414,8 @@ TEST_F(JournalTest, JournalsOfFilesThatAreGoneAreListedAtStartUp)
 }
 
 // A file renamed since counts as gone. A journal that holds a snapshot is saved under a name
-// the user chooses (its old one proposed); one that knows its content is found again when its
-// file is opened under its new name.
+// the user chooses (its old name proposed); one that knows its content is found again when
+// its file is opened under its new name.
 TEST_F(JournalTest, AJournalOfAFileThatIsGoneIsSavedUnderANewNameOrFoundUnderIt)
 {
     const std::string renamed = (folder.parent_path().parent_path() / "renamed.csv").string();
@@ -440,15 +441,15 @@ TEST_F(JournalTest, AJournalOfAFileThatIsGoneIsSavedUnderANewNameOrFoundUnderIt)
         "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
         "      /gone/old.csv\n\r"
         "      /gone/renamed-before.csv\n\r"
-        "    名前を変えたか移動したファイルは、その後に変更していなければ、新しい名前で開くと復元"
-        "できます。\n\r"
+        "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
+        "    新しい名前で開くと復元できます。\n\r"
         "    変更の記録は "
         + folder.string() + " にあります。           ";
     const std::string rest =
         "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
         "      /gone/renamed-before.csv\n\r"
-        "    名前を変えたか移動したファイルは、その後に変更していなければ、新しい名前で開くと復元"
-        "できます。\n\r"
+        "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
+        "    新しい名前で開くと復元できます。\n\r"
         "    変更の記録は "
         + folder.string() + " にあります。           ";
     // Saved first to a name that is taken: asked, いいえ; then cancelled; then saved.
@@ -469,7 +470,8 @@ TEST_F(JournalTest, AJournalOfAFileThatIsGoneIsSavedUnderANewNameOrFoundUnderIt)
     EXPECT_EQ(fp.messages.shown[0].escape, 2);
     // The one left cannot be rebuilt: only deleted or kept.
     EXPECT_EQ(fp.messages.shown[4].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
-    EXPECT_EQ(fp.dialogs.lastSaveInitial, oldName);
+    // Its folder is gone too: its name alone.
+    EXPECT_EQ(fp.dialogs.lastSaveInitial, "old.csv");
     EXPECT_EQ(fp.files.files["/d/taken.csv"], "x\r\n");
     EXPECT_EQ(fp.files.files["/d/rebuilt.csv"], fileOf({"A,B", "r,s", "t,u"}));
     EXPECT_FALSE(fs::exists(snap));
@@ -607,6 +609,150 @@ TEST_F(JournalTest, AJournalIsKnownByTheContentItStartedFrom)
         store->flush(); // the journal taken over is removed
         fs::remove(left);
     }
+}
+
+// Two programs on one file, both killed: each journal is offered, oldest first. The second
+// started from the file, not from what the first gave: it is saved under another name.
+TEST_F(JournalTest, TwoProgramsJournalsAreOfferedOldestFirstAndTheOtherSavedUnderANewName)
+{
+    start();
+    open();
+    moveUp(3);
+    const Lines first = doc();
+    const fs::path a = leaveJournal("999999998");
+    const fs::path aside = folder.parent_path() / "aside";
+    fs::rename(a, aside); // so that the second program is not offered it
+    start();
+    open();
+    moveUp(2);
+    const Lines second = doc();
+    const fs::path b = leaveJournal("999999999");
+    fs::rename(aside, a);
+    // The second program's journal is the older one.
+    fs::last_write_time(b, fs::last_write_time(a) - std::chrono::hours(1));
+
+    const std::string other = "    " + kPath + "\n\r"
+                              + "    このファイルには、前回保存されなかった別の変更もあります。\n\r"
+                              + "    復元した変更とは別に行われたため、続けて復元できません。\n\r"
+                              + "    変更の記録は " + a.string() + " に残してあります。           ";
+    fp.files.files["/d/taken.csv"] = "x\r\n";
+    fp.dialogs.saveAnswers = {std::string("/d/taken.csv"), std::string("/d/first.csv")};
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::No});
+    fp.messages.expectChoices({0, 0});
+    open();
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{askRestore(kPath), other,
+                                                             "    /d/taken.csv は既に存在します。"
+                                                             "\n\r    置き換えますか。           ",
+                                                             other}));
+    EXPECT_EQ(fp.messages.shown[1].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[1].labels,
+              (std::vector<std::string>{kSaveLabel, kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(fp.messages.shown[1].enter, 2);
+    EXPECT_EQ(doc(), second);
+    // The other one rebuilt on the file it started from, the taken name left alone.
+    EXPECT_EQ(fp.files.files["/d/taken.csv"], "x\r\n");
+    EXPECT_EQ(fp.files.files["/d/first.csv"], fileOf(first));
+    EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの別名保存");
+    store->flush();
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+}
+
+// A journal that started from what the one before gave is replayed on it: undo leads back
+// through both to the file, and this process's journal holds both.
+TEST_F(JournalTest, AJournalThatStartedFromTheOneBeforeIsReplayedOnWhatItGave)
+{
+    start();
+    open();
+    moveUp(3);
+    const Lines first = doc();
+    const fs::path a = leaveJournal();
+    fs::last_write_time(a, fs::last_write_time(a) - std::chrono::hours(1));
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, first));
+    journal::appendChange(bytes, journal::Kind::Recorded, 0, 1, TextLines(Lines{"X,Y,Z"}),
+                          {0, false}, {0, false});
+    writeJournal(bytes);
+    Lines both = first;
+    both[0] = "X,Y,Z";
+
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
+    open();
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{askRestore(kPath), askRestore(kPath)}));
+    EXPECT_EQ(doc(), both);
+    EXPECT_EQ(w->selectedLine(), 0);
+    store->flush();
+    ASSERT_EQ(journals().size(), 1U);
+    const std::string own = readAll(store->currentFile());
+    const journal::Parsed p = journal::parse(own);
+    const TextLines file(kDoc);
+    TextLines replayed;
+    EditHistory history;
+    journal::replay(p, &file, replayed, history);
+    EXPECT_EQ(replayed.toStrings(), both);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), first);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+}
+
+// The warning of a journal that cannot be restored no longer comes back at every opening:
+// 記録を削除 asks once and removes it.
+TEST_F(JournalTest, AJournalThatCannotBeRestoredIsDeletedAfterOneQuestion)
+{
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, {"A,B,C", "o,t,h"}));
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                          {1, false}, {1, false});
+    const fs::path left = writeJournal(bytes);
+    start();
+    fp.messages.expectChoices({0, 0});
+    fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
+    open();
+    ASSERT_EQ(fp.messages.shown.size(), 4U);
+    EXPECT_EQ(fp.messages.shown[1].text, kAskDelete);
+    EXPECT_EQ(fp.messages.shown[2].text, fp.messages.shown[0].text);
+    EXPECT_EQ(fp.messages.shown[3].text, kAskDelete);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(doc(), kDoc);
+    fp.messages.clear();
+    open();
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+// A journal with whole checksums whose line the load would refuse is not replayed: the line
+// is named, and the journal can only be deleted or kept.
+TEST_F(JournalTest, AJournalWithALineTheLoadWouldRefuseIsNotReplayed)
+{
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, kDoc));
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                          {1, false}, {1, false});
+    journal::appendChange(bytes, journal::Kind::Recorded, 2, 1,
+                          TextLines(Lines{"a,b", std::string(300, 'x')}), {2, false}, {3, false});
+    const fs::path left = writeJournal(bytes);
+    start();
+    fp.messages.expectChoices({1});
+    open();
+    ASSERT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{
+                  "    " + kPath + "\n\r" + "    この変更の記録は復元できません。\n\r"
+                  + "    復元すると 3 行目がファイルの規則に合わなくなります。\n\r"
+                  + "    （ただし先頭行は 0 行です。）\n\r"
+                  + "    １行の文字数が２５５文字を超えます。\n\r" + "    変更の記録は "
+                  + left.string() + " に残してあります。           "}));
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    EXPECT_TRUE(fs::exists(left));
 }
 
 } // namespace
