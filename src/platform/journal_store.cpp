@@ -215,6 +215,7 @@ std::vector<LeftJournal> JournalStore::leftJournals(const journal::Header *of)
         return a.second.file < b.second.file;
     });
     std::vector<LeftJournal> out;
+    out.reserve(found.size());
     for (auto &f : found)
         out.push_back(std::move(f.second));
     return out;

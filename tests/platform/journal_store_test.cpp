@@ -227,7 +227,8 @@ TEST_F(JournalStoreTest, JournalsAdoptedOneAfterTheOtherAreAppendedInOrder)
     for (const LeftJournal &l : left)
         store.adopt(l, l.parsed.recordsStart, l.parsed.wholeBytes);
     store.flush();
-    const journal::Parsed own = journal::parse(readAll(store.currentFile()));
+    const std::string bytes = readAll(store.currentFile());
+    const journal::Parsed own = journal::parse(bytes);
     ASSERT_TRUE(own.valid);
     EXPECT_EQ(own.header.content, file.content);
     ASSERT_EQ(own.records.size(), 2U);
