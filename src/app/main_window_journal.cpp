@@ -42,9 +42,8 @@ constexpr const char *kOrphansMoreEnd = " 件";
 constexpr const char *kOrphansAsk = "    変更の記録は ";
 constexpr const char *kOrphansAskEnd = " にあります。           ";
 // Two lines.
-constexpr const char *kOrphansRenamed =
-    "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
-    "    新しい名前で開くと復元できます。";
+constexpr const char *kOrphansRenamed = "    ファイルの名前を変えたり移動したりしただけなら、\n\r"
+                                        "    新しい名前で開くと復元できます。";
 // A second journal of the file, made beside the one restored (two programs on one file); two
 // lines.
 constexpr const char *kOtherChanges =

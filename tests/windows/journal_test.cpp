@@ -441,14 +441,14 @@ TEST_F(JournalTest, AJournalOfAFileThatIsGoneIsSavedUnderANewNameOrFoundUnderIt)
         "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
         "      /gone/old.csv\n\r"
         "      /gone/renamed-before.csv\n\r"
-        "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
+        "    ファイルの名前を変えたり移動したりしただけなら、\n\r"
         "    新しい名前で開くと復元できます。\n\r"
         "    変更の記録は "
         + folder.string() + " にあります。           ";
     const std::string rest =
         "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
         "      /gone/renamed-before.csv\n\r"
-        "    名前を変えたか移動したファイルは、その後に変更していなければ、\n\r"
+        "    ファイルの名前を変えたり移動したりしただけなら、\n\r"
         "    新しい名前で開くと復元できます。\n\r"
         "    変更の記録は "
         + folder.string() + " にあります。           ";
