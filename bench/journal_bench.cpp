@@ -4,8 +4,9 @@
 // change handed to the journal's thread (BM_RedoQuoteConversion is the same without a
 // journal). BM_JournalRecordOfEveryLine is what that thread makes of such a change, the
 // record with its checksum, beside BM_JournalMemchrFloor, a memchr scan of the same bytes;
-// BM_JournalReplayLargest is what the offer at an open waits for: a journal of a snapshot and
-// a hundred changes read back and replayed.
+// BM_JournalContentOfLargest is the sum of the document's content that each load and save
+// with a journal makes; BM_JournalReplayLargest is what the offer at an open waits for: a
+// journal of a snapshot and a hundred changes read back, checked and replayed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,6 +72,18 @@ void BM_JournalMemchrFloor(benchmark::State &state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_JournalMemchrFloor)->Unit(benchmark::kMillisecond);
+
+// What each load and each save over the file adds with a journal: the content its journal
+// starts from, summed.
+void BM_JournalContentOfLargest(benchmark::State &state)
+{
+    const TextLines doc = quotableLines(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(journal::contentOf(doc, LineEnd::CrLf).crc);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * journal::contentOf(doc, LineEnd::CrLf).size);
+}
+BENCHMARK(BM_JournalContentOfLargest)->Unit(benchmark::kMillisecond);
 
 void BM_JournalReplayLargest(benchmark::State &state)
 {

@@ -12,6 +12,7 @@
 #include "app/window_set.h"
 #include "core/document_state.h"
 #include "core/edit_history.h"
+#include "core/journal.h"
 #include "core/load_check.h"
 #include "platform/services.h"
 #include "records/record_window.h"
@@ -25,6 +26,7 @@ class QPushButton;
 class GridModel;
 class GridView;
 class JournalStore;
+struct LeftJournal;
 class LineListModel;
 class ModalWindow;
 class WorkListWindow;
@@ -191,6 +193,9 @@ private:
     void showLoadedDocument();
     void showEmptyDocument();
     bool writeDocument(const std::string &path);
+    // How a save ends the document's lines: as its file did, the last line without an end
+    // when the file had it so and that line is still last as it was.
+    LineEnds savedLineEnds() const;
     // Sets or clears DocumentState::Modified and the caption's mark with it.
     void setModified(bool on);
     // Before the document is given up (closing, another file, a new one): with unsaved
@@ -263,14 +268,32 @@ private:
     // kept for recovery.
     void warnJournalFailure();
     // The document is bound to FileName as it was just read or written: a journal made from
-    // here names that file and its stamp.
+    // here names that file, its stamp and its content.
     void bindJournal();
     // The document was given up (closed, replaced by another): its journal goes.
     void dropJournal();
-    // After a load: a journal an ended process left for the file is offered back.
+    // After a load: the journals ended processes left for the file are offered back, oldest
+    // first, each on what the one before gave.
     void offerJournal();
+    // One left journal replayed on the document, its records taken over by this process's
+    // journal; start says whether the history starts at the file or goes on from the
+    // journal replayed before.
+    void restoreLeftJournal(const LeftJournal &left, journal::HistoryStart start);
+    // A left journal that cannot be replayed on the document: text says why, and the user
+    // saves what it recorded under another name (offered when rebuildable: from base, the
+    // lines it started from, or from its snapshot when base is nullptr), deletes it, or keeps
+    // it for the next opening.
+    void putAwayLeftJournal(const LeftJournal &left, const std::string &text, bool rebuildable,
+                            const TextLines *base);
+    // The left journal's document rebuilt from base (nullptr: its snapshot) and written under
+    // a name the user chooses (proposed first), asking before it replaces a file; true when
+    // written.
+    bool saveLeftJournalAs(const LeftJournal &left, const TextLines *base,
+                           const std::string &proposed);
     // At start-up: journals of ended processes for files that are gone, listed once.
     void offerOrphanJournals();
+    // The name proposed for the document of a journal whose file (at gone) is gone.
+    std::string proposedName(const std::string &gone);
 
     // ---- search and settings (main_window_dialogs.cpp)
     void connectDialogCommands();
@@ -330,6 +353,8 @@ private:
     // widths, another document or other grid settings).
     std::optional<std::vector<int>> m_fittedWidths;
     JournalStore *m_journal = nullptr;
+    // What the journal of the document is bound to: its file as last read or written.
+    journal::Header m_journalHeader;
 
     // Controls; their objectNames are the names the program knows them by.
     QFrame *m_panel = nullptr;

@@ -234,14 +234,19 @@ void MainWindow::refreshHistoryMenu()
 
 // ---- saving ----------------------------------------------------------------------------
 
-bool MainWindow::writeDocument(const std::string &path)
+LineEnds MainWindow::savedLineEnds() const
 {
     // Written back with the line ends its file had, so that an LF file stays one, and its
     // last line without one when the file had it so and that line is still last as it was.
     const TextLines &lines = m_st.FileLines;
     const bool unended = !m_loaded.lastLineEnded && !lines.empty()
                          && lines.back() == m_loaded.lastLine;
-    return writeFileOrWarn(m_pf, path, lines, LineEnds(m_loaded.lineEnd, !unended));
+    return LineEnds(m_loaded.lineEnd, !unended);
+}
+
+bool MainWindow::writeDocument(const std::string &path)
+{
+    return writeFileOrWarn(m_pf, path, m_st.FileLines, savedLineEnds());
 }
 
 void MainWindow::saveOverFile()

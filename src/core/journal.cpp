@@ -33,6 +33,29 @@ const CrcTables &tables()
     return tabs;
 }
 
+// The same for CRC-64 and the reflected polynomial 0xC96C5795D7870F42.
+struct Crc64Tables {
+    std::array<std::array<std::uint64_t, 256>, 8> t{};
+    Crc64Tables()
+    {
+        for (std::uint64_t i = 0; i < 256; ++i) {
+            std::uint64_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? (c >> 1) ^ 0xC96C5795D7870F42ULL : c >> 1;
+            t[0][i] = c;
+        }
+        for (std::size_t i = 0; i < 256; ++i)
+            for (std::size_t s = 1; s < 8; ++s)
+                t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
+    }
+};
+
+const Crc64Tables &tables64()
+{
+    static const Crc64Tables tabs;
+    return tabs;
+}
+
 void put32(std::string &out, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k)
@@ -145,6 +168,14 @@ bool readHeader(std::string_view payload, Header &h)
     h.changedNanoseconds = static_cast<std::int64_t>(r.number(8));
     const std::size_t pathSize = r.number(4);
     h.path = std::string(r.bytes(pathSize));
+    // A header of an earlier version ends with the path: its content is not known.
+    h.content = Content{};
+    if (r.ok() && !r.atEnd()) {
+        h.content.size = static_cast<std::int64_t>(r.number(8));
+        h.content.crc = r.number(8);
+        if (h.content.size < 0)
+            return false;
+    }
     return r.ok() && r.atEnd() && ends <= 1;
 }
 
@@ -227,6 +258,44 @@ std::uint32_t crc32c(const void *bytes, std::size_t size, std::uint32_t crc)
     return ~crc;
 }
 
+std::uint64_t crc64(const void *bytes, std::size_t size, std::uint64_t crc)
+{
+    const auto &t = tables64().t;
+    const auto *p = static_cast<const unsigned char *>(bytes);
+    crc = ~crc;
+    while (size >= 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        // Little-endian words, as for crc32c.
+        w ^= crc;
+        crc = t[7][w & 0xFF] ^ t[6][(w >> 8) & 0xFF] ^ t[5][(w >> 16) & 0xFF]
+              ^ t[4][(w >> 24) & 0xFF] ^ t[3][(w >> 32) & 0xFF] ^ t[2][(w >> 40) & 0xFF]
+              ^ t[1][(w >> 48) & 0xFF] ^ t[0][w >> 56];
+        p += 8;
+        size -= 8;
+    }
+    while (size-- > 0)
+        crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF];
+    return ~crc;
+}
+
+Content contentOf(const TextLines &lines, LineEnds ends)
+{
+    const std::string_view end = ends.bytes();
+    Content c;
+    c.size = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view l = lines[i];
+        c.crc = crc64(l.data(), l.size(), c.crc);
+        c.size += static_cast<std::int64_t>(l.size());
+        if (i + 1 < lines.size() || ends.afterLast) {
+            c.crc = crc64(end.data(), end.size(), c.crc);
+            c.size += static_cast<std::int64_t>(end.size());
+        }
+    }
+    return c;
+}
+
 void appendHeader(std::string &out, const Header &h)
 {
     out.append(kMagic);
@@ -241,6 +310,10 @@ void appendHeader(std::string &out, const Header &h)
     put64(out, static_cast<std::uint64_t>(h.changedNanoseconds));
     put32(out, static_cast<std::uint32_t>(h.path.size()));
     out += h.path;
+    if (h.content.known()) {
+        put64(out, static_cast<std::uint64_t>(h.content.size));
+        put64(out, h.content.crc);
+    }
     endRecord(out, start);
 }
 
@@ -307,10 +380,27 @@ Parsed parse(std::string_view bytes)
     return p;
 }
 
-Replay replay(const Parsed &parsed, const TextLines *base, TextLines &doc, EditHistory &history)
+std::optional<RefusedLine> refusedLine(const Parsed &parsed)
+{
+    for (const Record &rec : parsed.records) {
+        for (std::size_t k = 0; k < rec.put.size(); ++k) {
+            const LineVerdict v = judgeLine(rec.put[k], parsed.header.lineEnd);
+            if (!v.ok())
+                return RefusedLine{static_cast<long>(rec.from + k), v};
+        }
+    }
+    return std::nullopt;
+}
+
+Replay replay(const Parsed &parsed, const TextLines *base, TextLines &doc, EditHistory &history,
+              HistoryStart start)
 {
     Replay out;
-    history.reset();
+    out.refused = refusedLine(parsed);
+    if (out.refused)
+        return out;
+    if (start == HistoryStart::Fresh)
+        history.reset();
     doc = base ? *base : TextLines();
     bool started = base != nullptr;
     for (const Record &rec : parsed.records) {

@@ -25,6 +25,20 @@ class Messages {
 public:
     virtual ~Messages() = default;
     virtual MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) = 0;
+    // A box with buttons of its own, for a choice none of the sets above offers: labels are
+    // their texts left to right (an "&" before the accelerator), enter the index of the
+    // button Enter presses, escape that of the one Esc and the close button press. Returns
+    // the index of the button chosen. Messages that ask no one (reports kept for later, a
+    // harness) answer escape, which is to be the choice that changes nothing.
+    virtual int choose(MsgKind kind, const std::string &text,
+                       const std::vector<std::string> &labels, int enter, int escape)
+    {
+        (void)kind;
+        (void)text;
+        (void)labels;
+        (void)enter;
+        return escape;
+    }
 };
 
 // The two bytes that separate the lines of a message, in this order.

@@ -215,7 +215,7 @@ std::string JournalStore::defaultFolder()
 
 // ---- journals left by other processes -----------------------------------------------------
 
-std::vector<LeftJournal> JournalStore::leftJournals(bool wantOrphans, const std::string &path)
+std::vector<LeftJournal> JournalStore::leftJournals(const journal::Header *of)
 {
     std::vector<std::pair<struct timespec, LeftJournal>> found;
     // Only the user's own real folder is read: through a link, or in another user's folder,
@@ -249,34 +249,46 @@ std::vector<LeftJournal> JournalStore::leftJournals(bool wantOrphans, const std:
         journal::Parsed parsed = journal::parse(*bytes);
         if (!parsed.valid)
             continue;
-        if (wantOrphans) {
+        if (!of) {
             struct stat target;
             if (::stat(parsed.header.path.c_str(), &target) == 0
                 || (errno != ENOENT && errno != ENOTDIR))
                 continue;
-        } else if (parsed.header.path != path) {
-            continue;
+        } else if (parsed.header.path != of->path) {
+            // Under another name only with the same file and the content the journal started
+            // from: an inode alone may have been freed and given to another file since. (No
+            // inode: the file's stamp was not known, and no file is told by it.)
+            const journal::Header &h = parsed.header;
+            if (!h.content.known() || h.content != of->content || h.inode == 0
+                || !h.sameFile(*of))
+                continue;
         }
         found.push_back({st.st_mtim, LeftJournal{file, std::move(bytes), std::move(parsed)}});
     }
+    // Oldest first; journals written in the same nanosecond in the order of their names, so
+    // that every listing gives the same order.
     std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
-        return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec > b.first.tv_sec
-                                                : a.first.tv_nsec > b.first.tv_nsec;
+        if (a.first.tv_sec != b.first.tv_sec)
+            return a.first.tv_sec < b.first.tv_sec;
+        if (a.first.tv_nsec != b.first.tv_nsec)
+            return a.first.tv_nsec < b.first.tv_nsec;
+        return a.second.file < b.second.file;
     });
     std::vector<LeftJournal> out;
+    out.reserve(found.size());
     for (auto &f : found)
         out.push_back(std::move(f.second));
     return out;
 }
 
-std::vector<LeftJournal> JournalStore::leftFor(const std::string &path)
+std::vector<LeftJournal> JournalStore::leftFor(const journal::Header &file)
 {
-    return leftJournals(false, path);
+    return leftJournals(&file);
 }
 
 std::vector<LeftJournal> JournalStore::orphans()
 {
-    return leftJournals(true, std::string());
+    return leftJournals(nullptr);
 }
 
 void JournalStore::removeLeft(const std::string &file)
@@ -483,7 +495,8 @@ void JournalStore::handle(Job &job)
         break;
     }
     case Job::Kind::Adopt:
-        removeOwn();
+        // Behind the header of the bound file, or behind the records of a journal adopted
+        // before (the bind that precedes the offer removed whatever there was).
         if (!m_haveHeader || m_failed || !ensureOpen() || !writeBytes(job.bytes) || !sync())
             break; // the left journal stays: it is the only one that holds the changes
         // Ours holds its records now, on the disk.

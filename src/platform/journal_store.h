@@ -60,10 +60,12 @@ public:
     static std::string defaultFolder();
     const std::string &folder() const { return m_folder; }
 
-    // The journals that ended processes of this user on this machine left for the file at
-    // path (as the header names it), newest first.
-    std::vector<LeftJournal> leftFor(const std::string &path);
-    // Those left for files that no longer exist.
+    // The journals that ended processes of this user on this machine left for the file that
+    // file names, oldest first (by their last write): those whose header names its path, and
+    // those of another path that started from the content file records on the same file
+    // (device and inode): the file opened by another of its links, or renamed since.
+    std::vector<LeftJournal> leftFor(const journal::Header &file);
+    // Those left for files that no longer exist, oldest first.
     std::vector<LeftJournal> orphans();
     void removeLeft(const std::string &file);
 
@@ -79,8 +81,9 @@ public:
     // A change the history made; doc is the document after it and place where the user
     // stands, for a snapshot.
     void append(const EditHistory::Change &change, const TextLines &doc, EditHistory::Place place);
-    // Starts the journal with the records of a left journal that was replayed into the
-    // document (bytes [from, to) of it), then removes the left one.
+    // Appends to the journal the records of a left journal that was replayed into the
+    // document (bytes [from, to) of it), then removes the left one. Journals replayed one
+    // after the other on the same document are adopted in that order.
     void adopt(const LeftJournal &left, std::size_t from, std::size_t to);
     // Waits until everything handed over is written and synced.
     void flush();
@@ -127,7 +130,8 @@ private:
     // Opens (and makes, when missing) the folder, the user's own and closed to others, into
     // m_dir; false when it cannot be used.
     bool prepareFolder();
-    std::vector<LeftJournal> leftJournals(bool wantOrphans, const std::string &path);
+    // of: those for that file; nullptr: those whose file is gone.
+    std::vector<LeftJournal> leftJournals(const journal::Header *of);
 
     const std::string m_folder;
     // The user interface's side: whether a document is bound, and the bytes its journal is

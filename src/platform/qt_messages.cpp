@@ -101,3 +101,41 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
     }
     return made.back().second;
 }
+
+int QtMessages::choose(MsgKind kind, const std::string &text,
+                       const std::vector<std::string> &labels, int enter, int escape)
+{
+    if (labels.empty())
+        return escape;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    const char *caption = "情報";
+    if (kind == MsgKind::Warning) {
+        icon = QMessageBox::Warning;
+        caption = "警告";
+    } else if (kind == MsgKind::Error) {
+        icon = QMessageBox::Critical;
+        caption = "エラー";
+    }
+    QMessageBox box(icon, QString::fromUtf8(caption), QString(), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageBoxText(text));
+    // One role for all, so that they stand in the order given.
+    std::vector<QPushButton *> made;
+    made.reserve(labels.size());
+    for (const std::string &label : labels)
+        made.push_back(box.addButton(QString::fromStdString(label), QMessageBox::ActionRole));
+    // An index past the buttons stands for the last one.
+    const auto at = [&made](int k) {
+        const bool inside = k >= 0 && static_cast<std::size_t>(k) < made.size();
+        return inside ? made[static_cast<std::size_t>(k)] : made.back();
+    };
+    box.setDefaultButton(at(enter));
+    box.setEscapeButton(at(escape));
+    box.exec();
+    for (std::size_t k = 0; k < made.size(); ++k) {
+        if (box.clickedButton() == made[k])
+            return static_cast<int>(k);
+    }
+    return escape;
+}

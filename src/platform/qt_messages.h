@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -14,4 +15,6 @@ QString messageBoxText(const std::string &utf8);
 class QtMessages : public Messages {
 public:
     MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override;
+    int choose(MsgKind kind, const std::string &text, const std::vector<std::string> &labels,
+               int enter, int escape) override;
 };

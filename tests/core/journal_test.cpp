@@ -98,18 +98,52 @@ TEST(Journal, Crc32cOfTheCheckValue)
               journal::crc32c(text.data(), text.size()));
 }
 
+TEST(Journal, Crc64AndTheContentOfLines)
+{
+    EXPECT_EQ(journal::crc64("123456789", 9), 0x995DC9BBDF1939FAULL);
+    const std::string text = "A content summed in pieces as in one, \x82\xa0 and all.";
+    EXPECT_EQ(journal::crc64(text.data() + 11, text.size() - 11, journal::crc64(text.data(), 11)),
+              journal::crc64(text.data(), text.size()));
+    // The content of lines is that of the bytes a save writes.
+    const Lines lines{"h1,h2", "", std::string(255, 'x'), "\x82\xa0,\x81\x5c"};
+    struct Case {
+        LineEnds ends;
+        std::string bytes;
+    };
+    for (const Case &c :
+         {Case{LineEnd::CrLf, "h1,h2\r\n\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n"},
+          Case{LineEnds(LineEnd::CrLf, false), "h1,h2\r\n\r\n" + lines[2] + "\r\n" + lines[3]},
+          Case{LineEnd::Lf, "h1,h2\n\n" + lines[2] + "\n" + lines[3] + "\n"}}) {
+        SCOPED_TRACE(c.bytes.size());
+        const journal::Content content = journal::contentOf(TextLines(lines), c.ends);
+        EXPECT_EQ(content.size, static_cast<std::int64_t>(c.bytes.size()));
+        EXPECT_EQ(content.crc, journal::crc64(c.bytes.data(), c.bytes.size()));
+    }
+    EXPECT_TRUE(journal::contentOf(TextLines(), LineEnd::CrLf).known());
+    EXPECT_EQ(journal::contentOf(TextLines(), LineEnd::CrLf).size, 0);
+}
+
 TEST(Journal, HeaderReadsBackAsWritten)
 {
-    std::string bytes;
-    journal::appendHeader(bytes, header());
-    const journal::Parsed p = journal::parse(bytes);
-    ASSERT_TRUE(p.valid);
-    EXPECT_FALSE(p.cut);
-    EXPECT_EQ(p.header.path, header().path);
-    EXPECT_TRUE(p.header.sameStamp(header()));
-    EXPECT_EQ(p.header.lineEnd, LineEnd::Lf);
-    EXPECT_EQ(p.wholeBytes, bytes.size());
-    EXPECT_EQ(p.recordsStart, bytes.size());
+    // With the content it started from, and as an earlier version wrote it: without.
+    for (const bool withContent : {true, false}) {
+        SCOPED_TRACE(withContent);
+        journal::Header h = header();
+        if (withContent)
+            h.content = journal::Content{1234, 0xFEDCBA9876543210ULL};
+        std::string bytes;
+        journal::appendHeader(bytes, h);
+        const journal::Parsed p = journal::parse(bytes);
+        ASSERT_TRUE(p.valid);
+        EXPECT_FALSE(p.cut);
+        EXPECT_EQ(p.header.path, header().path);
+        EXPECT_TRUE(p.header.sameStamp(header()));
+        EXPECT_EQ(p.header.lineEnd, LineEnd::Lf);
+        EXPECT_EQ(p.header.content, h.content);
+        EXPECT_EQ(p.header.content.known(), withContent);
+        EXPECT_EQ(p.wholeBytes, bytes.size());
+        EXPECT_EQ(p.recordsStart, bytes.size());
+    }
 }
 
 TEST(Journal, ReplayGivesTheDocumentAndItsUndoHistory)
@@ -254,6 +288,100 @@ TEST(Journal, ChangeThatDoesNotFitStopsTheReplay)
     const journal::Replay none = journal::replay(p, nullptr, doc, history);
     EXPECT_FALSE(none.fitted);
     EXPECT_EQ(none.applied, 0U);
+}
+
+TEST(Journal, AReplayGoesOnFromTheHistoryOfTheOneBefore)
+{
+    // Two journals, the second started from what the first gave.
+    Session first(kBase);
+    first.step([](TextLines &d) { d[1] = "A,1"; });
+    first.step([](TextLines &d) { d.push_back("d,4"); });
+    Session second(first.doc);
+    second.step([](TextLines &d) { d[2] = "B,2"; });
+    TextLines doc;
+    EditHistory history;
+    journal::replay(journal::parse(first.bytes), &kBase, doc, history);
+    TextLines after;
+    const journal::Replay r = journal::replay(journal::parse(second.bytes), &doc, after, history,
+                                              journal::HistoryStart::Continued);
+    EXPECT_TRUE(r.fitted);
+    EXPECT_EQ(after.toStrings(), second.doc.toStrings());
+    // Undo leads through both to the file.
+    for (const TextLines &expected : {first.doc, first.after[1], kBase}) {
+        ASSERT_TRUE(history.canUndo());
+        history.undo(after);
+        EXPECT_EQ(after.toStrings(), expected.toStrings());
+    }
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_TRUE(history.atSavedPoint());
+}
+
+// A journal with whole checksums that holds a line the load would refuse, in a change or in
+// a snapshot: refused with where the line would stand, nothing replayed.
+TEST(Journal, ALineTheLoadWouldRefuseRefusesTheJournal)
+{
+    struct Case {
+        const char *what;
+        std::string line;
+        LineRefusal refusal;
+        LineEnd ends = LineEnd::CrLf;
+    };
+    const std::vector<Case> cases = {
+        {"300 bytes", std::string(300, 'a'), LineRefusal::TooLong},
+        {"CR LF inside", "a,b\r\nc,d", LineRefusal::LineEndInside},
+        {"NUL", std::string("a,\0b", 4), LineRefusal::LineEndInside},
+        {"Ctrl+Z", "a,\x1a", LineRefusal::LineEndInside},
+        {"LF in a file of LF lines", "a\nb", LineRefusal::LineEndInside, LineEnd::Lf},
+        {"41 items", std::string(40, ','), LineRefusal::ScanFault},
+        {"an item of 129 bytes", "a," + std::string(129, 'b'), LineRefusal::ItemTooLong},
+    };
+    for (const Case &c : cases) {
+        for (const bool inSnapshot : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inSnapshot ? " in a snapshot" : " in a change"));
+            journal::Header h = header();
+            h.lineEnd = c.ends;
+            std::string bytes;
+            journal::appendHeader(bytes, h);
+            const TextLines good(Lines{"x,1"});
+            journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, good, {}, {});
+            if (inSnapshot)
+                journal::appendSnapshot(bytes, TextLines(Lines{"h1,h2", "a,1", "b,2", c.line}), {});
+            else
+                journal::appendChange(bytes, journal::Kind::Recorded, 2, 0,
+                                      TextLines(Lines{"y,2", c.line}), {}, {});
+            const journal::Parsed p = journal::parse(bytes);
+            ASSERT_TRUE(p.valid);
+            ASSERT_EQ(p.records.size(), 2U);
+            const std::optional<journal::RefusedLine> bad = journal::refusedLine(p);
+            ASSERT_TRUE(bad);
+            EXPECT_EQ(bad->line, 3);
+            EXPECT_EQ(bad->verdict.refusal, c.refusal);
+            TextLines doc(Lines{"kept"});
+            EditHistory history;
+            TextLines before = doc;
+            ASSERT_TRUE(history.record(TextLines(Lines{"old"}), {}, doc, {}));
+            const journal::Replay r = journal::replay(p, &kBase, doc, history);
+            ASSERT_TRUE(r.refused);
+            EXPECT_EQ(r.refused->line, 3);
+            EXPECT_EQ(r.applied, 0U);
+            EXPECT_EQ(doc.toStrings(), before.toStrings());
+            EXPECT_TRUE(history.canUndo()); // the history is as it was
+        }
+    }
+    // The same lines in a file whose line ends allow them, and every line of a session of
+    // every kind, pass.
+    std::string bytes;
+    journal::appendHeader(bytes, header());
+    journal::appendChange(bytes, journal::Kind::Recorded, 0, 0, TextLines(Lines{"a\nb"}), {}, {});
+    journal::Header crlf = header();
+    crlf.lineEnd = LineEnd::CrLf;
+    std::string crlfBytes;
+    journal::appendHeader(crlfBytes, crlf);
+    journal::appendChange(crlfBytes, journal::Kind::Recorded, 0, 0, TextLines(Lines{"a\nb"}), {},
+                          {});
+    EXPECT_TRUE(journal::refusedLine(journal::parse(bytes)));
+    EXPECT_FALSE(journal::refusedLine(journal::parse(crlfBytes)));
+    EXPECT_FALSE(journal::refusedLine(journal::parse(everyKind().bytes)));
 }
 
 } // namespace

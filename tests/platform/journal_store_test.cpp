@@ -39,6 +39,14 @@ struct JournalStoreTest : ::testing::Test {
     ~JournalStoreTest() override { fs::remove_all(top); }
 };
 
+// The header of a journal bound to the file at path, nothing else of it known.
+journal::Header headerAt(const std::string &path)
+{
+    journal::Header h;
+    h.path = path;
+    return h;
+}
+
 // A document of one line bound to store, whose change() the store journals.
 struct JournaledDocument {
     JournalStore &store;
@@ -235,7 +243,7 @@ TEST_F(JournalStoreTest, AJournalOfAProcessNotYetReapedIsLeft)
     ASSERT_EQ(::waitid(P_PID, zombie, &info, WEXITED | WNOWAIT), 0); // ended, not reaped
     const std::string left = leaveJournal(top / "state", zombie);
     JournalStore store((top / "state").string());
-    const std::vector<LeftJournal> found = store.leftFor("/d/a.csv");
+    const std::vector<LeftJournal> found = store.leftFor(headerAt("/d/a.csv"));
     ::waitpid(zombie, nullptr, 0);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].file, left);
@@ -311,7 +319,7 @@ TEST_F(JournalStoreTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
         JournalStore store(c.folder.string());
-        EXPECT_TRUE(store.leftFor("/d/a.csv").empty());
+        EXPECT_TRUE(store.leftFor(headerAt("/d/a.csv")).empty());
         EXPECT_TRUE(store.orphans().empty());
         JournaledDocument d(store);
         d.change();
@@ -328,7 +336,7 @@ TEST_F(JournalStoreTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
     ::chown(theirs.c_str(), ::geteuid(), ::getegid());
     ::chmod(theirs.c_str(), 0755);
     JournalStore store(theirs.string());
-    EXPECT_EQ(store.leftFor("/d/a.csv").size(), 1U);
+    EXPECT_EQ(store.leftFor(headerAt("/d/a.csv")).size(), 1U);
     EXPECT_FALSE(fs::exists(cut)); // a cut rewrite of an ended process goes
     JournaledDocument d(store);
     d.change();
@@ -360,6 +368,91 @@ TEST_F(JournalStoreTest, AWritePastTheFileSizeLimitIsAFailureNotTheProgramsEnd)
     });
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A journal as an ended process of this machine leaves it, last written at second `written`.
+fs::path leaveJournal(const fs::path &folder, const std::string &hash, const journal::Header &h,
+                      const std::string &line, std::time_t written)
+{
+    fs::create_directories(folder);
+    std::string bytes;
+    journal::appendHeader(bytes, h);
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1,
+                          TextLines(std::vector<std::string>{line}), {1, false}, {1, false});
+    const fs::path p = folder / (hash + "." + file_writing::machineName() + "-999999999.journal");
+    std::ofstream(p, std::ios::binary) << bytes;
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    return p;
+}
+
+journal::Header fileHeader(const std::string &path, std::uint64_t inode, journal::Content content)
+{
+    journal::Header h;
+    h.path = path;
+    h.device = 5;
+    h.inode = inode;
+    h.content = content;
+    return h;
+}
+
+TEST_F(JournalStoreTest, LeftJournalsAreFoundByPathOrByTheirFileAndContentOldestFirst)
+{
+    const fs::path folder = top / "state";
+    const journal::Content c{10, 0xC0FFEE};
+    const journal::Content other{10, 0xBEEF};
+    const journal::Content unknown;
+    const journal::Header file = fileHeader("/gone/a.csv", 7, c);
+    const fs::path newer = leaveJournal(folder, "1111111111111111", file, "1", 2000);
+    // An earlier version's journal, by its path.
+    const fs::path older = leaveJournal(folder, "2222222222222222",
+                                        fileHeader("/gone/a.csv", 9, unknown), "2", 1000);
+    // Another link of the same file, or the file renamed since, with the same content.
+    const fs::path link = leaveJournal(folder, "3333333333333333",
+                                       fileHeader("/gone/link.csv", 7, c), "3", 3000);
+    // None of these is the file's: other content, another file with the same content, an
+    // earlier version's journal under another name.
+    leaveJournal(folder, "4444444444444444", fileHeader("/gone/b.csv", 7, other), "4", 1500);
+    leaveJournal(folder, "5555555555555555", fileHeader("/gone/copy.csv", 8, c), "5", 1500);
+    leaveJournal(folder, "6666666666666666", fileHeader("/gone/c.csv", 7, unknown), "6", 1500);
+    JournalStore store(folder.string());
+    std::vector<std::string> found;
+    for (const LeftJournal &l : store.leftFor(file))
+        found.push_back(l.file);
+    EXPECT_EQ(found, (std::vector<std::string>{older, newer, link}));
+    // Every file named is gone: all are listed, oldest first.
+    const std::vector<LeftJournal> orphans = store.orphans();
+    ASSERT_EQ(orphans.size(), 6U);
+    EXPECT_EQ(orphans.front().file, older.string());
+    EXPECT_EQ(orphans.back().file, link.string());
+}
+
+TEST_F(JournalStoreTest, JournalsAdoptedOneAfterTheOtherAreAppendedInOrder)
+{
+    const fs::path folder = top / "state";
+    const journal::Header file = fileHeader("/d/a.csv", 7, journal::Content{3, 1});
+    std::vector<LeftJournal> left;
+    for (const char *line : {"first", "second"}) {
+        const fs::path p = leaveJournal(folder, "7777777777777777", file, line, 1000);
+        auto bytes = std::make_shared<std::string>(readAll(p));
+        const fs::path moved = folder / (std::string(line) + "-" + p.filename().string());
+        fs::rename(p, moved);
+        left.push_back(LeftJournal{moved.string(), bytes, journal::parse(*bytes)});
+    }
+    JournalStore store(folder.string());
+    store.bind(file);
+    for (const LeftJournal &l : left)
+        store.adopt(l, l.parsed.recordsStart, l.parsed.wholeBytes);
+    store.flush();
+    const std::string bytes = readAll(store.currentFile());
+    const journal::Parsed own = journal::parse(bytes);
+    ASSERT_TRUE(own.valid);
+    EXPECT_EQ(own.header.content, file.content);
+    ASSERT_EQ(own.records.size(), 2U);
+    EXPECT_EQ(own.records[0].put, (std::vector<std::string_view>{"first"}));
+    EXPECT_EQ(own.records[1].put, (std::vector<std::string_view>{"second"}));
+    for (const LeftJournal &l : left)
+        EXPECT_FALSE(fs::exists(l.file));
 }
 
 } // namespace

@@ -50,6 +50,21 @@ MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons b
     return queued;
 }
 
+int FakeMessages::choose(MsgKind kind, const std::string &text,
+                         const std::vector<std::string> &labels, int enter, int escape)
+{
+    shown.push_back({kind, text, MsgButtons::Abort, labels, enter, escape});
+    if (choices.empty()) {
+        ADD_FAILURE() << "unexpected " << kindName(kind) << " box: " << text;
+        return escape;
+    }
+    const int chosen = choices.front();
+    choices.pop_front();
+    EXPECT_TRUE(chosen >= 0 && static_cast<std::size_t>(chosen) < labels.size())
+        << "no button " << chosen << " in: " << text;
+    return chosen;
+}
+
 std::vector<std::string> FakeMessages::texts() const
 {
     std::vector<std::string> t;

@@ -23,22 +23,33 @@ struct ShownMessage {
     MsgKind kind;
     std::string text;
     MsgButtons buttons;
+    // A box with buttons of its own (choose): their labels, and the buttons Enter and Esc
+    // press; buttons is then Abort and means nothing.
+    std::vector<std::string> labels = {};
+    int enter = -1;
+    int escape = -1;
 };
 
 class FakeMessages : public Messages {
 public:
     std::vector<ShownMessage> shown;
     std::deque<MsgAnswer> answers;
+    // The buttons (their indexes) chosen in the next boxes with buttons of their own.
+    std::deque<int> choices;
 
     MsgAnswer show(MsgKind kind, const std::string &text, MsgButtons buttons) override;
+    int choose(MsgKind kind, const std::string &text, const std::vector<std::string> &labels,
+               int enter, int escape) override;
 
     // Answers the next boxes in order.
     void expect(std::initializer_list<MsgAnswer> a) { answers.insert(answers.end(), a); }
+    void expectChoices(std::initializer_list<int> c) { choices.insert(choices.end(), c); }
     std::vector<std::string> texts() const;
     void clear()
     {
         shown.clear();
         answers.clear();
+        choices.clear();
     }
 };
 

@@ -1,5 +1,6 @@
 // The crash journal as the main window keeps it: every change journaled, the journal offered
 // back at the next open by a later process, and removed when nothing is left to recover.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,12 @@ using Lines = std::vector<std::string>;
 const Lines kDoc{"A,B,C", "1,2,3", "\x82\xa0,\x81\x5c,x", "4,5,6"};
 // A process number no process has: the journals it names are those of an ended process.
 constexpr const char *kEndedPid = "999999999";
+// The buttons of a journal that cannot be restored.
+const std::string kSaveLabel = "記録された内容を別名で保存(&S)...";
+const std::string kDeleteLabel = "記録を削除(&D)";
+const std::string kKeepLabel = "そのまま(&K)";
+const std::string kAskDelete = "    記録を削除すると、記録された変更は元に戻せなくなります。\n\r"
+                               "    削除しますか。           ";
 
 std::string readAll(const fs::path &p)
 {
@@ -113,14 +120,14 @@ struct JournalTest : ::testing::Test {
         return out;
     }
     // This process's journal handed over as an ended process's: what a kill leaves.
-    fs::path leaveJournal()
+    fs::path leaveJournal(const std::string &endedPid = kEndedPid)
     {
         store->flush();
         const fs::path own = store->currentFile();
         EXPECT_FALSE(own.empty());
         std::string name = own.filename().string();
         const std::string pid = std::to_string(::getpid());
-        name.replace(name.rfind("-" + pid), pid.size() + 1, std::string("-") + kEndedPid);
+        name.replace(name.rfind("-" + pid), pid.size() + 1, "-" + endedPid);
         const fs::path left = folder / name;
         fs::rename(own, left);
         return left;
@@ -144,6 +151,13 @@ struct JournalTest : ::testing::Test {
             h.size = s->size;
             h.modifiedSeconds = s->modifiedSeconds;
         }
+        return h;
+    }
+    // The header the program writes for lines read from path: its stamp and their content.
+    journal::Header headerWithContent(const std::string &path, const Lines &lines)
+    {
+        journal::Header h = headerFor(path);
+        h.content = journal::contentOf(TextLines(lines), LineEnd::CrLf);
         return h;
     }
     static std::string askRestore(const std::string &path)
@@ -301,7 +315,7 @@ TEST_F(JournalTest, AFileChangedSinceReplaysOnlyOntoTheJournalsSnapshot)
 
     const fs::path kept = writeJournal(withoutSnapshot);
     start();
-    fp.messages.expect({MsgAnswer::Abort});
+    fp.messages.expectChoices({1});
     open();
     ASSERT_EQ(fp.messages.texts(),
               (std::vector<std::string>{
@@ -310,6 +324,10 @@ TEST_F(JournalTest, AFileChangedSinceReplaysOnlyOntoTheJournalsSnapshot)
                     "復元できません。\n\r"
                   + "    変更の記録は " + kept.string() + " に残してあります。           "}));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    // Nothing lets its document be rebuilt: it can only be deleted or kept.
+    EXPECT_EQ(fp.messages.shown[0].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(fp.messages.shown[0].enter, 1);
+    EXPECT_EQ(fp.messages.shown[0].escape, 1);
     EXPECT_EQ(doc(), (Lines{"A,B,C", "o,t,h"}));
     EXPECT_TRUE(fs::exists(kept));
     fs::remove(kept);
@@ -364,21 +382,109 @@ TEST_F(JournalTest, JournalsOfFilesThatAreGoneAreListedAtStartUp)
     std::string existing;
     journal::appendHeader(existing, real);
     const fs::path b = writeJournal(existing, "2222222222222222");
-    fp.messages.expect({MsgAnswer::No});
-    start();
     const std::string text =
         "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
         "      /gone/\xe8\xa1\xa8.csv\n\r"
         "    変更の記録は "
-        + folder.string() + " にあります。記録を削除しますか。           ";
+        + folder.string() + " にあります。           ";
+    // Enter keeps them, as Esc does.
+    fp.messages.expectChoices({1});
+    start();
     ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{text}));
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(fp.messages.shown[0].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(fp.messages.shown[0].enter, 1);
+    EXPECT_EQ(fp.messages.shown[0].escape, 1);
+    EXPECT_TRUE(fs::exists(a));
+    // 記録を削除 asks once, Enter answering いいえ; いいえ comes back to the list.
+    fp.messages.clear();
+    fp.messages.expectChoices({0, 1});
+    fp.messages.expect({MsgAnswer::No});
+    start();
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{text, kAskDelete, text}));
+    EXPECT_EQ(fp.messages.shown[1].buttons, MsgButtons::YesNoDefaultNo);
     EXPECT_TRUE(fs::exists(a));
     fp.messages.clear();
+    fp.messages.expectChoices({0});
     fp.messages.expect({MsgAnswer::Yes});
     start();
-    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{text}));
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{text, kAskDelete}));
     EXPECT_FALSE(fs::exists(a));
     EXPECT_TRUE(fs::exists(b));
+}
+
+// A file renamed since counts as gone. A journal that holds a snapshot is saved under a name
+// the user chooses (its old name proposed); one that knows its content is found again when
+// its file is opened under its new name.
+TEST_F(JournalTest, AJournalOfAFileThatIsGoneIsSavedUnderANewNameOrFoundUnderIt)
+{
+    const std::string renamed = (folder.parent_path().parent_path() / "renamed.csv").string();
+    const std::string oldName = "/gone/old.csv";
+    fp.files.files[renamed] = fileOf(kDoc);
+    const TextLines recorded(Lines{"A,B", "r,s"});
+    std::string withSnapshot;
+    journal::appendHeader(withSnapshot, headerWithContent(oldName, {"A,B"}));
+    journal::appendSnapshot(withSnapshot, recorded, {1, false});
+    journal::appendChange(withSnapshot, journal::Kind::Recorded, 2, 0, TextLines(Lines{"t,u"}),
+                          {1, false}, {2, false});
+    const fs::path snap = writeJournal(withSnapshot, "1111111111111111");
+    // The renamed file's journal: same file, same content, the old name.
+    journal::Header h = headerWithContent(renamed, kDoc);
+    h.path = "/gone/renamed-before.csv";
+    std::string moved;
+    journal::appendHeader(moved, h);
+    journal::appendChange(moved, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                          {1, false}, {1, false});
+    const fs::path mv = writeJournal(moved, "2222222222222222");
+
+    const std::string list =
+        "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
+        "      /gone/old.csv\n\r"
+        "      /gone/renamed-before.csv\n\r"
+        "    ファイルの名前を変えたり移動したりしただけなら、\n\r"
+        "    新しい名前で開くと復元できます。\n\r"
+        "    変更の記録は "
+        + folder.string() + " にあります。           ";
+    const std::string rest =
+        "    次のファイルが見つからないため、前回保存されなかった変更を復元できません。\n\r"
+        "      /gone/renamed-before.csv\n\r"
+        "    ファイルの名前を変えたり移動したりしただけなら、\n\r"
+        "    新しい名前で開くと復元できます。\n\r"
+        "    変更の記録は "
+        + folder.string() + " にあります。           ";
+    // Saved first to a name that is taken: asked, いいえ; then cancelled; then saved.
+    fp.files.files["/d/taken.csv"] = "x\r\n";
+    fp.dialogs.saveAnswers = {std::string("/d/taken.csv"), std::nullopt,
+                              std::string("/d/rebuilt.csv")};
+    fp.messages.expectChoices({0, 0, 0, 1});
+    fp.messages.expect({MsgAnswer::No});
+    start();
+    ASSERT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{list,
+                                        "    /d/taken.csv は既に存在します。\n\r"
+                                        "    置き換えますか。           ",
+                                        list, list, rest}));
+    EXPECT_EQ(fp.messages.shown[0].labels,
+              (std::vector<std::string>{kSaveLabel, kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(fp.messages.shown[0].enter, 2);
+    EXPECT_EQ(fp.messages.shown[0].escape, 2);
+    // The one left cannot be rebuilt: only deleted or kept.
+    EXPECT_EQ(fp.messages.shown[4].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
+    // Its folder is gone too: its name alone.
+    EXPECT_EQ(fp.dialogs.lastSaveInitial, "old.csv");
+    EXPECT_EQ(fp.files.files["/d/taken.csv"], "x\r\n");
+    EXPECT_EQ(fp.files.files["/d/rebuilt.csv"], fileOf({"A,B", "r,s", "t,u"}));
+    EXPECT_FALSE(fs::exists(snap));
+    EXPECT_TRUE(fs::exists(mv));
+
+    // Opened under its new name, the renamed file gets its changes back.
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes});
+    open(renamed);
+    EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{askRestore(renamed)}));
+    EXPECT_EQ(doc(), (Lines{"A,B,C", "9,9,9", kDoc[2], kDoc[3]}));
+    store->flush();
+    EXPECT_FALSE(fs::exists(mv));
 }
 
 TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnceAndTriedAgainAtTheNextLoad)
@@ -434,6 +540,219 @@ TEST_F(JournalTest, AJournalThatCannotBeWrittenIsToldOnceAndTriedAgainAtTheNextL
     EXPECT_TRUE(p.valid);
     EXPECT_EQ(p.header.path, kPath);
     EXPECT_EQ(p.records.size(), 1U);
+}
+
+// What a journal started from is the content of its file: a touch, a change of mode, a new
+// link or the same bytes written again (a stamp of their own) leave it restorable. Journals of
+// an earlier version, which know only the stamp, keep the stamp's rule. A journal under another
+// name of the same file (its other link) is found when it started from the same content.
+TEST_F(JournalTest, AJournalIsKnownByTheContentItStartedFrom)
+{
+    const std::string link = (folder.parent_path().parent_path() / "link.csv").string();
+    std::ofstream(link) << "";
+    const std::string cannot =
+        "    " + kPath + "\n\r"
+        + "    前回保存されなかった変更がありますが、ファイルはその後に変更されているため"
+          "復元できません。";
+    struct Case {
+        const char *what;
+        std::string path;  // the path the journal names
+        bool withContent;  // written by this version
+        Lines startedFrom; // the lines it started from
+        bool stampChanged; // a touch since
+        bool otherFile;    // another inode
+        int offer;         // 0 none, 1 restore, 2 cannot restore
+    };
+    const std::vector<Case> cases = {
+        {"touched", kPath, true, kDoc, true, false, 1},
+        {"same stamp", kPath, true, kDoc, false, false, 1},
+        {"written since", kPath, true, {"A,B,C", "o,t,h"}, false, false, 2},
+        {"earlier version, same stamp", kPath, false, kDoc, false, false, 1},
+        {"earlier version, touched", kPath, false, kDoc, true, false, 2},
+        {"other link", link, true, kDoc, true, false, 1},
+        {"other link, written since", link, true, {"A,B,C"}, false, false, 0},
+        {"a copy: same content, another file", link, true, kDoc, false, true, 0},
+        {"earlier version, other link", link, false, kDoc, false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        journal::Header h = c.withContent ? headerWithContent(kPath, c.startedFrom)
+                                          : headerFor(kPath);
+        h.path = c.path;
+        if (c.stampChanged)
+            h.modifiedSeconds += 1;
+        if (c.otherFile)
+            h.inode += 1;
+        std::string bytes;
+        journal::appendHeader(bytes, h);
+        journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                              {1, false}, {1, false});
+        const fs::path left = writeJournal(bytes);
+        start();
+        fp.messages.clear();
+        if (c.offer == 1)
+            fp.messages.expect({MsgAnswer::Yes});
+        if (c.offer == 2)
+            fp.messages.expectChoices({1});
+        open();
+        if (c.offer == 0) {
+            EXPECT_TRUE(fp.messages.shown.empty());
+            EXPECT_EQ(doc(), kDoc);
+        } else if (c.offer == 1) {
+            EXPECT_EQ(fp.messages.texts(), (std::vector<std::string>{askRestore(kPath)}));
+            EXPECT_EQ(doc(), (Lines{"A,B,C", "9,9,9", kDoc[2], kDoc[3]}));
+        } else {
+            ASSERT_EQ(fp.messages.shown.size(), 1U);
+            EXPECT_EQ(fp.messages.shown[0].text.substr(0, cannot.size()), cannot);
+            EXPECT_EQ(doc(), kDoc);
+        }
+        store->flush(); // the journal taken over is removed
+        fs::remove(left);
+    }
+}
+
+// Two programs on one file, both killed: each journal is offered, oldest first. The second
+// started from the file, not from what the first gave: it is saved under another name.
+TEST_F(JournalTest, TwoProgramsJournalsAreOfferedOldestFirstAndTheOtherSavedUnderANewName)
+{
+    start();
+    open();
+    moveUp(3);
+    const Lines first = doc();
+    const fs::path a = leaveJournal("999999998");
+    const fs::path aside = folder.parent_path() / "aside";
+    fs::rename(a, aside); // so that the second program is not offered it
+    start();
+    open();
+    moveUp(2);
+    const Lines second = doc();
+    const fs::path b = leaveJournal("999999999");
+    fs::rename(aside, a);
+    // The second program's journal is the older one.
+    fs::last_write_time(b, fs::last_write_time(a) - std::chrono::hours(1));
+
+    const std::string other = "    " + kPath + "\n\r"
+                              + "    このファイルには、前回保存されなかった別の変更もあります。\n\r"
+                              + "    復元した変更とは別に行われたため、続けて復元できません。\n\r"
+                              + "    変更の記録は " + a.string() + " に残してあります。           ";
+    fp.files.files["/d/taken.csv"] = "x\r\n";
+    fp.dialogs.saveAnswers = {std::string("/d/taken.csv"), std::string("/d/first.csv")};
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::No});
+    fp.messages.expectChoices({0, 0});
+    open();
+    ASSERT_EQ(fp.messages.texts(), (std::vector<std::string>{askRestore(kPath), other,
+                                                             "    /d/taken.csv は既に存在します。"
+                                                             "\n\r    置き換えますか。           ",
+                                                             other}));
+    EXPECT_EQ(fp.messages.shown[1].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[1].labels,
+              (std::vector<std::string>{kSaveLabel, kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(fp.messages.shown[1].enter, 2);
+    EXPECT_EQ(doc(), second);
+    // The other one rebuilt on the file it started from, the taken name left alone.
+    EXPECT_EQ(fp.files.files["/d/taken.csv"], "x\r\n");
+    EXPECT_EQ(fp.files.files["/d/first.csv"], fileOf(first));
+    EXPECT_EQ(fp.dialogs.lastSaveTitle, "ﾌｧｲﾙの別名保存");
+    store->flush();
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(fs::exists(b));
+}
+
+// A journal that started from what the one before gave is replayed on it: undo leads back
+// through both to the file, and this process's journal holds both.
+TEST_F(JournalTest, AJournalThatStartedFromTheOneBeforeIsReplayedOnWhatItGave)
+{
+    start();
+    open();
+    moveUp(3);
+    const Lines first = doc();
+    const fs::path a = leaveJournal();
+    fs::last_write_time(a, fs::last_write_time(a) - std::chrono::hours(1));
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, first));
+    journal::appendChange(bytes, journal::Kind::Recorded, 0, 1, TextLines(Lines{"X,Y,Z"}),
+                          {0, false}, {0, false});
+    writeJournal(bytes);
+    Lines both = first;
+    both[0] = "X,Y,Z";
+
+    start();
+    fp.messages.clear();
+    fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
+    open();
+    EXPECT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{askRestore(kPath), askRestore(kPath)}));
+    EXPECT_EQ(doc(), both);
+    EXPECT_EQ(w->selectedLine(), 0);
+    store->flush();
+    ASSERT_EQ(journals().size(), 1U);
+    const std::string own = readAll(store->currentFile());
+    const journal::Parsed p = journal::parse(own);
+    const TextLines file(kDoc);
+    TextLines replayed;
+    EditHistory history;
+    journal::replay(p, &file, replayed, history);
+    EXPECT_EQ(replayed.toStrings(), both);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), first);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+}
+
+// The warning of a journal that cannot be restored no longer comes back at every opening:
+// 記録を削除 asks once and removes it.
+TEST_F(JournalTest, AJournalThatCannotBeRestoredIsDeletedAfterOneQuestion)
+{
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, {"A,B,C", "o,t,h"}));
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                          {1, false}, {1, false});
+    const fs::path left = writeJournal(bytes);
+    start();
+    fp.messages.expectChoices({0, 0});
+    fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
+    open();
+    ASSERT_EQ(fp.messages.shown.size(), 4U);
+    EXPECT_EQ(fp.messages.shown[1].text, kAskDelete);
+    EXPECT_EQ(fp.messages.shown[2].text, fp.messages.shown[0].text);
+    EXPECT_EQ(fp.messages.shown[3].text, kAskDelete);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(doc(), kDoc);
+    fp.messages.clear();
+    open();
+    EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+// A journal with whole checksums whose line the load would refuse is not replayed: the line
+// is named, and the journal can only be deleted or kept.
+TEST_F(JournalTest, AJournalWithALineTheLoadWouldRefuseIsNotReplayed)
+{
+    std::string bytes;
+    journal::appendHeader(bytes, headerWithContent(kPath, kDoc));
+    journal::appendChange(bytes, journal::Kind::Recorded, 1, 1, TextLines(Lines{"9,9,9"}),
+                          {1, false}, {1, false});
+    journal::appendChange(bytes, journal::Kind::Recorded, 2, 1,
+                          TextLines(Lines{"a,b", std::string(300, 'x')}), {2, false}, {3, false});
+    const fs::path left = writeJournal(bytes);
+    start();
+    fp.messages.expectChoices({1});
+    open();
+    ASSERT_EQ(fp.messages.texts(),
+              (std::vector<std::string>{
+                  "    " + kPath + "\n\r" + "    この変更の記録は復元できません。\n\r"
+                  + "    復元すると 3 行目がファイルの規則に合わなくなります。\n\r"
+                  + "    （ただし先頭行は 0 行です。）\n\r"
+                  + "    １行の文字数が２５５文字を超えます。\n\r" + "    変更の記録は "
+                  + left.string() + " に残してあります。           "}));
+    EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
+    EXPECT_EQ(fp.messages.shown[0].labels, (std::vector<std::string>{kDeleteLabel, kKeepLabel}));
+    EXPECT_EQ(doc(), kDoc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+    EXPECT_TRUE(fs::exists(left));
 }
 
 } // namespace
