@@ -246,10 +246,14 @@ private:
     void connectCellEdit();
     // The item and line byte counts of the field, in the caption and its tooltip.
     void showCellBytes();
-    // Enter in the field: the item written into its line after the rules of a typed item, or
-    // the field kept open.
+    // Enter in the field, or the cell left: the item written into its line after the rules
+    // of a typed item, or the field kept open.
     void commitCellEdit();
     void endCellEdit();
+    // The open field written as Enter writes it, before what the user turned to from it (the
+    // close, another document, the other view, the menu bar). True when no field is left
+    // open; false when its line was refused and the field stays, the user told why.
+    bool finishCellEdit();
     // Line row becomes line, one step of the history; the views take the one new row.
     void writeCellLine(int row, const std::string &line);
     // The widths the fit gave, put back after a refill of the grid.

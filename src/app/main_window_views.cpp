@@ -145,6 +145,9 @@ void MainWindow::refillGrid()
 
 void MainWindow::switchView()
 {
+    // The cell being edited is written before the grid goes.
+    if (!finishCellEdit())
+        return;
     if (!m_st.GridLoaded)
         refillGrid();
     if (!m_list->isHidden()) {

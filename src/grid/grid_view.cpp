@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QTimer>
 
 #include "grid/grid_cell_delegate.h"
 #include "grid/grid_cell_editor.h"
@@ -50,6 +52,7 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->setMouseTracking(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
     m_corner = findChild<QAbstractButton *>();
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -68,6 +71,8 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     m_cellEditor->hide();
     connect(m_cellEditor, &GridCellEditor::commitRequested, this, &GridView::cellCommitRequested);
     connect(m_cellEditor, &GridCellEditor::cancelRequested, this, &GridView::cancelCellEdit);
+    connect(m_cellEditor, &GridCellEditor::stepRequested, this, &GridView::stepFromCellEditor);
+    connect(m_cellEditor, &GridCellEditor::focusLeft, this, &GridView::cellEditorFocusLeft);
     connect(m_cellEditor, &QLineEdit::textChanged, this, [this] {
         if (cellEditorOpen())
             emit cellTextEdited();
@@ -79,6 +84,19 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
 {
+    const auto type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (m_swallowPress && press) {
+        swallowPress(false);
+        return true;
+    }
+    // A click on a fixed cell or the corner leaves the cell's field: it is written first,
+    // and a refused line keeps the field and ends the click.
+    if (press && cellEditorOpen()
+        && (watched == m_corner || watched == verticalHeader()->viewport()
+            || watched == horizontalHeader()->viewport())
+        && !leaveCellEditor())
+        return true;
     // The corner is the grid's cell (0, 0): draw it as a fixed cell with the file's path.
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter p(m_corner);
@@ -342,8 +360,62 @@ void GridView::closeCellEditor()
     const bool hadFocus = m_cellEditor->hasFocus();
     m_cellEditor->hide();
     m_cellEditor->setToolTip(QString());
-    if (hadFocus || isVisible())
+    if (!m_focusGone && (hadFocus || isVisible()))
         setFocus(Qt::OtherFocusReason);
+}
+
+bool GridView::leaveCellEditor()
+{
+    if (!cellEditorOpen())
+        return true;
+    emit cellCommitRequested();
+    return !cellEditorOpen();
+}
+
+void GridView::stepFromCellEditor(int step)
+{
+    if (!cellEditorOpen())
+        return;
+    const int row = m_editedCell.row();
+    const int column = m_editedCell.column() + step;
+    if (!leaveCellEditor())
+        return;
+    if (column >= 0 && column < m_model.columnCount() && row < m_model.rowCount())
+        selectionModel()->setCurrentIndex(m_model.index(row, column),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::cellEditorFocusLeft(Qt::FocusReason reason)
+{
+    if (!cellEditorOpen() || m_focusGone)
+        return;
+    m_focusGone = true;
+    const bool closed = leaveCellEditor();
+    m_focusGone = false;
+    if (closed)
+        return;
+    // Refused: the field keeps the focus (Qt lets it be taken back while it is being handed
+    // over), and the click that would have moved the cursor or pressed a button is spent.
+    if (!m_cellEditor->hasFocus())
+        m_cellEditor->setFocus(Qt::OtherFocusReason);
+    if (reason == Qt::MouseFocusReason)
+        swallowPress(true);
+}
+
+void GridView::swallowPress(bool on)
+{
+    if (m_swallowPress == on)
+        return;
+    m_swallowPress = on;
+    // The press comes on to its widget right after the focus change it caused, through the
+    // application's filters; a focus given by the wheel brings none, and the next turn of the
+    // event loop ends the wait.
+    if (on) {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { swallowPress(false); });
+    } else {
+        qApp->removeEventFilter(this);
+    }
 }
 
 void GridView::cancelCellEdit()
@@ -372,6 +444,9 @@ void GridView::showEvent(QShowEvent *event)
 
 void GridView::hideEvent(QHideEvent *event)
 {
-    cancelCellEdit();
+    // The window minimised keeps the field for its return; the grid itself hidden (the other
+    // view, another document, the close) ends it, after the window has written what it would.
+    if (!event->spontaneous())
+        cancelCellEdit();
     QTableView::hideEvent(event);
 }
