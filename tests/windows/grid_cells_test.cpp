@@ -488,4 +488,75 @@ TEST_F(GridCellsTest, TheWidthSwitchTakesOverFromFittedWidths)
     EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 50, 60}));
 }
 
+// ｸﾞﾘｯﾄﾞ幅を戻す gives the columns back the widths they had before the fit, once, while the
+// fit holds: remembered widths the grid showed and a column dragged by hand come back alike.
+// It touches the grid only: the remembered widths stay as the settings file holds them.
+TEST_F(GridCellsTest, GoingBackGivesTheWidthsBeforeTheFit)
+{
+    const std::string settings =
+        "[ResumeFileName]\r\n1=/d/a.csv\r\n[ResumeColumNum]\r\n1=84,50,60\r\n";
+    fp.settings.contents = settings;
+    start();
+    QAction *back = action("MenuGridWidthBack");
+    EXPECT_EQ(back->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅を戻す(&B)");
+    EXPECT_TRUE(back->shortcut().isEmpty());
+    EXPECT_FALSE(back->isEnabled());
+    openInGrid({"a,b", "long long long long text,x"});
+    GridView *g = gridView();
+    g->setGridColumnWidth(2, 70); // dragged by hand
+    const std::vector<int> before{84, 50, 70};
+    ASSERT_EQ(g->columnWidths(), before);
+    EXPECT_FALSE(back->isEnabled());
+
+    // A second fit over the first one's widths keeps the way back to before the first.
+    action("MenuGridFit")->trigger();
+    action("MenuGridFit")->trigger();
+    const std::vector<int> fitted = g->columnWidths();
+    ASSERT_NE(fitted, before);
+    EXPECT_TRUE(back->isEnabled());
+    // Over a refill of the grid the fit and the way back hold.
+    startEdit(1, 2);
+    retype("y");
+    press(Qt::Key_Return);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(g->columnWidths(), fitted);
+    back->trigger();
+    EXPECT_EQ(g->columnWidths(), before);
+    EXPECT_FALSE(back->isEnabled());
+    // The fit is over: a refill sizes the columns as without it, by the remembered widths.
+    action("MenuRedo")->trigger();
+    EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 50, 60}));
+    EXPECT_EQ(fp.settings.contents, settings);
+
+    // Whatever ends the fit ends the way back: the width switch, remembering the widths, and
+    // another document.
+    const struct {
+        const char *name;
+        std::function<void()> end;
+    } ends[] = {
+        {"the width switch", [this] { action("MenuGridWidthChg")->trigger(); }},
+        {"remembering the widths",
+         [this] {
+             fp.messages.expect({MsgAnswer::Yes});
+             action("MenuGridWodthMem")->trigger();
+         }},
+        {"another document",
+         [this] {
+             fp.messages.expect({MsgAnswer::No}); // the changes given up
+             open("/d/b.csv", fileOf({"a,b", "1,2"}));
+             switchView();
+         }},
+    };
+    for (const auto &e : ends) {
+        SCOPED_TRACE(e.name);
+        action("MenuGridFit")->trigger();
+        ASSERT_TRUE(back->isEnabled());
+        e.end();
+        EXPECT_FALSE(back->isEnabled());
+        const std::vector<int> now = g->columnWidths();
+        back->trigger();
+        EXPECT_EQ(g->columnWidths(), now);
+    }
+}
+
 } // namespace
