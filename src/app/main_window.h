@@ -253,8 +253,8 @@ private:
     void commitCellEdit();
     void endCellEdit();
     // The open field written as Enter writes it, before what the user turned to from it (the
-    // close, another document, the other view, the menu bar). True when no field is left
-    // open; false when its line was refused and the field stays, the user told why.
+    // close, another document, the other view). True when no field is left open; false when
+    // its line was refused and the field stays, the user told why.
     bool finishCellEdit();
     // Line row becomes line, one step of the history; the views take the one new row.
     void writeCellLine(int row, const std::string &line);

@@ -1,11 +1,6 @@
 // The main window's edit of one cell of the grid in place, and the fit of the grid's columns
 // to their texts.
-#include <functional>
-#include <utility>
-
-#include <QEvent>
 #include <QListView>
-#include <QMenuBar>
 
 #include "app/main_window.h"
 #include "core/line_check.h"
@@ -21,29 +16,6 @@ namespace {
 
 constexpr const char *kGridNotLoaded = "   グリッドが読み込まれていません。           ";
 
-// A click on the menu bar leaves the cell's field (its menus take no focus from it): the
-// field is written first, and a line refused keeps the field and the menu closed.
-class MenuBarLeavesCell : public QObject {
-public:
-    MenuBarLeavesCell(QObject *parent, std::function<bool()> leave)
-        : QObject(parent), m_leave(std::move(leave))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if ((event->type() == QEvent::MouseButtonPress
-             || event->type() == QEvent::MouseButtonDblClick)
-            && !m_leave())
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool()> m_leave;
-};
-
 } // namespace
 
 // ---- the cell edit -----------------------------------------------------------------------
@@ -57,7 +29,6 @@ void MainWindow::connectCellEdit()
         setCaptionCount(m_listModel->rowCount());
     });
     m_grid->setFitLimit([this] { return m_pf.screen.available().width(); });
-    menuBar()->installEventFilter(new MenuBarLeavesCell(this, [this] { return finishCellEdit(); }));
 }
 
 bool MainWindow::finishCellEdit()

@@ -1,6 +1,7 @@
 #include "grid/grid_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,7 +53,6 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->setMouseTracking(true);
-    horizontalHeader()->viewport()->installEventFilter(this);
     m_corner = findChild<QAbstractButton *>();
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -84,19 +84,29 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a cell's field is open every click in the window reaches this filter first (it
+    // is the application's). A click outside the field leaves the cell: it is written first,
+    // and a refused line keeps the field and ends the click. The focus a click takes from
+    // the field has usually told it already (cellEditorFocusLeft); a click on what takes no
+    // focus (a header, the menu bar) or in a window not yet active again does not.
     const auto type = event->type();
-    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    if (m_swallowPress && press) {
-        swallowPress(false);
-        return true;
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && cellEditorOpen() && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target->window() == window() && target != m_cellEditor
+            && !m_cellEditor->isAncestorOf(target)) {
+            if (std::exchange(m_swallowPress, false))
+                return true;
+            // The focus stays where the click put it, unless that is still the field.
+            m_focusGone = window()->focusWidget() != m_cellEditor;
+            const bool closed = leaveCellEditor();
+            m_focusGone = false;
+            if (!closed) {
+                m_cellEditor->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
     }
-    // A click on a fixed cell or the corner leaves the cell's field: it is written first,
-    // and a refused line keeps the field and ends the click.
-    if (press && cellEditorOpen()
-        && (watched == m_corner || watched == verticalHeader()->viewport()
-            || watched == horizontalHeader()->viewport())
-        && !leaveCellEditor())
-        return true;
     // The corner is the grid's cell (0, 0): draw it as a fixed cell with the file's path.
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter p(m_corner);
@@ -336,6 +346,7 @@ void GridView::openCellEditor(const QModelIndex &cell, const std::string &bytes,
     m_cellEditor->show();
     m_cellEditor->selectAll();
     m_cellEditor->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
 }
 
 void GridView::placeCellEditor()
@@ -357,6 +368,8 @@ void GridView::closeCellEditor()
     if (!m_editedCell.isValid())
         return;
     m_editedCell = QPersistentModelIndex();
+    qApp->removeEventFilter(this);
+    m_swallowPress = false;
     const bool hadFocus = m_cellEditor->hasFocus();
     m_cellEditor->hide();
     m_cellEditor->setToolTip(QString());
@@ -398,23 +411,12 @@ void GridView::cellEditorFocusLeft(Qt::FocusReason reason)
     // over), and the click that would have moved the cursor or pressed a button is spent.
     if (!m_cellEditor->hasFocus())
         m_cellEditor->setFocus(Qt::OtherFocusReason);
-    if (reason == Qt::MouseFocusReason)
-        swallowPress(true);
-}
-
-void GridView::swallowPress(bool on)
-{
-    if (m_swallowPress == on)
-        return;
-    m_swallowPress = on;
-    // The press comes on to its widget right after the focus change it caused, through the
-    // application's filters; a focus given by the wheel brings none, and the next turn of the
-    // event loop ends the wait.
-    if (on) {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { swallowPress(false); });
-    } else {
-        qApp->removeEventFilter(this);
+    if (reason == Qt::MouseFocusReason) {
+        // The press comes on to its widget right after the focus change it caused, through
+        // the application's filters (eventFilter); a focus given by the wheel brings none,
+        // and the next turn of the event loop ends the wait.
+        m_swallowPress = true;
+        QTimer::singleShot(0, this, [this] { m_swallowPress = false; });
     }
 }
 

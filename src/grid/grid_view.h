@@ -61,9 +61,9 @@ public:
     // another control).
     void closeCellEditor();
     bool cellEditorOpen() const;
-    // The user leaves the field for something outside it (a click on the grid's headers or
-    // the window's menu bar, a command): its text is written as Enter writes it. True when
-    // the field closed; false when the owner kept it open (the line refused).
+    // The user leaves the field for something outside it (a click anywhere else in the
+    // window, a command): its text is written as Enter writes it. True when the field
+    // closed; false when the owner kept it open (the line refused).
     bool leaveCellEditor();
     QModelIndex editedCell() const { return m_editedCell; }
     GridCellEditor *cellEditor() const { return m_cellEditor; }
@@ -94,9 +94,6 @@ private:
     // The focus went from the field to another control: written, or the field takes the
     // focus back and the click that moved it does nothing.
     void cellEditorFocusLeft(Qt::FocusReason reason);
-    // The press the focus change came with goes no further (ended at the next turn of the
-    // event loop when none comes).
-    void swallowPress(bool on);
 
     // Column 0 is the vertical header: its right edge is dragged as every column's is.
     bool columnZeroMouse(QEvent *event);
@@ -114,5 +111,7 @@ private:
     QPersistentModelIndex m_editedCell;
     // The field is being written after the focus left it: the focus stays where it went.
     bool m_focusGone = false;
+    // The leave was refused as the focus left the field: the click that moved it goes no
+    // further.
     bool m_swallowPress = false;
 };

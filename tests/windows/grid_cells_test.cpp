@@ -206,6 +206,15 @@ TEST_F(GridCellsTest, LeavingTheFieldWritesItAsEnterDoes)
          [](GridCellsTest &t) { QTest::keyClick(t.editor(), Qt::Key_Backtab, Qt::ShiftModifier); },
          1},
         {"a click on another cell", [&](GridCellsTest &t) { clickCell(t, 2, 1); }, 1},
+        // As after a message box, before the window manager has made the window active again:
+        // the click moves no focus that Qt tells the field of.
+        {"a click on another cell of the inactive window",
+         [&](GridCellsTest &t) {
+             QApplication::setActiveWindow(nullptr);
+             clickCell(t, 2, 1);
+             QApplication::setActiveWindow(t.w.get());
+         },
+         1},
         {"a click on another cell, the comma enclosed when asked",
          [&](GridCellsTest &t) { clickCell(t, 2, 3); },
          3,
@@ -298,6 +307,12 @@ TEST_F(GridCellsTest, ARefusedLeaveKeepsTheFieldOpenAndSaysWhy)
          }},
         {"a click on a button",
          [this] { QTest::mouseClick(button("BtnDispChg"), Qt::LeftButton); }},
+        {"a click on a button of the inactive window",
+         [this] {
+             QApplication::setActiveWindow(nullptr);
+             QTest::mouseClick(button("BtnDispChg"), Qt::LeftButton);
+             QApplication::setActiveWindow(w.get());
+         }},
         {"a click on the menu bar",
          [this] {
              QMenuBar *bar = w->menuBar();
