@@ -73,8 +73,7 @@ signals:
     // focus given to another control): the owner writes the text and closes the field, or
     // keeps it open, with the focus, and says why.
     void cellCommitRequested();
-    // The field was closed without a write (Esc, the focus taken away, the grid refilled or
-    // hidden).
+    // The field was closed without a write (Esc, the grid refilled or hidden).
     void cellEditCancelled();
     // The field's text changed as it was typed.
     void cellTextEdited();
