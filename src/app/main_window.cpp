@@ -277,6 +277,9 @@ void MainWindow::buildViewMenu()
                                         &MainWindow::rememberGridWidths);
     m_fitColumnsAction = addCommand(*this, m, "MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr,
                                     &MainWindow::fitGridColumns);
+    // Enabled while the widths before a fit can be given back (refreshWidthBackCommand).
+    m_widthBackAction = addCommand(*this, m, "MenuGridWidthBack", "ｸﾞﾘｯﾄﾞ幅を戻す(&B)", nullptr,
+                                   &MainWindow::restoreWidthsBeforeFit);
     // F2, the key that edits a cell in place in the spreadsheets users know.
     m_editCellAction = addCommand(*this, m, "MenuEditCell", "項目を編集(&I)", "F2",
                                   &MainWindow::editCell);

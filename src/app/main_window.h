@@ -120,6 +120,8 @@ public:
     void editCell();
     // ｸﾞﾘｯﾄﾞ幅を合わせる: every column as wide as its widest text in view.
     void fitGridColumns();
+    // ｸﾞﾘｯﾄﾞ幅を戻す: the columns as wide as they were before the fit, while it holds.
+    void restoreWidthsBeforeFit();
 
     // ---- changes to the document (main_window_changes.cpp)
     void viewRecord();
@@ -251,14 +253,21 @@ private:
     void connectCellEdit();
     // The item and line byte counts of the field, in the caption and its tooltip.
     void showCellBytes();
-    // Enter in the field: the item written into its line after the rules of a typed item, or
-    // the field kept open.
+    // Enter in the field, or the cell left: the item written into its line after the rules
+    // of a typed item, or the field kept open.
     void commitCellEdit();
     void endCellEdit();
+    // The open field written as Enter writes it, before what the user turned to from it (the
+    // close, another document, the other view). True when no field is left open; false when
+    // its line was refused and the field stays, the user told why.
+    bool finishCellEdit();
     // Line row becomes line, one step of the history; the views take the one new row.
     void writeCellLine(int row, const std::string &line);
     // The widths the fit gave, put back after a refill of the grid.
     void keepFittedWidths();
+    // The fit holds no longer: neither its widths nor the ones before it are put back.
+    void dropFittedWidths();
+    void refreshWidthBackCommand();
     // ---- the crash journal (main_window_journal.cpp)
     // Every change the history makes goes to the journal.
     void connectJournal();
@@ -350,8 +359,9 @@ private:
     };
     std::optional<CellEdit> m_cellEdit;
     // The widths the last fit gave, while they hold (until the width switch, remembering the
-    // widths, another document or other grid settings).
+    // widths, another document or other grid settings), and the widths the grid had before it.
     std::optional<std::vector<int>> m_fittedWidths;
+    std::optional<std::vector<int>> m_widthsBeforeFit;
     JournalStore *m_journal = nullptr;
     // What the journal of the document is bound to: its file as last read or written.
     journal::Header m_journalHeader;
@@ -373,7 +383,8 @@ private:
             *m_itemSettingsAction = nullptr, *m_createAction = nullptr, *m_mergeAction = nullptr,
             *m_convertAction = nullptr, *m_sortAction = nullptr, *m_switchViewAction = nullptr,
             *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr,
-            *m_editCellAction = nullptr, *m_fitColumnsAction = nullptr;
+            *m_editCellAction = nullptr, *m_fitColumnsAction = nullptr,
+            *m_widthBackAction = nullptr;
     QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
     QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_findPreviousAction = nullptr,
             *m_findListAction = nullptr, *m_jumpAction = nullptr, *m_replaceAction = nullptr;

@@ -31,6 +31,13 @@ void MainWindow::connectCellEdit()
     m_grid->setFitLimit([this] { return m_pf.screen.available().width(); });
 }
 
+bool MainWindow::finishCellEdit()
+{
+    if (!m_cellEdit)
+        return true;
+    return m_grid->leaveCellEditor();
+}
+
 void MainWindow::editCell()
 {
     if (m_cellEdit)
@@ -163,8 +170,29 @@ void MainWindow::fitGridColumns()
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
         return;
     }
+    const std::vector<int> before = m_grid->columnWidths();
     m_grid->fitAllColumns();
+    // A fit again over the widths the last one gave keeps the way back to before the first.
+    if (!m_widthsBeforeFit || !m_fittedWidths || *m_fittedWidths != before)
+        m_widthsBeforeFit = before;
     m_fittedWidths = m_grid->columnWidths();
+    refreshWidthBackCommand();
+}
+
+void MainWindow::restoreWidthsBeforeFit()
+{
+    // The widths go back in the grid only. The remembered widths stay as the settings file
+    // holds them (ｸﾞﾘｯﾄﾞ幅記憶 and the program's end write them, from the grid as it is then),
+    // and from here a refill sizes the columns as it would without the fit.
+    if (!m_fittedWidths || !m_widthsBeforeFit || !gridHoldsFile()
+        || static_cast<int>(m_widthsBeforeFit->size()) != m_gridModel->gridColumnCount()) {
+        dropFittedWidths();
+        return;
+    }
+    const std::vector<int> widths = *m_widthsBeforeFit;
+    dropFittedWidths();
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        m_grid->setGridColumnWidth(static_cast<int>(c), widths[c]);
 }
 
 void MainWindow::keepFittedWidths()
@@ -173,9 +201,21 @@ void MainWindow::keepFittedWidths()
         return;
     // A grid of other columns (items reordered, another header) is fitted anew by the user.
     if (static_cast<int>(m_fittedWidths->size()) != m_gridModel->gridColumnCount()) {
-        m_fittedWidths.reset();
+        dropFittedWidths();
         return;
     }
     for (std::size_t c = 0; c < m_fittedWidths->size(); ++c)
         m_grid->setGridColumnWidth(static_cast<int>(c), (*m_fittedWidths)[c]);
+}
+
+void MainWindow::dropFittedWidths()
+{
+    m_fittedWidths.reset();
+    m_widthsBeforeFit.reset();
+    refreshWidthBackCommand();
+}
+
+void MainWindow::refreshWidthBackCommand()
+{
+    m_widthBackAction->setEnabled(m_fittedWidths && m_widthsBeforeFit);
 }

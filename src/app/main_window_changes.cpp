@@ -143,7 +143,7 @@ void MainWindow::openWorkList(WorkListWindow *window)
 void MainWindow::startHistory()
 {
     // Another document: the widths fitted to the last one's texts are of no use to it.
-    m_fittedWidths.reset();
+    dropFittedWidths();
     m_history.reset();
     refreshUndoCommands();
 }

@@ -266,7 +266,7 @@ void MainWindow::editGridSettings()
 void MainWindow::applyGridSettings()
 {
     // Widths of the new settings, not the ones fitted before.
-    m_fittedWidths.reset();
+    dropFittedWidths();
     if (m_st.GridDisp) {
         if (gridVisible())
             refillGrid();

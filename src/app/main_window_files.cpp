@@ -318,6 +318,9 @@ void MainWindow::setModified(bool on)
 
 bool MainWindow::mayGiveUpDocument()
 {
+    // What is typed in a cell's field belongs to the document the question is about.
+    if (!finishCellEdit())
+        return false;
     if (!m_st.Modified)
         return true;
     switch (m_pf.messages.show(MsgKind::Information, kAskSaveChanges, MsgButtons::YesNoCancel)) {

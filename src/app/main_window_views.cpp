@@ -145,6 +145,9 @@ void MainWindow::refillGrid()
 
 void MainWindow::switchView()
 {
+    // The cell being edited is written before the grid goes.
+    if (!finishCellEdit())
+        return;
     if (!m_st.GridLoaded)
         refillGrid();
     if (!m_list->isHidden()) {
@@ -178,7 +181,7 @@ void MainWindow::switchGridWidths()
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
-    m_fittedWidths.reset();
+    dropFittedWidths();
     if (m_st.GridWidthResumed) {
         m_grid->setAllColumnWidths(m_st.GridColWidth);
         m_st.GridWidthResumed = false;
@@ -197,6 +200,6 @@ void MainWindow::rememberGridWidths()
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
-    m_fittedWidths.reset();
+    dropFittedWidths();
     m_settingsFile.rememberWidths(m_grid->columnWidths());
 }

@@ -21,6 +21,19 @@ bool GridCellEditor::event(QEvent *event)
             return true;
         }
     }
+    // Tab and Shift+Tab leave the cell for its neighbour in the row, as in a spreadsheet,
+    // not for the next control of the window: the leave decides where the focus goes.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back = key->key() == Qt::Key_Backtab
+                              || (key->modifiers() & Qt::ShiftModifier);
+            event->accept();
+            emit stepRequested(back ? -1 : 1);
+            return true;
+        }
+    }
     return ByteLineEdit::event(event);
 }
 
@@ -51,13 +64,13 @@ void GridCellEditor::focusOutEvent(QFocusEvent *event)
 {
     ByteLineEdit::focusOutEvent(event);
     switch (event->reason()) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        emit cancelRequested();
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        // A message box, a menu or another window over this one: back to the field after.
         break;
-    default: // a message box, a menu or another window over this one: back to the field after
+    default: // another control of the window took the focus
+        emit focusLeft(event->reason());
         break;
     }
 }

@@ -8,9 +8,10 @@ class QKeyEvent;
 // The byte field that edits one cell of the grid in place, laid over the cell. Enter asks
 // for the text to be written, Esc gives it up; every other key stays in the field (the
 // arrows and Page keys move nothing in the grid behind it, and no command of the window is
-// reached by its shortcut while the cell is edited), F1 aside, which opens the help. Taking
-// the focus elsewhere with the mouse or Tab gives the edit up as Esc does; a message box over
-// the window leaves it open.
+// reached by its shortcut while the cell is edited), F1 aside, which opens the help. Tab and
+// Shift+Tab, and the focus going to another control (a click elsewhere, a command), ask to
+// leave the cell, which writes it as Enter does; a message box, a menu or another window
+// over the window leaves it open.
 class GridCellEditor : public ByteLineEdit {
     Q_OBJECT
 public:
@@ -19,6 +20,11 @@ public:
 signals:
     void commitRequested();
     void cancelRequested();
+    // Tab (step 1) or Shift+Tab (step -1): the cell is left for its neighbour in the row. The
+    // focus is still in the field.
+    void stepRequested(int step);
+    // Another control took the focus, for that reason: the cell is left.
+    void focusLeft(Qt::FocusReason reason);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,8 +1,10 @@
 #include "grid/grid_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QTimer>
 
 #include "grid/grid_cell_delegate.h"
 #include "grid/grid_cell_editor.h"
@@ -68,6 +71,8 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
     m_cellEditor->hide();
     connect(m_cellEditor, &GridCellEditor::commitRequested, this, &GridView::cellCommitRequested);
     connect(m_cellEditor, &GridCellEditor::cancelRequested, this, &GridView::cancelCellEdit);
+    connect(m_cellEditor, &GridCellEditor::stepRequested, this, &GridView::stepFromCellEditor);
+    connect(m_cellEditor, &GridCellEditor::focusLeft, this, &GridView::cellEditorFocusLeft);
     connect(m_cellEditor, &QLineEdit::textChanged, this, [this] {
         if (cellEditorOpen())
             emit cellTextEdited();
@@ -79,6 +84,29 @@ GridView::GridView(GridModel &model, QWidget *parent) : QTableView(parent), m_mo
 
 bool GridView::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a cell's field is open every click in the window reaches this filter first (it
+    // is the application's). A click outside the field leaves the cell: it is written first,
+    // and a refused line keeps the field and ends the click. The focus a click takes from
+    // the field has usually told it already (cellEditorFocusLeft); a click on what takes no
+    // focus (a header, the menu bar) or in a window not yet active again does not.
+    const auto type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && cellEditorOpen() && watched->isWidgetType()) {
+        auto *target = static_cast<QWidget *>(watched);
+        if (target->window() == window() && target != m_cellEditor
+            && !m_cellEditor->isAncestorOf(target)) {
+            if (std::exchange(m_swallowPress, false))
+                return true;
+            // The focus stays where the click put it, unless that is still the field.
+            m_focusGone = window()->focusWidget() != m_cellEditor;
+            const bool closed = leaveCellEditor();
+            m_focusGone = false;
+            if (!closed) {
+                m_cellEditor->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        }
+    }
     // The corner is the grid's cell (0, 0): draw it as a fixed cell with the file's path.
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter p(m_corner);
@@ -318,6 +346,7 @@ void GridView::openCellEditor(const QModelIndex &cell, const std::string &bytes,
     m_cellEditor->show();
     m_cellEditor->selectAll();
     m_cellEditor->setFocus(Qt::OtherFocusReason);
+    qApp->installEventFilter(this);
 }
 
 void GridView::placeCellEditor()
@@ -339,11 +368,56 @@ void GridView::closeCellEditor()
     if (!m_editedCell.isValid())
         return;
     m_editedCell = QPersistentModelIndex();
+    qApp->removeEventFilter(this);
+    m_swallowPress = false;
     const bool hadFocus = m_cellEditor->hasFocus();
     m_cellEditor->hide();
     m_cellEditor->setToolTip(QString());
-    if (hadFocus || isVisible())
+    if (!m_focusGone && (hadFocus || isVisible()))
         setFocus(Qt::OtherFocusReason);
+}
+
+bool GridView::leaveCellEditor()
+{
+    if (!cellEditorOpen())
+        return true;
+    emit cellCommitRequested();
+    return !cellEditorOpen();
+}
+
+void GridView::stepFromCellEditor(int step)
+{
+    if (!cellEditorOpen())
+        return;
+    const int row = m_editedCell.row();
+    const int column = m_editedCell.column() + step;
+    if (!leaveCellEditor())
+        return;
+    if (column >= 0 && column < m_model.columnCount() && row < m_model.rowCount())
+        selectionModel()->setCurrentIndex(m_model.index(row, column),
+                                          QItemSelectionModel::ClearAndSelect);
+}
+
+void GridView::cellEditorFocusLeft(Qt::FocusReason reason)
+{
+    if (!cellEditorOpen() || m_focusGone)
+        return;
+    m_focusGone = true;
+    const bool closed = leaveCellEditor();
+    m_focusGone = false;
+    if (closed)
+        return;
+    // Refused: the field keeps the focus (Qt lets it be taken back while it is being handed
+    // over), and the click that would have moved the cursor or pressed a button is spent.
+    if (!m_cellEditor->hasFocus())
+        m_cellEditor->setFocus(Qt::OtherFocusReason);
+    if (reason == Qt::MouseFocusReason) {
+        // The press comes on to its widget right after the focus change it caused, through
+        // the application's filters (eventFilter); a focus given by the wheel brings none,
+        // and the next turn of the event loop ends the wait.
+        m_swallowPress = true;
+        QTimer::singleShot(0, this, [this] { m_swallowPress = false; });
+    }
 }
 
 void GridView::cancelCellEdit()
@@ -372,6 +446,9 @@ void GridView::showEvent(QShowEvent *event)
 
 void GridView::hideEvent(QHideEvent *event)
 {
-    cancelCellEdit();
+    // The window minimised keeps the field for its return; the grid itself hidden (the other
+    // view, another document, the close) ends it, after the window has written what it would.
+    if (!event->spontaneous())
+        cancelCellEdit();
     QTableView::hideEvent(event);
 }

@@ -57,17 +57,23 @@ public:
     // it takes the focus. The grid's cells stay read-only: only this field edits, and only
     // through the main window, which writes what it hands over.
     void openCellEditor(const QModelIndex &cell, const std::string &bytes, int maxBytes);
-    // The field closed, the focus back in the grid.
+    // The field closed, the focus back in the grid (unless the user has just given it to
+    // another control).
     void closeCellEditor();
     bool cellEditorOpen() const;
+    // The user leaves the field for something outside it (a click anywhere else in the
+    // window, a command): its text is written as Enter writes it. True when the field
+    // closed; false when the owner kept it open (the line refused).
+    bool leaveCellEditor();
     QModelIndex editedCell() const { return m_editedCell; }
     GridCellEditor *cellEditor() const { return m_cellEditor; }
 
 signals:
-    // Enter in the cell's field: the owner writes the text, or keeps the field open.
+    // Enter in the cell's field, or the cell left (Tab, Shift+Tab, a click elsewhere, the
+    // focus given to another control): the owner writes the text and closes the field, or
+    // keeps it open, with the focus, and says why.
     void cellCommitRequested();
-    // The field was closed without a write (Esc, the focus taken away, the grid refilled or
-    // hidden).
+    // The field was closed without a write (Esc, the grid refilled or hidden).
     void cellEditCancelled();
     // The field's text changed as it was typed.
     void cellTextEdited();
@@ -82,6 +88,11 @@ private:
     // The field kept over its cell when the grid scrolls or a column is resized.
     void placeCellEditor();
     void cancelCellEdit();
+    // Tab and Shift+Tab in the field: written, the cursor goes to the cell beside it.
+    void stepFromCellEditor(int step);
+    // The focus went from the field to another control: written, or the field takes the
+    // focus back and the click that moved it does nothing.
+    void cellEditorFocusLeft(Qt::FocusReason reason);
 
     // Column 0 is the vertical header: its right edge is dragged as every column's is.
     bool columnZeroMouse(QEvent *event);
@@ -97,4 +108,9 @@ private:
     std::function<int()> m_fitLimit;
     GridCellEditor *m_cellEditor = nullptr;
     QPersistentModelIndex m_editedCell;
+    // The field is being written after the focus left it: the focus stays where it went.
+    bool m_focusGone = false;
+    // The leave was refused as the focus left the field: the click that moved it goes no
+    // further.
+    bool m_swallowPress = false;
 };

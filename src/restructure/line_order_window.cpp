@@ -107,7 +107,7 @@ int LineOrderWindow::focusedLine() const
     return focusedRow(*m_list);
 }
 
-void LineOrderWindow::selectBlock(LineBlock block, int focused)
+void LineOrderWindow::selectBlock(LineBlock block, int focused, BlockSight sight)
 {
     if (block.size() <= 1) {
         select(block.first);
@@ -118,11 +118,19 @@ void LineOrderWindow::selectBlock(LineBlock block, int focused)
     sel->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     sel->select(QItemSelection(m_model->index(block.first), m_model->index(block.last)),
                 QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(current);
+    // The far end first, then the near one, each scroll only as far as the nearest edge: a
+    // block that fits ends whole in sight with the least movement. Of a taller one, a block
+    // moved up ends with its first line at the top, one moved down with its last line at the
+    // bottom, where the move goes on; otherwise the focused line is brought back into sight.
+    const bool down = sight == BlockSight::Last;
+    m_list->scrollTo(m_model->index(down ? block.first : block.last));
+    m_list->scrollTo(m_model->index(down ? block.last : block.first));
+    if (sight == BlockSight::Focused)
+        m_list->scrollTo(current);
 }
 
 template <class Op>
-bool LineOrderWindow::onBlock(Op op)
+bool LineOrderWindow::onBlock(Op op, BlockSight sight)
 {
     LineBlock b = selectedBlock();
     const LineBlock before = b;
@@ -132,7 +140,7 @@ bool LineOrderWindow::onBlock(Op op)
     if (!op(b))
         return false;
     if (b.size() == before.size())
-        selectBlock(b, focused + (b.first - before.first));
+        selectBlock(b, focused + (b.first - before.first), sight);
     else
         select(b.first);
     return true;
@@ -140,12 +148,12 @@ bool LineOrderWindow::onBlock(Op op)
 
 void LineOrderWindow::moveUp()
 {
-    onBlock([this](LineBlock &b) { return blockUp(m_lines, b, *m_model); });
+    onBlock([this](LineBlock &b) { return blockUp(m_lines, b, *m_model); }, BlockSight::First);
 }
 
 void LineOrderWindow::moveDown()
 {
-    onBlock([this](LineBlock &b) { return blockDown(m_lines, b, *m_model); });
+    onBlock([this](LineBlock &b) { return blockDown(m_lines, b, *m_model); }, BlockSight::Last);
 }
 
 void LineOrderWindow::deleteSelected()

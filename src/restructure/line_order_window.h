@@ -63,12 +63,16 @@ private:
     // The selected block of lines (first = last = -1 with none) and the focused line.
     LineBlock selectedBlock() const;
     int focusedLine() const;
-    // Selects the block, the focused line moved by the same places as the block.
-    void selectBlock(LineBlock block, int focused);
+    // Which line of a selected block taller than the list's view is kept in sight: the end
+    // that leads a move, or the focused line.
+    enum class BlockSight { Focused, First, Last };
+    // Selects the block, the focused line moved by the same places as the block, and scrolls
+    // the whole block into sight, or when it does not fit, the line that sight names.
+    void selectBlock(LineBlock block, int focused, BlockSight sight);
     // Runs a block operation on the selection and selects what it leaves; the focus keeps
     // its place within a block that moved, and goes to the one line a removal leaves.
     template <class Op>
-    bool onBlock(Op op);
+    bool onBlock(Op op, BlockSight sight = BlockSight::Focused);
 
     QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
                 *m_pasteAfter = nullptr, *m_addBefore = nullptr, *m_addAfter = nullptr;

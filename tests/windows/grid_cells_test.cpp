@@ -1,9 +1,13 @@
 // The grid's cells as the user reaches them: one cell edited in place (F2, 項目を編集), and
 // the columns fitted to their texts (ｸﾞﾘｯﾄﾞ幅を合わせる, a double click on a divider).
+#include <functional>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +180,196 @@ TEST_F(GridCellsTest, ARefusedItemKeepsTheFieldOpenAndTheLineAsItWas)
     EXPECT_TRUE(w->isVisible());
 }
 
+// Every way out of the field but Esc writes what was typed, as Enter does, with Enter's
+// questions: Tab and Shift+Tab (on to the next cell of the row), a click on another cell, on a
+// button, a header or the menu bar, the focus given to another control, the other view, and
+// the close of the window, whose question about unsaved changes sees the new line.
+TEST_F(GridCellsTest, LeavingTheFieldWritesItAsEnterDoes)
+{
+    const auto clickCell = [](GridCellsTest &t, int line, int item) {
+        GridView *g = t.gridView();
+        const QRect r = g->visualRect(g->model()->index(line, item - 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    struct Case {
+        const char *name;
+        std::function<void(GridCellsTest &)> leave;
+        int itemAfter; // the grid's current item after the leave; 0: the grid is not shown
+        const char *focused = "StringGrid1"; // the control that has the focus after it
+        QString typed = QStringLiteral("new");
+        std::vector<MsgAnswer> answers = {};
+        std::string lineAfter = "a,new,c";
+    };
+    const Case cases[] = {
+        {"Tab", [](GridCellsTest &t) { t.press(Qt::Key_Tab); }, 3},
+        {"Shift+Tab",
+         [](GridCellsTest &t) { QTest::keyClick(t.editor(), Qt::Key_Backtab, Qt::ShiftModifier); },
+         1},
+        {"a click on another cell", [&](GridCellsTest &t) { clickCell(t, 2, 1); }, 1},
+        // As after a message box, before the window manager has made the window active again:
+        // the click moves no focus that Qt tells the field of.
+        {"a click on another cell of the inactive window",
+         [&](GridCellsTest &t) {
+             QApplication::setActiveWindow(nullptr);
+             clickCell(t, 2, 1);
+             QApplication::setActiveWindow(t.w.get());
+         },
+         1},
+        {"a click on another cell, the comma enclosed when asked",
+         [&](GridCellsTest &t) { clickCell(t, 2, 3); },
+         3,
+         "StringGrid1",
+         QStringLiteral("x,y"),
+         {MsgAnswer::Yes},
+         "a,\"x,y\",c"},
+        {"a click on a button",
+         [](GridCellsTest &t) { QTest::mouseClick(t.button("BtnView"), Qt::LeftButton); }, 2,
+         "BtnView"},
+        {"a click on a header",
+         [](GridCellsTest &t) {
+             QHeaderView *h = t.gridView()->horizontalHeader();
+             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                               QPoint(h->sectionViewportPosition(0) + 5, h->height() / 2));
+         },
+         1},
+        {"a click on the menu bar",
+         [](GridCellsTest &t) {
+             QMenuBar *bar = t.w->menuBar();
+             QMenu *m = t.menu("MenuDisp");
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               bar->actionGeometry(m->menuAction()).center());
+             m->close();
+         },
+         2},
+        {"the focus given to another control",
+         [](GridCellsTest &t) { t.button("BtnEdit")->setFocus(Qt::OtherFocusReason); }, 2,
+         "BtnEdit"},
+        {"the other view", [](GridCellsTest &t) { t.action("MenuDispChg")->trigger(); }, 0,
+         "ListBox1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.reset();
+        fp.messages.clear();
+        openInGrid({"h1,h2,h3", "a,b,c", "1,2,3"});
+        startEdit(1, 2);
+        ASSERT_TRUE(editing());
+        retype(c.typed);
+        fp.messages.answers.insert(fp.messages.answers.end(), c.answers.begin(), c.answers.end());
+        c.leave(*this);
+        EXPECT_FALSE(editing());
+        EXPECT_EQ(line(1), c.lineAfter);
+        EXPECT_TRUE(st().Modified);
+        EXPECT_TRUE(action("MenuUndo")->isEnabled());
+        EXPECT_EQ(fp.messages.shown.size(), c.answers.size());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+        if (c.itemAfter > 0) {
+            EXPECT_EQ(gridView()->currentIndex().column() + 1, c.itemAfter);
+        } else {
+            EXPECT_FALSE(w->gridVisible());
+        }
+    }
+
+    // Closing the window with the field open: the question about unsaved changes comes, and
+    // ｷｬﾝｾﾙ keeps the window with the line written.
+    w.reset();
+    fp.messages.clear();
+    openInGrid({"h1,h2,h3", "a,b,c", "1,2,3"});
+    startEdit(1, 1);
+    retype("A");
+    fp.messages.expect({MsgAnswer::Cancel});
+    w->close();
+    EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{"    変更を保存しますか。           "});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(line(1), "A,b,c");
+}
+
+// A leave the line would not take keeps the field open on its cell with what was typed, after
+// the warning Enter gives: the click that tried to leave moves no cursor and presses no
+// button, the view stays and the window does not close. Esc then gives the edit up.
+TEST_F(GridCellsTest, ARefusedLeaveKeepsTheFieldOpenAndSaysWhy)
+{
+    openInGrid({"h1,h2,h3", "a,b,c", "1,2,3"});
+    const std::string quote = "   2 項目の二重引用符（\"）の数が奇数です。\n\r   "
+                              "このままでは項目が区切れないため，保存で"
+                              "きません。           ";
+    const struct {
+        const char *name;
+        std::function<void()> leave;
+    } leaves[] = {
+        {"Tab", [this] { press(Qt::Key_Tab); }},
+        {"a click on another cell",
+         [this] {
+             const QRect r = gridView()->visualRect(gridView()->model()->index(2, 0));
+             QTest::mouseClick(gridView()->viewport(), Qt::LeftButton, {}, r.center());
+         }},
+        {"a click on a button",
+         [this] { QTest::mouseClick(button("BtnDispChg"), Qt::LeftButton); }},
+        {"a click on a button of the inactive window",
+         [this] {
+             QApplication::setActiveWindow(nullptr);
+             QTest::mouseClick(button("BtnDispChg"), Qt::LeftButton);
+             QApplication::setActiveWindow(w.get());
+         }},
+        {"a click on the menu bar",
+         [this] {
+             QMenuBar *bar = w->menuBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {},
+                               bar->actionGeometry(menu("MenuDisp")->menuAction()).center());
+         }},
+        {"the other view", [this] { action("MenuDispChg")->trigger(); }},
+        {"the close", [this] { w->close(); }},
+    };
+    startEdit(1, 2);
+    retype("x\"y");
+    for (const auto &l : leaves) {
+        SCOPED_TRACE(l.name);
+        fp.messages.clear();
+        fp.messages.expect({MsgAnswer::Abort});
+        l.leave();
+        EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{quote});
+        EXPECT_FALSE(menu("MenuDisp")->isVisible());
+        ASSERT_TRUE(editing());
+        EXPECT_EQ(editor()->text(), QString::fromUtf8("x\"y"));
+        EXPECT_EQ(QApplication::focusWidget(), editor());
+        EXPECT_EQ(gridView()->currentIndex(), gridView()->model()->index(1, 1));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->gridVisible());
+        EXPECT_EQ(line(1), "a,b,c");
+        EXPECT_FALSE(st().Modified);
+    }
+    fp.messages.clear();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(line(1), "a,b,c");
+    EXPECT_FALSE(st().Modified);
+}
+
+// What only comes over the window keeps the field open with its text: a box, another window
+// made active, the window minimised.
+TEST_F(GridCellsTest, AWindowOverTheGridOrItsMinimisingKeepsTheField)
+{
+    openInGrid({"h1,h2", "a,b"});
+    startEdit(1, 1);
+    retype("typed");
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    w->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(editing());
+    w->showNormal();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editor()->text(), QStringLiteral("typed"));
+    EXPECT_EQ(line(1), "a,b");
+    press(Qt::Key_Return);
+    EXPECT_EQ(line(1), "typed,b");
+}
+
 TEST_F(GridCellsTest, TheFieldCountsBytesAndTheGridStaysReadOnly)
 {
     openInGrid({"h1,h2", "ab,cd", "1,2"});
@@ -307,6 +501,77 @@ TEST_F(GridCellsTest, TheWidthSwitchTakesOverFromFittedWidths)
     // The refill after a change sets the widths as it always does: the remembered ones.
     action("MenuUndo")->trigger();
     EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 50, 60}));
+}
+
+// ｸﾞﾘｯﾄﾞ幅を戻す gives the columns back the widths they had before the fit, once, while the
+// fit holds: remembered widths the grid showed and a column dragged by hand come back alike.
+// It touches the grid only: the remembered widths stay as the settings file holds them.
+TEST_F(GridCellsTest, GoingBackGivesTheWidthsBeforeTheFit)
+{
+    const std::string settings =
+        "[ResumeFileName]\r\n1=/d/a.csv\r\n[ResumeColumNum]\r\n1=84,50,60\r\n";
+    fp.settings.contents = settings;
+    start();
+    QAction *back = action("MenuGridWidthBack");
+    EXPECT_EQ(back->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅を戻す(&B)");
+    EXPECT_TRUE(back->shortcut().isEmpty());
+    EXPECT_FALSE(back->isEnabled());
+    openInGrid({"a,b", "long long long long text,x"});
+    GridView *g = gridView();
+    g->setGridColumnWidth(2, 70); // dragged by hand
+    const std::vector<int> before{84, 50, 70};
+    ASSERT_EQ(g->columnWidths(), before);
+    EXPECT_FALSE(back->isEnabled());
+
+    // A second fit over the first one's widths keeps the way back to before the first.
+    action("MenuGridFit")->trigger();
+    action("MenuGridFit")->trigger();
+    const std::vector<int> fitted = g->columnWidths();
+    ASSERT_NE(fitted, before);
+    EXPECT_TRUE(back->isEnabled());
+    // Over a refill of the grid the fit and the way back hold.
+    startEdit(1, 2);
+    retype("y");
+    press(Qt::Key_Return);
+    action("MenuUndo")->trigger();
+    EXPECT_EQ(g->columnWidths(), fitted);
+    back->trigger();
+    EXPECT_EQ(g->columnWidths(), before);
+    EXPECT_FALSE(back->isEnabled());
+    // The fit is over: a refill sizes the columns as without it, by the remembered widths.
+    action("MenuRedo")->trigger();
+    EXPECT_EQ(g->columnWidths(), (std::vector<int>{84, 50, 60}));
+    EXPECT_EQ(fp.settings.contents, settings);
+
+    // Whatever ends the fit ends the way back: the width switch, remembering the widths, and
+    // another document.
+    const struct {
+        const char *name;
+        std::function<void()> end;
+    } ends[] = {
+        {"the width switch", [this] { action("MenuGridWidthChg")->trigger(); }},
+        {"remembering the widths",
+         [this] {
+             fp.messages.expect({MsgAnswer::Yes});
+             action("MenuGridWodthMem")->trigger();
+         }},
+        {"another document",
+         [this] {
+             fp.messages.expect({MsgAnswer::No}); // the changes given up
+             open("/d/b.csv", fileOf({"a,b", "1,2"}));
+             switchView();
+         }},
+    };
+    for (const auto &e : ends) {
+        SCOPED_TRACE(e.name);
+        action("MenuGridFit")->trigger();
+        ASSERT_TRUE(back->isEnabled());
+        e.end();
+        EXPECT_FALSE(back->isEnabled());
+        const std::vector<int> now = g->columnWidths();
+        back->trigger();
+        EXPECT_EQ(g->columnWidths(), now);
+    }
 }
 
 } // namespace

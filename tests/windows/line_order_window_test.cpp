@@ -173,6 +173,62 @@ TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
 }
 
+// A block moved past the edge of the list's view brings the whole block back into sight,
+// wherever its focused line is; a block taller than the view shows the end that leads the
+// move (the first line going up, the last going down).
+TEST_F(LineOrderTest, AMovedBlockStaysWholeInSight)
+{
+    open(fileOf(numbered(200)));
+    launch(30, [](LineOrderWindow &win) {
+        QListView *l = list(win);
+        const auto inSight = [l](int first, int last) {
+            for (int row = first; row <= last; ++row)
+                if (!rowInSight(*l, row))
+                    return false;
+            return true;
+        };
+        const auto top = [l](int row) {
+            l->scrollTo(l->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+        };
+        const auto bottom = [l](int row) {
+            l->scrollTo(l->model()->index(row, 0), QAbstractItemView::PositionAtBottom);
+        };
+        // Lines 30 to 32, the focus on 32, the block at the top of the view.
+        QTest::keyClick(l, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(l, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(selectedRows(*l), (std::vector<int>{30, 31, 32}));
+        top(30);
+        click(win, "BtnUp");
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{29, 30, 31}));
+        EXPECT_TRUE(inSight(29, 31));
+        // The same block at the bottom of the view, the focus on its first line, moved down.
+        choose(win, 31);
+        QTest::keyClick(l, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(l, Qt::Key_Up, Qt::ShiftModifier);
+        ASSERT_EQ(selectedRows(*l), (std::vector<int>{29, 30, 31}));
+        ASSERT_EQ(l->currentIndex().row(), 29);
+        bottom(31);
+        click(win, "BtnDown");
+        EXPECT_EQ(selectedRows(*l), (std::vector<int>{30, 31, 32}));
+        EXPECT_TRUE(inSight(30, 32));
+
+        // A block of 100 lines, more than the view holds.
+        choose(win, 50);
+        for (int i = 0; i < 99; ++i)
+            QTest::keyClick(l, Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_EQ(selectedRows(*l).size(), 100u);
+        ASSERT_FALSE(inSight(50, 149));
+        click(win, "BtnUp");
+        EXPECT_TRUE(rowInSight(*l, 49));
+        EXPECT_EQ(l->indexAt(QPoint(1, 1)).row(), 49); // at the top of the view
+        click(win, "BtnDown");
+        click(win, "BtnDown");
+        EXPECT_TRUE(rowInSight(*l, 150)); // the last line wholly in sight
+        EXPECT_FALSE(rowInSight(*l, 151));
+        click(win, "BtnCancel");
+    });
+}
+
 // The list and what it saves are views of the document's own bytes: the opening, the moves,
 // the cut and the paste copy none, and only the line added gets bytes of its own.
 TEST_F(LineOrderTest, TheListSharesTheDocumentsBytesThroughTheSave)
