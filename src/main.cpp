@@ -10,6 +10,7 @@
 #include "app/program_windows.h"
 #include "app/startup.h"
 #include "core/command_line.h"
+#include "platform/address_space.h"
 #include "platform/journal_store.h"
 #include "platform/posix_text_files.h"
 #include "platform/qt_event_pump.h"
@@ -40,7 +41,12 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     static char programName[] = "celdo";
     char *qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    // Under an address-space limit the threads share their malloc arenas, from the first one on.
+    fitMallocToAddressLimit();
     QApplication app(qtArgc, qtArgv);
+    // The raster engine's drawing threads, made now while they can be: no paint waits for
+    // one that could not be made later (under an address-space limit).
+    keepPaintThreads();
     QApplication::setApplicationName(QStringLiteral("celdo"));
     // The desktop groups the program's windows under its menu entry and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("local.celdo.Celdo"));
@@ -78,6 +84,8 @@ int main(int argc, char **argv)
     // The merge window has an open dialog of its own: it starts where the last merge left
     // off, and the main window's open dialog keeps its own file.
     QtFileDialogs mergeDialogs;
+    dialogs.setBeforePreparing([&] { journal.flush(); });
+    mergeDialogs.setBeforePreparing([&] { journal.flush(); });
     Platform mergePf{messages, mergeDialogs, modal,    events, files,
                      settings, help,         switcher, screen};
     ProgramWindows windows(mainWindow.state(), pf, mergePf);
@@ -96,7 +104,9 @@ int main(int argc, char **argv)
         std::vector<std::function<void()>> preparations{
             [&] { dialogs.prepare(&mainWindow); },
             [list] { drawShownRowsAhead(*list, WorkListWindow::kFontPixels); }};
-        new PrepareWhenIdle(*list->viewport(), std::move(preparations));
+        // Every change the journal was handed is synced before a step takes its memory.
+        new PrepareWhenIdle(*list->viewport(), std::move(preparations),
+                            [&] { journal.flush(); });
     }
     mainWindow.show();
     return app.exec();

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QListView>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include "app/main_window.h"
@@ -215,9 +216,15 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     const std::string path = QFile::encodeName(mime->urls().first().toLocalFile()).toStdString();
-    if (isMinimized())
-        showNormal();
-    openDroppedFile(path);
+    // The window system delivers a drop even while a wait holds the user's input: the file
+    // is opened (and asked about) once the wait is over, as a click made then would be.
+    m_pf.events.runWhenInputFree([window = QPointer<MainWindow>(this), path] {
+        if (!window)
+            return;
+        if (window->isMinimized())
+            window->showNormal();
+        window->openDroppedFile(path);
+    });
 }
 
 void MainWindow::refreshHistoryMenu()

@@ -16,6 +16,7 @@
 #include "ui/texts.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace {
 
@@ -165,6 +166,16 @@ void MainWindow::warnJournalFailure()
 {
     if (!m_journal)
         return;
+    // The failure comes whenever the journal's thread meets it, often during the short wait
+    // of the refill that follows a change, which holds the user's input: the box is shown
+    // once the wait is over, where it can be answered.
+    if (m_pf.events.inputHeld()) {
+        m_pf.events.runWhenInputFree([window = QPointer<MainWindow>(this)] {
+            if (window)
+                window->warnJournalFailure();
+        });
+        return;
+    }
     const std::optional<JournalFailure> f = m_journal->takeFailure();
     if (!f)
         return;

@@ -1,6 +1,7 @@
 #include "platform/qt_event_pump.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -107,22 +108,27 @@ void wakeForHeldInput()
 // An application-wide event filter that keeps the user input it sees while it is installed
 // and posts copies of it again, in the order it came, when it is removed. The copies stay
 // held for the whole wait: posted again at each processing they would keep the loop from
-// ever sleeping.
+// ever sleeping. While a modal box is open (InputHoldSuspension) the filter is out, so that
+// the box takes its keys and clicks, and comes back when the box has closed.
 class QtEventPump::InputHold : public QObject {
 public:
+    ~InputHold() override { std::erase(on(), this); }
     void begin()
     {
         if (m_on)
             return;
         m_on = true;
-        QCoreApplication::instance()->installEventFilter(this);
+        on().push_back(this);
+        if (suspensions() == 0)
+            install(true);
     }
     void end()
     {
         if (!m_on)
             return;
         m_on = false;
-        QCoreApplication::instance()->removeEventFilter(this);
+        std::erase(on(), this);
+        install(false);
         std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
         held.swap(m_held);
         for (auto &[target, event] : held) {
@@ -130,6 +136,19 @@ public:
                 QCoreApplication::postEvent(target, event.release());
         }
     }
+    static void suspend()
+    {
+        if (suspensions()++ == 0)
+            for (InputHold *h : on())
+                h->install(false);
+    }
+    static void resume()
+    {
+        if (--suspensions() == 0)
+            for (InputHold *h : on())
+                h->install(true);
+    }
+    static bool suspended() { return suspensions() > 0; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -141,9 +160,42 @@ protected:
     }
 
 private:
+    // The holds that are on, in every pump of the process, and the boxes open over them.
+    static std::vector<InputHold *> &on()
+    {
+        static std::vector<InputHold *> holds;
+        return holds;
+    }
+    static int &suspensions()
+    {
+        static int count = 0;
+        return count;
+    }
+    void install(bool yes)
+    {
+        if (yes == m_installed)
+            return;
+        m_installed = yes;
+        if (yes)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
     bool m_on = false;
+    bool m_installed = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
+
+InputHoldSuspension::InputHoldSuspension()
+{
+    QtEventPump::InputHold::suspend();
+}
+
+InputHoldSuspension::~InputHoldSuspension()
+{
+    QtEventPump::InputHold::resume();
+}
 
 QtEventPump::QtEventPump() : m_hold(std::make_unique<InputHold>())
 {
@@ -159,13 +211,56 @@ std::int64_t QtEventPump::ticks()
 
 void QtEventPump::holdInput()
 {
-    m_hold->begin();
+    if (m_holds++ == 0)
+        m_hold->begin();
 }
 
 void QtEventPump::releaseInput()
 {
+    if (m_holds == 0 || --m_holds > 0)
+        return;
     m_hold->end();
     wakeForHeldInput();
+    // Posted after the input held by the filter: that input reaches its widgets first.
+    if (!m_deferred.empty())
+        QMetaObject::invokeMethod(m_hold.get(), [this] { runDeferred(); }, Qt::QueuedConnection);
+}
+
+bool QtEventPump::inputHeld() const
+{
+    return m_holds > 0 && !InputHold::suspended();
+}
+
+void QtEventPump::runWhenInputFree(std::function<void()> work)
+{
+    if (inputHeld())
+        m_deferred.push_back(std::move(work));
+    else
+        work();
+}
+
+void QtEventPump::runDeferred()
+{
+    // A hold begun since posts this again when it ends.
+    if (inputHeld() || m_deferred.empty())
+        return;
+    // The input the window system kept back during the hold is delivered first, so that a
+    // key pressed during the wait goes where it was aimed and answers no box the user has
+    // not seen yet.
+    roundTripToDisplay();
+    QCoreApplication::processEvents();
+    std::deque<std::function<void()>> works;
+    works.swap(m_deferred);
+    while (!works.empty()) {
+        if (inputHeld()) {
+            // Held again by what the last work did: the rest waits for that hold's end.
+            m_deferred.insert(m_deferred.begin(), works.begin(), works.end());
+            return;
+        }
+        const std::function<void()> work = std::move(works.front());
+        works.pop_front();
+        work();
+    }
 }
 
 void QtEventPump::processEvents()

@@ -1,10 +1,13 @@
 #include "platform/qt_file_dialogs.h"
 
+#include <new>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QTimer>
 
+#include "platform/address_space.h"
 #include "platform/codec.h"
 #include "platform/window_fit.h"
 
@@ -59,10 +62,19 @@ void QtFileDialogs::prepare(QWidget *parent)
     if (m_ready && m_ready->parentWidget() == parent)
         return;
     delete m_ready.data();
-    auto *dialog = new QFileDialog(parent);
-    // What its first showing would do else: the style's polish of every control.
-    dialog->ensurePolished();
-    m_ready = dialog;
+    try {
+        if (m_beforePreparing)
+            m_beforePreparing();
+        // Under an address-space limit the build would fail inside Qt or the font library,
+        // which do not recover from it.
+        if (!addressSpaceRoom(kPrepareRoomBytes))
+            return;
+        m_ready = new QFileDialog(parent);
+        // What its first showing would do else: the style's polish of every control.
+        m_ready->ensurePolished();
+    } catch (const std::bad_alloc &) {
+        // Built ahead only: the opening builds its dialog itself.
+    }
 }
 
 const QFileDialog *QtFileDialogs::prepared() const
@@ -73,6 +85,8 @@ const QFileDialog *QtFileDialogs::prepared() const
 std::unique_ptr<QFileDialog> QtFileDialogs::freshDialog(QWidget *parent)
 {
     prepare(parent);
+    if (!m_ready)
+        m_ready = new QFileDialog(parent);
     std::unique_ptr<QFileDialog> dialog(m_ready.data());
     m_ready = nullptr;
     return dialog;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,13 +39,19 @@ public:
                                         const std::string &initialName) override;
 
     // Builds the dialog of the next opening over parent now, unless it is built already.
+    // Nothing is built without kPrepareRoomBytes of address space to spare, nor when memory
+    // fails during the build: the opening then builds its dialog itself.
     void prepare(QWidget *parent);
+    // Runs before each dialog built ahead (the journal of changes synced first).
+    void setBeforePreparing(std::function<void()> before) { m_beforePreparing = std::move(before); }
     // The dialog built ahead and not shown yet, or nullptr.
     const QFileDialog *prepared() const;
 
     // How long after an opening has closed the next dialog is built, in milliseconds: after
     // what the chosen file brings (a load, a repaint).
     static constexpr int kPrepareAfterUseMs = 150;
+    // The address space a dialog built ahead needs to spare, in bytes.
+    static constexpr std::size_t kPrepareRoomBytes = std::size_t{64} << 20;
 
 private:
     // The dialog for an opening over parent: the one built ahead, or one built now.
@@ -54,4 +62,5 @@ private:
     QPointer<QFileDialog> m_ready;
     // The open dialog starts at the file chosen last time, as the old dialog kept its name.
     std::string m_lastOpened;
+    std::function<void()> m_beforePreparing;
 };

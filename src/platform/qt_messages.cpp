@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/qt_event_pump.h"
+
 QString messageBoxText(const std::string &utf8)
 {
     const QString in = QString::fromStdString(utf8);
@@ -94,7 +96,11 @@ MsgAnswer QtMessages::show(MsgKind kind, const std::string &text, MsgButtons but
         static_cast<QPushButton *>((defaultNo ? made.back() : made.front()).first));
     box.setEscapeButton(made.back().first);
 
-    box.exec();
+    {
+        // A box opened while a wait holds input takes its keys and clicks all the same.
+        const InputHoldSuspension answerable;
+        box.exec();
+    }
     for (const auto &[button, answer] : made) {
         if (box.clickedButton() == button)
             return answer;

@@ -2,7 +2,11 @@
 
 #include <QDialog>
 
+#include "platform/qt_event_pump.h"
+
 int QtModalShow::exec(QDialog &dialog)
 {
+    // A window opened while a wait holds input takes its keys and clicks all the same.
+    const InputHoldSuspension answerable;
     return dialog.exec();
 }

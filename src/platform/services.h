@@ -61,9 +61,17 @@ public:
     virtual bool flushDisplay() { return true; }
     // Between the two, user input that the processing above meets is kept back, in order, and
     // handed on at releaseInput (a wait before long work delivers no key or click before the
-    // work is done).
+    // work is done). Holds nest: input is handed on when the last one is released.
     virtual void holdInput() {}
     virtual void releaseInput() {}
+    // Whether user input is held now. A message box or a modal window opened meanwhile
+    // would take no key and no click: whatever opens one from a queued call, a timer or an
+    // idle step goes through runWhenInputFree.
+    virtual bool inputHeld() const { return false; }
+    // Runs work now when input is not held; otherwise once the hold has ended, from the event
+    // loop, after the input held meanwhile has been handed on (a later hold that has begun by
+    // then defers it again). Works deferred run in the order they came.
+    virtual void runWhenInputFree(std::function<void()> work) { work(); }
 };
 
 // A text file opened for reading; the reason of a failed read is kept for the error report.

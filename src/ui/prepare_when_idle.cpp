@@ -1,10 +1,15 @@
 #include "ui/prepare_when_idle.h"
 
+#include <new>
+
 #include <QEvent>
 #include <QWidget>
 
-PrepareWhenIdle::PrepareWhenIdle(QWidget &watched, std::vector<std::function<void()>> steps)
-    : QObject(&watched), m_steps(std::move(steps))
+#include "platform/address_space.h"
+
+PrepareWhenIdle::PrepareWhenIdle(QWidget &watched, std::vector<std::function<void()>> steps,
+                                 std::function<void()> beforeEachStep)
+    : QObject(&watched), m_steps(std::move(steps)), m_beforeEachStep(std::move(beforeEachStep))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &PrepareWhenIdle::runNext);
@@ -28,7 +33,14 @@ void PrepareWhenIdle::runNext()
     // The index moves before the step runs, so that a step which processes events (and with
     // them a timeout of this timer) never runs twice.
     const std::size_t step = m_next++;
-    m_steps[step]();
+    try {
+        if (m_beforeEachStep)
+            m_beforeEachStep();
+        if (addressSpaceRoom(kRoomBytes))
+            m_steps[step]();
+    } catch (const std::bad_alloc &) {
+        // Work done ahead only: what it did not do is done when it is needed.
+    }
     if (!done())
         m_timer.start(0);
 }

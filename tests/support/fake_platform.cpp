@@ -23,6 +23,8 @@ const char *kindName(MsgKind k)
 MsgAnswer FakeMessages::show(MsgKind kind, const std::string &text, MsgButtons buttons)
 {
     shown.push_back({kind, text, buttons});
+    if (pump && pump->inputHeld())
+        ADD_FAILURE() << "box shown while the user's input is held: " << text;
     const std::optional<MsgAnswer> only = onlyAnswer(buttons);
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << " box: " << text;
@@ -103,6 +105,9 @@ std::optional<std::string> FakeDialogs::saveFile(QWidget *, const std::string &t
 int FakeModal::exec(QDialog &dialog)
 {
     shownTitles.push_back(dialog.windowTitle().toStdString());
+    if (pump && pump->inputHeld())
+        ADD_FAILURE() << "window shown while the user's input is held: "
+                      << dialog.windowTitle().toStdString();
     if (scripts.empty()) {
         ADD_FAILURE() << "unexpected modal window: " << dialog.windowTitle().toStdString();
         return QDialog::Rejected;
@@ -127,6 +132,29 @@ void FakeEventPump::processEvents()
         duringEvents();
     if (realEvents)
         QCoreApplication::processEvents();
+}
+
+void FakeEventPump::releaseInput()
+{
+    if (holds == 0 || --holds > 0 || deferred.empty())
+        return;
+    QMetaObject::invokeMethod(
+        &context,
+        [this] {
+            std::vector<std::function<void()>> works;
+            works.swap(deferred);
+            for (std::function<void()> &work : works)
+                runWhenInputFree(std::move(work));
+        },
+        Qt::QueuedConnection);
+}
+
+void FakeEventPump::runWhenInputFree(std::function<void()> work)
+{
+    if (inputHeld())
+        deferred.push_back(std::move(work));
+    else
+        work();
 }
 
 namespace {

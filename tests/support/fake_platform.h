@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QObject>
 #include <QSize>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ struct ShownMessage {
 class FakeMessages : public Messages {
 public:
     std::vector<ShownMessage> shown;
+    // A box opened while this pump holds the user's input fails the test: the user could
+    // not answer it.
+    const EventPump *pump = nullptr;
     std::deque<MsgAnswer> answers;
     // The buttons (their indexes) chosen in the next boxes with buttons of their own.
     std::deque<int> choices;
@@ -78,6 +82,8 @@ public:
     // The events a close leaves are processed before exec returns; without this they are
     // left to the caller's next round, as QDialog::exec leaves them.
     bool processEventsAfterClose = true;
+    // A window shown while this pump holds the user's input fails the test.
+    const EventPump *pump = nullptr;
 
     int exec(QDialog &dialog) override;
     void then(Script s) { scripts.push_back(std::move(s)); }
@@ -105,6 +111,16 @@ public:
         ++flushes;
         return onScreen;
     }
+    // Holds nest as the program's do; work deferred while input is held is posted to Qt's
+    // event loop at the last release and runs there (when no hold has begun again).
+    void holdInput() override { ++holds; }
+    void releaseInput() override;
+    bool inputHeld() const override { return holds > 0; }
+    void runWhenInputFree(std::function<void()> work) override;
+    int holds = 0;
+    std::vector<std::function<void()>> deferred;
+    // What the posted run of the deferred work belongs to: it goes with the pump.
+    QObject context;
 };
 
 // Files live in memory; a path can be made unreadable or unwritable with a reason.
@@ -193,6 +209,14 @@ struct FakePlatform {
     FakeHelp help;
     FakeSwitcher switcher;
     FakeScreen screen;
+
+    FakePlatform()
+    {
+        messages.pump = &events;
+        modal.pump = &events;
+    }
+    FakePlatform(const FakePlatform &) = delete;
+    FakePlatform &operator=(const FakePlatform &) = delete;
 
     Platform platform()
     {

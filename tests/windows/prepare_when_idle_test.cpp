@@ -1,16 +1,21 @@
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QFileDialog>
 #include <QListView>
 #include <QPalette>
 #include <QStyledItemDelegate>
 #include <QTest>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include "platform/qt_file_dialogs.h"
+#include "support/failing_allocations.h"
 #include "ui/line_list_view.h"
 #include "ui/prepare_when_idle.h"
 #include "ui/window_common.h"
@@ -56,6 +61,51 @@ bool shownLineList(QListView &list, CountingLines &lines)
     list.show();
     return QTest::qWaitForWindowExposed(&list);
 }
+
+// Processes events until every step has run (the steps come from timers).
+void runSteps(const PrepareWhenIdle &prepare)
+{
+    while (!prepare.done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// While it lives, the process can map only bytes more of address space (ulimit -v).
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::size_t more)
+    {
+        getrlimit(RLIMIT_AS, &m_old);
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        rlim_t mapped = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0)
+                mapped = static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+        rlimit tight = m_old;
+        tight.rlim_cur = mapped + more;
+        m_set = mapped > 0 && setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_old); }
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 } // namespace
 
@@ -140,4 +190,73 @@ TEST(PrepareWhenIdle, ListKeepsItsPaintAtActivationWhenItLooksTheSame)
     for (int tries = 0; tries < 20 && counter.paints == 0; ++tries)
         QTest::qWait(10);
     EXPECT_GT(counter.paints, 0);
+}
+
+// A step whose memory fails is left where it failed and the next steps run; a step that the
+// address space has no room for is left out; the function given to run before each step runs
+// before every one, left out or not.
+TEST(PrepareWhenIdle, AStepWithoutMemoryIsLeftOutAndTheOthersRun)
+{
+    QWidget window;
+    window.resize(200, 100);
+    std::vector<std::string> ran;
+    auto *prepare = new PrepareWhenIdle(
+        window,
+        {[&] {
+             ran.push_back("first");
+             const failing_allocations::Scope fail(0);
+             ran.emplace_back(1000, 'x');
+             ran.push_back("never");
+         },
+         [&] { ran.push_back("second"); }},
+        [&] { ran.push_back("synced"); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    runSteps(*prepare);
+    EXPECT_EQ(ran, (std::vector<std::string>{"synced", "first", "synced", "second"}));
+}
+
+TEST(PrepareWhenIdle, AStepIsLeftOutWhenTheAddressSpaceHasNoRoomForIt)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "a sanitizer's shadow memory leaves no address-space limit to set";
+    QWidget window;
+    window.resize(200, 100);
+    std::vector<std::string> ran;
+    ran.reserve(8);
+    auto *prepare = new PrepareWhenIdle(window, {[&] { ran.push_back("step"); }},
+                                        [&] { ran.push_back("synced"); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    {
+        const AddressSpaceLimit limit(PrepareWhenIdle::kRoomBytes / 4);
+        ASSERT_TRUE(limit.set());
+        runSteps(*prepare);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"synced"}));
+}
+
+// The file dialog built ahead: a failed allocation, or no room in the address space, leaves
+// nothing built and throws nothing; the next preparation with memory builds it.
+TEST(PrepareWhenIdle, TheFileDialogBuiltAheadGivesWayWhenMemoryIsShort)
+{
+    QWidget parent;
+    QtFileDialogs dialogs;
+    int synced = 0;
+    dialogs.setBeforePreparing([&] { ++synced; });
+    {
+        const failing_allocations::Scope fail(0);
+        EXPECT_NO_THROW(dialogs.prepare(&parent));
+    }
+    EXPECT_EQ(dialogs.prepared(), nullptr);
+    if (!kSanitized) {
+        const AddressSpaceLimit limit(QtFileDialogs::kPrepareRoomBytes / 4);
+        ASSERT_TRUE(limit.set());
+        dialogs.prepare(&parent);
+        EXPECT_EQ(dialogs.prepared(), nullptr);
+    }
+    dialogs.prepare(&parent);
+    ASSERT_NE(dialogs.prepared(), nullptr);
+    EXPECT_EQ(dialogs.prepared()->parentWidget(), &parent);
+    EXPECT_EQ(synced, kSanitized ? 2 : 3);
 }
