@@ -105,8 +105,7 @@ int main(int argc, char **argv)
             [&] { dialogs.prepare(&mainWindow); },
             [list] { drawShownRowsAhead(*list, WorkListWindow::kFontPixels); }};
         // Every change the journal was handed is synced before a step takes its memory.
-        new PrepareWhenIdle(*list->viewport(), std::move(preparations),
-                            [&] { journal.flush(); });
+        new PrepareWhenIdle(*list->viewport(), std::move(preparations), [&] { journal.flush(); });
     }
     mainWindow.show();
     return app.exec();

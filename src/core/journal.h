@@ -20,11 +20,11 @@
 // little-endian, the payload's first byte naming its kind. The first record is the header:
 // the document's file (its path, device, inode and the stamp its load took), how its lines
 // end, and the size and CRC-64 of the bytes the journal's changes start from (journals of
-// earlier versions of the program end their header before those). Every later record is a change as the undo history made it (a step recorded, undone or
-// redone: the run of lines replaced, the lines put in their place, where the user stood
-// before and after) or a snapshot (every line of the document). Records are only ever
-// appended, so a journal cut short by a crash, or damaged, is read up to its last whole
-// record: the checksum tells a record written in full from one that is not.
+// earlier versions of the program end their header before those). Every later record is a change as
+// the undo history made it (a step recorded, undone or redone: the run of lines replaced, the lines
+// put in their place, where the user stood before and after) or a snapshot (every line of the
+// document). Records are only ever appended, so a journal cut short by a crash, or damaged, is read
+// up to its last whole record: the checksum tells a record written in full from one that is not.
 namespace journal {
 
 inline constexpr std::string_view kMagic = "CELDOJNL\x01\n";

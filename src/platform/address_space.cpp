@@ -46,8 +46,8 @@ void fitMallocToAddressLimit()
 
 bool addressSpaceRoom(std::size_t bytes)
 {
-    void *block = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                       -1, 0);
+    void *block = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                       0);
     if (block == MAP_FAILED)
         return false;
     munmap(block, bytes);
@@ -81,7 +81,8 @@ int keepPaintThreads()
     int made = 0;
     const QDeadlineTimer deadline(kStartWaitMs);
     while (made < want - failed
-           && gate->started.tryAcquire(1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime()))))
+           && gate->started.tryAcquire(
+               1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime()))))
         ++made;
     gate->go.release(want);
     // A thread that could not be made stays in the pool's count for good, with the part it

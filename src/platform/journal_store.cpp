@@ -259,8 +259,7 @@ std::vector<LeftJournal> JournalStore::leftJournals(const journal::Header *of)
             // from: an inode alone may have been freed and given to another file since. (No
             // inode: the file's stamp was not known, and no file is told by it.)
             const journal::Header &h = parsed.header;
-            if (!h.content.known() || h.content != of->content || h.inode == 0
-                || !h.sameFile(*of))
+            if (!h.content.known() || h.content != of->content || h.inode == 0 || !h.sameFile(*of))
                 continue;
         }
         found.push_back({st.st_mtim, LeftJournal{file, std::move(bytes), std::move(parsed)}});

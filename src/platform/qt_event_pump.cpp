@@ -223,7 +223,8 @@ void QtEventPump::releaseInput()
     wakeForHeldInput();
     // Posted after the input held by the filter: that input reaches its widgets first.
     if (!m_deferred.empty())
-        QMetaObject::invokeMethod(m_hold.get(), [this] { runDeferred(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_hold.get(), [this] { runDeferred(); }, Qt::QueuedConnection);
 }
 
 bool QtEventPump::inputHeld() const

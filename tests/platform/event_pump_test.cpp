@@ -142,8 +142,8 @@ TEST(QtEventPump, AMessageBoxOpenedWhileInputIsHeldTakesItsKeys)
     QTimer::singleShot(0, [&] {
         QWidget *box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
-        QCoreApplication::postEvent(box,
-                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         QTimer::singleShot(0, box, [&stuck, box] {
             if (!box->isVisible())
                 return;
@@ -161,7 +161,8 @@ TEST(QtEventPump, AMessageBoxOpenedWhileInputIsHeldTakesItsKeys)
     auto *edit = new QLineEdit(&window);
     edit->show();
     edit->setFocus();
-    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    QCoreApplication::postEvent(edit,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
     pump.processEvents();
     EXPECT_TRUE(edit->text().isEmpty());
     pump.releaseInput();

@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,9 +83,8 @@ TEST(JournalFailureDuringWait, TheWarningIsShownAfterTheWaitThatHoldsInput)
         QCoreApplication::processEvents();
         ASSERT_EQ(fp.messages.shown.size(), 1U);
         EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
-        EXPECT_EQ(fp.messages.shown[0].text.rfind("   復元用の記録 " + folder.string()
-                                                      + " に書き込めません。",
-                                                  0),
+        EXPECT_EQ(fp.messages.shown[0].text.rfind(
+                      "   復元用の記録 " + folder.string() + " に書き込めません。", 0),
                   0U);
         EXPECT_EQ(w.state().FileLines.toStrings(), (std::vector<std::string>{"A,B", "3,4", "1,2"}));
     }

@@ -16,6 +16,7 @@
 
 #include "platform/qt_file_dialogs.h"
 #include "support/failing_allocations.h"
+#include "support/sanitized.h"
 #include "ui/line_list_view.h"
 #include "ui/prepare_when_idle.h"
 #include "ui/window_common.h"
@@ -94,18 +95,6 @@ private:
     rlimit m_old{};
     bool m_set = false;
 };
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 } // namespace
 
@@ -200,16 +189,15 @@ TEST(PrepareWhenIdle, AStepWithoutMemoryIsLeftOutAndTheOthersRun)
     QWidget window;
     window.resize(200, 100);
     std::vector<std::string> ran;
-    auto *prepare = new PrepareWhenIdle(
-        window,
-        {[&] {
-             ran.push_back("first");
-             const failing_allocations::Scope fail(0);
-             ran.emplace_back(1000, 'x');
-             ran.push_back("never");
-         },
-         [&] { ran.push_back("second"); }},
-        [&] { ran.push_back("synced"); });
+    auto *prepare = new PrepareWhenIdle(window,
+                                        {[&] {
+                                             ran.push_back("first");
+                                             const failing_allocations::Scope fail(0);
+                                             ran.emplace_back(1000, 'x');
+                                             ran.push_back("never");
+                                         },
+                                         [&] { ran.push_back("second"); }},
+                                        [&] { ran.push_back("synced"); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     runSteps(*prepare);

@@ -131,9 +131,9 @@ int main(int argc, char **argv)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {Box::Message, Answer::Return, "yes"},  {Box::Message, Answer::Click, "no"},
+        {Box::Message, Answer::Return, "yes"},    {Box::Message, Answer::Click, "no"},
         {Box::Modal, Answer::Return, "accepted"}, {Box::Modal, Answer::Click, "rejected"},
-        {Box::Deferred, Answer::Return, "yes"}, {Box::Deferred, Answer::Click, "no"},
+        {Box::Deferred, Answer::Return, "yes"},   {Box::Deferred, Answer::Click, "no"},
     };
     int failures = 0;
     std::size_t next = 0;
@@ -145,8 +145,8 @@ int main(int argc, char **argv)
         const Case c = cases[next++];
         QtEventPump pump;
         QtMessages messages;
-        auto answerer = std::make_shared<Answerer>(
-            c.how, c.box == Box::Modal ? "ｷｬﾝｾﾙ" : "いいえ(&N)");
+        auto answerer = std::make_shared<Answerer>(c.how,
+                                                   c.box == Box::Modal ? "ｷｬﾝｾﾙ" : "いいえ(&N)");
         std::string answer = "none";
         bool waitOver = false;
         bool openedInWait = false;
@@ -156,8 +156,8 @@ int main(int argc, char **argv)
                 answer = showModal(&window) == QDialog::Accepted ? "accepted" : "rejected";
                 return;
             }
-            const MsgAnswer a =
-                messages.show(MsgKind::Information, "    box    ", MsgButtons::YesNo);
+            const MsgAnswer a = messages.show(MsgKind::Information, "    box    ",
+                                              MsgButtons::YesNo);
             answer = a == MsgAnswer::Yes ? "yes" : a == MsgAnswer::No ? "no" : "other";
         };
         // The box comes from a timer that fires during the wait, as a queued call does.
