@@ -1,166 +1,55 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
-#include "core/edit_history.h"
-#include "core/journal.h"
-#include "core/text_lines.h"
-#include "platform/file_descriptor.h"
+#include "platform/journal_folder.h"
+#include "platform/journal_writer.h"
 
-// A journal another process left: its file and what it holds.
-struct LeftJournal {
-    std::string file;
-    std::shared_ptr<const std::string> bytes; // what parsed points into
-    journal::Parsed parsed;
-};
-
-// The crash journals of the program, in one folder of the user's own (0700, each journal
-// 0600). A journal is named after its document's file (a hash of its device, inode and path)
-// and after the machine and the process that writes it,
-// "0123456789abcdef.HOST-1234.journal", so that a later start can tell whose it is and
-// whether that process still runs: the journal of a running process is never read as a left
-// one, nor touched.
-//
-// This process's journal is written on a thread of its own: the user interface hands each
-// change over (the lines it put in are shared, not copied) and goes on, and the thread writes
-// the records and syncs them with fdatasync at most half a second after the first change not
-// yet synced, one sync for a whole burst. A journal that has grown past twice the document's
-// size is rewritten as one snapshot of the document, written beside it, synced and renamed
-// over it, so that a crash during the rewrite leaves the old journal or the new one whole.
-// Nothing here blocks the user interface but flush(), which tests and the exit wait for.
-// Why this process's journal could not be written: the file (or the folder), errno (0 when
-// the file or folder was there but refused) and the reason the warning gives: the system's,
-// or why the file or folder is not used (a symbolic link, not a regular file or not a folder,
-// another user's).
-struct JournalFailure {
-    std::string path;
-    int error = 0;
-    std::string reason;
-};
-
+// The crash journals as the main window uses them, over one folder: the journals that ended
+// processes left there (JournalFolder) and this process's journal of its document, written on
+// a thread of its own (JournalWriter). Each call is the one of the same name there.
 class JournalStore {
 public:
     // folder: where the journals live; empty: no journal is kept.
-    explicit JournalStore(std::string folder);
-    ~JournalStore(); // writes and syncs what was handed over, then ends the thread
-    JournalStore(const JournalStore &) = delete;
-    JournalStore &operator=(const JournalStore &) = delete;
+    explicit JournalStore(std::string folder) : m_folder(std::move(folder)), m_writer(m_folder) {}
 
-    // $XDG_STATE_HOME/celdo, by default ~/.local/state/celdo.
-    static std::string defaultFolder();
-    const std::string &folder() const { return m_folder; }
+    static std::string defaultFolder() { return JournalFolder::defaultPath(); }
+    const std::string &folder() const { return m_folder.path(); }
 
-    // The journals that ended processes of this user on this machine left for the file that
-    // file names, oldest first (by their last write): those whose header names its path, and
-    // those of another path that started from the content file records on the same file
-    // (device and inode): the file opened by another of its links, or renamed since.
-    std::vector<LeftJournal> leftFor(const journal::Header &file);
-    // Those left for files that no longer exist, oldest first.
-    std::vector<LeftJournal> orphans();
-    void removeLeft(const std::string &file);
+    // ---- the journals other processes left
+    std::vector<LeftJournal> leftFor(const journal::Header &file) const
+    {
+        return m_folder.leftFor(file);
+    }
+    std::vector<LeftJournal> orphans() const { return m_folder.orphans(); }
+    void removeLeft(const std::string &file) const { m_folder.removeLeft(file); }
 
     // ---- this process's journal of its document
-    // The document is bound to the file header names; its journal is made at the first
-    // change. Whatever journal there was goes first.
-    void bind(const journal::Header &header);
-    // No document (a load that failed): the journal goes and nothing more is journaled.
-    void unbind();
-    // The document holds what its file holds (a save over it): the journal goes; a later
-    // change starts one again, for the file header names now.
-    void rebind(const journal::Header &header) { bind(header); }
-    // A change the history made; doc is the document after it and place where the user
-    // stands, for a snapshot.
-    void append(const EditHistory::Change &change, const TextLines &doc, EditHistory::Place place);
-    // Appends to the journal the records of a left journal that was replayed into the
-    // document (bytes [from, to) of it), then removes the left one. Journals replayed one
-    // after the other on the same document are adopted in that order.
-    void adopt(const LeftJournal &left, std::size_t from, std::size_t to);
-    // Waits until everything handed over is written and synced.
-    void flush();
-    // The journal's file, once made (for the tests).
-    std::string currentFile();
-
-    // ---- a journal that cannot be written
-    // When the journal of the bound document cannot be made, written or synced (a full disk,
-    // a folder that is not the user's), journaling stops for that document until it is bound
-    // again. The first failure is kept for takeFailure and listener is called on the
-    // journal's thread (with the store's lock held: it must only post to its own thread).
-    // The folder is used only when it is the user's own real folder (openOwnFolder): one
-    // that is a symbolic link or another user's is a failure of the folder, and nothing is
-    // made, read or removed in it.
-    void setFailureListener(std::function<void()> listener);
-    // The failure of the document bound now, once; nothing afterwards, nor for a failure of a
-    // document bound before.
-    std::optional<JournalFailure> takeFailure();
+    void bind(const journal::Header &header) { m_writer.bind(header); }
+    void unbind() { m_writer.unbind(); }
+    void rebind(const journal::Header &header) { m_writer.rebind(header); }
+    void append(const EditHistory::Change &change, const TextLines &doc, EditHistory::Place place)
+    {
+        m_writer.append(change, doc, place);
+    }
+    void adopt(const LeftJournal &left, std::size_t from, std::size_t to)
+    {
+        m_writer.adopt(left, from, to);
+    }
+    void flush() { m_writer.flush(); }
+    std::string currentFile() { return m_writer.currentFile(); }
+    void setFailureListener(std::function<void()> listener)
+    {
+        m_writer.setFailureListener(std::move(listener));
+    }
+    std::optional<JournalFailure> takeFailure() { return m_writer.takeFailure(); }
 
 private:
-    struct Job {
-        enum class Kind { Bind, Unbind, Change, Snapshot, Adopt, Flush };
-        Kind kind = Kind::Change;
-        journal::Header header;
-        journal::Kind change = journal::Kind::Recorded;
-        std::size_t from = 0, count = 0;
-        TextLines lines;
-        EditHistory::Place at, then;
-        std::string bytes;
-        std::string leftFile;
-        std::size_t generation = 0;
-    };
-    void push(Job job);
-    void run();
-    void handle(Job &job);
-    void removeOwn();
-    // The journal's file opened (made, with its header, when it is not yet).
-    bool ensureOpen();
-    bool writeBytes(const std::string &bytes);
-    bool sync();
-    // Journaling stops for the document bound; the first failure is told.
-    void fail(const std::string &path, int error);
-    void fail(const std::string &path, int error, const std::string &reason);
-    // Opens (and makes, when missing) the folder, the user's own and closed to others, into
-    // m_dir; false when it cannot be used.
-    bool prepareFolder();
-    // of: those for that file; nullptr: those whose file is gone.
-    std::vector<LeftJournal> leftJournals(const journal::Header *of);
-
-    const std::string m_folder;
-    // The user interface's side: whether a document is bound, and the bytes its journal is
-    // taken to hold, for the rewrite.
-    bool m_bound = false;
-    std::size_t m_journalBytes = 0;
-    // Counts binds and unbinds, so that a failure is told only for the document it was of.
-    std::size_t m_generation = 0;
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_flushed;
-    std::deque<Job> m_jobs;
-    bool m_stop = false;
-    std::size_t m_flushesAsked = 0, m_flushesDone = 0;
-    std::function<void()> m_failureListener;
-    std::optional<JournalFailure> m_failure;
-    std::size_t m_failureGeneration = 0;
-
-    // The writer thread's own.
-    journal::Header m_header;
-    bool m_haveHeader = false;
-    std::string m_file; // guarded by m_lock for currentFile()
-    int m_fd = -1;
-    bool m_unsynced = false;
-    std::chrono::steady_clock::time_point m_syncBy;
-    FileDescriptor m_dir;  // the folder, as it was checked when the journal was made
-    bool m_failed = false; // journaling stopped until the next bind
-    std::size_t m_boundGeneration = 0;
-
-    std::thread m_thread;
+    const JournalFolder m_folder;
+    JournalWriter m_writer; // made from m_folder, so declared after it
 };

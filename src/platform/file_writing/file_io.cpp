@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_writing/writer_test_hooks.h"
 #include "platform/posix_text_files.h"
 
 namespace file_writing {
@@ -55,6 +56,26 @@ bool writeAllAt(int fd, const char *data, std::size_t n, off_t at, int &err)
     return true;
 }
 
+bool writeAll(int fd, const char *data, std::size_t n, int &err)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        if (w == 0) {
+            err = ENOSPC;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
 bool readAll(int fd, std::string &out, int &err)
 {
     out.clear();
@@ -81,6 +102,15 @@ bool syncFd(int fd, int &err)
         return true;
     err = errno;
     return false;
+}
+
+bool syncFolderFd(int dir, int &err)
+{
+    if (injectedFaults().folderSyncError != 0) {
+        err = injectedFaults().folderSyncError;
+        return false;
+    }
+    return syncFd(dir, err);
 }
 
 } // namespace file_writing

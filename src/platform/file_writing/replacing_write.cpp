@@ -31,11 +31,7 @@ bool syncFolder(const std::string &folder, int &err)
     const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return errno == EACCES ? true : (err = errno, false);
-    if (injectedFaults().folderSyncError != 0) {
-        err = injectedFaults().folderSyncError;
-        return false;
-    }
-    return syncFd(dir.get(), err);
+    return syncFolderFd(dir.get(), err);
 }
 
 void ignoreFileSizeSignal()
