@@ -92,7 +92,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     // of the first of them, after the commands and their separator.
     m_st.HistoryMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
                                                      - DocumentState::kHistorySlots);
-    m_gridModel->setGeometry(kDesignedGridColumns, static_cast<int>(kMaxLines));
+    m_gridModel->setGeometry(static_cast<int>(kMaxLines), kDesignedGridColumns);
     m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;

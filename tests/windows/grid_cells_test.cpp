@@ -114,9 +114,9 @@ TEST_F(GridCellsTest, EnterWritesOnlyTheItemsBytes)
         // Both views show the new line at once: its cell (and for the header, the fixed
         // row's), and its row of the list.
         const std::string item = lineItems(c.lineAfter)[static_cast<std::size_t>(c.item - 1)];
-        EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, c.line + 1)), hex(item));
+        EXPECT_EQ(hex(gridView()->gridModel().cell(c.line + 1, c.item)), hex(item));
         if (c.line == 0) {
-            EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, 0)), hex(item));
+            EXPECT_EQ(hex(gridView()->gridModel().cell(0, c.item)), hex(item));
         }
         EXPECT_EQ(list()->model()->index(c.line, 0).data().toString(), cp932::decode(c.lineAfter));
         action("MenuUndo")->trigger();

@@ -75,8 +75,8 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
-    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "C");
-    EXPECT_EQ(gridView()->gridModel().cell(3, 2), "2");
+    EXPECT_EQ(gridView()->gridModel().cell(0, 1), "C");
+    EXPECT_EQ(gridView()->gridModel().cell(2, 3), "2");
     EXPECT_EQ(gridView()->currentGridRow(), 1);
 }
 

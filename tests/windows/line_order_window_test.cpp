@@ -108,8 +108,8 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid, and the header it replaced is its second row.
-    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "4");
-    EXPECT_EQ(gridView()->gridModel().cell(1, 2), "A");
+    EXPECT_EQ(gridView()->gridModel().cell(0, 1), "4");
+    EXPECT_EQ(gridView()->gridModel().cell(2, 1), "A");
     EXPECT_EQ(gridView()->gridModel().cell(0, 0), "/d/a.csv");
     EXPECT_EQ(gridView()->currentGridRow(), 1);
 

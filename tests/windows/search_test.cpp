@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
+#include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "navigation/find_dialog.h"
 #include "navigation/find_list_window.h"
@@ -82,12 +83,12 @@ struct SearchTest : DocumentFixture {
     }
     QVariant listFound(int row) const
     {
-        return list()->model()->index(row, 0).data(kFoundTextRole);
+        return list()->model()->index(row, 0).data(LineListModel::FoundTextRole);
     }
-    // The found mark of grid cell (col, row), grid numbering.
-    QVariant gridFound(int col, int row) const
+    // The found mark of grid cell (row, col), grid numbering.
+    QVariant gridFound(int row, int col) const
     {
-        return gridView()->model()->index(row - 1, col - 1).data(kFoundTextRole);
+        return gridView()->model()->index(row - 1, col - 1).data(GridModel::FoundTextRole);
     }
     // How far from the list's middle the row's middle lies, in rows.
     double rowsFromMiddle(int row) const
@@ -246,27 +247,27 @@ TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
     open({"no,name,note", "1,xabc,q", sj("2,東京都,x"), "3,abc,y"});
     w->selectLine(0);
     findWith("abc");
-    EXPECT_EQ(listFound(1), QVariant(QPoint(3, 3)));
+    EXPECT_EQ(listFound(1), QVariant::fromValue(FoundRange{3, 3}));
     EXPECT_FALSE(listFound(3).isValid());
     // Double-byte characters count as one character each in the row.
     findWith("都");
     EXPECT_FALSE(listFound(1).isValid());
-    EXPECT_EQ(listFound(2), QVariant(QPoint(4, 1)));
+    EXPECT_EQ(listFound(2), QVariant::fromValue(FoundRange{4, 1}));
 
     // In the grid: the cell that holds the text, which becomes the grid's current cell.
     switchView();
     ASSERT_TRUE(w->gridHoldsFile());
     findWith("abc");
     EXPECT_EQ(w->selectedLine(), 3);
-    EXPECT_EQ(gridFound(2, 4), QVariant(QPoint(0, 3)));
+    EXPECT_EQ(gridFound(4, 2), QVariant::fromValue(FoundRange{0, 3}));
     EXPECT_EQ(gridView()->currentIndex(), gridView()->model()->index(3, 1));
     // A text over two items is marked in the cell where it begins, up to that cell's end.
     w->selectLine(0);
     findWith("name,n");
-    EXPECT_EQ(gridFound(2, 1), QVariant(QPoint(0, 4)));
+    EXPECT_EQ(gridFound(1, 2), QVariant::fromValue(FoundRange{0, 4}));
     // Moving the cursor to another row takes the mark away.
     QTest::keyClick(gridView(), Qt::Key_Down);
-    EXPECT_FALSE(gridFound(2, 1).isValid());
+    EXPECT_FALSE(gridFound(1, 2).isValid());
     EXPECT_FALSE(listFound(0).isValid());
 
     // A jump marks nothing.
