@@ -21,7 +21,7 @@
 #include "navigation/find_list_window.h"
 #include "navigation/jump_dialog.h"
 #include "navigation/recent_combo.h"
-#include "platform/codec.h"
+#include "support/cp932_text.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 #include "ui/found_text.h"
@@ -29,14 +29,6 @@
 namespace {
 
 const char *kNotFound = "    検索文字はありませんでした。           ";
-
-// CP932 bytes of a UTF-8 text.
-std::string sj(const char *utf8)
-{
-    std::string out;
-    EXPECT_TRUE(cp932::encode(QString::fromUtf8(utf8), out)) << utf8;
-    return out;
-}
 
 struct SearchTest : DocumentFixture {
     std::unique_ptr<JumpDialog> jump;
@@ -143,7 +135,8 @@ TEST_F(SearchTest, FindPreviousSearchesUpFromTheLineAboveWithoutWrapping)
 
 TEST_F(SearchTest, CheckBoxFindsHalfWidthAndFullWidthAsOneAndIsRemembered)
 {
-    open({sj("氏名,ﾌﾘｶﾞﾅ"), sj("山田,ﾔﾏﾀﾞ"), sj("佐藤,サトウ"), sj("Ａ１,x"), sj("ﾊﾞｽ,y")});
+    open({sjis("氏名,ﾌﾘｶﾞﾅ"), sjis("山田,ﾔﾏﾀﾞ"), sjis("佐藤,サトウ"), sjis("Ａ１,x"),
+          sjis("ﾊﾞｽ,y")});
     w->selectLine(0);
     // Off at first: バ does not find ﾊﾞ.
     fp.modal.then([](QDialog &d) {
@@ -244,7 +237,7 @@ TEST_F(SearchTest, TheFoundLineComesToTheMiddleOfTheListOnlyFromOutOfSight)
 
 TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
 {
-    open({"no,name,note", "1,xabc,q", sj("2,東京都,x"), "3,abc,y"});
+    open({"no,name,note", "1,xabc,q", sjis("2,東京都,x"), "3,abc,y"});
     w->selectLine(0);
     findWith("abc");
     EXPECT_EQ(listFound(1), QVariant::fromValue(FoundRange{3, 3}));
@@ -285,7 +278,7 @@ TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
 
 TEST_F(SearchTest, InTheGridOnlyTheCurrentHitIsSelectedAndFindStartsAtTheCursor)
 {
-    open({"no,k", sj("1,ア"), "2,b", "3,c", "4,d", sj("5,ア"), sj("6,ア")});
+    open({"no,k", sjis("1,ア"), "2,b", "3,c", "4,d", sjis("5,ア"), sjis("6,ア")});
     switchView();
     GridView *grid = gridView();
     // The cursor moved down to line 4 by the keys: that is the current line.
