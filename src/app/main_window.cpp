@@ -2,14 +2,18 @@
 // the start-up file; its keys, and its closing however it comes.
 #include "app/main_window.h"
 
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <utility>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSessionManager>
@@ -41,26 +45,113 @@ constexpr int kListScrollWidths = 5;
 // and room for the most lines a file can hold.
 constexpr int kDesignedGridColumns = 5;
 
-// A menu of the menu bar; the tests find it by its objectName.
-QMenu *addMenu(QMenuBar &bar, const char *name, const char *title)
-{
-    QMenu *m = bar.addMenu(QString::fromUtf8(title));
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
+// What a command needs to be offered: the new file is offered only while no document is
+// loaded.
+enum class Needs { Nothing, Document, NoDocument };
 
-// A command at the end of menu. Without a shortcut it has none; without a handler it is
-// connected elsewhere.
-QAction *addCommand(MainWindow &window, QMenu *menu, const char *name, const char *text,
-                    const char *shortcut, void (MainWindow::*handler)())
+// One command of the menus: its objectName, its text, its shortcut (null: none), the handler
+// it runs and what it needs. A command without a name is a separator.
+struct Command {
+    const char *name;
+    const char *text;
+    const char *shortcut;
+    void (MainWindow::*handler)();
+    Needs needs;
+};
+
+constexpr Command kSeparator{nullptr, nullptr, nullptr, nullptr, Needs::Nothing};
+
+// The file menu: its commands, then a separator and the history entries after it
+// (buildHistoryEntries).
+constexpr Command kFileCommands[] = {
+    {"MenuFileOpen", "開く(&O)...", "Ctrl+O", &MainWindow::openFileFromDialog, Needs::Nothing},
+    {"MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S", &MainWindow::saveOverFile, Needs::Document},
+    {"MenuAnotherSave", "別名保存(&A)...", nullptr, &MainWindow::saveUnderOtherName,
+     Needs::Document},
+    {"MenuExit", "終了(&X)", nullptr, &MainWindow::exitProgram, Needs::Nothing},
+    kSeparator,
+};
+
+constexpr Command kViewCommands[] = {
+    // Ctrl+Z and Ctrl+Y, as in every editor; the menu's other letters are taken. Enabled
+    // while the history holds a step (refreshUndoCommands).
+    {"MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo, Needs::Nothing},
+    {"MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo, Needs::Nothing},
+    kSeparator,
+    {"MenuView", "閲覧(&V)...", "Ctrl+V", &MainWindow::viewRecord, Needs::Document},
+    {"MenuEdit", "編集(&E)...", "Ctrl+E", &MainWindow::editRecord, Needs::Document},
+    {"MenuItemSet", "並順設定(&T)...", nullptr, &MainWindow::editLineOrder, Needs::Document},
+    {"MenuExchange", "項目設定(&G)...", nullptr, &MainWindow::editItemSettings, Needs::Document},
+    {"MenuCreate", "新規作成(&N)...", nullptr, &MainWindow::createNewFile, Needs::NoDocument},
+    {"MenuInport", "並順結合(&C)...", nullptr, &MainWindow::mergeFile, Needs::Document},
+    {"MenuConvert", "型式変更(&K)...", nullptr, &MainWindow::convertQuotes, Needs::Document},
+    {"MenuSort", "並替(&S)...", "Ctrl+B", &MainWindow::sortDocument, Needs::Document},
+    {"MenuDispChg", "表示切替(&R)", "Ctrl+R", &MainWindow::switchView, Needs::Document},
+    {"MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W", &MainWindow::switchGridWidths,
+     Needs::Document},
+    {"MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M", &MainWindow::rememberGridWidths,
+     Needs::Nothing},
+    {"MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr, &MainWindow::fitGridColumns,
+     Needs::Document},
+    // Enabled while the widths before a fit can be given back (refreshWidthBackCommand).
+    {"MenuGridWidthBack", "ｸﾞﾘｯﾄﾞ幅を戻す(&B)", nullptr, &MainWindow::restoreWidthsBeforeFit,
+     Needs::Nothing},
+    // F2, the key that edits a cell in place in the spreadsheets users know.
+    {"MenuEditCell", "項目を編集(&I)", "F2", &MainWindow::editCell, Needs::Document},
+};
+
+constexpr Command kSearchCommands[] = {
+    {"MenuFind", "検索(&F)...", "Ctrl+F", &MainWindow::find, Needs::Document},
+    // Enabled once a find has a text (and find previous with it), until another document.
+    {"MenuReFind", "再検索(&L)", "Ctrl+L", &MainWindow::findAgain, Needs::Nothing},
+    {"MenuFindPrev", "前検索(&P)", "Ctrl+Shift+L", &MainWindow::findPrevious, Needs::Nothing},
+    {"MenuFindList", "検索一覧(&A)...", "Ctrl+Shift+F", &MainWindow::findList, Needs::Document},
+    {"MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", &MainWindow::jump, Needs::Document},
+    {"MenuReplace", "置換(&H)...", "Ctrl+H", &MainWindow::replaceText, Needs::Document},
+};
+
+constexpr Command kSettingsCommands[] = {
+    {"MenuFormPos", "画面位置保存(&F)...", nullptr, &MainWindow::editWindowPositions,
+     Needs::Nothing},
+    {"MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...", nullptr, &MainWindow::editHistorySettings,
+     Needs::Nothing},
+    {"MenuGridSet", "グリッド表示設定(&G)...", nullptr, &MainWindow::editGridSettings,
+     Needs::Nothing},
+    {"MenuOptionSet", "各種設定(&O)...", nullptr, &MainWindow::editOptions, Needs::Nothing},
+};
+
+constexpr Command kHelpCommands[] = {
+    {"MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr, &MainWindow::showHelp, Needs::Nothing},
+};
+
+// The menus of the menu bar in their order: the objectName the tests find each by, its title,
+// what it needs (the search menu is offered with a document only) and its commands.
+struct Menu {
+    const char *name;
+    const char *title;
+    Needs needs;
+    std::span<const Command> commands;
+};
+
+constexpr Menu kMenus[] = {
+    {"MenuFile", "ﾌｧｲﾙ(&F)", Needs::Nothing, kFileCommands},
+    {"MenuDisp", "表示(&D)", Needs::Nothing, kViewCommands},
+    {"MenuSearch", "検索(&S)", Needs::Document, kSearchCommands},
+    {"MenuSetting", "環境設定(&K)", Needs::Nothing, kSettingsCommands},
+    {"MenuHelp", "ﾍﾙﾌﾟ(&H)", Needs::Nothing, kHelpCommands},
+};
+
+// A key no menu shows, as an action of the widgets it works on: it fires while the focus
+// stands where its context says (on one of the widgets, or also inside one).
+void addKeyCommand(MainWindow &window, const char *shortcut, Qt::ShortcutContext context,
+                   void (MainWindow::*handler)(), std::initializer_list<QWidget *> widgets)
 {
-    QAction *a = menu->addAction(QString::fromUtf8(text));
-    a->setObjectName(QString::fromLatin1(name));
-    if (shortcut)
-        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-    if (handler)
-        QObject::connect(a, &QAction::triggered, &window, handler);
-    return a;
+    auto *a = new QAction(&window);
+    a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    a->setShortcutContext(context);
+    QObject::connect(a, &QAction::triggered, &window, handler);
+    for (QWidget *w : widgets)
+        w->addAction(a);
 }
 
 } // namespace
@@ -74,7 +165,9 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     resize(kDesignedWidth, kDesignedHeight);
     buildLayout();
     buildMenus();
-    connectDialogCommands();
+    connectButtons();
+    buildKeyCommands();
+    connectCurrentRows();
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session closes no window: its question comes here.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -140,7 +233,6 @@ void MainWindow::buildLayout()
     buildGrid(central);
     box->addWidget(m_grid, 1);
     setCentralWidget(central);
-    connectButtons();
     // Tab walks the panel's buttons left to right and then the view shown, the list or the
     // grid, and from there back to the first button: the same round in both views.
     QWidget *round[] = {m_openButton,
@@ -206,36 +298,64 @@ void MainWindow::buildGrid(QWidget *parent)
 
 void MainWindow::connectButtons()
 {
-    connect(m_openButton, &QPushButton::clicked, this, &MainWindow::openFileFromDialog);
-    connect(m_viewButton, &QPushButton::clicked, this, &MainWindow::viewRecord);
-    connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editRecord);
-    connect(m_lineOrderButton, &QPushButton::clicked, this, &MainWindow::editLineOrder);
-    connect(m_itemSettingsButton, &QPushButton::clicked, this, &MainWindow::editItemSettings);
-    connect(m_createButton, &QPushButton::clicked, this, &MainWindow::createNewFile);
-    connect(m_switchViewButton, &QPushButton::clicked, this, &MainWindow::switchView);
+    // Each button of the panel is its command's other face: a click runs the command, and the
+    // button is enabled while the command is.
+    const std::pair<QPushButton *, const char *> buttons[] = {
+        {m_openButton, "MenuFileOpen"},
+        {m_viewButton, "MenuView"},
+        {m_editButton, "MenuEdit"},
+        {m_lineOrderButton, "MenuItemSet"},
+        {m_itemSettingsButton, "MenuExchange"},
+        {m_createButton, "MenuCreate"},
+        {m_switchViewButton, "MenuDispChg"}};
+    for (const auto &[button, name] : buttons) {
+        QAction *a = command(name);
+        button->setEnabled(a->isEnabled());
+        connect(a, &QAction::enabledChanged, button, &QPushButton::setEnabled);
+        connect(button, &QPushButton::clicked, a, &QAction::trigger);
+    }
 }
 
 void MainWindow::buildMenus()
 {
-    buildFileMenu();
-    buildViewMenu();
-    buildSearchMenu();
-    buildSettingsMenu();
-    buildHelpMenu();
+    for (const Menu &spec : kMenus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
+        menu->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.needs == Needs::Document)
+            m_documentCommands.push_back(menu->menuAction());
+        for (const Command &c : spec.commands) {
+            if (!c.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(QString::fromUtf8(c.text));
+            a->setObjectName(QString::fromLatin1(c.name));
+            if (c.shortcut)
+                a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+            connect(a, &QAction::triggered, this, c.handler);
+            m_commands.push_back(a);
+            if (c.needs == Needs::Document)
+                m_documentCommands.push_back(a);
+            else if (c.needs == Needs::NoDocument)
+                m_noDocumentCommands.push_back(a);
+        }
+        if (!m_fileMenu) {
+            m_fileMenu = menu;
+            buildHistoryEntries();
+        }
+    }
+    m_undoAction = command("MenuUndo");
+    m_redoAction = command("MenuRedo");
+    m_widthBackAction = command("MenuGridWidthBack");
+    m_findAgainAction = command("MenuReFind");
+    // Find previous searches the text find again would: it is there whenever find again is.
+    QAction *findPrevious = command("MenuFindPrev");
+    findPrevious->setEnabled(m_findAgainAction->isEnabled());
+    connect(m_findAgainAction, &QAction::enabledChanged, findPrevious, &QAction::setEnabled);
 }
 
-void MainWindow::buildFileMenu()
+void MainWindow::buildHistoryEntries()
 {
-    m_fileMenu = addMenu(*menuBar(), "MenuFile", "ﾌｧｲﾙ(&F)");
-    m_openAction = addCommand(*this, m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
-                              &MainWindow::openFileFromDialog);
-    m_saveAction = addCommand(*this, m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
-                              &MainWindow::saveOverFile);
-    m_saveAsAction = addCommand(*this, m_fileMenu, "MenuAnotherSave", "別名保存(&A)...", nullptr,
-                                &MainWindow::saveUnderOtherName);
-    m_exitAction = addCommand(*this, m_fileMenu, "MenuExit", "終了(&X)", nullptr,
-                              &MainWindow::exitProgram);
-    m_fileMenu->addSeparator();
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
         QAction *a = m_fileMenu->addAction(QString());
         a->setObjectName(QStringLiteral("MenuFileOpen%1").arg(k));
@@ -245,100 +365,39 @@ void MainWindow::buildFileMenu()
     }
 }
 
-void MainWindow::buildViewMenu()
+void MainWindow::buildKeyCommands()
 {
-    QMenu *m = addMenu(*menuBar(), "MenuDisp", "表示(&D)");
-    m_viewMenu = m;
-    // Ctrl+Z and Ctrl+Y, as in every editor; the menu's other letters are taken.
-    m_undoAction = addCommand(*this, m, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
-    m_redoAction = addCommand(*this, m, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
-    m->addSeparator();
-    m_viewAction = addCommand(*this, m, "MenuView", "閲覧(&V)...", "Ctrl+V",
-                              &MainWindow::viewRecord);
-    m_editAction = addCommand(*this, m, "MenuEdit", "編集(&E)...", "Ctrl+E",
-                              &MainWindow::editRecord);
-    m_lineOrderAction = addCommand(*this, m, "MenuItemSet", "並順設定(&T)...", nullptr,
-                                   &MainWindow::editLineOrder);
-    m_itemSettingsAction = addCommand(*this, m, "MenuExchange", "項目設定(&G)...", nullptr,
-                                      &MainWindow::editItemSettings);
-    m_createAction = addCommand(*this, m, "MenuCreate", "新規作成(&N)...", nullptr,
-                                &MainWindow::createNewFile);
-    m_mergeAction = addCommand(*this, m, "MenuInport", "並順結合(&C)...", nullptr,
-                               &MainWindow::mergeFile);
-    m_convertAction = addCommand(*this, m, "MenuConvert", "型式変更(&K)...", nullptr,
-                                 &MainWindow::convertQuotes);
-    m_sortAction = addCommand(*this, m, "MenuSort", "並替(&S)...", "Ctrl+B",
-                              &MainWindow::sortDocument);
-    m_switchViewAction = addCommand(*this, m, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
-                                    &MainWindow::switchView);
-    m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
-                                      &MainWindow::switchGridWidths);
-    m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
-                                        &MainWindow::rememberGridWidths);
-    m_fitColumnsAction = addCommand(*this, m, "MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr,
-                                    &MainWindow::fitGridColumns);
-    // Enabled while the widths before a fit can be given back (refreshWidthBackCommand).
-    m_widthBackAction = addCommand(*this, m, "MenuGridWidthBack", "ｸﾞﾘｯﾄﾞ幅を戻す(&B)", nullptr,
-                                   &MainWindow::restoreWidthsBeforeFit);
-    // F2, the key that edits a cell in place in the spreadsheets users know.
-    m_editCellAction = addCommand(*this, m, "MenuEditCell", "項目を編集(&I)", "F2",
-                                  &MainWindow::editCell);
+    // F4 from the panel's buttons and from the views themselves, not from the cell's field.
+    addKeyCommand(*this, "F4", Qt::WidgetShortcut, &MainWindow::switchToOtherProgram,
+                  {m_openButton, m_viewButton, m_editButton, m_lineOrderButton,
+                   m_itemSettingsButton, m_createButton, m_switchViewButton, m_list, m_grid});
+    // Ctrl+C: the selected lines (list) or cells (grid); Ctrl+Shift+C: the grid's selected
+    // rows as whole lines. The cell's field takes every Ctrl key for itself.
+    addKeyCommand(*this, "Ctrl+C", Qt::WidgetWithChildrenShortcut, &MainWindow::copyListLines,
+                  {m_list});
+    addKeyCommand(*this, "Ctrl+C", Qt::WidgetWithChildrenShortcut, &MainWindow::copyGridCells,
+                  {m_grid});
+    addKeyCommand(*this, "Ctrl+Shift+C", Qt::WidgetWithChildrenShortcut, &MainWindow::copyGridLines,
+                  {m_grid});
 }
 
-void MainWindow::buildSearchMenu()
+QAction *MainWindow::command(const char *name) const
 {
-    // The search and settings commands are connected with their dialogs
-    // (connectDialogCommands).
-    m_searchMenu = addMenu(*menuBar(), "MenuSearch", "検索(&S)");
-    m_findAction = addCommand(*this, m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
-    m_findAgainAction = addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L",
-                                   nullptr);
-    m_findPreviousAction = addCommand(*this, m_searchMenu, "MenuFindPrev", "前検索(&P)",
-                                      "Ctrl+Shift+L", nullptr);
-    // Find previous searches the text find again would: it is there whenever find again is.
-    m_findPreviousAction->setEnabled(m_findAgainAction->isEnabled());
-    connect(m_findAgainAction, &QAction::enabledChanged, m_findPreviousAction,
-            &QAction::setEnabled);
-    m_findListAction = addCommand(*this, m_searchMenu, "MenuFindList", "検索一覧(&A)...",
-                                  "Ctrl+Shift+F", nullptr);
-    m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
-    m_replaceAction = addCommand(*this, m_searchMenu, "MenuReplace", "置換(&H)...", "Ctrl+H",
-                                 &MainWindow::replaceText);
-}
-
-void MainWindow::buildSettingsMenu()
-{
-    QMenu *m = addMenu(*menuBar(), "MenuSetting", "環境設定(&K)");
-    m_settingsMenu = m;
-    m_positionsAction = addCommand(*this, m, "MenuFormPos", "画面位置保存(&F)...", nullptr,
-                                   nullptr);
-    m_historySettingsAction = addCommand(*this, m, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...",
-                                         nullptr, nullptr);
-    m_gridSettingsAction = addCommand(*this, m, "MenuGridSet", "グリッド表示設定(&G)...", nullptr,
-                                      nullptr);
-    m_optionsAction = addCommand(*this, m, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
-}
-
-void MainWindow::buildHelpMenu()
-{
-    m_helpMenu = addMenu(*menuBar(), "MenuHelp", "ﾍﾙﾌﾟ(&H)");
-    m_helpAction = addCommand(*this, m_helpMenu, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr,
-                              &MainWindow::showHelp);
+    const QString wanted = QString::fromLatin1(name);
+    for (QAction *a : m_commands) {
+        if (a->objectName() == wanted)
+            return a;
+    }
+    return nullptr;
 }
 
 void MainWindow::setDocumentCommands(bool loaded)
 {
-    for (QPushButton *b :
-         {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
-        b->setEnabled(loaded);
-    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
-                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
-                       m_switchWidthsAction, m_findAction, m_findListAction, m_jumpAction,
-                       m_sortAction, m_replaceAction, m_editCellAction, m_fitColumnsAction})
+    // The panel's buttons follow their commands (connectButtons).
+    for (QAction *a : m_documentCommands)
         a->setEnabled(loaded);
-    m_searchMenu->menuAction()->setEnabled(loaded);
-    m_createButton->setEnabled(!loaded);
-    m_createAction->setEnabled(!loaded);
+    for (QAction *a : m_noDocumentCommands)
+        a->setEnabled(!loaded);
 }
 
 // ---- keys ------------------------------------------------------------------------------
@@ -355,10 +414,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (showHelpOnF1(m_pf.help, *this, static_cast<QKeyEvent *>(event)))
             return true;
         KeySource src = KeySource::Buttons;
-        if (watched == m_list)
-            src = KeySource::List;
-        else if (watched == m_grid)
-            src = KeySource::Grid;
+        if (watched == m_list || watched == m_grid)
+            src = KeySource::View;
         else if (!qobject_cast<QPushButton *>(watched))
             return QMainWindow::eventFilter(watched, event);
         if (handleKey(src, static_cast<QKeyEvent *>(event)))
@@ -373,7 +430,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
 {
-    const Qt::KeyboardModifiers mods = heldModifiers(e);
     switch (e->key()) {
     case Qt::Key_Escape:
         // With unsaved changes the close asks whether to save them, in place of this question.
@@ -393,24 +449,6 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
         if (!isMaximiseKey(e))
             return false;
         toggleMaximised(*this);
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::NoModifier)
-            return false;
-        switchToOtherProgram();
-        return true;
-    case Qt::Key_C:
-        // Ctrl+C: the selected cells (grid) or lines (list); Ctrl+Shift+C: the grid's
-        // selected rows as whole lines.
-        if (src == KeySource::Buttons
-            || (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier)))
-            return false;
-        if (src == KeySource::Grid && mods == Qt::ControlModifier)
-            copyGridCells();
-        else if (src == KeySource::Grid)
-            copyGridLines();
-        else if (mods == Qt::ControlModifier)
-            copyListLines();
         return true;
     default:
         return false;
