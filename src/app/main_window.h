@@ -33,9 +33,10 @@ class WorkListWindow;
 
 // The main window: the document's owner, its list and grid views, the command table and the
 // opening of every other window. Its code is split by concern, as this class is:
-// main_window.cpp (construction, menus, keys, closing), main_window_files.cpp,
-// main_window_views.cpp, main_window_changes.cpp and main_window_dialogs.cpp (search and
-// settings).
+// main_window.cpp (construction, keys, closing), main_window_commands.cpp (the command table
+// the menus are built from, the panel's buttons, the keys no menu shows),
+// main_window_files.cpp, main_window_views.cpp, main_window_changes.cpp and
+// main_window_dialogs.cpp (search and settings).
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
@@ -170,6 +171,11 @@ private:
     void buildButtonPanel(QWidget *parent);
     void buildList(QWidget *parent);
     void buildGrid(QWidget *parent);
+    // The settings and the remembered widths into the settings file, once, however the
+    // window ends.
+    void writeSettingsAtExit();
+
+    // ---- the commands (main_window_commands.cpp)
     // The menus from the command table (kMenus), each command connected to its handler.
     void buildMenus();
     // The entries of the file history at the end of the file menu, hidden until filled.
@@ -183,9 +189,6 @@ private:
     // The commands that need a document are offered while one is loaded, the new file while
     // none is.
     void setDocumentCommands(bool loaded);
-    // The settings and the remembered widths into the settings file, once, however the
-    // window ends.
-    void writeSettingsAtExit();
 
     // ---- files (main_window_files.cpp)
     void showListInsteadOfGrid();
