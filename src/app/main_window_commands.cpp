@@ -16,8 +16,8 @@
 
 namespace {
 
-// What a command needs to be offered: the new file is offered only while no document is
-// loaded.
+// What a command needs to be offered: a loaded document, or none (the new file). A command
+// that needs nothing is offered always, or as what it acts on allows (undo, find again …).
 enum class Needs { Nothing, Document, NoDocument };
 
 // One command of the menus: its objectName, its text, its shortcut (null: none), the handler
@@ -150,7 +150,8 @@ void MainWindow::buildMenus()
             else if (c.needs == Needs::NoDocument)
                 m_noDocumentCommands.push_back(a);
         }
-        if (!m_fileMenu) {
+        // The file menu ends with the history entries, after its separator.
+        if (spec.commands.data() == kFileCommands) {
             m_fileMenu = menu;
             buildHistoryEntries();
         }
