@@ -195,6 +195,8 @@ TEST_F(CopyTest, CopyKeysAndF4WorkOnlyWhereTheFocusStands)
     key(field, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboardText(), QString::fromUtf8("\"say \"\"hi\"\"\""));
     EXPECT_TRUE(fp.messages.shown.empty());
+    key(field, Qt::Key_Escape);
+    EXPECT_FALSE(g->cellEditorOpen());
 }
 
 // A copy of megabytes is decoded in parts on threads of their own: the text is the one a
