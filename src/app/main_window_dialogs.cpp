@@ -23,18 +23,8 @@
 #include "ui/line_list_view.h"
 #include "ui/texts.h"
 
-void MainWindow::connectDialogCommands()
+void MainWindow::connectCurrentRows()
 {
-    connect(m_findAction, &QAction::triggered, this, &MainWindow::find);
-    connect(m_findAgainAction, &QAction::triggered, this, &MainWindow::findAgain);
-    connect(m_findPreviousAction, &QAction::triggered, this, &MainWindow::findPrevious);
-    connect(m_findListAction, &QAction::triggered, this, &MainWindow::findList);
-    connect(m_jumpAction, &QAction::triggered, this, &MainWindow::jump);
-    connect(m_positionsAction, &QAction::triggered, this, &MainWindow::editWindowPositions);
-    connect(m_historySettingsAction, &QAction::triggered, this, &MainWindow::editHistorySettings);
-    connect(m_gridSettingsAction, &QAction::triggered, this, &MainWindow::editGridSettings);
-    connect(m_optionsAction, &QAction::triggered, this, &MainWindow::editOptions);
-
     // The grid's cursor is where the user stands while the grid is shown: the line of its
     // row becomes the list's selected line, so that a find starts there and the list shows it
     // on the way back. The found text stays marked only while its line is current.
