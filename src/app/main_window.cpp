@@ -103,6 +103,10 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 
 MainWindow::~MainWindow()
 {
+    // The grid is taken apart after this window's members: an open cell field it closes then
+    // must call nothing of this window.
+    if (m_grid)
+        disconnect(m_grid, nullptr, this, nullptr);
     disconnectJournal();
     writeSettingsAtExit();
 }

@@ -370,6 +370,19 @@ TEST_F(GridCellsTest, AWindowOverTheGridOrItsMinimisingKeepsTheField)
     EXPECT_EQ(line(1), "typed,b");
 }
 
+// The window taken apart with a field open (the end of the program without a close): the
+// grid closes the field after the window's own members are gone, and nothing of the window
+// may be called then (the sanitizer build reports such a call); the file stays as it was.
+TEST_F(GridCellsTest, TheWindowTakenApartWithTheFieldOpenCallsNothingOfItsOwn)
+{
+    openInGrid({"h1,h2", "a,b"});
+    startEdit(1, 1);
+    retype("typed");
+    ASSERT_TRUE(editing());
+    w.reset();
+    EXPECT_EQ(fp.files.files["/d/a.csv"], fileOf({"h1,h2", "a,b"}));
+}
+
 TEST_F(GridCellsTest, TheFieldCountsBytesAndTheGridStaysReadOnly)
 {
     openInGrid({"h1,h2", "ab,cd", "1,2"});
