@@ -259,7 +259,7 @@ void gridFill(benchmark::State &state, bool afterLoad)
         GridTable t = fillGridTable(lines, "/data/big.csv", msgs, &record.scans,
                                     record.scans.lines());
         const int cols = t.columns, rows = t.rowCount();
-        model.setTable(std::move(t), cols, rows);
+        model.setTable(std::move(t), rows, cols);
         for (int r = 0; r < 40; ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 benchmark::DoNotOptimize(model.data(model.index(r, c), Qt::DisplayRole));
@@ -822,7 +822,7 @@ struct CellEditBench {
         win.paint(grid->viewport());
         cell = grid->model()->index(5000, 2);
         grid->setCurrentIndex(cell);
-        itemBytes = grid->gridModel().cell(3, 5001).size();
+        itemBytes = grid->gridModel().cell(5001, 3).size();
     }
     GridCellEditor *editor() const { return child<GridCellEditor>(*win.w, "GridCellEdit"); }
     void enter() const
@@ -876,7 +876,7 @@ void BM_CellEditWrittenAndPainted(benchmark::State &state)
         b.win.paint(b.grid->viewport());
         state.PauseTiming();
         if (b.grid->cellEditorOpen()
-            || b.grid->gridModel().cell(3, 5001).front() != (odd ? 'A' : 'B'))
+            || b.grid->gridModel().cell(5001, 3).front() != (odd ? 'A' : 'B'))
             state.SkipWithError("the item was not written");
         state.ResumeTiming();
     }

@@ -8,6 +8,9 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libgl
           libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-noto-cjk qt6-translations-l10n
           desktop-file-utils appstream xvfb xauth xdotool file)
+# Packages a caller needs beyond the build's own, separated by blanks (scripts/test.sh's).
+read -ra extra_packages <<<"${CELDO_EXTRA_PACKAGES:-}"
+packages+=("${extra_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

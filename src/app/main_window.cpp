@@ -1,5 +1,5 @@
-// The main window's construction: its buttons, list, grid and menus, the state at start and
-// the start-up file; its keys, and its closing however it comes.
+// The main window's construction: its buttons, list and grid, the state at start and the
+// start-up file; its keys, and its closing however it comes.
 #include "app/main_window.h"
 
 #include <iterator>
@@ -10,7 +10,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QListView>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QVBoxLayout>
@@ -41,28 +41,6 @@ constexpr int kListScrollWidths = 5;
 // and room for the most lines a file can hold.
 constexpr int kDesignedGridColumns = 5;
 
-// A menu of the menu bar; the tests find it by its objectName.
-QMenu *addMenu(QMenuBar &bar, const char *name, const char *title)
-{
-    QMenu *m = bar.addMenu(QString::fromUtf8(title));
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
-// A command at the end of menu. Without a shortcut it has none; without a handler it is
-// connected elsewhere.
-QAction *addCommand(MainWindow &window, QMenu *menu, const char *name, const char *text,
-                    const char *shortcut, void (MainWindow::*handler)())
-{
-    QAction *a = menu->addAction(QString::fromUtf8(text));
-    a->setObjectName(QString::fromLatin1(name));
-    if (shortcut)
-        a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
-    if (handler)
-        QObject::connect(a, &QAction::triggered, &window, handler);
-    return a;
-}
-
 } // namespace
 
 MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *parent,
@@ -74,7 +52,9 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     resize(kDesignedWidth, kDesignedHeight);
     buildLayout();
     buildMenus();
-    connectDialogCommands();
+    connectButtons();
+    buildKeyCommands();
+    connectCurrentRows();
 #ifndef QT_NO_SESSIONMANAGER
     // The end of the desktop session closes no window: its question comes here.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -92,7 +72,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     // of the first of them, after the commands and their separator.
     m_st.HistoryMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
                                                      - DocumentState::kHistorySlots);
-    m_gridModel->setGeometry(kDesignedGridColumns, static_cast<int>(kMaxLines));
+    m_gridModel->setGeometry(static_cast<int>(kMaxLines), kDesignedGridColumns);
     m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
@@ -123,6 +103,10 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 
 MainWindow::~MainWindow()
 {
+    // The grid is taken apart after this window's members: an open cell field it closes then
+    // must call nothing of this window.
+    if (m_grid)
+        disconnect(m_grid, nullptr, this, nullptr);
     disconnectJournal();
     writeSettingsAtExit();
 }
@@ -140,7 +124,6 @@ void MainWindow::buildLayout()
     buildGrid(central);
     box->addWidget(m_grid, 1);
     setCentralWidget(central);
-    connectButtons();
     // Tab walks the panel's buttons left to right and then the view shown, the list or the
     // grid, and from there back to the first button: the same round in both views.
     QWidget *round[] = {m_openButton,
@@ -204,143 +187,6 @@ void MainWindow::buildGrid(QWidget *parent)
     connectCellEdit();
 }
 
-void MainWindow::connectButtons()
-{
-    connect(m_openButton, &QPushButton::clicked, this, &MainWindow::openFileFromDialog);
-    connect(m_viewButton, &QPushButton::clicked, this, &MainWindow::viewRecord);
-    connect(m_editButton, &QPushButton::clicked, this, &MainWindow::editRecord);
-    connect(m_lineOrderButton, &QPushButton::clicked, this, &MainWindow::editLineOrder);
-    connect(m_itemSettingsButton, &QPushButton::clicked, this, &MainWindow::editItemSettings);
-    connect(m_createButton, &QPushButton::clicked, this, &MainWindow::createNewFile);
-    connect(m_switchViewButton, &QPushButton::clicked, this, &MainWindow::switchView);
-}
-
-void MainWindow::buildMenus()
-{
-    buildFileMenu();
-    buildViewMenu();
-    buildSearchMenu();
-    buildSettingsMenu();
-    buildHelpMenu();
-}
-
-void MainWindow::buildFileMenu()
-{
-    m_fileMenu = addMenu(*menuBar(), "MenuFile", "ﾌｧｲﾙ(&F)");
-    m_openAction = addCommand(*this, m_fileMenu, "MenuFileOpen", "開く(&O)...", "Ctrl+O",
-                              &MainWindow::openFileFromDialog);
-    m_saveAction = addCommand(*this, m_fileMenu, "MenuOverWriteSave", "上書保存(&S)...", "Ctrl+S",
-                              &MainWindow::saveOverFile);
-    m_saveAsAction = addCommand(*this, m_fileMenu, "MenuAnotherSave", "別名保存(&A)...", nullptr,
-                                &MainWindow::saveUnderOtherName);
-    m_exitAction = addCommand(*this, m_fileMenu, "MenuExit", "終了(&X)", nullptr,
-                              &MainWindow::exitProgram);
-    m_fileMenu->addSeparator();
-    for (int k = 1; k <= DocumentState::kHistorySlots; ++k) {
-        QAction *a = m_fileMenu->addAction(QString());
-        a->setObjectName(QStringLiteral("MenuFileOpen%1").arg(k));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, k] { openFromHistory(k); });
-        m_historyActions[k] = a;
-    }
-}
-
-void MainWindow::buildViewMenu()
-{
-    QMenu *m = addMenu(*menuBar(), "MenuDisp", "表示(&D)");
-    m_viewMenu = m;
-    // Ctrl+Z and Ctrl+Y, as in every editor; the menu's other letters are taken.
-    m_undoAction = addCommand(*this, m, "MenuUndo", "元に戻す(&U)", "Ctrl+Z", &MainWindow::undo);
-    m_redoAction = addCommand(*this, m, "MenuRedo", "やり直し(&Y)", "Ctrl+Y", &MainWindow::redo);
-    m->addSeparator();
-    m_viewAction = addCommand(*this, m, "MenuView", "閲覧(&V)...", "Ctrl+V",
-                              &MainWindow::viewRecord);
-    m_editAction = addCommand(*this, m, "MenuEdit", "編集(&E)...", "Ctrl+E",
-                              &MainWindow::editRecord);
-    m_lineOrderAction = addCommand(*this, m, "MenuItemSet", "並順設定(&T)...", nullptr,
-                                   &MainWindow::editLineOrder);
-    m_itemSettingsAction = addCommand(*this, m, "MenuExchange", "項目設定(&G)...", nullptr,
-                                      &MainWindow::editItemSettings);
-    m_createAction = addCommand(*this, m, "MenuCreate", "新規作成(&N)...", nullptr,
-                                &MainWindow::createNewFile);
-    m_mergeAction = addCommand(*this, m, "MenuInport", "並順結合(&C)...", nullptr,
-                               &MainWindow::mergeFile);
-    m_convertAction = addCommand(*this, m, "MenuConvert", "型式変更(&K)...", nullptr,
-                                 &MainWindow::convertQuotes);
-    m_sortAction = addCommand(*this, m, "MenuSort", "並替(&S)...", "Ctrl+B",
-                              &MainWindow::sortDocument);
-    m_switchViewAction = addCommand(*this, m, "MenuDispChg", "表示切替(&R)", "Ctrl+R",
-                                    &MainWindow::switchView);
-    m_switchWidthsAction = addCommand(*this, m, "MenuGridWidthChg", "ｸﾞﾘｯﾄﾞ幅切替(&W)", "Ctrl+W",
-                                      &MainWindow::switchGridWidths);
-    m_rememberWidthsAction = addCommand(*this, m, "MenuGridWodthMem", "ｸﾞﾘｯﾄﾞ幅記憶(&M)", "Ctrl+M",
-                                        &MainWindow::rememberGridWidths);
-    m_fitColumnsAction = addCommand(*this, m, "MenuGridFit", "ｸﾞﾘｯﾄﾞ幅を合わせる(&F)", nullptr,
-                                    &MainWindow::fitGridColumns);
-    // Enabled while the widths before a fit can be given back (refreshWidthBackCommand).
-    m_widthBackAction = addCommand(*this, m, "MenuGridWidthBack", "ｸﾞﾘｯﾄﾞ幅を戻す(&B)", nullptr,
-                                   &MainWindow::restoreWidthsBeforeFit);
-    // F2, the key that edits a cell in place in the spreadsheets users know.
-    m_editCellAction = addCommand(*this, m, "MenuEditCell", "項目を編集(&I)", "F2",
-                                  &MainWindow::editCell);
-}
-
-void MainWindow::buildSearchMenu()
-{
-    // The search and settings commands are connected with their dialogs
-    // (connectDialogCommands).
-    m_searchMenu = addMenu(*menuBar(), "MenuSearch", "検索(&S)");
-    m_findAction = addCommand(*this, m_searchMenu, "MenuFind", "検索(&F)...", "Ctrl+F", nullptr);
-    m_findAgainAction = addCommand(*this, m_searchMenu, "MenuReFind", "再検索(&L)", "Ctrl+L",
-                                   nullptr);
-    m_findPreviousAction = addCommand(*this, m_searchMenu, "MenuFindPrev", "前検索(&P)",
-                                      "Ctrl+Shift+L", nullptr);
-    // Find previous searches the text find again would: it is there whenever find again is.
-    m_findPreviousAction->setEnabled(m_findAgainAction->isEnabled());
-    connect(m_findAgainAction, &QAction::enabledChanged, m_findPreviousAction,
-            &QAction::setEnabled);
-    m_findListAction = addCommand(*this, m_searchMenu, "MenuFindList", "検索一覧(&A)...",
-                                  "Ctrl+Shift+F", nullptr);
-    m_jumpAction = addCommand(*this, m_searchMenu, "MenuJump", "ｼﾞｬﾝﾌﾟ(&J)...", "Ctrl+J", nullptr);
-    m_replaceAction = addCommand(*this, m_searchMenu, "MenuReplace", "置換(&H)...", "Ctrl+H",
-                                 &MainWindow::replaceText);
-}
-
-void MainWindow::buildSettingsMenu()
-{
-    QMenu *m = addMenu(*menuBar(), "MenuSetting", "環境設定(&K)");
-    m_settingsMenu = m;
-    m_positionsAction = addCommand(*this, m, "MenuFormPos", "画面位置保存(&F)...", nullptr,
-                                   nullptr);
-    m_historySettingsAction = addCommand(*this, m, "MenuFileOpenMem", "ﾌｧｲﾙ履歴設定(&H)...",
-                                         nullptr, nullptr);
-    m_gridSettingsAction = addCommand(*this, m, "MenuGridSet", "グリッド表示設定(&G)...", nullptr,
-                                      nullptr);
-    m_optionsAction = addCommand(*this, m, "MenuOptionSet", "各種設定(&O)...", nullptr, nullptr);
-}
-
-void MainWindow::buildHelpMenu()
-{
-    m_helpMenu = addMenu(*menuBar(), "MenuHelp", "ﾍﾙﾌﾟ(&H)");
-    m_helpAction = addCommand(*this, m_helpMenu, "MenuHelpDisp", "ﾍﾙﾌﾟ表示(&C)", nullptr,
-                              &MainWindow::showHelp);
-}
-
-void MainWindow::setDocumentCommands(bool loaded)
-{
-    for (QPushButton *b :
-         {m_viewButton, m_editButton, m_lineOrderButton, m_itemSettingsButton, m_switchViewButton})
-        b->setEnabled(loaded);
-    for (QAction *a : {m_saveAction, m_saveAsAction, m_viewAction, m_editAction, m_lineOrderAction,
-                       m_itemSettingsAction, m_mergeAction, m_convertAction, m_switchViewAction,
-                       m_switchWidthsAction, m_findAction, m_findListAction, m_jumpAction,
-                       m_sortAction, m_replaceAction, m_editCellAction, m_fitColumnsAction})
-        a->setEnabled(loaded);
-    m_searchMenu->menuAction()->setEnabled(loaded);
-    m_createButton->setEnabled(!loaded);
-    m_createAction->setEnabled(!loaded);
-}
-
 // ---- keys ------------------------------------------------------------------------------
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -355,10 +201,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (showHelpOnF1(m_pf.help, *this, static_cast<QKeyEvent *>(event)))
             return true;
         KeySource src = KeySource::Buttons;
-        if (watched == m_list)
-            src = KeySource::List;
-        else if (watched == m_grid)
-            src = KeySource::Grid;
+        if (watched == m_list || watched == m_grid)
+            src = KeySource::View;
         else if (!qobject_cast<QPushButton *>(watched))
             return QMainWindow::eventFilter(watched, event);
         if (handleKey(src, static_cast<QKeyEvent *>(event)))
@@ -373,7 +217,6 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
 {
-    const Qt::KeyboardModifiers mods = heldModifiers(e);
     switch (e->key()) {
     case Qt::Key_Escape:
         // With unsaved changes the close asks whether to save them, in place of this question.
@@ -393,24 +236,6 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
         if (!isMaximiseKey(e))
             return false;
         toggleMaximised(*this);
-        return true;
-    case Qt::Key_F4:
-        if (mods != Qt::NoModifier)
-            return false;
-        switchToOtherProgram();
-        return true;
-    case Qt::Key_C:
-        // Ctrl+C: the selected cells (grid) or lines (list); Ctrl+Shift+C: the grid's
-        // selected rows as whole lines.
-        if (src == KeySource::Buttons
-            || (mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier)))
-            return false;
-        if (src == KeySource::Grid && mods == Qt::ControlModifier)
-            copyGridCells();
-        else if (src == KeySource::Grid)
-            copyGridLines();
-        else if (mods == Qt::ControlModifier)
-            copyListLines();
         return true;
     default:
         return false;

@@ -33,9 +33,10 @@ class WorkListWindow;
 
 // The main window: the document's owner, its list and grid views, the command table and the
 // opening of every other window. Its code is split by concern, as this class is:
-// main_window.cpp (construction, menus, keys, closing), main_window_files.cpp,
-// main_window_views.cpp, main_window_changes.cpp and main_window_dialogs.cpp (search and
-// settings).
+// main_window.cpp (construction, keys, closing), main_window_commands.cpp (the command table
+// the menus are built from, the panel's buttons, the keys no menu shows),
+// main_window_files.cpp, main_window_views.cpp, main_window_changes.cpp and
+// main_window_dialogs.cpp (search and settings).
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
@@ -162,23 +163,32 @@ protected:
 
 private:
     // ---- construction, keys, closing (main_window.cpp)
-    enum class KeySource { Buttons, List, Grid };
+    // The keys of the panel's buttons and of the views (the list, the grid) that no action
+    // takes: Esc, Enter, Ctrl+[.
+    enum class KeySource { Buttons, View };
     bool handleKey(KeySource src, QKeyEvent *e);
     void buildLayout();
     void buildButtonPanel(QWidget *parent);
     void buildList(QWidget *parent);
     void buildGrid(QWidget *parent);
-    void connectButtons();
-    void buildMenus();
-    void buildFileMenu();
-    void buildViewMenu();
-    void buildSearchMenu();
-    void buildSettingsMenu();
-    void buildHelpMenu();
-    void setDocumentCommands(bool loaded);
     // The settings and the remembered widths into the settings file, once, however the
     // window ends.
     void writeSettingsAtExit();
+
+    // ---- the commands (main_window_commands.cpp)
+    // The menus from the command table (kMenus), each command connected to its handler.
+    void buildMenus();
+    // The entries of the file history at the end of the file menu, hidden until filled.
+    void buildHistoryEntries();
+    // Each panel button runs its command and is enabled while the command is.
+    void connectButtons();
+    // The keys no menu shows (F4, the copies), as actions of the widgets they work on.
+    void buildKeyCommands();
+    // The command of that objectName; null when there is none.
+    QAction *command(const char *name) const;
+    // The commands that need a document are offered while one is loaded, the new file while
+    // none is.
+    void setDocumentCommands(bool loaded);
 
     // ---- files (main_window_files.cpp)
     void showListInsteadOfGrid();
@@ -305,7 +315,9 @@ private:
     std::string proposedName(const std::string &gone);
 
     // ---- search and settings (main_window_dialogs.cpp)
-    void connectDialogCommands();
+    // The list's selected line follows the grid's current row, and the found text's mark
+    // holds only while its line is current.
+    void connectCurrentRows();
     // Searches FindText from line `from` (down, or up to line 0), selects the hit or says
     // there is none, and keeps the text in the find history.
     enum class Direction { Down, Up };
@@ -373,22 +385,14 @@ private:
                 *m_createButton = nullptr, *m_switchViewButton = nullptr;
     QListView *m_list = nullptr;
     GridView *m_grid = nullptr;
-    QMenu *m_fileMenu = nullptr, *m_viewMenu = nullptr, *m_searchMenu = nullptr,
-          *m_settingsMenu = nullptr, *m_helpMenu = nullptr;
-    QAction *m_openAction = nullptr, *m_saveAction = nullptr, *m_saveAsAction = nullptr,
-            *m_exitAction = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    // Every command of the menus, in menu order; of them (and of the menus) the ones offered
+    // only with a document, and the one offered only without.
+    std::vector<QAction *> m_commands, m_documentCommands, m_noDocumentCommands;
     // [1..9] the history entries at the end of the file menu; [0] unused.
     std::array<QAction *, DocumentState::kHistorySlots + 1> m_historyActions{};
-    QAction *m_viewAction = nullptr, *m_editAction = nullptr, *m_lineOrderAction = nullptr,
-            *m_itemSettingsAction = nullptr, *m_createAction = nullptr, *m_mergeAction = nullptr,
-            *m_convertAction = nullptr, *m_sortAction = nullptr, *m_switchViewAction = nullptr,
-            *m_switchWidthsAction = nullptr, *m_rememberWidthsAction = nullptr,
-            *m_editCellAction = nullptr, *m_fitColumnsAction = nullptr,
+    // The commands enabled by what they act on: the history's steps, a find's text, the
+    // widths before a fit.
+    QAction *m_undoAction = nullptr, *m_redoAction = nullptr, *m_findAgainAction = nullptr,
             *m_widthBackAction = nullptr;
-    QAction *m_undoAction = nullptr, *m_redoAction = nullptr;
-    QAction *m_findAction = nullptr, *m_findAgainAction = nullptr, *m_findPreviousAction = nullptr,
-            *m_findListAction = nullptr, *m_jumpAction = nullptr, *m_replaceAction = nullptr;
-    QAction *m_positionsAction = nullptr, *m_historySettingsAction = nullptr,
-            *m_gridSettingsAction = nullptr, *m_optionsAction = nullptr;
-    QAction *m_helpAction = nullptr;
 };

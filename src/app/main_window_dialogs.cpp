@@ -23,18 +23,8 @@
 #include "ui/line_list_view.h"
 #include "ui/texts.h"
 
-void MainWindow::connectDialogCommands()
+void MainWindow::connectCurrentRows()
 {
-    connect(m_findAction, &QAction::triggered, this, &MainWindow::find);
-    connect(m_findAgainAction, &QAction::triggered, this, &MainWindow::findAgain);
-    connect(m_findPreviousAction, &QAction::triggered, this, &MainWindow::findPrevious);
-    connect(m_findListAction, &QAction::triggered, this, &MainWindow::findList);
-    connect(m_jumpAction, &QAction::triggered, this, &MainWindow::jump);
-    connect(m_positionsAction, &QAction::triggered, this, &MainWindow::editWindowPositions);
-    connect(m_historySettingsAction, &QAction::triggered, this, &MainWindow::editHistorySettings);
-    connect(m_gridSettingsAction, &QAction::triggered, this, &MainWindow::editGridSettings);
-    connect(m_optionsAction, &QAction::triggered, this, &MainWindow::editOptions);
-
     // The grid's cursor is where the user stands while the grid is shown: the line of its
     // row becomes the list's selected line, so that a find starts there and the list shows it
     // on the way back. The found text stays marked only while its line is current.
@@ -81,7 +71,7 @@ int MainWindow::gridColumnOf(int line, std::size_t byte) const
     const std::string_view text = shown->line(static_cast<std::size_t>(line));
     const int columns = m_gridModel->gridColumnCount();
     for (int col = 1; col < columns; ++col) {
-        const std::string_view item = m_gridModel->item(col, row);
+        const std::string_view item = m_gridModel->item(row, col);
         if (item.data() < text.data() || item.data() > text.data() + text.size())
             break; // an item the table does not hold for this line
         const auto begin = static_cast<std::size_t>(item.data() - text.data());
@@ -97,8 +87,8 @@ int MainWindow::markFound(int line)
     if (line < 0 || static_cast<std::size_t>(line) >= m_st.FileLines.size()
         || m_st.FindText.empty()) {
         if (m_listModel->foundRow() >= 0)
-            m_listModel->setFound(-1, 0, 0);
-        m_gridModel->setFound(0, 0, 0, 0);
+            m_listModel->setFound(-1, {});
+        m_gridModel->setFound(0, 0, {});
         return 0;
     }
     const std::string_view text = m_st.FileLines[static_cast<std::size_t>(line)];
@@ -111,17 +101,18 @@ int MainWindow::markFound(int line)
     const auto chars = [](std::string_view bytes) {
         return static_cast<int>(cp932::decode(bytes).size());
     };
-    m_listModel->setFound(line, chars(text.substr(0, m->begin)),
-                          chars(text.substr(m->begin, m->length)));
+    m_listModel->setFound(
+        line, {chars(text.substr(0, m->begin)), chars(text.substr(m->begin, m->length))});
     const int col = gridColumnOf(line, m->begin);
     if (col <= 0) {
-        m_gridModel->setFound(0, 0, 0, 0);
+        m_gridModel->setFound(0, 0, {});
         return 0;
     }
-    const std::string_view item = m_gridModel->item(col, line + 1);
+    const std::string_view item = m_gridModel->item(line + 1, col);
     const std::size_t at = m->begin - static_cast<std::size_t>(item.data() - text.data());
     const std::size_t length = std::min(m->length, item.size() - std::min(at, item.size()));
-    m_gridModel->setFound(col, line + 1, chars(item.substr(0, at)), chars(item.substr(at, length)));
+    m_gridModel->setFound(line + 1, col,
+                          {chars(item.substr(0, at)), chars(item.substr(at, length))});
     return col;
 }
 
@@ -275,8 +266,8 @@ void MainWindow::applyGridSettings()
         // The grid keeps its size but no cell of the document: every cell is emptied, the
         // last item column too, so nothing stale stays on screen.
         if (m_listModel->rowCount() >= 1)
-            m_gridModel->setTable(GridTable{}, m_gridModel->gridColumnCount(),
-                                  m_gridModel->gridRowCount());
+            m_gridModel->setTable(GridTable{}, m_gridModel->gridRowCount(),
+                                  m_gridModel->gridColumnCount());
     }
     if (!m_st.GridResum)
         m_grid->setAllColumnWidths(m_st.GridColWidth);

@@ -131,7 +131,7 @@ void MainWindow::refillGrid()
     setCaptionStatus("項目の幅設定開始");
     // Drawn before the grid takes in the cells and sizes its columns, the second long step.
     shortWait(m_pf.events, kCaptionDrawWait);
-    m_gridModel->setTable(std::move(table), columns, rows);
+    m_gridModel->setTable(std::move(table), rows, columns);
     m_grid->setAllColumnWidths(m_st.GridColWidth);
     if (!failed && m_st.GridResum) {
         m_settingsFile.readRememberedWidths();

@@ -116,8 +116,7 @@ std::string tabSeparatedCells(const GridTable &table, const std::vector<int> &li
             *p++ = '\n';
         firstRow = false;
         const int held = table.rowItems(line + 1, cells.data(), upTo);
-        const bool plain =
-            held > 0 && plainLine(table.lines->line(static_cast<std::size_t>(line)));
+        const bool plain = held > 0 && plainLine(table.lines->line(static_cast<std::size_t>(line)));
         bool firstCell = true;
         for (const int item : items) {
             if (!firstCell)

@@ -6,7 +6,6 @@
 #include <QSize>
 
 #include "platform/codec.h"
-#include "ui/found_text.h"
 
 LineListModel::LineListModel(QObject *parent)
     : QAbstractListModel(parent), m_lines(std::make_shared<const TextLines>())
@@ -18,7 +17,7 @@ void LineListModel::setLines(std::shared_ptr<const TextLines> lines)
     std::shared_ptr<const TextLines> next = lines ? std::move(lines)
                                                   : std::make_shared<const TextLines>();
     const std::size_t n = next->size();
-    setFound(-1, 0, 0);
+    setFound(-1, {});
     if (n != m_lines->size()) {
         beginResetModel();
         std::shared_ptr<const TextLines> old = std::exchange(m_lines, std::move(next));
@@ -65,14 +64,14 @@ void LineListModel::setLineWidth(int px)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::SizeHintRole});
 }
 
-void LineListModel::setFound(int row, int begin, int length)
+void LineListModel::setFound(int row, FoundRange found)
 {
     const int old = std::exchange(m_foundRow, row);
-    m_found = QPoint(begin, length);
+    m_found = found;
     if (old >= 0 && old < rowCount())
-        emit dataChanged(index(old), index(old), {kFoundTextRole});
+        emit dataChanged(index(old), index(old), {FoundTextRole});
     if (row >= 0 && row < rowCount())
-        emit dataChanged(index(row), index(row), {kFoundTextRole});
+        emit dataChanged(index(row), index(row), {FoundTextRole});
 }
 
 int LineListModel::rowCount(const QModelIndex &parent) const
@@ -94,11 +93,11 @@ QVariant LineListModel::data(const QModelIndex &index, int role) const
         return cp932::decode(m_lines->line(static_cast<std::size_t>(index.row())));
     case Qt::SizeHintRole:
         return QSize(m_lineWidth, 18);
-    case kFoundTextRole:
+    case FoundTextRole:
         if (index.row() == m_foundRow)
-            return m_found;
+            return QVariant::fromValue(m_found);
         return {};
-    case kLineStampRole:
+    case LineStampRole:
         return QVariant::fromValue(m_stamps[static_cast<std::size_t>(index.row())]);
     default:
         return {};

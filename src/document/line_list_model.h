@@ -6,21 +6,25 @@
 #include <vector>
 
 #include <QAbstractListModel>
-#include <QPoint>
 
 #include "core/text_lines.h"
-
-// The role under which a row gives its line's stamp (a qulonglong): the same for as long as the
-// row shows the same line, a new one once a refill puts other bytes there. The list's delegate
-// keeps a row laid out under its stamp, so that a repaint neither decodes nor lays out a line
-// that did not change.
-inline constexpr int kLineStampRole = Qt::UserRole + 1;
+#include "ui/found_text.h"
 
 // The main window's list of raw lines: a snapshot of the document's lines as the list shows
 // them, decoded from CP932 only when a line is drawn.
 class LineListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    enum Role {
+        // The row's line's stamp (a qulonglong): the same for as long as the row shows the
+        // same line, a new one once a refill puts other bytes there. The list's delegate
+        // keeps a row laid out under its stamp, so that a repaint neither decodes nor lays
+        // out a line that did not change.
+        LineStampRole = Qt::UserRole + 1,
+        // The text a find found in the row (a FoundRange); nothing in any other row.
+        FoundTextRole,
+    };
+
     explicit LineListModel(QObject *parent = nullptr);
 
     // A row whose line is the same as before, byte for byte, keeps its stamp. With as many
@@ -32,9 +36,9 @@ public:
     std::shared_ptr<const TextLines> lines() const { return m_lines; }
     // The width every line claims, so that long lines can be scrolled sideways.
     void setLineWidth(int px);
-    // The text a find found in row (characters [begin, begin + length) of the shown text),
-    // given under kFoundTextRole; a row of -1 marks none. New lines mark none.
-    void setFound(int row, int begin, int length);
+    // The text a find found in row, given under FoundTextRole; a row of -1 marks none. New
+    // lines mark none.
+    void setFound(int row, FoundRange found);
     int foundRow() const { return m_foundRow; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -49,7 +53,7 @@ private:
     quint64 m_lastStamp = 0;
     int m_lineWidth = 0;
     int m_foundRow = -1;
-    QPoint m_found;
+    FoundRange m_found;
 };
 
 // A bare LF inside a line is text of the line, not a break: it is drawn as this mark so that

@@ -205,7 +205,7 @@ const MainListLineDelegate::Row &MainListLineDelegate::laidOut(const QModelIndex
         m_font = font;
         m_halfWidth = 0;
     }
-    const QVariant stamp = index.data(kLineStampRole);
+    const QVariant stamp = index.data(LineListModel::LineStampRole);
     const bool stamped = stamp.isValid();
     const quint64 key = stamped ? stamp.toULongLong() : (quint64(1) << 63) | quint64(index.row());
     auto it = m_cache.find(key);
@@ -272,11 +272,10 @@ void MainListLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         for (const QGlyphRun &run : row.runs)
             drawVisibleGlyphs(*painter, origin, run, area.left() - slack, area.right() + slack);
         // The text a find found in this line, marked over what is drawn.
-        if (const QVariant found = index.data(kFoundTextRole); found.isValid()) {
-            const QPoint span = found.toPoint();
+        if (const QVariant found = index.data(LineListModel::FoundTextRole); found.isValid()) {
             const qreal baseline = opt.rect.top() + (opt.rect.height() - row.height) / 2.0
                                    + row.ascent;
-            paintFoundText(*painter, row.text, m_font, left, baseline, span.x(), span.y(),
+            paintFoundText(*painter, row.text, m_font, left, baseline, found.value<FoundRange>(),
                            QRectF(opt.rect) & area);
         }
         painter->restore();

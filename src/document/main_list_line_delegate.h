@@ -12,9 +12,9 @@
 // Draws the list's lines: one row each, the whole line without eliding (the list scrolls
 // sideways instead). Only as much of a line is laid out as reaches the right edge of the
 // list, and only the glyphs inside the visible width are drawn; the glyphs of the rows drawn
-// lately are kept under their line's stamp (kLineStampRole), so that a repaint (a scroll, the
-// return from the grid, a reload of the same lines, a save that changed other lines) neither
-// decodes nor lays out a 255-byte line again. A model without stamps has its rows' texts
+// lately are kept under their line's stamp (LineListModel::LineStampRole), so that a repaint (a
+// scroll, the return from the grid, a reload of the same lines, a save that changed other lines)
+// neither decodes nor lays out a 255-byte line again. A model without stamps has its rows' texts
 // compared instead.
 class MainListLineDelegate : public QStyledItemDelegate {
     Q_OBJECT

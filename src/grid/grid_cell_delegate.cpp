@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "grid/grid_model.h"
 #include "ui/found_text.h"
 
 namespace {
@@ -138,14 +139,13 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 void GridCellDelegate::paintFound(QPainter &painter, const QStyleOptionViewItem &opt,
                                   const QModelIndex &index, const QRect &textRect) const
 {
-    const QVariant found = index.data(kFoundTextRole);
+    const QVariant found = index.data(GridModel::FoundTextRole);
     if (!found.isValid())
         return;
-    const QPoint span = found.toPoint();
     // One line of text centred in the cell, as the style and the cached glyphs place it.
     const QFontMetricsF metrics(opt.font);
     const qreal baseline = textRect.top() + (textRect.height() - metrics.height()) / 2.0
                            + metrics.ascent();
-    paintFoundText(painter, opt.text, opt.font, textRect.left(), baseline, span.x(), span.y(),
-                   QRectF(textRect));
+    paintFoundText(painter, opt.text, opt.font, textRect.left(), baseline,
+                   found.value<FoundRange>(), QRectF(textRect));
 }

@@ -45,7 +45,7 @@ private:
         bool plain = false; // one line, drawn here; otherwise left to the style
     };
     const Text &laidOut(const QStyleOptionViewItem &opt, const QRect &textRect) const;
-    // The text a find found in the cell (kFoundTextRole), marked over the cell drawn.
+    // The text a find found in the cell (GridModel::FoundTextRole), marked over the cell drawn.
     void paintFound(QPainter &painter, const QStyleOptionViewItem &opt, const QModelIndex &index,
                     const QRect &textRect) const;
 

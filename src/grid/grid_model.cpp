@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "platform/codec.h"
-#include "ui/found_text.h"
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void GridModel::setTable(GridTable table, int columnCount, int rowCount)
+void GridModel::setTable(GridTable table, int rowCount, int columnCount)
 {
     beginResetModel();
     m_foundAt = QModelIndex();
@@ -18,7 +17,7 @@ void GridModel::setTable(GridTable table, int columnCount, int rowCount)
     endResetModel();
 }
 
-void GridModel::setGeometry(int columnCount, int rowCount)
+void GridModel::setGeometry(int rowCount, int columnCount)
 {
     beginResetModel();
     m_foundAt = QModelIndex();
@@ -38,13 +37,13 @@ void GridModel::replaceLine(int i, std::shared_ptr<const TextLines> lines)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-std::string GridModel::cell(int col, int row) const
+std::string GridModel::cell(int row, int column) const
 {
     if (row < 0 || row >= m_table.rowCount())
         return {};
-    if (col == 0)
+    if (column == 0)
         return row == 0 ? m_table.fileName : std::to_string(row - 1);
-    return std::string(m_table.item(col, row));
+    return std::string(m_table.item(column, row));
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
@@ -63,21 +62,21 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return cp932::decode(m_table.item(index.column() + 1, index.row() + 1));
-    if (role == kFoundTextRole && index == m_foundAt)
-        return m_found;
+    if (role == FoundTextRole && index == m_foundAt)
+        return QVariant::fromValue(m_found);
     return {};
 }
 
-void GridModel::setFound(int col, int row, int begin, int length)
+void GridModel::setFound(int row, int column, FoundRange found)
 {
     const QModelIndex old = std::exchange(m_foundAt, QModelIndex());
-    if (row >= 1 && col >= 1)
-        m_foundAt = index(row - 1, col - 1);
-    m_found = QPoint(begin, length);
+    if (row >= 1 && column >= 1)
+        m_foundAt = index(row - 1, column - 1);
+    m_found = found;
     if (old.isValid())
-        emit dataChanged(old, old, {kFoundTextRole});
+        emit dataChanged(old, old, {FoundTextRole});
     if (m_foundAt.isValid())
-        emit dataChanged(m_foundAt, m_foundAt, {kFoundTextRole});
+        emit dataChanged(m_foundAt, m_foundAt, {FoundTextRole});
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -52,6 +52,8 @@ NewFileWindow::NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent)
     }
 
     fillTitles();
+    // Esc closes without asking: the names typed are not kept.
+    setSaveQuestion({kSaveQuestion, [this] { save(); }, {}});
 }
 
 void NewFileWindow::run()
@@ -146,9 +148,7 @@ bool NewFileWindow::handleKey(QObject *watched, QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
-            == MsgAnswer::Yes)
-            save();
+        askToSave();
         return true;
     default:
         break;

@@ -68,6 +68,8 @@ RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QW
     wire(m_btnSave, &RecordWindow::save);
     for (int k = 1; k <= kSlots; ++k)
         watchKeys(m_sheet->field(k));
+    // Closes the window when the record is written; a refused one keeps it open.
+    setSaveQuestion({kRecordSaveQuestion, [this] { save(); }, [this] { return workUnsaved(); }});
 
     m_baseCaption = windowTitle().toStdString();
 }
@@ -173,21 +175,9 @@ void RecordWindow::cancel()
         reject();
 }
 
-bool RecordWindow::mayCloseUnsaved()
+bool RecordWindow::workUnsaved() const
 {
-    if (!editing() || !fieldsEdited())
-        return true;
-    switch (
-        m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNoCancel)) {
-    case MsgAnswer::Yes:
-        // Closes the window when the record is written; a refused one keeps it open.
-        save();
-        return false;
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
+    return editing() && fieldsEdited();
 }
 
 void RecordWindow::closeEvent(QCloseEvent *event)
@@ -395,9 +385,7 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
         if (ctrlAlone || mods == Qt::ShiftModifier) {
             zoomFocusedField();
         } else if (editing()) {
-            if (m_pf.messages.show(MsgKind::Information, kRecordSaveQuestion, MsgButtons::YesNo)
-                == MsgAnswer::Yes)
-                save();
+            askToSave();
         }
         return true;
     case Qt::Key_Down:
@@ -411,15 +399,11 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
             return false;
         moveFocus(event->key() == Qt::Key_Down);
         return true;
-    case Qt::Key_Escape:
-        // The return question when ConfirmDialogs is set, then the one about typed fields.
-        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
-            reject();
-        return true;
     default:
         break;
     }
-    // Ctrl+[.
+    // Esc after the return question when ConfirmDialogs is set, then the save question when
+    // fields were typed; Ctrl+[.
     return ModalWindow::handleKey(watched, event);
 }
 

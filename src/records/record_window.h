@@ -78,11 +78,10 @@ private:
     // A move in edit mode keeps what was typed: with a field changed, asks whether to save
     // first (はい saves and moves, いいえ moves, ｷｬﾝｾﾙ stays).
     void stepTo(int row);
-    // Before the window closes without its save (Esc, ｷｬﾝｾﾙ, the close box): with a field
-    // changed in edit mode, asks whether to save (はい saves and closes the window, or keeps it
-    // open when the save is refused; いいえ closes without saving; ｷｬﾝｾﾙ stays). True when the
-    // window is to close as a cancel.
-    bool mayCloseUnsaved();
+    // A field was changed in edit mode: before the window closes without its save (Esc,
+    // ｷｬﾝｾﾙ, the close box) it asks whether to save (はい saves and closes the window, or keeps
+    // it open when the save is refused; いいえ closes without saving; ｷｬﾝｾﾙ stays).
+    bool workUnsaved() const;
     // The texts of the record's fields, items 1..KoumokuCount.
     std::vector<std::string> recordFields() const;
     // True when a field of the record differs from the item of the line it came from.

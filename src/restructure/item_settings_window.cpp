@@ -32,6 +32,7 @@ ItemSettingsWindow::ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget 
     wire(m_addEmpty, &ItemSettingsWindow::addEmptyItemAndSave);
     wire(m_delete, &ItemSettingsWindow::deleteSelected);
     wire(m_addQuotedOne, &ItemSettingsWindow::addQuotedOneAndSave);
+    setSaveQuestion({kSaveQuestion, [this] { save(); }, [this] { return workUnsaved(); }});
 }
 
 ItemSettingsWindow::~ItemSettingsWindow() = default;
@@ -94,30 +95,22 @@ void ItemSettingsWindow::addQuotedOneAndSave()
         reject();
 }
 
-bool ItemSettingsWindow::mayCloseUnsaved()
+bool ItemSettingsWindow::workUnsaved() const
 {
-    return entriesAsListed(m_entries, m_listedItems)
-           || askSaveBeforeClosing(&ItemSettingsWindow::save);
+    return !entriesAsListed(m_entries, m_listedItems);
 }
 
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are, after the return question when
-    // ConfirmDialogs is set and the question about moved or deleted items.
-    if (event->key() == Qt::Key_Escape) {
-        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
-            reject();
-        return true;
-    }
+    // ConfirmDialogs is set and the save question when items were moved or deleted.
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Wherever the focus stands, Enter asks to save; Space presses a focused button.
-        if (m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
-            == MsgAnswer::Yes)
-            save();
+        askToSave();
         return true;
     default:
         break;

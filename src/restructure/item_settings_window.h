@@ -38,10 +38,9 @@ protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
-    // Before Esc closes the window: when items were moved or deleted, asks whether to save (はい
-    // saves, which closes the window; いいえ closes without saving; ｷｬﾝｾﾙ stays). True when the
-    // window is to close as a cancel.
-    bool mayCloseUnsaved();
+    // Items were moved or deleted: Esc asks whether to save them (はい saves, which closes the
+    // window; いいえ closes without saving; ｷｬﾝｾﾙ stays).
+    bool workUnsaved() const;
     QPushButton *m_addEmpty = nullptr, *m_delete = nullptr, *m_addQuotedOne = nullptr;
     // Items of the line the entries were listed from.
     int m_listedItems = 0;

@@ -47,6 +47,7 @@ LineOrderWindow::LineOrderWindow(DocumentState &st, Platform &pf, QWidget *paren
     wire(m_addBefore, &LineOrderWindow::addLineBefore);
     wire(m_addAfter, &LineOrderWindow::addLineAfter);
     enablePaste(false);
+    setSaveQuestion({kSaveQuestion, [this] { save(); }, [this] { return workUnsaved(); }});
 }
 
 LineOrderWindow::~LineOrderWindow() = default;
@@ -201,21 +202,15 @@ void LineOrderWindow::addLineAfter()
         select(s);
 }
 
-bool LineOrderWindow::mayCloseUnsaved()
+bool LineOrderWindow::workUnsaved() const
 {
-    return m_lines.empty() || m_st.FileLines == m_lines
-           || askSaveBeforeClosing(&LineOrderWindow::save);
+    return !(m_lines.empty() || m_st.FileLines == m_lines);
 }
 
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and CurrentRow as they are, after the return question when
-    // ConfirmDialogs is set and the question about the list's changes.
-    if (event->key() == Qt::Key_Escape) {
-        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
-            reject();
-        return true;
-    }
+    // ConfirmDialogs is set and the save question when the list differs from the document.
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {
@@ -229,10 +224,8 @@ bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
         }
         // On the list the question comes whatever the confirmation setting holds; with no
         // line there is nothing to save.
-        if (focused == m_list && !m_lines.empty()
-            && m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNo)
-                   == MsgAnswer::Yes)
-            save();
+        if (focused == m_list && !m_lines.empty())
+            askToSave();
         return true;
     }
     default:

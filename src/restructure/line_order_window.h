@@ -55,10 +55,9 @@ protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
-    // Before Esc closes the window: when the list differs from the document, asks whether to save
-    // (はい saves, which closes the window; いいえ closes without saving; ｷｬﾝｾﾙ stays). True when
-    // the window is to close as a cancel.
-    bool mayCloseUnsaved();
+    // The list differs from the document: Esc asks whether to save it (はい saves, which closes
+    // the window; いいえ closes without saving; ｷｬﾝｾﾙ stays).
+    bool workUnsaved() const;
     void enablePaste(bool on);
     // The selected block of lines (first = last = -1 with none) and the focused line.
     LineBlock selectedBlock() const;

@@ -10,7 +10,6 @@
 #include "restructure/work_list_line_delegate.h"
 #include "restructure/work_list_model.h"
 #include "ui/line_list_view.h"
-#include "ui/texts.h"
 #include "ui/window_common.h"
 
 namespace {
@@ -95,9 +94,4 @@ void WorkListWindow::deleteSelected()
     int s = selected();
     if (entryDelete(m_entries, s, *m_model))
         select(s);
-}
-
-MsgAnswer WorkListWindow::askSave()
-{
-    return m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel);
 }

@@ -57,23 +57,6 @@ protected:
         wire(m_cancel, cancel);
     }
 
-    // The question before a window holding unsaved work closes by Esc: はい runs save, which
-    // closes the window whether it saves or refuses; いいえ lets it close; ｷｬﾝｾﾙ keeps it open.
-    // True when the window may close now.
-    template <class Window>
-    bool askSaveBeforeClosing(void (Window::*save)())
-    {
-        switch (askSave()) {
-        case MsgAnswer::Yes:
-            (static_cast<Window *>(this)->*save)();
-            return false;
-        case MsgAnswer::No:
-            return true;
-        default:
-            return false;
-        }
-    }
-
     // The selected entry, -1 when none; selecting makes the entry current and brings it into
     // sight (a row that is no entry clears the selection).
     int selected() const;
@@ -88,6 +71,5 @@ protected:
     WorkListModel *m_model = nullptr;
 
 private:
-    MsgAnswer askSave();
     void createSaveCancelUpDown();
 };

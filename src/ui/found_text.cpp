@@ -14,8 +14,10 @@ const QColor kFoundBackground(255, 214, 0);
 } // namespace
 
 void paintFoundText(QPainter &painter, const QString &text, const QFont &font, qreal left,
-                    qreal baseline, int begin, int length, const QRectF &clip)
+                    qreal baseline, FoundRange found, const QRectF &clip)
 {
+    const int begin = found.begin;
+    const int length = found.length;
     const int size = static_cast<int>(text.size());
     if (length <= 0 || begin < 0 || begin >= size)
         return;

@@ -40,7 +40,36 @@ void ModalWindow::done(int result)
 bool ModalWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     (void)watched;
+    if (event->key() == Qt::Key_Escape) {
+        if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())
+            reject();
+        return true;
+    }
+    // Ctrl+[.
     return commonWindowKey(*this, event, m_st, m_pf.messages);
+}
+
+void ModalWindow::askToSave()
+{
+    if (m_pf.messages.show(MsgKind::Information, m_saveQuestion.text, MsgButtons::YesNo)
+        == MsgAnswer::Yes)
+        m_saveQuestion.save();
+}
+
+bool ModalWindow::mayCloseUnsaved()
+{
+    if (!m_saveQuestion.unsaved || !m_saveQuestion.unsaved())
+        return true;
+    switch (
+        m_pf.messages.show(MsgKind::Information, m_saveQuestion.text, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes:
+        m_saveQuestion.save();
+        return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ModalWindow::handleOkCancelKeys(QObject *watched, QKeyEvent *event,

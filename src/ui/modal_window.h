@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <new>
+#include <utility>
 
 #include <QDialog>
 #include <QPushButton>
@@ -14,10 +15,10 @@ class QKeyEvent;
 // The one base of every modal window of the program. Its keys work wherever the focus stands
 // in it: every control it watches passes its key presses through handleKey first, and so do
 // the keys that reach the window itself. By default Esc closes the window as a cancel, after
-// the return question when ConfirmDialogs is set, Ctrl+[ maximises or restores it, and F1
-// opens the help at the window's section. A window with a placement slot opens where it was
-// last closed (when that is kept) and remembers its place when it closes in the normal state;
-// any other window opens centred.
+// the return question when ConfirmDialogs is set (and the save question when the window holds
+// unsaved work), Ctrl+[ maximises or restores it, and F1 opens the help at the window's
+// section. A window with a placement slot opens where it was last closed (when that is kept)
+// and remembers its place when it closes in the normal state; any other window opens centred.
 //
 // Of DocumentState it reads ConfirmDialogs (the default Esc) and, for a window with a slot,
 // PosMem, PosLeft, PosTop, PosWidth and PosHeight of that slot (place()); it writes PosLeft,
@@ -47,6 +48,25 @@ protected:
     // The window's keys; true when the key was used. watched is the control the key was
     // pressed on, or the window itself.
     virtual bool handleKey(QObject *watched, QKeyEvent *event);
+
+    // The save question of a window that holds the user's work (the line order, item
+    // settings, new file and record windows): the text it is asked in, the window's save, and
+    // whether some work is unsaved (without that test none ever is). Once it is set, Esc asks
+    // it before the window closes with work unsaved (mayCloseUnsaved), and the window's Enter
+    // asks it through askToSave.
+    struct SaveQuestion {
+        const char *text = nullptr;
+        std::function<void()> save;
+        std::function<bool()> unsaved;
+    };
+    void setSaveQuestion(SaveQuestion question) { m_saveQuestion = std::move(question); }
+    // Enter: the save question with はい and いいえ; はい runs the save.
+    void askToSave();
+    // Before the window closes without its save (Esc, ｷｬﾝｾﾙ, the close box): with work unsaved,
+    // the save question with はい, いいえ and ｷｬﾝｾﾙ. はい runs the save, which closes the window
+    // or keeps it open as it decides; いいえ lets the window close; ｷｬﾝｾﾙ keeps it open. True
+    // when the window is to close now as a cancel.
+    bool mayCloseUnsaved();
 
     // Enter and Esc of a dialog with OK and ｷｬﾝｾﾙ; true when the key was used. Esc anywhere
     // is cancel. Enter on cancelButton is cancel, on any other control confirm; on the window
@@ -93,4 +113,5 @@ protected:
 
 private:
     int m_placementSlot;
+    SaveQuestion m_saveQuestion;
 };

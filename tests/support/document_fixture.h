@@ -20,6 +20,7 @@
 #include "app/window_set.h"
 #include "grid/grid_view.h"
 #include "support/fake_platform.h"
+#include "support/model_check.h"
 #include "support/test_helpers.h"
 
 struct DocumentFixture : ::testing::Test {
@@ -34,6 +35,9 @@ struct DocumentFixture : ::testing::Test {
         w = std::make_unique<MainWindow>(pf, startupFile);
         WindowSet windows;
         addWindows(windows);
+        // The models of the main window and of the windows the test built, under Qt's checks.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            checkItemModels(*window);
         w->setWindows(windows);
         w->show();
         QApplication::setActiveWindow(w.get());

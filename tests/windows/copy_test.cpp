@@ -2,6 +2,7 @@
 // whole lines from the grid and the list, through the keys; the list's lines selected
 // together while every command keeps working on the focused line.
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/grid_cell_editor.h"
 #include "grid/grid_view.h"
 #include "platform/codec.h"
 #include "support/document_fixture.h"
@@ -150,6 +152,51 @@ TEST_F(CopyTest, ListSelectsLinesTogetherAndCommandsKeepTheFocusedOne)
     key(list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboardText(), QString::fromUtf8("l2\nl3\nl4\n"));
     EXPECT_TRUE(fp.messages.shown.empty());
+}
+
+// The copy keys and F4 belong to the widget the focus stands on: the views and the panel's
+// buttons, never the grid's cell field, which keeps Ctrl+C for its own text and F4 unused.
+TEST_F(CopyTest, CopyKeysAndF4WorkOnlyWhereTheFocusStands)
+{
+    openShortLines();
+    clickLine(1);
+    // Ctrl+Shift+C copies whole lines from the grid only.
+    key(list(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clipboardText(), QString::fromUtf8("before"));
+
+    // F4 from every button of the panel and from both views.
+    std::vector<QWidget *> f4Works;
+    for (const char *b :
+         {"BtnFileOpen", "BtnView", "BtnEdit", "BtnItemSet", "BtnExchange", "BtnDispChg"})
+        f4Works.push_back(button(b));
+    f4Works.push_back(list());
+    for (QWidget *on : f4Works) {
+        SCOPED_TRACE(on->objectName().toStdString());
+        on->setFocus();
+        const std::size_t asked = fp.switcher.asked.size();
+        key(on, Qt::Key_F4);
+        EXPECT_EQ(fp.switcher.asked.size(), asked + 1);
+    }
+    switchView();
+    GridView *g = gridView();
+    gridCell(1, 1);
+    key(g, Qt::Key_F4);
+    EXPECT_EQ(fp.switcher.asked.size(), f4Works.size() + 1);
+
+    // The cell's field: Ctrl+C copies the text it selects, the item's bytes as the line holds
+    // them (the grid's copy gives the item's value); the other keys do nothing.
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *field = g->cellEditor();
+    ASSERT_TRUE(field->hasFocus());
+    key(field, Qt::Key_F4);
+    EXPECT_EQ(fp.switcher.asked.size(), f4Works.size() + 1);
+    key(field, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clipboardText(), QString::fromUtf8("before"));
+    key(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText(), QString::fromUtf8("\"say \"\"hi\"\"\""));
+    EXPECT_TRUE(fp.messages.shown.empty());
+    key(field, Qt::Key_Escape);
+    EXPECT_FALSE(g->cellEditorOpen());
 }
 
 // A copy of megabytes is decoded in parts on threads of their own: the text is the one a

@@ -147,7 +147,8 @@ TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
     auto stamps = [this] {
         std::vector<qulonglong> s;
         for (int r = 0; r < list()->model()->rowCount(); ++r)
-            s.push_back(list()->model()->index(r, 0).data(kLineStampRole).toULongLong());
+            s.push_back(
+                list()->model()->index(r, 0).data(LineListModel::LineStampRole).toULongLong());
         return s;
     };
     const std::vector<qulonglong> loaded = stamps();

@@ -18,19 +18,13 @@
 #include "navigation/recent_combo.h"
 #include "platform/codec.h"
 #include "platform/window_fit.h"
+#include "support/cp932_text.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 
 namespace {
 
 const char *kNotFound = "    検索文字はありませんでした。           ";
-
-std::string sj(const char *utf8)
-{
-    std::string out;
-    EXPECT_TRUE(cp932::encode(QString::fromUtf8(utf8), out)) << utf8;
-    return out;
-}
 
 struct FindListTest : DocumentFixture {
     std::unique_ptr<FindDialog> find;
@@ -80,11 +74,11 @@ protected:
 };
 
 const std::vector<std::string> kCustomers = {
-    sj("氏名,ﾌﾘｶﾞﾅ,住所"),           // 0
-    sj("山田,ﾔﾏﾀﾞ,東京都港区"),      // 1
-    sj("佐藤,ｻﾄｳ,大阪府"),           // 2
-    sj("鈴木,ｽｽﾞｷ,東京都新宿区"),    // 3
-    sj("高橋,ﾀｶﾊｼ,\"東京都,北区\""), // 4
+    sjis("氏名,ﾌﾘｶﾞﾅ,住所"),           // 0
+    sjis("山田,ﾔﾏﾀﾞ,東京都港区"),      // 1
+    sjis("佐藤,ｻﾄｳ,大阪府"),           // 2
+    sjis("鈴木,ｽｽﾞｷ,東京都新宿区"),    // 3
+    sjis("高橋,ﾀｶﾊｼ,\"東京都,北区\""), // 4
 };
 
 TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
@@ -95,7 +89,7 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
     EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     EXPECT_TRUE(menu("MenuSearch")->actions().contains(const_cast<QAction *>(command)));
     w->selectLine(4); // the list takes every line, wherever the selection stands
-    findList(sj("東京都"), [](QDialog &d) {
+    findList(sjis("東京都"), [](QDialog &d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Celdo (検索結果)    東京都 : 3 行");
         EXPECT_EQ(rows(d), (std::vector<std::string>{"    1  山田,ﾔﾏﾀﾞ,東京都港区",
                                                      "    3  鈴木,ｽｽﾞｷ,東京都新宿区",
@@ -109,13 +103,13 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
     EXPECT_EQ(fp.modal.shownTitles,
               (std::vector<std::string>{"Celdo (検索一覧)", "Celdo (検索結果)    東京都 : 3 行"}));
     // The text is the last find's: find again goes on from the selected line.
-    EXPECT_EQ(w->state().FindHistory[1], sj("東京都"));
+    EXPECT_EQ(w->state().FindHistory[1], sjis("東京都"));
     EXPECT_TRUE(action("MenuReFind")->isEnabled());
     EXPECT_EQ(w->selectedLine(), 4);
 
     // With the width box on, ｻﾄｳ is found by サトウ.
     findList(
-        sj("サトウ"),
+        sjis("サトウ"),
         [](QDialog &d) {
             EXPECT_EQ(rows(d), (std::vector<std::string>{"    2  佐藤,ｻﾄｳ,大阪府"}));
             d.reject();
@@ -145,7 +139,7 @@ TEST_F(FindListTest, EnterAndDoubleClickSelectTheLineAndLeaveTheWindowOpen)
 {
     openLines(kCustomers);
     switchView();
-    findList(sj("東京都"), [this](QDialog &d) {
+    findList(sjis("東京都"), [this](QDialog &d) {
         choose(d, 1);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(w->selectedLine(), 3);
@@ -171,9 +165,9 @@ TEST_F(FindListTest, SaveWritesTheHeaderAndTheLinesListedAndLeavesTheDocument)
 {
     // A line with an LF inside, one with bytes CP932 does not define: written as they are.
     std::vector<std::string> lines = kCustomers;
-    lines.push_back(sj("伊藤,ｲﾄｳ,東京都") + "\n\xFF\x80");
+    lines.push_back(sjis("伊藤,ｲﾄｳ,東京都") + "\n\xFF\x80");
     openLines(lines);
-    findList(sj("東京都"), [this](QDialog &d) {
+    findList(sjis("東京都"), [this](QDialog &d) {
         fp.dialogs.saveAnswers.push_back(std::string("/d/tokyo.csv"));
         QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
@@ -196,7 +190,7 @@ TEST_F(FindListTest, SaveWritesTheHeaderAndTheLinesListedAndLeavesTheDocument)
     EXPECT_FALSE(w->isModified());
 
     // The header line listed is written once; a name without a dot may take ".CSV".
-    findList(sj("氏名"), [this](QDialog &d) {
+    findList(sjis("氏名"), [this](QDialog &d) {
         fp.dialogs.saveAnswers.push_back(std::string("/d/header"));
         fp.messages.expect({MsgAnswer::Yes});
         QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
@@ -210,7 +204,7 @@ TEST_F(FindListTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     openLines(kCustomers);
     const std::string old = "1,2\r\n";
     fp.files.files["/d/old.csv"] = old;
-    findList(sj("東京都"), [&](QDialog &d) {
+    findList(sjis("東京都"), [&](QDialog &d) {
         fp.dialogs.saveAnswers.push_back(std::string("/d/old.csv"));
         fp.messages.expect({MsgAnswer::No});
         QTest::mouseClick(child<QPushButton>(d, "BtnSave"), Qt::LeftButton);
@@ -299,9 +293,9 @@ TEST_P(FindListSightTest, TheSelectedLineStaysInSight)
     fp.screen.screen = GetParam().screen;
     fp.screen.area = GetParam().area;
     // Every third line holds the text.
-    std::vector<std::string> lines{sj("番号,住所")};
+    std::vector<std::string> lines{sjis("番号,住所")};
     for (int k = 1; k < 120; ++k)
-        lines.push_back(std::to_string(k) + (k % 3 == 0 ? sj(",東京都") : sj(",大阪府")));
+        lines.push_back(std::to_string(k) + (k % 3 == 0 ? sjis(",東京都") : sjis(",大阪府")));
     openLines(lines);
     if (GetParam().grid)
         switchView();
@@ -315,7 +309,7 @@ TEST_P(FindListSightTest, TheSelectedLineStaysInSight)
         gridView()->setCurrentGridRow(lowest + 1);
     else
         w->selectLine(lowest);
-    findList(sj("東京都"), [&](QDialog &d) {
+    findList(sjis("東京都"), [&](QDialog &d) {
         expectClear(d, "opened");
         // A line under the window, one far down the document, the first and the last: each
         // stays in sight, the window moving where it must.
@@ -332,26 +326,26 @@ TEST_F(FindListTest, OpensAtTheSizeTheUserGaveItNotTheOneAShortScreenGaveIt)
 {
     fp.screen.screen = QSize(683, 384);
     fp.screen.area = QRect(0, 27, 683, 357);
-    std::vector<std::string> lines{sj("番号,住所")};
+    std::vector<std::string> lines{sjis("番号,住所")};
     for (int k = 1; k < 60; ++k)
-        lines.push_back(std::to_string(k) + sj(",東京都"));
+        lines.push_back(std::to_string(k) + sjis(",東京都"));
     openLines(lines);
     // A line in the middle of the list: the window is shortened to leave it in sight.
     const int middle = list()->indexAt(QPoint(1, list()->viewport()->height() / 2)).row();
     w->selectLine(middle);
-    findList(sj("東京都"), [](QDialog &d) {
+    findList(sjis("東京都"), [](QDialog &d) {
         EXPECT_LT(d.height(), 300);
         d.reject();
     });
     // On a larger screen, with room below the line: the whole window, at its designed size.
     fp.screen.screen = QSize(1024, 768);
     fp.screen.area.reset();
-    findList(sj("東京都"), [](QDialog &d) {
+    findList(sjis("東京都"), [](QDialog &d) {
         EXPECT_EQ(d.size(), QSize(620, 300));
         d.resize(500, 250); // the user makes it smaller
         d.reject();
     });
-    findList(sj("東京都"), [](QDialog &d) {
+    findList(sjis("東京都"), [](QDialog &d) {
         EXPECT_EQ(d.size(), QSize(500, 250));
         d.reject();
     });

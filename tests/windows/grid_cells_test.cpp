@@ -114,9 +114,9 @@ TEST_F(GridCellsTest, EnterWritesOnlyTheItemsBytes)
         // Both views show the new line at once: its cell (and for the header, the fixed
         // row's), and its row of the list.
         const std::string item = lineItems(c.lineAfter)[static_cast<std::size_t>(c.item - 1)];
-        EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, c.line + 1)), hex(item));
+        EXPECT_EQ(hex(gridView()->gridModel().cell(c.line + 1, c.item)), hex(item));
         if (c.line == 0) {
-            EXPECT_EQ(hex(gridView()->gridModel().cell(c.item, 0)), hex(item));
+            EXPECT_EQ(hex(gridView()->gridModel().cell(0, c.item)), hex(item));
         }
         EXPECT_EQ(list()->model()->index(c.line, 0).data().toString(), cp932::decode(c.lineAfter));
         action("MenuUndo")->trigger();
@@ -368,6 +368,19 @@ TEST_F(GridCellsTest, AWindowOverTheGridOrItsMinimisingKeepsTheField)
     EXPECT_EQ(line(1), "a,b");
     press(Qt::Key_Return);
     EXPECT_EQ(line(1), "typed,b");
+}
+
+// The window taken apart with a field open (the end of the program without a close): the
+// grid closes the field after the window's own members are gone, and nothing of the window
+// may be called then (the sanitizer build reports such a call); the file stays as it was.
+TEST_F(GridCellsTest, TheWindowTakenApartWithTheFieldOpenCallsNothingOfItsOwn)
+{
+    openInGrid({"h1,h2", "a,b"});
+    startEdit(1, 1);
+    retype("typed");
+    ASSERT_TRUE(editing());
+    w.reset();
+    EXPECT_EQ(fp.files.files["/d/a.csv"], fileOf({"h1,h2", "a,b"}));
 }
 
 TEST_F(GridCellsTest, TheFieldCountsBytesAndTheGridStaysReadOnly)

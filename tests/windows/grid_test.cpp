@@ -23,7 +23,7 @@ struct GridTest : DocumentFixture {
     {
         std::vector<std::string> out;
         for (int c = 0; c < grid().gridColumnCount(); ++c)
-            out.push_back(grid().cell(c, r));
+            out.push_back(grid().cell(r, c));
         return out;
     }
     std::string setting(const char *section, const char *key)
@@ -305,7 +305,7 @@ TEST_F(GridTest, LinesChangedDuringTheWaitAreCheckedAsTheyAreAfterIt)
                   "   2 行目の項目の数が，33 以上です。\n\r   （ただし先頭行は 0 行です。）\n\r"});
     EXPECT_EQ(grid().gridRowCount(), 4);
     EXPECT_EQ(row(2), (std::vector<std::string>{"1", "5", "6"}));
-    EXPECT_EQ(grid().cell(1, 3), "x");
+    EXPECT_EQ(grid().cell(3, 1), "x");
     EXPECT_TRUE(w->state().GridLoaded);
 }
 

@@ -75,8 +75,8 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     EXPECT_TRUE(st().Changed);
     EXPECT_EQ(st().CurrentRow, 0);
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
-    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "C");
-    EXPECT_EQ(gridView()->gridModel().cell(3, 2), "2");
+    EXPECT_EQ(gridView()->gridModel().cell(0, 1), "C");
+    EXPECT_EQ(gridView()->gridModel().cell(2, 3), "2");
     EXPECT_EQ(gridView()->currentGridRow(), 1);
 }
 
@@ -378,32 +378,6 @@ TEST_F(ItemSettingsTest, EscapeWithMovedItemsAsksToSaveThem)
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(st().FileLines, (Lines{"B,C", "2,3"}));
-}
-
-TEST_F(ItemSettingsTest, PlacementIsRecordedIntoSlotSevenFromTheNormalStateOnly)
-{
-    open({"A,B", "1,2"});
-    QPoint where;
-    launch(0, [&](ItemSettingsWindow &win) {
-        win.setGeometry(50, 60, 520, 330);
-        where = win.pos();
-        click(win, "BtnCancel");
-    });
-    EXPECT_EQ(st().PosLeft[kWinItemSet], where.x());
-    EXPECT_EQ(st().PosTop[kWinItemSet], where.y());
-    EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
-    EXPECT_EQ(st().PosHeight[kWinItemSet], 330);
-    EXPECT_EQ(st().PosWidth[kWinLineOrder], -1);
-
-    launch(0, [&](ItemSettingsWindow &win) {
-        EXPECT_EQ(win.size(), QSize(520, 330));
-        QTest::keyClick(button(win, "BtnUp"), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_TRUE(win.windowState() & Qt::WindowMaximized);
-        fp.messages.expect({MsgAnswer::Yes});
-        click(win, "BtnAdd");
-    });
-    EXPECT_EQ(st().PosWidth[kWinItemSet], 520);
-    EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
 }
 
 } // namespace

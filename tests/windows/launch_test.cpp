@@ -240,7 +240,7 @@ TEST_F(LaunchTest, GenericLaunchRefillsListThenGridAndSelectsTheRow)
     EXPECT_EQ(order.sawRow, 1);
     EXPECT_EQ(w->selectedLine(), 2);
     EXPECT_EQ(list()->model()->index(2, 0).data().toString(), QStringLiteral("a,b"));
-    EXPECT_EQ(gridView()->gridModel().cell(1, 3), "a");
+    EXPECT_EQ(gridView()->gridModel().cell(3, 1), "a");
     EXPECT_EQ(gridView()->currentGridRow(), 3);
 }
 

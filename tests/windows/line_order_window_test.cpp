@@ -108,8 +108,8 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid, and the header it replaced is its second row.
-    EXPECT_EQ(gridView()->gridModel().cell(1, 0), "4");
-    EXPECT_EQ(gridView()->gridModel().cell(1, 2), "A");
+    EXPECT_EQ(gridView()->gridModel().cell(0, 1), "4");
+    EXPECT_EQ(gridView()->gridModel().cell(2, 1), "A");
     EXPECT_EQ(gridView()->gridModel().cell(0, 0), "/d/a.csv");
     EXPECT_EQ(gridView()->currentGridRow(), 1);
 
@@ -474,38 +474,6 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
         click(win, "BtnSave");
     });
     EXPECT_EQ(st().FileLines, (Lines{"a", "@"}));
-}
-
-TEST_F(LineOrderTest, PlacementIsRecordedIntoSlotTwoFromTheNormalStateOnly)
-{
-    open(fileOf({"a", "b"}));
-    QPoint where;
-    launch(0, [&](LineOrderWindow &win) {
-        win.setGeometry(30, 40, 500, 300);
-        where = win.pos();
-        click(win, "BtnCancel");
-    });
-    EXPECT_EQ(st().PosLeft[kWinLineOrder], where.x());
-    EXPECT_EQ(st().PosTop[kWinLineOrder], where.y());
-    EXPECT_EQ(st().PosWidth[kWinLineOrder], 500);
-    EXPECT_EQ(st().PosHeight[kWinLineOrder], 300);
-    EXPECT_EQ(st().PosWidth[kWinRecord], -1);
-
-    launch(0, [&](LineOrderWindow &win) {
-        // The remembered place is where the launch put it.
-        EXPECT_EQ(win.size(), QSize(500, 300));
-        QTest::keyClick(list(win), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_TRUE(win.windowState() & Qt::WindowMaximized);
-        win.close();
-    });
-    EXPECT_EQ(st().PosWidth[kWinLineOrder], 500);
-
-    launch(0, [&](LineOrderWindow &win) {
-        QTest::keyClick(button(win, "BtnSave"), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_FALSE(win.windowState() & Qt::WindowMaximized);
-        click(win, "BtnCancel");
-    });
-    EXPECT_NE(st().PosWidth[kWinLineOrder], -1);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // The main window driven through its own controls, with the scripted platform.
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QListView>
@@ -128,6 +130,26 @@ TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
         EXPECT_FALSE(historyEntry(k)->isVisible());
     // Centred on the 1024 x 768 screen with its designed size.
     EXPECT_EQ(w->pos(), QPoint((1024 - 604) / 2, (768 - 420) / 2));
+}
+
+// Each button of the panel is its command's: enabled exactly while the command is, whatever
+// enables or disables it.
+TEST_F(MainWindowTest, PanelButtonsFollowTheirCommands)
+{
+    start();
+    const std::pair<const char *, const char *> panel[] = {
+        {"BtnFileOpen", "MenuFileOpen"}, {"BtnView", "MenuView"},
+        {"BtnEdit", "MenuEdit"},         {"BtnItemSet", "MenuItemSet"},
+        {"BtnExchange", "MenuExchange"}, {"BtnCreate", "MenuCreate"},
+        {"BtnDispChg", "MenuDispChg"}};
+    for (const auto &[name, command] : panel) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(button(name)->isEnabled(), action(command)->isEnabled());
+        for (const bool on : {true, false, true}) {
+            action(command)->setEnabled(on);
+            EXPECT_EQ(button(name)->isEnabled(), on);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)

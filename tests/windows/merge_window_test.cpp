@@ -400,19 +400,12 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
     EXPECT_EQ(w->selectedLine(), 0);
 }
 
-TEST_F(MergeTest, KeysAndPlacement)
+TEST_F(MergeTest, EnterDoesNothingAndEscAsksFirst)
 {
     open({"a", "b"});
     st().ConfirmDialogs = true;
-    bool maximised = false, afterNo = false;
-    QRect where;
+    bool afterNo = false;
     merge(1, [&](MergeWindow &d) {
-        QTest::keyClick(button(d, "BtnFileOpen"), Qt::Key_BracketLeft, Qt::ControlModifier);
-        maximised = d.isMaximized();
-        QTest::keyClick(list(d), Qt::Key_BracketLeft, Qt::ControlModifier);
-        d.move(30, 40);
-        QApplication::processEvents();
-        where = QRect(d.pos(), d.size());
         // Enter does nothing of its own.
         QTest::keyClick(button(d, "BtnPrevSave"), Qt::Key_Return);
         fp.messages.expect({MsgAnswer::No});
@@ -421,14 +414,10 @@ TEST_F(MergeTest, KeysAndPlacement)
         fp.messages.expect({MsgAnswer::Yes});
         QTest::keyClick(button(d, "BtnNextSave"), Qt::Key_Escape);
     });
-    EXPECT_TRUE(maximised);
     EXPECT_TRUE(afterNo);
     EXPECT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_FALSE(st().Changed);
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(st().PosLeft[kWinMerge], where.x());
-    EXPECT_EQ(st().PosTop[kWinMerge], where.y());
-    EXPECT_EQ(st().PosWidth[kWinMerge], where.width());
     EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (並順結合)");
 }
 

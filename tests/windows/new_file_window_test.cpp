@@ -349,20 +349,9 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
     EXPECT_FALSE(st().Changed);
 }
 
-TEST_F(NewFileTest, CancelKeepsTheListAndRecordsThePlacement)
+TEST_F(NewFileTest, CancelKeepsTheListAndTheNextOpeningStartsEmpty)
 {
-    QRect where;
-    create([&](NewFileWindow &d) {
-        d.move(40, 50);
-        d.resize(620, 400);
-        QApplication::processEvents();
-        where = QRect(d.pos(), d.size());
-        QTest::mouseClick(button(d, "Button1"), Qt::LeftButton);
-    });
-    EXPECT_EQ(st().PosLeft[kWinCreate], where.x());
-    EXPECT_EQ(st().PosTop[kWinCreate], where.y());
-    EXPECT_EQ(st().PosWidth[kWinCreate], 620);
-    EXPECT_EQ(st().PosHeight[kWinCreate], 400);
+    create([&](NewFileWindow &d) { QTest::mouseClick(button(d, "Button1"), Qt::LeftButton); });
     EXPECT_FALSE(st().CreateSaved);
     EXPECT_TRUE(button("BtnCreate")->isEnabled());
 

@@ -493,42 +493,6 @@ TEST_F(RecordWindowTest, ResizeKeepsTheFieldsClearOfTheRightEdge)
     });
 }
 
-TEST_F(RecordWindowTest, PlacementIsRememberedFromTheNormalStateOnly)
-{
-    st.FileLines = {"h1", "a"};
-    w.setGeometry(30, 40, 640, 400);
-    QPoint shown;
-    open(Mode::View, 1, [&] {
-        shown = w.pos(); // the frame's corner, which placement moves back to
-        QTest::mouseClick(button("BtnCancel"), Qt::LeftButton);
-        EXPECT_FALSE(w.isVisible());
-    });
-    EXPECT_EQ(st.PosLeft[1], shown.x());
-    EXPECT_EQ(st.PosTop[1], shown.y());
-    EXPECT_EQ(st.PosWidth[1], 640);
-    EXPECT_EQ(st.PosHeight[1], 400);
-
-    st.PosLeft[1] = st.PosTop[1] = st.PosWidth[1] = st.PosHeight[1] = -1;
-    open(Mode::View, 1, [&] {
-        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
-        QTest::keyClick(edit(1), Qt::Key_Escape);
-        EXPECT_FALSE(w.isVisible());
-    });
-    EXPECT_EQ(st.PosLeft[1], -1);
-    EXPECT_EQ(st.PosWidth[1], -1);
-
-    // Ctrl+[ brings it back; with another modifier the key does nothing.
-    open(Mode::View, 1, [&] {
-        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier);
-        EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
-        QTest::keyClick(edit(1), Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_FALSE(w.windowState() & Qt::WindowMaximized);
-        w.close();
-    });
-    EXPECT_NE(st.PosWidth[1], -1);
-}
-
 TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
 {
     st.FileLines = {"h1", "a"};

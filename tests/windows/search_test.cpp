@@ -15,12 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ini_file.h"
+#include "document/line_list_model.h"
 #include "grid/grid_model.h"
 #include "navigation/find_dialog.h"
 #include "navigation/find_list_window.h"
 #include "navigation/jump_dialog.h"
 #include "navigation/recent_combo.h"
-#include "platform/codec.h"
+#include "support/cp932_text.h"
 #include "support/document_fixture.h"
 #include "ui/byte_line_edit.h"
 #include "ui/found_text.h"
@@ -28,14 +29,6 @@
 namespace {
 
 const char *kNotFound = "    検索文字はありませんでした。           ";
-
-// CP932 bytes of a UTF-8 text.
-std::string sj(const char *utf8)
-{
-    std::string out;
-    EXPECT_TRUE(cp932::encode(QString::fromUtf8(utf8), out)) << utf8;
-    return out;
-}
 
 struct SearchTest : DocumentFixture {
     std::unique_ptr<JumpDialog> jump;
@@ -82,12 +75,12 @@ struct SearchTest : DocumentFixture {
     }
     QVariant listFound(int row) const
     {
-        return list()->model()->index(row, 0).data(kFoundTextRole);
+        return list()->model()->index(row, 0).data(LineListModel::FoundTextRole);
     }
-    // The found mark of grid cell (col, row), grid numbering.
-    QVariant gridFound(int col, int row) const
+    // The found mark of grid cell (row, col), grid numbering.
+    QVariant gridFound(int row, int col) const
     {
-        return gridView()->model()->index(row - 1, col - 1).data(kFoundTextRole);
+        return gridView()->model()->index(row - 1, col - 1).data(GridModel::FoundTextRole);
     }
     // How far from the list's middle the row's middle lies, in rows.
     double rowsFromMiddle(int row) const
@@ -142,7 +135,8 @@ TEST_F(SearchTest, FindPreviousSearchesUpFromTheLineAboveWithoutWrapping)
 
 TEST_F(SearchTest, CheckBoxFindsHalfWidthAndFullWidthAsOneAndIsRemembered)
 {
-    open({sj("氏名,ﾌﾘｶﾞﾅ"), sj("山田,ﾔﾏﾀﾞ"), sj("佐藤,サトウ"), sj("Ａ１,x"), sj("ﾊﾞｽ,y")});
+    open({sjis("氏名,ﾌﾘｶﾞﾅ"), sjis("山田,ﾔﾏﾀﾞ"), sjis("佐藤,サトウ"), sjis("Ａ１,x"),
+          sjis("ﾊﾞｽ,y")});
     w->selectLine(0);
     // Off at first: バ does not find ﾊﾞ.
     fp.modal.then([](QDialog &d) {
@@ -243,30 +237,30 @@ TEST_F(SearchTest, TheFoundLineComesToTheMiddleOfTheListOnlyFromOutOfSight)
 
 TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
 {
-    open({"no,name,note", "1,xabc,q", sj("2,東京都,x"), "3,abc,y"});
+    open({"no,name,note", "1,xabc,q", sjis("2,東京都,x"), "3,abc,y"});
     w->selectLine(0);
     findWith("abc");
-    EXPECT_EQ(listFound(1), QVariant(QPoint(3, 3)));
+    EXPECT_EQ(listFound(1), QVariant::fromValue(FoundRange{3, 3}));
     EXPECT_FALSE(listFound(3).isValid());
     // Double-byte characters count as one character each in the row.
     findWith("都");
     EXPECT_FALSE(listFound(1).isValid());
-    EXPECT_EQ(listFound(2), QVariant(QPoint(4, 1)));
+    EXPECT_EQ(listFound(2), QVariant::fromValue(FoundRange{4, 1}));
 
     // In the grid: the cell that holds the text, which becomes the grid's current cell.
     switchView();
     ASSERT_TRUE(w->gridHoldsFile());
     findWith("abc");
     EXPECT_EQ(w->selectedLine(), 3);
-    EXPECT_EQ(gridFound(2, 4), QVariant(QPoint(0, 3)));
+    EXPECT_EQ(gridFound(4, 2), QVariant::fromValue(FoundRange{0, 3}));
     EXPECT_EQ(gridView()->currentIndex(), gridView()->model()->index(3, 1));
     // A text over two items is marked in the cell where it begins, up to that cell's end.
     w->selectLine(0);
     findWith("name,n");
-    EXPECT_EQ(gridFound(2, 1), QVariant(QPoint(0, 4)));
+    EXPECT_EQ(gridFound(1, 2), QVariant::fromValue(FoundRange{0, 4}));
     // Moving the cursor to another row takes the mark away.
     QTest::keyClick(gridView(), Qt::Key_Down);
-    EXPECT_FALSE(gridFound(2, 1).isValid());
+    EXPECT_FALSE(gridFound(1, 2).isValid());
     EXPECT_FALSE(listFound(0).isValid());
 
     // A jump marks nothing.
@@ -284,7 +278,7 @@ TEST_F(SearchTest, TheFoundTextIsMarkedInItsRowAndCellUntilTheCursorMoves)
 
 TEST_F(SearchTest, InTheGridOnlyTheCurrentHitIsSelectedAndFindStartsAtTheCursor)
 {
-    open({"no,k", sj("1,ア"), "2,b", "3,c", "4,d", sj("5,ア"), sj("6,ア")});
+    open({"no,k", sjis("1,ア"), "2,b", "3,c", "4,d", sjis("5,ア"), sjis("6,ア")});
     switchView();
     GridView *grid = gridView();
     // The cursor moved down to line 4 by the keys: that is the current line.

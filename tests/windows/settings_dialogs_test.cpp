@@ -273,7 +273,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
     GridView *gridView = child<GridView>(*w, "StringGrid1");
     GridModel &cells = gridView->gridModel();
-    ASSERT_EQ(cells.cell(1, 2), "1");
+    ASSERT_EQ(cells.cell(2, 1), "1");
     gridView->setGridColumnWidth(1, 200);
 
     whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
@@ -285,7 +285,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     action("MenuGridSet")->trigger();
     EXPECT_FALSE(gridView->isHidden());
     EXPECT_EQ(cells.cell(0, 0), "");
-    EXPECT_EQ(cells.cell(1, 2), "");
+    EXPECT_EQ(cells.cell(2, 1), "");
     EXPECT_EQ(gridView->gridColumnWidth(1), 50);
     EXPECT_FALSE(w->state().GridLoaded);
 
@@ -294,7 +294,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
         QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
     action("MenuGridSet")->trigger();
-    EXPECT_EQ(cells.cell(1, 2), "1");
+    EXPECT_EQ(cells.cell(2, 1), "1");
     EXPECT_TRUE(w->gridHoldsFile());
     EXPECT_TRUE(w->state().GridLoaded);
 
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
         [](GridSettingsDialog &d) { QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton); });
     action("MenuGridSet")->trigger();
     EXPECT_FALSE(w->state().GridLoaded);
-    EXPECT_EQ(cells.cell(1, 2), "1");
+    EXPECT_EQ(cells.cell(2, 1), "1");
 }
 
 TEST_F(SettingsTest, HistoryOrderMenuAndCount)

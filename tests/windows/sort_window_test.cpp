@@ -7,19 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/codec.h"
 #include "restructure/sort_window.h"
+#include "support/cp932_text.h"
 #include "support/window_fixture.h"
 
 namespace {
-
-// The CP932 bytes of a text written here in UTF-8.
-std::string sjis(const char *utf8)
-{
-    std::string out;
-    EXPECT_TRUE(cp932::encode(QString::fromUtf8(utf8), out));
-    return out;
-}
 
 std::vector<std::string> sjisLines(std::initializer_list<const char *> utf8)
 {

@@ -58,7 +58,7 @@ struct UndoTest : DocumentFixture {
         const GridModel &m = gridView()->gridModel();
         for (int r = 0; r < m.gridRowCount(); ++r)
             for (int c = 0; c < m.gridColumnCount(); ++c)
-                cells.push_back(m.cell(c, r));
+                cells.push_back(m.cell(r, c));
         return cells;
     }
     std::string caption() const { return w->windowTitle().toStdString(); }
