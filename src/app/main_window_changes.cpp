@@ -32,19 +32,15 @@ EditHistory::Place MainWindow::currentPlace() const
 }
 
 bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
-                                const std::string &lossNote)
+                                const std::string &lossNote, bool mark)
 {
-    try {
-        m_history.record(before, at, m_st.FileLines, then, lossNote);
+    // The lines a window wrote become the document's through the document itself.
+    TextLines after = std::exchange(m_st.FileLines, std::move(before));
+    if (m_doc.apply(std::move(after), at, then, lossNote, mark))
         return true;
-    } catch (const std::bad_alloc &) {
-        // A change that cannot be undone is not made: the lines of before are the document
-        // again (a move, which needs no memory).
-        m_st.FileLines = std::move(before);
-        m_st.CurrentRow = static_cast<std::int16_t>(at.row);
-        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
-        return false;
-    }
+    m_st.CurrentRow = static_cast<std::int16_t>(at.row);
+    m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    return false;
 }
 
 void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
@@ -52,10 +48,10 @@ void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
     // A merge of a file that held bytes its lines lack says so once; the step keeps it.
     const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed) {
-        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote);
+        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote, false);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
-        setModified(!m_history.atSavedPoint());
+        m_doc.markFromHistory();
         refillList();
     }
     selectLine(m_st.CurrentRow);
@@ -82,15 +78,14 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     // Each record saved is a step of its own, taken back with its line selected.
     w->setWriteListener([this, &before, &at](int saved) {
         const EditHistory::Place place{saved, gridVisible()};
-        try {
-            m_history.record(before, place, m_st.FileLines, place);
-        } catch (const std::bad_alloc &) {
-            // The record is not written: the document is as it was before it, and the record
-            // window, which tells the user, keeps the fields as they were typed.
-            m_st.FileLines = before;
-            throw;
-        }
+        // The modified mark follows when the window closes.
+        TextLines after = std::exchange(m_st.FileLines, std::move(before));
+        const bool written = m_doc.apply(std::move(after), place, place, {}, false);
         before = m_st.FileLines;
+        // Not written, the document is as it was before the record, and the record window,
+        // which tells the user, keeps the fields as they were typed.
+        if (!written)
+            throw std::bad_alloc();
         at = place;
     });
     // Edited from the grid, the record opens on the field of the grid's current column.
@@ -144,22 +139,22 @@ void MainWindow::startHistory()
 {
     // Another document: the widths fitted to the last one's texts are of no use to it.
     dropFittedWidths();
-    m_history.reset();
+    m_doc.resetHistory();
     refreshUndoCommands();
 }
 
 void MainWindow::refreshUndoCommands()
 {
-    m_undoAction->setEnabled(m_history.canUndo());
-    m_redoAction->setEnabled(m_history.canRedo());
+    m_undoAction->setEnabled(m_doc.canUndo());
+    m_redoAction->setEnabled(m_doc.canRedo());
 }
 
 void MainWindow::undo()
 {
-    if (!m_history.canUndo())
+    if (!m_doc.canUndo())
         return;
     try {
-        showRestored(m_history.undo(m_st.FileLines));
+        showRestored(m_doc.undo());
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
     }
@@ -167,10 +162,10 @@ void MainWindow::undo()
 
 void MainWindow::redo()
 {
-    if (!m_history.canRedo())
+    if (!m_doc.canRedo())
         return;
     try {
-        showRestored(m_history.redo(m_st.FileLines));
+        showRestored(m_doc.redo());
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
     }
@@ -179,8 +174,6 @@ void MainWindow::redo()
 void MainWindow::showRestored(EditHistory::Place place)
 {
     refreshUndoCommands();
-    // Back at the lines last saved, nothing is unsaved.
-    setModified(!m_history.atSavedPoint());
     m_st.CurrentRow = static_cast<std::int16_t>(place.row);
     // Refilled and selected as after a window that changed the document.
     refillList();
@@ -240,7 +233,7 @@ void MainWindow::replaceText()
     const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
     ReplaceResult r;
     try {
-        r = replaceInLines(m_st.FileLines, {findText, withText, from, m_loaded.lineEnd});
+        r = replaceInLines(m_st.FileLines, {findText, withText, from, m_doc.lineEnd()});
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
@@ -285,13 +278,8 @@ void MainWindow::createNewFile()
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
-        m_st.Modified = false;
-        m_fileStamp = m_pf.files.stamp(m_st.FileName);
-        // The new file was written with CR LF, and so is every later save of it.
-        m_loaded.lineEnd = LineEnd::CrLf;
-        m_st.LineEnds = LineEnd::CrLf;
-        m_loaded.lastLineEnded = true;
-        m_loaded.lastLine.clear();
+        m_doc.takeNewFile(m_pf.files.stamp(m_st.FileName));
+        m_st.LineEnds = m_doc.lineEnd();
         startHistory();
         dropJournal();
         bindJournal();

@@ -15,8 +15,8 @@ class QPushButton;
 // afterwards.
 //
 // Reads ConfirmDialogs (Esc). Writes, once the file is written, FileLines (the header
-// line alone), FileName, BytesDropped (cleared), CreateSaved and Changed (both set). Its
-// placement slot is kWinCreate.
+// line alone), FileName, CreateSaved and Changed (both set). Its placement slot is
+// kWinCreate.
 class NewFileWindow : public ModalWindow {
     Q_OBJECT
 public:
