@@ -230,14 +230,25 @@ private:
     // ---- changes to the document (main_window_changes.cpp)
     // Where the user stands: the line the commands act on and whether the grid is shown.
     EditHistory::Place currentPlace() const;
+    // What a window that may change the document did: the lines it leaves (nothing: the
+    // document as it was), the line current after it (-1: none), and what its lines brought
+    // in without all its bytes (a merged file's name).
+    struct WindowResult {
+        std::optional<TextLines> lines;
+        int row = -1;
+        std::string lossNote;
+    };
     // After a window on the document closed: the change it made becomes a step of the
-    // history (before and at: the document and the place when it opened), the views are
-    // refilled when it changed the document, and its current line selected.
-    void recordWindowChange(TextLines &before, EditHistory::Place at);
-    // The document becomes what the lines hold now, one step of the history from before;
-    // without the memory for it the document goes back to before, and the user is told.
-    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
-                        const std::string &lossNote = {}, bool mark = true);
+    // history (at: the place when it opened), the views are refilled when it changed the
+    // document, and its current line selected.
+    void applyWindowResult(WindowResult result, EditHistory::Place at);
+    // The result of a window that wrote its lines and its current line into the state, the
+    // document being before when it opened; the state's lines are before again.
+    WindowResult resultInState(const TextLines &before);
+    // The document becomes after, one step of the history; without the memory for it the
+    // document stays as it was, and the user is told.
+    bool applyToDocument(TextLines after, EditHistory::Place at, EditHistory::Place then,
+                         const std::string &lossNote = {}, bool mark = true);
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);
@@ -246,8 +257,9 @@ private:
     void refreshUndoCommands();
     void openRecord(RecordWindow::Mode mode);
     // A window that may change the document, opened on the selected line: place() where it
-    // belongs, then run; whatever it changed becomes one step of the history.
-    void openChangingWindow(ModalWindow &window, const std::function<void()> &run);
+    // belongs, then run on that line (-1: none); whatever it returns becomes one step of the
+    // history.
+    void openChangingWindow(ModalWindow &window, const std::function<WindowResult(int row)> &run);
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
 

@@ -146,11 +146,11 @@ void MainWindow::commitCellEdit()
 void MainWindow::writeCellLine(int row, const std::string &line)
 {
     const EditHistory::Place place{row, true};
-    TextLines before = m_st.FileLines;
-    m_st.FileLines[static_cast<std::size_t>(row)] = line;
+    TextLines after = m_doc.lines();
+    after[static_cast<std::size_t>(row)] = line;
     m_st.CurrentRow = static_cast<std::int16_t>(row);
     // Without the memory for its undo step the line stays as it was, and the user is told.
-    if (!recordOrRefuse(before, place, place))
+    if (!applyToDocument(std::move(after), place, place))
         return;
     refreshUndoCommands();
     // One line changed: both views take the new snapshot, and only its row is drawn anew.

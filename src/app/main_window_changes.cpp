@@ -31,34 +31,46 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
-                                const std::string &lossNote, bool mark)
+bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHistory::Place then,
+                                 const std::string &lossNote, bool mark)
 {
-    // The lines a window wrote become the document's through the document itself.
-    TextLines after = std::exchange(m_st.FileLines, std::move(before));
     if (m_doc.apply(std::move(after), at, then, lossNote, mark))
         return true;
-    m_st.CurrentRow = static_cast<std::int16_t>(at.row);
     m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
     return false;
 }
 
-void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
+MainWindow::WindowResult MainWindow::resultInState(const TextLines &before)
 {
+    WindowResult r;
+    r.row = m_st.CurrentRow;
     // A merge of a file that held bytes its lines lack says so once; the step keeps it.
-    const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
-    if (m_st.Changed) {
-        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote, false);
+    r.lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
+    if (m_st.Changed)
+        r.lines = std::exchange(m_st.FileLines, before);
+    return r;
+}
+
+void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
+{
+    const bool changed = result.lines.has_value();
+    int row = result.row;
+    if (changed) {
+        // Refused for want of memory, the document and its line are those of the opening.
+        if (!applyToDocument(std::move(*result.lines), at, {row, gridVisible()}, result.lossNote,
+                             false))
+            row = at.row;
+        m_st.CurrentRow = static_cast<std::int16_t>(row);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         m_doc.markFromHistory();
         refillList();
     }
-    selectLine(m_st.CurrentRow);
-    if (m_st.Changed)
+    selectLine(row);
+    if (changed)
         refillGrid();
     if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
-        m_grid->setCurrentGridRow(m_st.CurrentRow + 1);
+        m_grid->setCurrentGridRow(row + 1);
 }
 
 void MainWindow::openRecord(RecordWindow::Mode mode)
@@ -98,7 +110,7 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     w->setWriteListener(nullptr);
     if (!shown)
         return;
-    recordWindowChange(before, at);
+    applyWindowResult(resultInState(before), at);
 }
 
 void MainWindow::viewRecord()
@@ -111,28 +123,35 @@ void MainWindow::editRecord()
     openRecord(RecordWindow::Mode::Edit);
 }
 
-void MainWindow::openChangingWindow(ModalWindow &window, const std::function<void()> &run)
+void MainWindow::openChangingWindow(ModalWindow &window,
+                                    const std::function<WindowResult(int row)> &run)
 {
     window.place();
-    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
-    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    const int row = selectedLine();
+    m_st.CurrentRow = static_cast<std::int16_t>(row);
     m_st.Changed = false;
+    WindowResult result;
     try {
-        run();
+        result = run(row);
     } catch (const std::bad_alloc &) {
         // The window could not be made ready (its copy of the lines): nothing changed.
         m_st.Changed = false;
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
     }
-    recordWindowChange(before, at);
+    applyWindowResult(std::move(result), at);
 }
 
 void MainWindow::openWorkList(WorkListWindow *window)
 {
-    if (window)
-        openChangingWindow(*window, [window] { window->run(); });
+    if (!window)
+        return;
+    openChangingWindow(*window, [this, window](int) {
+        TextLines before = m_st.FileLines;
+        window->run();
+        return resultInState(before);
+    });
 }
 
 void MainWindow::startHistory()
@@ -212,8 +231,30 @@ void MainWindow::convertQuotes()
 void MainWindow::sortDocument()
 {
     SortWindow *w = m_windows.sort;
-    if (w)
-        openChangingWindow(*w, [w] { w->run(); });
+    if (!w)
+        return;
+    openChangingWindow(*w, [this, w](int row) {
+        WindowResult result;
+        result.row = row;
+        const std::optional<SortRequest> request = w->run();
+        if (!request)
+            return result;
+        // The line that was current is current at its new place; a sort that moves no line
+        // is no change.
+        const std::vector<int> order = sortedOrder(m_doc.lines(), *request);
+        int moved = -1;
+        bool changed = false;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            changed = changed || order[i] != static_cast<int>(i);
+            if (order[i] == row)
+                moved = static_cast<int>(i);
+        }
+        if (changed) {
+            result.lines = m_doc.lines().reordered(order);
+            result.row = moved;
+        }
+        return result;
+    });
 }
 
 void MainWindow::replaceText()
@@ -254,12 +295,7 @@ void MainWindow::replaceText()
         break;
     }
     // One change of the document, taken back in one step, with the current line kept.
-    TextLines before = m_st.FileLines;
-    const EditHistory::Place at = currentPlace();
-    m_st.FileLines = std::move(r.replaced);
-    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
-    m_st.Changed = true;
-    recordWindowChange(before, at);
+    applyWindowResult({std::move(r.replaced), selectedLine(), {}}, currentPlace());
     m_pf.messages.show(MsgKind::Information, replacedText(r.places, r.lines), MsgButtons::Ok);
 }
 
