@@ -230,14 +230,8 @@ private:
     // ---- changes to the document (main_window_changes.cpp)
     // Where the user stands: the line the commands act on and whether the grid is shown.
     EditHistory::Place currentPlace() const;
-    // What a window that may change the document did: the lines it leaves (nothing: the
-    // document as it was), the line current after it (-1: none), and what its lines brought
-    // in without all its bytes (a merged file's name).
-    struct WindowResult {
-        std::optional<TextLines> lines;
-        int row = -1;
-        std::string lossNote;
-    };
+    // What a window that may change the document did.
+    using WindowResult = DocumentEdit;
     // After a window on the document closed: the change it made becomes a step of the
     // history (at: the place when it opened), the views are refilled when it changed the
     // document, and its current line selected.

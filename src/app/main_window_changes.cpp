@@ -44,8 +44,6 @@ MainWindow::WindowResult MainWindow::resultInState(const TextLines &before)
 {
     WindowResult r;
     r.row = m_st.CurrentRow;
-    // A merge of a file that held bytes its lines lack says so once; the step keeps it.
-    r.lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
     if (m_st.Changed)
         r.lines = std::exchange(m_st.FileLines, before);
     return r;
@@ -54,6 +52,8 @@ MainWindow::WindowResult MainWindow::resultInState(const TextLines &before)
 void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
     const bool changed = result.lines.has_value();
+    // Kept for the windows that still tell their change through the state.
+    m_st.Changed = changed;
     int row = result.row;
     if (changed) {
         // Refused for want of memory, the document and its line are those of the opening.
@@ -147,11 +147,7 @@ void MainWindow::openWorkList(WorkListWindow *window)
 {
     if (!window)
         return;
-    openChangingWindow(*window, [this, window](int) {
-        TextLines before = m_st.FileLines;
-        window->run();
-        return resultInState(before);
-    });
+    openChangingWindow(*window, [window](int row) { return window->run(row); });
 }
 
 void MainWindow::startHistory()

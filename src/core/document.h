@@ -10,6 +10,15 @@
 #include "core/load_check.h"
 #include "core/text_lines.h"
 
+// What a window that may change the document did: the lines the document becomes (nothing:
+// no change), the line current after it (-1: none), and what its lines brought in without all
+// its bytes (a merged file's name, kept with the step).
+struct DocumentEdit {
+    std::optional<TextLines> lines;
+    int row = -1;
+    std::string lossNote;
+};
+
 // The open document: its lines, the file they are bound to (its path and stamp, how it ends
 // its lines, whether its last line had an end, whether the load dropped bytes of it), the
 // history of its changes for undo and redo, and whether it differs from its file.

@@ -30,10 +30,6 @@ struct DocumentState {
     // Document has it: a command may leave no line holding a byte that would end it when the
     // file is read back.
     LineEnd LineEnds = LineEnd::CrLf;
-    // The same of a file merged into the document, set by the merge for the one launch (like
-    // Changed): its name, kept with the merge's step of the history so that an undo of the
-    // merge takes it back.
-    std::string MergeDroppedFrom;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};

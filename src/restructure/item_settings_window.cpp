@@ -42,26 +42,29 @@ void ItemSettingsWindow::refillList()
     select(0);
 }
 
-void ItemSettingsWindow::run()
+DocumentEdit ItemSettingsWindow::run(int row)
 {
     m_entries.clear();
     m_listedItems = 0;
-    const int row = m_st.CurrentRow;
+    DocumentEdit unchanged;
+    unchanged.row = row;
     // With no line selected (a document of no lines) there are no items to list.
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
         m_model->reload();
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
-        return;
+        return unchanged;
     }
     if (!itemEntriesOf(m_st.FileLines[static_cast<std::size_t>(row)], row, m_pf.messages,
                        m_entries)) {
         m_model->reload();
-        return;
+        return unchanged;
     }
+    const TextLines before = m_st.FileLines;
     m_listedItems = entryCount();
     refillList();
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
+    return editInState(before);
 }
 
 void ItemSettingsWindow::save()

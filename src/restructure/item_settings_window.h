@@ -23,7 +23,7 @@ public:
     ~ItemSettingsWindow() override;
 
     // Checks line CurrentRow and shows its items, or reports it and shows nothing.
-    void run() override;
+    DocumentEdit run(int row) override;
     void refillList();
 
     int entryCount() const { return static_cast<int>(m_entries.size()); }

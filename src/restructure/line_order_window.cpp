@@ -63,8 +63,9 @@ void LineOrderWindow::refillList()
     select(m_st.CurrentRow);
 }
 
-void LineOrderWindow::run()
+DocumentEdit LineOrderWindow::run(int)
 {
+    const TextLines before = m_st.FileLines;
     enablePaste(false);
     m_lines = m_st.FileLines;
     refillList();
@@ -75,6 +76,7 @@ void LineOrderWindow::run()
         b->setEnabled(lines);
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
+    return editInState(before);
 }
 
 void LineOrderWindow::save()

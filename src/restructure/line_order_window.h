@@ -29,7 +29,7 @@ public:
     LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
     ~LineOrderWindow() override;
 
-    void run() override;
+    DocumentEdit run(int row) override;
     void refillList();
 
     // The lines last cut or copied, in their order. They stay between openings, but a paste

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "ui/modal_window.h"
@@ -27,9 +28,9 @@ public:
 
     ~WorkListWindow() override;
 
-    // Prepares the window from FileLines and CurrentRow, shows it modally and returns when it
-    // has closed.
-    virtual void run() = 0;
+    // Prepares the window from FileLines and row, the document's current line (-1: none),
+    // shows it modally and returns what it did when it has closed.
+    virtual DocumentEdit run(int row) = 0;
 
     // The entries of a window that edits its list (the line order and item settings windows),
     // one a row; the list is a view over them. A window that only shows lines makes its list
@@ -73,6 +74,10 @@ protected:
             return false;
         }
     }
+
+    // What a window that writes its lines, its current line and Changed into the state left
+    // there, the state's lines being before again (the line order and item settings windows).
+    DocumentEdit editInState(const TextLines &before);
 
     // The selected entry, -1 when none; selecting makes the entry current and brings it into
     // sight (a row that is no entry clears the selection).
