@@ -60,12 +60,12 @@ void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
         if (!applyToDocument(std::move(*result.lines), at, {row, gridVisible()}, result.lossNote,
                              false))
             row = at.row;
-        m_st.CurrentRow = static_cast<std::int16_t>(row);
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
         m_doc.markFromHistory();
         refillList();
     }
+    m_st.CurrentRow = static_cast<std::int16_t>(row);
     selectLine(row);
     if (changed)
         refillGrid();

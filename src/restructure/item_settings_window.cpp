@@ -1,5 +1,7 @@
 #include "restructure/item_settings_window.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -46,8 +48,9 @@ DocumentEdit ItemSettingsWindow::run(int row)
 {
     m_entries.clear();
     m_listedItems = 0;
-    DocumentEdit unchanged;
-    unchanged.row = row;
+    m_result = DocumentEdit{};
+    m_result.row = row;
+    DocumentEdit unchanged = m_result;
     // With no line selected (a document of no lines) there are no items to list.
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
         m_model->reload();
@@ -59,18 +62,18 @@ DocumentEdit ItemSettingsWindow::run(int row)
         m_model->reload();
         return unchanged;
     }
-    const TextLines before = m_st.FileLines;
     m_listedItems = entryCount();
     refillList();
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
-    return editInState(before);
+    return std::exchange(m_result, DocumentEdit{});
 }
 
 void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(m_entries, m_listedItems, m_st, m_pf.messages))
+    if (itemOrderSave(m_entries, m_listedItems, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -83,7 +86,8 @@ void ItemSettingsWindow::cancel()
 
 void ItemSettingsWindow::addEmptyItemAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::Empty, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::Empty, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -91,7 +95,8 @@ void ItemSettingsWindow::addEmptyItemAndSave()
 
 void ItemSettingsWindow::addQuotedOneAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -105,7 +110,7 @@ bool ItemSettingsWindow::mayCloseUnsaved()
 
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    // Esc leaves the document and CurrentRow as they are, after the return question when
+    // Esc leaves the document and the current line as they are, after the return question when
     // ConfirmDialogs is set and the question about moved or deleted items.
     if (event->key() == Qt::Key_Escape) {
         if (mayReturnToList(m_st, m_pf.messages) && mayCloseUnsaved())

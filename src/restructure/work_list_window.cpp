@@ -1,7 +1,5 @@
 #include "restructure/work_list_window.h"
 
-#include <utility>
-
 #include <QFrame>
 #include <QListView>
 #include <QPushButton>
@@ -102,13 +100,4 @@ void WorkListWindow::deleteSelected()
 MsgAnswer WorkListWindow::askSave()
 {
     return m_pf.messages.show(MsgKind::Information, kSaveQuestion, MsgButtons::YesNoCancel);
-}
-
-DocumentEdit WorkListWindow::editInState(const TextLines &before)
-{
-    DocumentEdit edit;
-    edit.row = m_st.CurrentRow;
-    if (m_st.Changed)
-        edit.lines = std::exchange(m_st.FileLines, before);
-    return edit;
 }

@@ -75,10 +75,6 @@ protected:
         }
     }
 
-    // What a window that writes its lines, its current line and Changed into the state left
-    // there, the state's lines being before again (the line order and item settings windows).
-    DocumentEdit editInState(const TextLines &before);
-
     // The selected entry, -1 when none; selecting makes the entry current and brings it into
     // sight (a row that is no entry clears the selection).
     int selected() const;
