@@ -236,9 +236,6 @@ private:
     // history (at: the place when it opened), the views are refilled when it changed the
     // document, and its current line selected.
     void applyWindowResult(WindowResult result, EditHistory::Place at);
-    // The result of a window that wrote its lines and its current line into the state, the
-    // document being before when it opened; the state's lines are before again.
-    WindowResult resultInState(const TextLines &before);
     // The document becomes after, one step of the history; without the memory for it the
     // document stays as it was, and the user is told.
     bool applyToDocument(TextLines after, EditHistory::Place at, EditHistory::Place then,

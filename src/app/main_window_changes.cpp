@@ -40,15 +40,6 @@ bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHis
     return false;
 }
 
-MainWindow::WindowResult MainWindow::resultInState(const TextLines &before)
-{
-    WindowResult r;
-    r.row = m_st.CurrentRow;
-    if (m_st.Changed)
-        r.lines = std::exchange(m_st.FileLines, before);
-    return r;
-}
-
 void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
     const bool changed = result.lines.has_value();
@@ -85,18 +76,18 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
-    TextLines before = m_st.FileLines;
     EditHistory::Place at = currentPlace();
+    bool written = false;
     // Each record saved is a step of its own, taken back with its line selected.
-    w->setWriteListener([this, &before, &at](int saved) {
+    w->setWriteHandler([this, &at, &written](int saved, const std::string &line) {
+        written = true;
         const EditHistory::Place place{saved, gridVisible()};
-        // The modified mark follows when the window closes.
-        TextLines after = std::exchange(m_st.FileLines, std::move(before));
-        const bool written = m_doc.apply(std::move(after), place, place, {}, false);
-        before = m_st.FileLines;
-        // Not written, the document is as it was before the record, and the record window,
-        // which tells the user, keeps the fields as they were typed.
-        if (!written)
+        TextLines after = m_doc.lines();
+        after[static_cast<std::size_t>(saved)] = line;
+        // The modified mark follows when the window closes. Not written, the document is as
+        // it was before the record, and the record window, which tells the user, keeps the
+        // fields as they were typed.
+        if (!m_doc.apply(std::move(after), place, place, {}, false))
             throw std::bad_alloc();
         at = place;
     });
@@ -107,10 +98,15 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
                               : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
     const bool shown = w->run(row, mode, focusItem);
-    w->setWriteListener(nullptr);
+    w->setWriteHandler(nullptr);
     if (!shown)
         return;
-    applyWindowResult(resultInState(before), at);
+    // The records are in the document already: the views take them as after a change.
+    WindowResult result;
+    result.row = w->shownRow();
+    if (written)
+        result.lines = m_doc.lines();
+    applyWindowResult(std::move(result), at);
 }
 
 void MainWindow::viewRecord()
