@@ -40,7 +40,7 @@ class WorkListWindow;
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
-// - reads FileLines, FileName, CurrentRow, Changed and CreateSaved (after a window closed),
+// - reads FileLines, FileName, Changed and CreateSaved (after the new-file window closed),
 //   ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
 //   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
 //   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
@@ -50,7 +50,9 @@ class WorkListWindow;
 //   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
 //   (PosLeft, PosTop, PosWidth, PosHeight).
 // The document (Document: the lines, their file, the history, the modified mark) is bound to
-// FileLines and FileName; the main window changes them through it.
+// FileLines and FileName; the main window changes them through it. A window that changes the
+// document returns what it did (a DocumentEdit, the sort window its SortRequest, the record
+// window each edited line), which applyWindowResult applies in one place.
 // Its SettingsFile reads the settings and the remembered widths into the state at start and
 // writes them back at exit.
 class MainWindow : public QMainWindow {

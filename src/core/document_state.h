@@ -19,10 +19,15 @@ struct DocumentState {
     static constexpr int kResumeSlots = 32;
     static constexpr int kFindHistory = 3;
 
-    // The document.
+    // The document's lines and file name, which the main window's Document changes; the
+    // windows read them.
     TextLines FileLines;
     std::string FileName;
+    // The line the main window's commands act on, written by the main window at each window's
+    // opening and after it; the record window keeps the line it shows here.
     std::int16_t CurrentRow = 0;
+    // The last window opened changed the document (set by the main window from the window's
+    // result, and by the new-file window).
     bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
