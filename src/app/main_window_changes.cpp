@@ -301,8 +301,9 @@ void MainWindow::createNewFile()
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
-    m_st.Changed = false;
     w->run();
+    // A new file written is the window's change of the document.
+    m_st.Changed = m_st.CreateSaved;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {

@@ -128,7 +128,6 @@ void NewFileWindow::save()
     m_st.FileLines.push_back(line);
     m_st.FileName = path;
     m_st.CreateSaved = true;
-    m_st.Changed = true;
     accept();
 }
 
