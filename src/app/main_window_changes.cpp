@@ -43,7 +43,7 @@ bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHis
 void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
     const bool changed = result.lines.has_value();
-    // Kept for the windows that still tell their change through the state.
+    // Whether the last window changed the document, as the state tells it.
     m_st.Changed = changed;
     int row = result.row;
     if (changed) {
@@ -266,7 +266,7 @@ void MainWindow::replaceText()
     const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
     ReplaceResult r;
     try {
-        r = replaceInLines(m_st.FileLines, {findText, withText, from, m_doc.lineEnd()});
+        r = replaceInLines(m_doc.lines(), {findText, withText, from, m_doc.lineEnd()});
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
