@@ -369,7 +369,7 @@ struct Window {
     void open(const char *path = "/data/big.csv")
     {
         // A changed document is given up without saving, as a user trying again would.
-        if (w->state().Modified)
+        if (w->isModified())
             fp.messages.answers.push_back(MsgAnswer::No);
         fp.dialogs.openAnswers.push_back(std::string(path));
         w->openFileFromDialog();

@@ -12,6 +12,7 @@
 #include <QListView>
 
 #include "bench_support.h"
+#include "core/document_state.h"
 #include "core/item_order.h"
 #include "core/line_order.h"
 #include "restructure/work_list_line_delegate.h"
@@ -178,7 +179,8 @@ void BM_LineOrderOpenAndSave(benchmark::State &state)
         list.model.editLines(list.lines);
         list.select(5000);
         QApplication::processEvents();
-        if (!lineOrderSave(list.lines, 5000, st, msgs))
+        DocumentEdit edit;
+        if (!lineOrderSave(list.lines, 5000, st.LineEnds, edit, msgs))
             state.SkipWithError("the save was refused");
     }
 }
@@ -197,9 +199,10 @@ void BM_ItemOrderSave(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = lines;
-        st.Changed = false;
+        DocumentEdit edit;
         state.ResumeTiming();
-        if (!itemOrderSave(entries, listed, st, msgs) || st.FileLines.size() != 10000)
+        if (!itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs) || !edit.lines
+            || edit.lines->size() != 10000)
             state.SkipWithError("the save was refused");
     }
 }
@@ -217,7 +220,8 @@ void BM_FirstItemSave(benchmark::State &state)
         state.PauseTiming();
         st.FileLines = lines;
         state.ResumeTiming();
-        if (!firstItemSave(31, FirstItem::QuotedOne, st, msgs))
+        DocumentEdit edit;
+        if (!firstItemSave(31, FirstItem::QuotedOne, st.FileLines, st.LineEnds, edit, msgs))
             state.SkipWithError("the add was refused");
     }
 }

@@ -184,10 +184,9 @@ void BM_MergeWindow(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         st.FileLines = doc5000();
-        st.CurrentRow = 2500;
         state.ResumeTiming();
-        window.run();
-        if (st.FileLines.size() != 10000)
+        const DocumentEdit merged = window.run(2500);
+        if (!merged.lines || merged.lines->size() != 10000)
             state.SkipWithError("the merge is not complete");
     }
 }
@@ -230,10 +229,8 @@ void BM_QuoteWindow(benchmark::State &state)
         state.PauseTiming();
         st.FileLines = doc10000();
         state.ResumeTiming();
-        window.run();
-        if (!st.Changed)
+        if (!window.run(0).lines)
             state.SkipWithError("the conversion was refused");
-        st.Changed = false;
     }
 }
 BENCHMARK(BM_QuoteWindow)->Unit(benchmark::kMillisecond);

@@ -145,6 +145,16 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
     return true;
 }
 
+// A window's result taken into st as the main window takes it.
+bool take(DocumentState &st, bool saved, const DocumentEdit &edit)
+{
+    if (edit.lines) {
+        st.FileLines = *edit.lines;
+        st.Changed = true;
+    }
+    return saved;
+}
+
 // The line order window: a few operations on blocks of its copy's lines, then its save.
 bool reorderLines(DocumentState &st, Params &p, Messages &msgs)
 {
@@ -188,7 +198,8 @@ bool reorderLines(DocumentState &st, Params &p, Messages &msgs)
         if (s >= static_cast<int>(work.size()))
             s = static_cast<int>(work.size()) - 1;
     }
-    return lineOrderSave(work, s, st, msgs);
+    DocumentEdit edit;
+    return take(st, lineOrderSave(work, s, st.LineEnds, edit, msgs), edit);
 }
 
 // The item settings window: the entries of one line, moved and deleted, then its save.
@@ -218,7 +229,8 @@ bool reorderItems(DocumentState &st, Params &p, Messages &msgs)
             break;
         }
     }
-    return itemOrderSave(entries, listed, st, msgs);
+    DocumentEdit edit;
+    return take(st, itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs), edit);
 }
 
 bool newFirstItem(DocumentState &st, Params &p, Messages &msgs)
@@ -228,8 +240,11 @@ bool newFirstItem(DocumentState &st, Params &p, Messages &msgs)
     Answers quiet(MsgAnswer::Abort);
     const LineScan scan = lineCheck(st.FileLines[0], 0, quiet);
     const int entries = scan.ok ? static_cast<int>(scan.widths.size()) + 1 : 1;
-    return firstItemSave(entries, (p.next() & 1) ? FirstItem::QuotedOne : FirstItem::Empty, st,
-                         msgs);
+    DocumentEdit edit;
+    return take(st,
+                firstItemSave(entries, (p.next() & 1) ? FirstItem::QuotedOne : FirstItem::Empty,
+                              st.FileLines, st.LineEnds, edit, msgs),
+                edit);
 }
 
 // The merge window: another file read with the merge's own options (its last items may be

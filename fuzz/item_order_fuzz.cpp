@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/document_state.h"
 #include "core/item_order.h"
 #include "core/line_check.h"
 #include "core/line_rules.h"
@@ -172,9 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     st.FileLines = TextLines(doc);
     st.CurrentRow = static_cast<std::int16_t>(row);
     KeptMessages msgs(answer);
-    const bool saved = itemOrderSave(entries, listed, st, msgs);
+    DocumentEdit edit;
+    edit.row = st.CurrentRow;
+    const bool saved = itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs);
+    if (edit.lines) {
+        st.FileLines = *edit.lines;
+        st.Changed = true;
+    }
     const std::vector<std::string> after = st.FileLines.toStrings();
-    FUZZ_CHECK(st.CurrentRow == static_cast<std::int16_t>(row));
+    FUZZ_CHECK(edit.row == static_cast<int>(row));
 
     if (unchangedOrder) {
         FUZZ_CHECK(saved && msgs.texts.empty());

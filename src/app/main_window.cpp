@@ -80,6 +80,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_st.FileLines.clear();
     setDocumentCommands(false);
     startHistory();
+    m_doc.setModifiedListener([this](bool on, bool flipped) { modifiedChanged(on, flipped); });
     connectJournal();
     m_findAgainAction->setEnabled(false);
     // A jump starts from the header line; nothing has been searched yet.
@@ -220,7 +221,7 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_Escape:
         // With unsaved changes the close asks whether to save them, in place of this question.
-        if (m_st.ConfirmDialogs && !m_st.Modified
+        if (m_st.ConfirmDialogs && !m_doc.isModified()
             && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo)
                    != MsgAnswer::Yes)
             return true;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include "app/window_set.h"
+#include "core/document.h"
 #include "core/document_state.h"
 #include "core/edit_history.h"
 #include "core/journal.h"
@@ -40,15 +41,19 @@ class WorkListWindow;
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
-// - reads FileLines, FileName, CurrentRow, Changed and CreateSaved (after a window closed),
-//   Modified, BytesDropped, ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
+// - reads FileLines, FileName, Changed and CreateSaved (after the new-file window closed),
+//   ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
 //   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
 //   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
 //   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
-// - writes FileLines, FileName, CurrentRow, Changed, CreateSaved, Modified, BytesDropped,
-//   MainCaption, HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText,
-//   FindHistory, JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement
-//   record (PosLeft, PosTop, PosWidth, PosHeight).
+// - writes FileLines, FileName, CurrentRow, Changed, CreateSaved, LineEnds, MainCaption,
+//   HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText, FindHistory,
+//   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
+//   (PosLeft, PosTop, PosWidth, PosHeight).
+// The document (Document: the lines, their file, the history, the modified mark) is bound to
+// FileLines and FileName; the main window changes them through it. A window that changes the
+// document returns what it did (a DocumentEdit, the sort window its SortRequest, the record
+// window each edited line), which applyWindowResult applies in one place.
 // Its SettingsFile reads the settings and the remembered widths into the state at start and
 // writes them back at exit.
 class MainWindow : public QMainWindow {
@@ -63,16 +68,18 @@ public:
     ~MainWindow() override;
 
     DocumentState &state() { return m_st; }
+    // The document: its lines, their file, the undo history and the modified mark.
+    const Document &document() const { return m_doc; }
     // The undo history, for the benchmarks to see what it holds.
-    const EditHistory &history() const { return m_history; }
+    const EditHistory &history() const { return m_doc.history(); }
 
     // The windows the commands open, built after this one (they share its state). A command
     // whose window is not in the set does nothing beyond that window's placement.
     void setWindows(const WindowSet &windows) { m_windows = windows; }
 
-    // The document holds changes its file does not (DocumentState::Modified); the caption
-    // shows a mark after the file name while it does.
-    bool isModified() const { return m_st.Modified; }
+    // The document holds changes its file does not; the caption shows a mark after the file
+    // name while it does.
+    bool isModified() const { return m_doc.isModified(); }
     // The desktop session is ending. With unsaved changes and leave to ask, asks whether to
     // save them; false when the user keeps the program running (ｷｬﾝｾﾙ, or a save that failed).
     bool allowSessionEnd(bool mayAsk);
@@ -205,11 +212,8 @@ private:
     void showLoadedDocument();
     void showEmptyDocument();
     bool writeDocument(const std::string &path);
-    // How a save ends the document's lines: as its file did, the last line without an end
-    // when the file had it so and that line is still last as it was.
-    LineEnds savedLineEnds() const;
-    // Sets or clears DocumentState::Modified and the caption's mark with it.
-    void setModified(bool on);
+    // The document's modified mark was set (on) or cleared: the caption's mark follows it.
+    void modifiedChanged(bool on, bool flipped);
     // Before the document is given up (closing, another file, a new one): with unsaved
     // changes asks whether to save them. True when the document may go.
     bool mayGiveUpDocument();
@@ -238,14 +242,16 @@ private:
     // ---- changes to the document (main_window_changes.cpp)
     // Where the user stands: the line the commands act on and whether the grid is shown.
     EditHistory::Place currentPlace() const;
+    // What a window that may change the document did.
+    using WindowResult = DocumentEdit;
     // After a window on the document closed: the change it made becomes a step of the
-    // history (before and at: the document and the place when it opened), the views are
-    // refilled when it changed the document, and its current line selected.
-    void recordWindowChange(TextLines &before, EditHistory::Place at);
-    // The step of a change into the history; without the memory for it the document goes
-    // back to before, and the user is told.
-    bool recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
-                        const std::string &lossNote = {});
+    // history (at: the place when it opened), the views are refilled when it changed the
+    // document, and its current line selected.
+    void applyWindowResult(WindowResult result, EditHistory::Place at);
+    // The document becomes after, one step of the history; without the memory for it the
+    // document stays as it was, and the user is told.
+    bool applyToDocument(TextLines after, EditHistory::Place at, EditHistory::Place then,
+                         const std::string &lossNote = {}, bool mark = true);
     // After an undo or a redo: the views refilled as after a change, the line and the view
     // of that moment shown again.
     void showRestored(EditHistory::Place place);
@@ -254,8 +260,9 @@ private:
     void refreshUndoCommands();
     void openRecord(RecordWindow::Mode mode);
     // A window that may change the document, opened on the selected line: place() where it
-    // belongs, then run; whatever it changed becomes one step of the history.
-    void openChangingWindow(ModalWindow &window, const std::function<void()> &run);
+    // belongs, then run on that line (-1: none); whatever it returns becomes one step of the
+    // history.
+    void openChangingWindow(ModalWindow &window, const std::function<WindowResult(int row)> &run);
     // A restructuring window, opened on the selected line.
     void openWorkList(WorkListWindow *window);
 
@@ -354,13 +361,8 @@ private:
     // The user has already said what becomes of the unsaved changes of a closing program
     // (at the end of the desktop session): its close does not ask again.
     bool m_closeSettled = false;
-    // What the load of the document kept beside its lines: the scans for the first grid fill
-    // and whether bytes of the file were dropped.
-    LoadRecord m_loaded;
-    // The document's file as it was when it was last read or written, to tell whether
-    // another program has been at it since; nothing when that is unknown.
-    std::optional<FileStamp> m_fileStamp;
-    EditHistory m_history;
+    // The document, over the lines and the file name of m_st.
+    Document m_doc{m_st.FileLines, m_st.FileName};
     // The cell whose byte field is open: its line (from 0) and item (from 1), and the bytes
     // of both when the edit began.
     struct CellEdit {

@@ -67,7 +67,7 @@ void MainWindow::editCell()
     e.itemNo = cell.column() + 1;
     e.line = std::string(m_st.FileLines[static_cast<std::size_t>(e.row)]);
     // A line the load would refuse is not edited in part: its items are not what they seem.
-    if (!lineAccepted(e.line, e.row, m_pf.messages, m_loaded.lineEnd))
+    if (!lineAccepted(e.line, e.row, m_pf.messages, m_doc.lineEnd()))
         return;
     const std::vector<std::string> items = lineItems(e.line);
     if (e.itemNo > static_cast<int>(items.size())) {
@@ -133,7 +133,7 @@ void MainWindow::commitCellEdit()
         fields[static_cast<std::size_t>(e.itemNo - 1)] = bytes;
         line = withItemReplaced(e.line, e.itemNo, bytes);
         written = lineHoldsFields(line, fields, e.row, m_pf.messages)
-                  && lineAccepted(line, e.row, m_pf.messages, m_loaded.lineEnd);
+                  && lineAccepted(line, e.row, m_pf.messages, m_doc.lineEnd());
     }
     if (!written) {
         m_grid->cellEditor()->setFocus(Qt::OtherFocusReason);
@@ -146,14 +146,13 @@ void MainWindow::commitCellEdit()
 void MainWindow::writeCellLine(int row, const std::string &line)
 {
     const EditHistory::Place place{row, true};
-    TextLines before = m_st.FileLines;
-    m_st.FileLines[static_cast<std::size_t>(row)] = line;
+    TextLines after = m_doc.lines();
+    after[static_cast<std::size_t>(row)] = line;
     m_st.CurrentRow = static_cast<std::int16_t>(row);
     // Without the memory for its undo step the line stays as it was, and the user is told.
-    if (!recordOrRefuse(before, place, place))
+    if (!applyToDocument(std::move(after), place, place))
         return;
     refreshUndoCommands();
-    setModified(!m_history.atSavedPoint());
     // One line changed: both views take the new snapshot, and only its row is drawn anew.
     // The other rows keep their bytes, their cells and what the views laid out for them.
     const auto snapshot = std::make_shared<const TextLines>(m_st.FileLines);

@@ -31,38 +31,37 @@ EditHistory::Place MainWindow::currentPlace() const
     return {grid ? m_grid->currentGridRow() - 1 : selectedLine(), grid};
 }
 
-bool MainWindow::recordOrRefuse(TextLines &before, EditHistory::Place at, EditHistory::Place then,
-                                const std::string &lossNote)
+bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHistory::Place then,
+                                 const std::string &lossNote, bool mark)
 {
-    try {
-        m_history.record(before, at, m_st.FileLines, then, lossNote);
+    if (m_doc.apply(std::move(after), at, then, lossNote, mark))
         return true;
-    } catch (const std::bad_alloc &) {
-        // A change that cannot be undone is not made: the lines of before are the document
-        // again (a move, which needs no memory).
-        m_st.FileLines = std::move(before);
-        m_st.CurrentRow = static_cast<std::int16_t>(at.row);
-        m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
-        return false;
-    }
+    m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
+    return false;
 }
 
-void MainWindow::recordWindowChange(TextLines &before, EditHistory::Place at)
+void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
-    // A merge of a file that held bytes its lines lack says so once; the step keeps it.
-    const std::string lossNote = std::exchange(m_st.MergeDroppedFrom, std::string());
-    if (m_st.Changed) {
-        recordOrRefuse(before, at, {m_st.CurrentRow, gridVisible()}, lossNote);
+    const bool changed = result.lines.has_value();
+    // Whether the last window changed the document, as the state tells it.
+    m_st.Changed = changed;
+    int row = result.row;
+    if (changed) {
+        // Refused for want of memory, the document and its line are those of the opening.
+        if (!applyToDocument(std::move(*result.lines), at, {row, gridVisible()}, result.lossNote,
+                             false))
+            row = at.row;
         refreshUndoCommands();
         // A change that came back to the saved lines (or changed none) leaves nothing unsaved.
-        setModified(!m_history.atSavedPoint());
+        m_doc.markFromHistory();
         refillList();
     }
-    selectLine(m_st.CurrentRow);
-    if (m_st.Changed)
+    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    selectLine(row);
+    if (changed)
         refillGrid();
     if (m_gridModel->gridRowCount() == m_listModel->rowCount() + 1)
-        m_grid->setCurrentGridRow(m_st.CurrentRow + 1);
+        m_grid->setCurrentGridRow(row + 1);
 }
 
 void MainWindow::openRecord(RecordWindow::Mode mode)
@@ -77,20 +76,19 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
-    TextLines before = m_st.FileLines;
     EditHistory::Place at = currentPlace();
+    bool written = false;
     // Each record saved is a step of its own, taken back with its line selected.
-    w->setWriteListener([this, &before, &at](int saved) {
+    w->setWriteHandler([this, &at, &written](int saved, const std::string &line) {
+        written = true;
         const EditHistory::Place place{saved, gridVisible()};
-        try {
-            m_history.record(before, place, m_st.FileLines, place);
-        } catch (const std::bad_alloc &) {
-            // The record is not written: the document is as it was before it, and the record
-            // window, which tells the user, keeps the fields as they were typed.
-            m_st.FileLines = before;
-            throw;
-        }
-        before = m_st.FileLines;
+        TextLines after = m_doc.lines();
+        after[static_cast<std::size_t>(saved)] = line;
+        // The modified mark follows when the window closes. Not written, the document is as
+        // it was before the record, and the record window, which tells the user, keeps the
+        // fields as they were typed.
+        if (!m_doc.apply(std::move(after), place, place, {}, false))
+            throw std::bad_alloc();
         at = place;
     });
     // Edited from the grid, the record opens on the field of the grid's current column.
@@ -100,10 +98,15 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
                               : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
     const bool shown = w->run(row, mode, focusItem);
-    w->setWriteListener(nullptr);
+    w->setWriteHandler(nullptr);
     if (!shown)
         return;
-    recordWindowChange(before, at);
+    // The records are in the document already: the views take them as after a change.
+    WindowResult result;
+    result.row = w->shownRow();
+    if (written)
+        result.lines = m_doc.lines();
+    applyWindowResult(std::move(result), at);
 }
 
 void MainWindow::viewRecord()
@@ -116,50 +119,53 @@ void MainWindow::editRecord()
     openRecord(RecordWindow::Mode::Edit);
 }
 
-void MainWindow::openChangingWindow(ModalWindow &window, const std::function<void()> &run)
+void MainWindow::openChangingWindow(ModalWindow &window,
+                                    const std::function<WindowResult(int row)> &run)
 {
     window.place();
-    TextLines before = m_st.FileLines;
     const EditHistory::Place at = currentPlace();
-    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
+    const int row = selectedLine();
+    m_st.CurrentRow = static_cast<std::int16_t>(row);
     m_st.Changed = false;
+    WindowResult result;
     try {
-        run();
+        result = run(row);
     } catch (const std::bad_alloc &) {
         // The window could not be made ready (its copy of the lines): nothing changed.
         m_st.Changed = false;
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
     }
-    recordWindowChange(before, at);
+    applyWindowResult(std::move(result), at);
 }
 
 void MainWindow::openWorkList(WorkListWindow *window)
 {
-    if (window)
-        openChangingWindow(*window, [window] { window->run(); });
+    if (!window)
+        return;
+    openChangingWindow(*window, [window](int row) { return window->run(row); });
 }
 
 void MainWindow::startHistory()
 {
     // Another document: the widths fitted to the last one's texts are of no use to it.
     dropFittedWidths();
-    m_history.reset();
+    m_doc.resetHistory();
     refreshUndoCommands();
 }
 
 void MainWindow::refreshUndoCommands()
 {
-    m_undoAction->setEnabled(m_history.canUndo());
-    m_redoAction->setEnabled(m_history.canRedo());
+    m_undoAction->setEnabled(m_doc.canUndo());
+    m_redoAction->setEnabled(m_doc.canRedo());
 }
 
 void MainWindow::undo()
 {
-    if (!m_history.canUndo())
+    if (!m_doc.canUndo())
         return;
     try {
-        showRestored(m_history.undo(m_st.FileLines));
+        showRestored(m_doc.undo());
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
     }
@@ -167,10 +173,10 @@ void MainWindow::undo()
 
 void MainWindow::redo()
 {
-    if (!m_history.canRedo())
+    if (!m_doc.canRedo())
         return;
     try {
-        showRestored(m_history.redo(m_st.FileLines));
+        showRestored(m_doc.redo());
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
     }
@@ -179,8 +185,6 @@ void MainWindow::redo()
 void MainWindow::showRestored(EditHistory::Place place)
 {
     refreshUndoCommands();
-    // Back at the lines last saved, nothing is unsaved.
-    setModified(!m_history.atSavedPoint());
     m_st.CurrentRow = static_cast<std::int16_t>(place.row);
     // Refilled and selected as after a window that changed the document.
     refillList();
@@ -219,8 +223,30 @@ void MainWindow::convertQuotes()
 void MainWindow::sortDocument()
 {
     SortWindow *w = m_windows.sort;
-    if (w)
-        openChangingWindow(*w, [w] { w->run(); });
+    if (!w)
+        return;
+    openChangingWindow(*w, [this, w](int row) {
+        WindowResult result;
+        result.row = row;
+        const std::optional<SortRequest> request = w->run();
+        if (!request)
+            return result;
+        // The line that was current is current at its new place; a sort that moves no line
+        // is no change.
+        const std::vector<int> order = sortedOrder(m_doc.lines(), *request);
+        int moved = -1;
+        bool changed = false;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            changed = changed || order[i] != static_cast<int>(i);
+            if (order[i] == row)
+                moved = static_cast<int>(i);
+        }
+        if (changed) {
+            result.lines = m_doc.lines().reordered(order);
+            result.row = moved;
+        }
+        return result;
+    });
 }
 
 void MainWindow::replaceText()
@@ -240,7 +266,7 @@ void MainWindow::replaceText()
     const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
     ReplaceResult r;
     try {
-        r = replaceInLines(m_st.FileLines, {findText, withText, from, m_loaded.lineEnd});
+        r = replaceInLines(m_doc.lines(), {findText, withText, from, m_doc.lineEnd()});
     } catch (const std::bad_alloc &) {
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
@@ -261,12 +287,7 @@ void MainWindow::replaceText()
         break;
     }
     // One change of the document, taken back in one step, with the current line kept.
-    TextLines before = m_st.FileLines;
-    const EditHistory::Place at = currentPlace();
-    m_st.FileLines = std::move(r.replaced);
-    m_st.CurrentRow = static_cast<std::int16_t>(selectedLine());
-    m_st.Changed = true;
-    recordWindowChange(before, at);
+    applyWindowResult({std::move(r.replaced), selectedLine(), {}}, currentPlace());
     m_pf.messages.show(MsgKind::Information, replacedText(r.places, r.lines), MsgButtons::Ok);
 }
 
@@ -280,18 +301,14 @@ void MainWindow::createNewFile()
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
-    m_st.Changed = false;
     w->run();
+    // A new file written is the window's change of the document.
+    m_st.Changed = m_st.CreateSaved;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
-        m_st.Modified = false;
-        m_fileStamp = m_pf.files.stamp(m_st.FileName);
-        // The new file was written with CR LF, and so is every later save of it.
-        m_loaded.lineEnd = LineEnd::CrLf;
-        m_st.LineEnds = LineEnd::CrLf;
-        m_loaded.lastLineEnded = true;
-        m_loaded.lastLine.clear();
+        m_doc.takeNewFile(m_pf.files.stamp(m_st.FileName));
+        m_st.LineEnds = m_doc.lineEnd();
         startHistory();
         dropJournal();
         bindJournal();

@@ -73,17 +73,11 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
     // The old document stays as it was: nothing of a file we could not read replaces it.
     if (r == LoadOutcome::ReadError)
         return r;
-    m_fileStamp = stamp;
-    if (r == LoadOutcome::Success) {
-        m_st.FileLines = std::move(lines);
-        m_st.BytesDropped = record.bytesDropped;
-        m_loaded = std::move(record);
-    } else {
-        m_st.FileLines.clear();
-        m_st.BytesDropped = false;
-        m_loaded = LoadRecord{};
-    }
-    m_st.LineEnds = m_loaded.lineEnd;
+    if (r == LoadOutcome::Success)
+        m_doc.takeLoad(std::move(lines), std::move(record), stamp);
+    else
+        m_doc.takeLoad(TextLines{}, LoadRecord{}, stamp);
+    m_st.LineEnds = m_doc.lineEnd();
     return r;
 }
 
@@ -93,7 +87,6 @@ void MainWindow::showLoadedDocument()
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
     m_st.Changed = false;
-    m_st.Modified = false;
     startHistory();
     refillList();
     setDocumentCommands(true);
@@ -109,7 +102,6 @@ void MainWindow::showEmptyDocument()
     setDocumentCommands(false);
     m_findAgainAction->setEnabled(false);
     m_st.FileLines.clear();
-    m_st.Modified = false;
     startHistory();
     refillList();
 }
@@ -241,19 +233,9 @@ void MainWindow::refreshHistoryMenu()
 
 // ---- saving ----------------------------------------------------------------------------
 
-LineEnds MainWindow::savedLineEnds() const
-{
-    // Written back with the line ends its file had, so that an LF file stays one, and its
-    // last line without one when the file had it so and that line is still last as it was.
-    const TextLines &lines = m_st.FileLines;
-    const bool unended = !m_loaded.lastLineEnded && !lines.empty()
-                         && lines.back() == m_loaded.lastLine;
-    return LineEnds(m_loaded.lineEnd, !unended);
-}
-
 bool MainWindow::writeDocument(const std::string &path)
 {
-    return writeFileOrWarn(m_pf, path, m_st.FileLines, savedLineEnds());
+    return writeFileOrWarn(m_pf, path, m_doc.lines(), m_doc.savedLineEnds());
 }
 
 void MainWindow::saveOverFile()
@@ -276,17 +258,7 @@ bool MainWindow::saveToOwnFile()
 
 void MainWindow::ownFileWritten()
 {
-    // The file holds nothing more than the document, and nothing less.
-    m_st.BytesDropped = false;
-    // Its last line has a line end now unless it is the one that had none.
-    const TextLines &lines = m_st.FileLines;
-    if (lines.empty() || lines.back() != m_loaded.lastLine) {
-        m_loaded.lastLineEnded = true;
-        m_loaded.lastLine.clear();
-    }
-    m_fileStamp = m_pf.files.stamp(m_st.FileName);
-    m_history.markSaved();
-    setModified(false);
+    m_doc.markSaved(m_pf.files.stamp(m_st.FileName));
     // The file holds every change: the journal starts again, for the file as written.
     bindJournal();
 }
@@ -294,11 +266,12 @@ void MainWindow::ownFileWritten()
 bool MainWindow::overwriteChangedFile()
 {
     // Nothing known of the file as it was read: nothing to compare with.
-    if (!m_fileStamp)
+    const std::optional<FileStamp> &stamp = m_doc.stamp();
+    if (!stamp)
         return true;
     // Another mode or owner (chmod, chown) is no change of what the file holds.
     const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
-    if (now && now->sameWrite(*m_fileStamp))
+    if (now && now->sameWrite(*stamp))
         return true;
     if (!now)
         return m_pf.messages.show(MsgKind::Information, kAskCreateDeleted, MsgButtons::YesNo)
@@ -309,14 +282,13 @@ bool MainWindow::overwriteChangedFile()
            == MsgAnswer::Yes;
 }
 
-void MainWindow::setModified(bool on)
+void MainWindow::modifiedChanged(bool on, bool flipped)
 {
     // Whatever was said about earlier changes does not cover these.
     if (on)
         m_closeSettled = false;
-    if (m_st.Modified == on)
+    if (!flipped)
         return;
-    m_st.Modified = on;
     // The caption at rest names the file and its line count; a refill that follows
     // writes its own steps with the mark.
     if (!m_st.FileName.empty())
@@ -328,7 +300,7 @@ bool MainWindow::mayGiveUpDocument()
     // What is typed in a cell's field belongs to the document the question is about.
     if (!finishCellEdit())
         return false;
-    if (!m_st.Modified)
+    if (!m_doc.isModified())
         return true;
     switch (m_pf.messages.show(MsgKind::Information, kAskSaveChanges, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
@@ -347,9 +319,9 @@ bool MainWindow::overwriteDroppingBytes()
     // merged from a file that held more than they do are asked about by that file's name
     // while the merge is in effect.
     std::string text;
-    if (m_st.BytesDropped)
+    if (m_doc.bytesDropped())
         text = kAskDropBytes;
-    else if (const std::string &merged = m_history.lossNote(); !merged.empty())
+    else if (const std::string &merged = m_doc.lossNote(); !merged.empty())
         text = askDropMergedBytes(merged);
     else
         return true;

@@ -147,8 +147,9 @@ void MainWindow::connectJournal()
 {
     if (!m_journal)
         return;
-    m_history.setListener(
-        [this](const EditHistory::Change &c) { m_journal->append(c, m_st.FileLines, c.then); });
+    // The journal listens to the document.
+    m_doc.addChangeListener(
+        [this](const EditHistory::Change &c) { m_journal->append(c, m_doc.lines(), c.then); });
     // Called on the journal's thread: the warning is shown on this one.
     m_journal->setFailureListener([this] {
         QMetaObject::invokeMethod(
@@ -189,9 +190,9 @@ void MainWindow::bindJournal()
 {
     if (!m_journal)
         return;
-    m_journalHeader = headerOf(m_st.FileName, m_fileStamp, m_loaded.lineEnd);
+    m_journalHeader = headerOf(m_st.FileName, m_doc.stamp(), m_doc.lineEnd());
     // The document holds what the file does: what its journal's changes start from.
-    m_journalHeader.content = journal::contentOf(m_st.FileLines, savedLineEnds());
+    m_journalHeader.content = journal::contentOf(m_doc.lines(), m_doc.savedLineEnds());
     m_journal->bind(m_journalHeader);
 }
 
@@ -217,11 +218,12 @@ void MainWindow::offerJournal()
         const journal::Header &h = j.parsed.header;
         // A journal of an earlier version knows only the file's stamp.
         const bool fromFile = h.content.known() ? h.content == m_journalHeader.content
-                                                : m_fileStamp && h.sameStamp(*m_fileStamp);
+                                                : m_doc.stamp() && h.sameStamp(*m_doc.stamp());
         const bool fromDocument =
-            !restored ? fromFile
-                      : h.content.known()
-                            && h.content == journal::contentOf(m_st.FileLines, savedLineEnds());
+            !restored
+                ? fromFile
+                : h.content.known()
+                      && h.content == journal::contentOf(m_doc.lines(), m_doc.savedLineEnds());
         const std::string kept = kLfCr + std::string(kJournalKeptAt) + shownPath(j.file)
                                  + kJournalKeptAtEnd;
         if (const std::optional<journal::RefusedLine> bad = journal::refusedLine(j.parsed)) {
@@ -260,18 +262,19 @@ void MainWindow::offerJournal()
 void MainWindow::restoreLeftJournal(const LeftJournal &j, journal::HistoryStart start)
 {
     // The replay rebuilds the history step by step; those steps are the left journal's,
-    // taken over whole below, not new ones.
-    m_history.setListener(nullptr);
-    TextLines doc;
-    const journal::Replay r = journal::replay(j.parsed, &m_st.FileLines, doc, m_history, start);
-    connectJournal();
-    m_st.FileLines = std::move(doc);
+    // taken over whole below, not new ones: the journal does not hear of them.
+    journal::Replay r;
+    m_doc.rebuild([&](const TextLines &lines, EditHistory &history) {
+        TextLines doc;
+        r = journal::replay(j.parsed, &lines, doc, history, start);
+        return doc;
+    });
     const std::size_t end = r.applied > 0 ? j.parsed.records[r.applied - 1].end
                                           : j.parsed.recordsStart;
     m_journal->adopt(j, j.parsed.recordsStart, end);
     showRestored(r.place);
     // Whatever the replay gave, it is not what the file holds.
-    setModified(true);
+    m_doc.setModified(true);
     if (j.parsed.cut || !r.fitted)
         m_pf.messages.show(MsgKind::Information,
                            kRestoredPart + std::to_string(r.applied) + kRestoredPartEnd,

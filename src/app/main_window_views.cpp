@@ -34,7 +34,7 @@ constexpr std::int32_t kCaptionDrawWait = 500;
 QString MainWindow::captionFileName() const
 {
     QString name = displayPath(m_st.FileName);
-    if (m_st.Modified)
+    if (m_doc.isModified())
         name += QString::fromUtf8(kModifiedMark);
     return name;
 }
@@ -67,7 +67,7 @@ void MainWindow::refillList()
 
 std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 {
-    std::shared_ptr<const TextLines> loaded = m_loaded.scans.lines();
+    std::shared_ptr<const TextLines> loaded = m_doc.loadScans().lines();
     if (loaded && loaded->sameLinesAs(m_st.FileLines))
         return loaded;
     return std::make_shared<const TextLines>(m_st.FileLines);
@@ -116,14 +116,14 @@ void MainWindow::refillGrid()
     std::shared_ptr<const TextLines> shown = m_listModel->lines();
     if (!shown || !shown->sameLinesAs(m_st.FileLines))
         shown = std::make_shared<const TextLines>(m_st.FileLines);
-    BackgroundGridFill fill(shown, m_st.FileName, &m_loaded.scans);
+    BackgroundGridFill fill(shown, m_st.FileName, &m_doc.loadScans());
     shortWait(m_pf.events, kCaptionDrawWait);
     // Lines changed during the wait (a command its events ran) are checked again as they
     // stand after it.
     GridTable table = fill.lines().sameLinesAs(m_st.FileLines)
                           ? fill.take(m_pf.messages)
                           : fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages,
-                                          &m_loaded.scans, m_listModel->lines());
+                                          &m_doc.loadScans(), m_listModel->lines());
     const bool failed = table.failed;
     const int columns = table.columns;
     const int rows = table.rowCount();

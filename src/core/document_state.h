@@ -19,28 +19,22 @@ struct DocumentState {
     static constexpr int kResumeSlots = 32;
     static constexpr int kFindHistory = 3;
 
-    // The document.
+    // The document's lines and file name, which the main window's Document changes; the
+    // windows read them.
     TextLines FileLines;
     std::string FileName;
+    // The line the main window's commands act on, written by the main window at each window's
+    // opening and after it; the record window keeps the line it shows here.
     std::int16_t CurrentRow = 0;
+    // The last window opened changed the document: set by the main window from the window's
+    // result (no window writes it).
     bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
-    // The document holds what its file does not: set by the main window whenever a window
-    // wrote into the document (Changed after it closed), cleared by a load and by a save
-    // over the document's own file. Changed lasts one launch; this lasts until then.
-    bool Modified = false;
-    // Bytes that the reading rules drop (a NUL and the rest of its line, anything behind a
-    // Ctrl+Z) were in the file opened: the overwrite save asks before it writes the document
-    // without them.
-    bool BytesDropped = false;
-    // How the document's file ends its lines (a save writes them so): a command may leave no
-    // line holding a byte that would end it when the file is read back.
+    // How the document's file ends its lines (a save writes them so), as the main window's
+    // Document has it: a command may leave no line holding a byte that would end it when the
+    // file is read back.
     LineEnd LineEnds = LineEnd::CrLf;
-    // The same of a file merged into the document, set by the merge for the one launch (like
-    // Changed): its name, kept with the merge's step of the history so that an undo of the
-    // merge takes it back.
-    std::string MergeDroppedFrom;
 
     // Record window tables, [1..64].
     std::array<std::string, kRecordSlots + 1> TitleKoumoku{};

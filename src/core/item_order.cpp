@@ -172,8 +172,8 @@ bool entriesAsListed(const std::vector<std::string> &entries, int listedItems)
     return untouched;
 }
 
-bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
-                   Messages &msgs)
+bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, const TextLines &lines,
+                   LineEnd ends, DocumentEdit &edit, Messages &msgs)
 {
     const ItemOrder order = itemOrderOf(entries);
     // Nothing moved and nothing deleted: the save changes nothing, where a rebuild would cut
@@ -181,8 +181,6 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
     if (entriesAsListed(entries, listedItems))
         return true;
 
-    const TextLines &lines = st.FileLines;
-    const LineEnd ends = st.LineEnds;
     auto rebuildLine = [&lines, &order, listedItems, ends](std::size_t i, TextLines &rebuilt,
                                                            Messages &m, std::size_t &losing) {
         const std::string_view line = lines[i];
@@ -217,16 +215,16 @@ bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, Doc
                != MsgAnswer::Yes)
         return false;
     // The selected line stays the selected line.
-    st.FileLines = std::move(rebuilt);
-    st.Changed = true;
+    edit.lines = std::move(rebuilt);
     return true;
 }
 
-bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs)
+bool firstItemSave(int entryCount, FirstItem kind, const TextLines &lines, LineEnd ends,
+                   DocumentEdit &edit, Messages &msgs)
 {
     bool full = entryCount >= kMaxItems;
-    for (std::size_t i = 0; !full && i < st.FileLines.size(); ++i)
-        full = scanLine(st.FileLines[i]).items() >= kMaxItems;
+    for (std::size_t i = 0; !full && i < lines.size(); ++i)
+        full = scanLine(lines[i]).items() >= kMaxItems;
     if (full) {
         msgs.show(MsgKind::Warning, kTooManyItems, MsgButtons::Yes);
         return false;
@@ -239,24 +237,23 @@ bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &
 
     const std::string_view prefix = special ? "\"1\"," : ",";
     TextLines rebuilt;
-    rebuilt.reserve(st.FileLines.size());
-    rebuilt.reserveBytes(st.FileLines.byteCount() + prefix.size() * st.FileLines.size());
+    rebuilt.reserve(lines.size());
+    rebuilt.reserveBytes(lines.byteCount() + prefix.size() * lines.size());
     std::string next;
     long lineNo = 0;
-    for (std::string_view line : st.FileLines) {
+    for (std::string_view line : lines) {
         if (prefix.size() + line.size() > kMaxLineBytes) {
             msgs.show(MsgKind::Warning, kLineTooLong, MsgButtons::Abort);
             return false;
         }
         next.assign(prefix);
         next += line;
-        if (!lineAccepted(next, lineNo, msgs, st.LineEnds))
+        if (!lineAccepted(next, lineNo, msgs, ends))
             return false;
         rebuilt.push_back(next);
         ++lineNo;
     }
     // The selected line stays the selected line.
-    st.FileLines = std::move(rebuilt);
-    st.Changed = true;
+    edit.lines = std::move(rebuilt);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/document_state.h"
+#include "core/document.h"
 #include "core/line_check.h"
 #include "core/messages.h"
 
@@ -45,10 +45,11 @@ bool entriesAsListed(const std::vector<std::string> &entries, int listedItems);
 // A line that fails the line check (its warnings name the line's index), or whose rebuilt
 // text would be longer than 255 bytes, stops the whole save and the document keeps every
 // line. When lines hold more items than were listed, the question naming how many such lines
-// there are comes before the save, and No saves nothing. On success CurrentRow is kept and
-// Changed becomes true. True when saved (or left as it was); the window closes either way.
-bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
-                   Messages &msgs);
+// there are comes before the save, and No saves nothing. On success edit.lines holds the
+// rebuilt lines and edit.row is kept. lines and ends: the document's lines and how its file
+// ends them. True when saved (or left as it was); the window closes either way.
+bool itemOrderSave(const std::vector<std::string> &entries, int listedItems, const TextLines &lines,
+                   LineEnd ends, DocumentEdit &edit, Messages &msgs);
 
 // The question before a rebuild that cuts items the list did not show from `lines` lines.
 std::string itemLossQuestion(std::size_t lines);
@@ -62,6 +63,7 @@ enum class FirstItem {
 // its kind. Refused without the question, with the 32-item warning, when the list holds 32
 // entries or a line of the document already has 32 items (it would get a 33rd, which the
 // program's own load check refuses); refused with the 255-byte warning when a prefixed line
-// would be longer. On success CurrentRow is kept and Changed becomes true. True when saved; the
-// window closes whatever the answer.
-bool firstItemSave(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs);
+// would be longer. On success edit.lines holds the new lines and edit.row is kept. True when
+// saved; the window closes whatever the answer.
+bool firstItemSave(int entryCount, FirstItem kind, const TextLines &lines, LineEnd ends,
+                   DocumentEdit &edit, Messages &msgs);

@@ -206,7 +206,7 @@ bool lineAdd(std::vector<std::string> &work, int &s, Side side, Messages &msgs, 
     return onStrings(work, [&](TextLines &l) { return lineAdd(l, s, side, msgs, edits); });
 }
 
-bool lineOrderSave(const TextLines &work, int s, DocumentState &st, Messages &msgs)
+bool lineOrderSave(const TextLines &work, int s, LineEnd ends, DocumentEdit &edit, Messages &msgs)
 {
     // The list is empty only when the document was: there is nothing to put back.
     if (work.empty())
@@ -216,16 +216,14 @@ bool lineOrderSave(const TextLines &work, int s, DocumentState &st, Messages &ms
         return false;
     }
     // Lines added or pasted are held to the load check's rules like every line of the file.
-    if (!everyLineAccepted(work, msgs, st.LineEnds))
+    if (!everyLineAccepted(work, msgs, ends))
         return false;
-    st.FileLines = work;
-    st.CurrentRow = static_cast<std::int16_t>(lineSelected(work, s) ? s : -1);
-    st.Changed = true;
+    edit.lines = work;
+    edit.row = lineSelected(work, s) ? s : -1;
     return true;
 }
 
-void lineOrderCancel(int s, DocumentState &st)
+int lineOrderCancel(int s, int current)
 {
-    if (s >= 0 && s <= st.CurrentRow)
-        st.CurrentRow = static_cast<std::int16_t>(s);
+    return s >= 0 && s <= current ? s : current;
 }

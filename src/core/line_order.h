@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/document_state.h"
+#include "core/document.h"
 #include "core/line_check.h"
 #include "core/list_edit.h"
 #include "core/messages.h"
@@ -69,17 +69,18 @@ bool lineAdd(TextLines &work, int &s, Side side, Messages &msgs, ListEdits &edit
 // for a line of a single item, so that the new line is never an empty text.
 std::string emptyLineLike(const LineScan &scan);
 
-// Save: the list replaces every line of the document at once, CurrentRow becomes s and
-// Changed set, even when nothing was changed. A list of more than 10000 lines (a document that
+// Save: the list becomes every line of the document at once (edit.lines) and its row s,
+// even when nothing was changed. A list of more than 10000 lines (a document that
 // had them already) is refused with the 10000-line warning, and a list holding a line that
 // the next load would refuse with that line's warning (line_rules.h); the document then keeps
-// its lines.
+// its lines (edit as it was). ends: how the document's file ends its lines.
 // True when saved; the window closes either way.
-bool lineOrderSave(const TextLines &work, int s, DocumentState &st, Messages &msgs);
+bool lineOrderSave(const TextLines &work, int s, LineEnd ends, DocumentEdit &edit, Messages &msgs);
 
-// Cancel: the document stays as it was; the main window's line follows the selection only
-// when that moved up (or stayed). With no line selected CurrentRow keeps its value.
-void lineOrderCancel(int s, DocumentState &st);
+// Cancel: the document stays as it was; the main window's line (current, at the opening)
+// follows the selection only when that moved up (or stayed). With no line selected it keeps
+// its value. Returns the main window's line.
+int lineOrderCancel(int s, int current);
 
 // The warning of a list that cannot take another line.
 void warnLineCountFull(Messages &msgs);

@@ -129,9 +129,7 @@ void NewFileWindow::save()
     m_st.FileLines.clear();
     m_st.FileLines.push_back(line);
     m_st.FileName = path;
-    m_st.BytesDropped = false;
     m_st.CreateSaved = true;
-    m_st.Changed = true;
     accept();
 }
 

@@ -11,12 +11,10 @@ class QKeyEvent;
 class QPushButton;
 
 // The new-file window: up to 64 item names become the header line of a new file, which is
-// written at once and becomes the document. The main window reads CreateSaved and Changed
-// afterwards.
+// written at once and becomes the document. The main window reads CreateSaved afterwards.
 //
 // Reads ConfirmDialogs (Esc). Writes, once the file is written, FileLines (the header
-// line alone), FileName, BytesDropped (cleared), CreateSaved and Changed (both set). Its
-// placement slot is kWinCreate.
+// line alone), FileName and CreateSaved (set). Its placement slot is kWinCreate.
 class NewFileWindow : public ModalWindow {
     Q_OBJECT
 public:

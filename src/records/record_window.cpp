@@ -100,7 +100,6 @@ bool RecordWindow::run(int row, Mode mode, int focusItem)
         m_focusOnShow = m_sheet->field(focusItem);
     else
         m_focusOnShow = m_sheet->field(1);
-    m_st.Changed = false;
     showModal();
     return true;
 }
@@ -326,10 +325,8 @@ bool RecordWindow::writeRecord()
         }
         return false;
     }
-    m_st.Changed = true;
-    m_st.FileLines[row] = line;
     if (m_written)
-        m_written(row);
+        m_written(row, line);
     return true;
 }
 

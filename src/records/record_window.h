@@ -19,14 +19,13 @@ class ZoomWindow;
 
 // The record window: one line of the document as a form of up to 64 labelled fields, with
 // the header's items as the titles. It steps through the lines, switches from viewing to
-// editing, writes the edited record back as one line of FileLines and opens the zoom window
-// on one field.
+// editing, hands each edited record to its write handler as one line of the document and
+// opens the zoom window on one field.
 //
 // Reads FileLines (the header and the line shown), FileName (the caption), CurrentRow,
 // KoumokuCount and EditKoumoku (what the fields were filled from), and ConfirmDialogs (Esc).
-// Writes CurrentRow (the line shown), LoadError, TitleKoumoku, EditKoumoku and KoumokuCount
-// (filled from the header and the line), Changed (cleared at the opening, set by a write)
-// and the one line of FileLines that a save writes. Its placement slot is kWinRecord.
+// Writes CurrentRow (the line shown, shownRow()), LoadError, TitleKoumoku, EditKoumoku and
+// KoumokuCount (filled from the header and the line). Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -45,12 +44,17 @@ public:
     // still show the former record, so a save is refused until a good line is shown.
     bool rejectedLineShown() const { return m_rejectedLine; }
 
-    // Called with the line's number each time a record has been written into FileLines,
-    // before the window moves on or closes: one opening may save several records (はい to
-    // the question before a move), and each is a change of its own.
-    void setWriteListener(std::function<void(int row)> listener)
+    // The line shown when the window closed.
+    int shownRow() const { return m_st.CurrentRow; }
+
+    // Takes each record saved, before the window moves on or closes: line row of the
+    // document becomes line. One opening may save several records (はい to the question
+    // before a move), and each is a change of its own. Throws std::bad_alloc, the document as
+    // it was, when the change cannot be made; the window then tells the user and keeps the
+    // fields as they were typed.
+    void setWriteHandler(std::function<void(int row, const std::string &line)> handler)
     {
-        m_written = std::move(listener);
+        m_written = std::move(handler);
     }
 
 protected:
@@ -125,5 +129,5 @@ private:
     bool m_rejectedLine = false;
     // What takes the focus when the window is shown: a field or a button.
     QWidget *m_focusOnShow = nullptr;
-    std::function<void(int row)> m_written;
+    std::function<void(int row, const std::string &line)> m_written;
 };

@@ -1,5 +1,7 @@
 #include "restructure/item_settings_window.h"
 
+#include <utility>
+
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -43,32 +45,36 @@ void ItemSettingsWindow::refillList()
     select(0);
 }
 
-void ItemSettingsWindow::run()
+DocumentEdit ItemSettingsWindow::run(int row)
 {
     m_entries.clear();
     m_listedItems = 0;
-    const int row = m_st.CurrentRow;
+    m_result = DocumentEdit{};
+    m_result.row = row;
+    DocumentEdit unchanged = m_result;
     // With no line selected (a document of no lines) there are no items to list.
     if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
         m_model->reload();
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
-        return;
+        return unchanged;
     }
     if (!itemEntriesOf(m_st.FileLines[static_cast<std::size_t>(row)], row, m_pf.messages,
                        m_entries)) {
         m_model->reload();
-        return;
+        return unchanged;
     }
     m_listedItems = entryCount();
     refillList();
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
+    return std::exchange(m_result, DocumentEdit{});
 }
 
 void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(m_entries, m_listedItems, m_st, m_pf.messages))
+    if (itemOrderSave(m_entries, m_listedItems, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -81,7 +87,8 @@ void ItemSettingsWindow::cancel()
 
 void ItemSettingsWindow::addEmptyItemAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::Empty, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::Empty, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -89,7 +96,8 @@ void ItemSettingsWindow::addEmptyItemAndSave()
 
 void ItemSettingsWindow::addQuotedOneAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st, m_pf.messages))
+    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st.FileLines, m_st.LineEnds, m_result,
+                      m_pf.messages))
         accept();
     else
         reject();
@@ -102,7 +110,7 @@ bool ItemSettingsWindow::workUnsaved() const
 
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    // Esc leaves the document and CurrentRow as they are, after the return question when
+    // Esc leaves the document and the current line as they are, after the return question when
     // ConfirmDialogs is set and the save question when items were moved or deleted.
     if (WorkListWindow::handleKey(watched, event))
         return true;

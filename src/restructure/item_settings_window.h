@@ -13,8 +13,8 @@ class QPushButton;
 // Two buttons put a new first item in front of every line instead. The entries are
 // "NN : item", in list order.
 //
-// Reads CurrentRow (the line listed) and FileLines. A save or either first-item button
-// writes FileLines and Changed; CurrentRow is never written. Its placement slot is
+// Reads FileLines; the row it runs on is the line listed. A save or either first-item button
+// returns the new lines, the row staying the current line. Its placement slot is
 // kWinItemSet.
 class ItemSettingsWindow : public WorkListWindow {
     Q_OBJECT
@@ -22,8 +22,8 @@ public:
     ItemSettingsWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
     ~ItemSettingsWindow() override;
 
-    // Checks line CurrentRow and shows its items, or reports it and shows nothing.
-    void run() override;
+    // Checks line row and shows its items, or reports it and shows nothing.
+    DocumentEdit run(int row) override;
     void refillList();
 
     int entryCount() const { return static_cast<int>(m_entries.size()); }
@@ -44,4 +44,5 @@ private:
     QPushButton *m_addEmpty = nullptr, *m_delete = nullptr, *m_addQuotedOne = nullptr;
     // Items of the line the entries were listed from.
     int m_listedItems = 0;
+    DocumentEdit m_result;
 };

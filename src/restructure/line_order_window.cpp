@@ -1,5 +1,7 @@
 #include "restructure/line_order_window.h"
 
+#include <utility>
+
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
@@ -61,11 +63,13 @@ void LineOrderWindow::enablePaste(bool on)
 void LineOrderWindow::refillList()
 {
     m_model->editLines(m_lines);
-    select(m_st.CurrentRow);
+    select(m_result.row);
 }
 
-void LineOrderWindow::run()
+DocumentEdit LineOrderWindow::run(int row)
 {
+    m_result = DocumentEdit{};
+    m_result.row = row;
     enablePaste(false);
     m_lines = m_st.FileLines;
     refillList();
@@ -76,6 +80,7 @@ void LineOrderWindow::run()
         b->setEnabled(lines);
     m_list->setFocus(Qt::OtherFocusReason);
     showModal();
+    return std::exchange(m_result, DocumentEdit{});
 }
 
 void LineOrderWindow::save()
@@ -83,7 +88,7 @@ void LineOrderWindow::save()
     if (m_lines.empty())
         return;
     // Refused or saved, the window closes; only a save touches the document.
-    if (lineOrderSave(m_lines, focusedLine(), m_st, m_pf.messages))
+    if (lineOrderSave(m_lines, focusedLine(), m_st.LineEnds, m_result, m_pf.messages))
         accept();
     else
         reject();
@@ -91,7 +96,7 @@ void LineOrderWindow::save()
 
 void LineOrderWindow::cancel()
 {
-    lineOrderCancel(focusedLine(), m_st);
+    m_result.row = lineOrderCancel(focusedLine(), m_result.row);
     reject();
 }
 
@@ -209,7 +214,7 @@ bool LineOrderWindow::workUnsaved() const
 
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
-    // Esc leaves the document and CurrentRow as they are, after the return question when
+    // Esc leaves the document and the current line as they are, after the return question when
     // ConfirmDialogs is set and the save question when the list differs from the document.
     if (WorkListWindow::handleKey(watched, event))
         return true;

@@ -19,17 +19,18 @@ class QPushButton;
 // copies only the views and the list decodes only the rows it draws. The line the window's
 // single-line commands work on (add, save, cancel) is the focused one.
 //
-// Reads FileLines (copied at the opening) and CurrentRow (the line selected first, and the
-// bound of a cancel). A save writes FileLines, CurrentRow (the selected entry, -1 with none)
-// and Changed; ｷｬﾝｾﾙ writes CurrentRow only, to the selected entry when that lies at or above
-// it; Esc writes nothing. Its placement slot is kWinLineOrder.
+// Reads FileLines (copied at the opening); the row it runs on is the line selected first, and
+// the bound of a cancel. A save returns the list as the new lines with the selected entry (-1
+// with none) as the current line; ｷｬﾝｾﾙ returns no change, with the selected entry as the
+// current line when that lies at or above the row; Esc returns no change and the row. Its
+// placement slot is kWinLineOrder.
 class LineOrderWindow : public WorkListWindow {
     Q_OBJECT
 public:
     LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
     ~LineOrderWindow() override;
 
-    void run() override;
+    DocumentEdit run(int row) override;
     void refillList();
 
     // The lines last cut or copied, in their order. They stay between openings, but a paste
@@ -76,5 +77,6 @@ private:
     QPushButton *m_cut = nullptr, *m_copy = nullptr, *m_delete = nullptr, *m_pasteBefore = nullptr,
                 *m_pasteAfter = nullptr, *m_addBefore = nullptr, *m_addAfter = nullptr;
     TextLines m_lines;
+    DocumentEdit m_result;
     TextLines m_lineBuffer;
 };

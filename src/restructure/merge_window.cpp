@@ -1,5 +1,7 @@
 #include "restructure/merge_window.h"
 
+#include <utility>
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
@@ -63,9 +65,10 @@ void MergeWindow::refillList()
     m_list->setCurrentIndex(QModelIndex());
 }
 
-void MergeWindow::run()
+DocumentEdit MergeWindow::run(int row)
 {
-    m_openedRow = m_st.CurrentRow;
+    m_result = DocumentEdit{};
+    m_result.row = row;
     // A file loaded in an earlier opening is never merged.
     m_otherLines.clear();
     m_entriesDropBytes = false;
@@ -77,6 +80,7 @@ void MergeWindow::run()
     // Nothing of the other file is kept once the window is closed.
     m_otherLines.clear();
     refillList();
+    return std::exchange(m_result, DocumentEdit{});
 }
 
 void MergeWindow::chooseFile()
@@ -136,17 +140,18 @@ void MergeWindow::insertLines(bool before)
     const TextLines other = linesToMerge(m_st.FileLines, listed, m_pf.messages);
     if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
         return;
-    std::int16_t current = m_openedRow;
-    if (!mergeLines(m_st.FileLines, other, current,
+    std::int16_t current = static_cast<std::int16_t>(m_result.row);
+    TextLines merged = m_st.FileLines;
+    if (!mergeLines(merged, other, current,
                     before ? MergeSide::BeforeCurrent : MergeSide::AfterCurrent, m_pf.messages)) {
         reject();
         return;
     }
-    m_st.CurrentRow = current;
-    m_st.Changed = true;
+    m_result.lines = std::move(merged);
+    m_result.row = current;
     // The merged lines lack bytes of their file, as an opened file's lines would.
     if (m_entriesDropBytes)
-        m_st.MergeDroppedFrom = m_entriesPath;
+        m_result.lossNote = m_entriesPath;
     accept();
 }
 
@@ -175,6 +180,5 @@ void MergeWindow::mergeAfterCurrentLine()
 
 void MergeWindow::cancel()
 {
-    m_st.CurrentRow = m_openedRow;
     reject();
 }

@@ -16,16 +16,16 @@ class QPushButton;
 // file listed and its line count. The entries are the other file's lines after a good load, and
 // none otherwise.
 //
-// Reads CurrentRow (at the opening) and FileLines (the item counts and the merge). A merge
-// writes FileLines, CurrentRow, Changed and, when the other file held bytes its lines do not
-// keep, sets MergeDroppedFrom; ｷｬﾝｾﾙ writes CurrentRow back to its value at the opening. FileName
-// is never written. Its placement slot is kWinMerge.
+// Reads FileLines (the item counts and the merge) and LineEnds. A merge returns the merged
+// lines with the line then current and, when the other file held bytes its lines do not keep,
+// that file's name as the loss note; ｷｬﾝｾﾙ and Esc return no change. Its placement slot is
+// kWinMerge.
 class MergeWindow : public WorkListWindow {
     Q_OBJECT
 public:
     MergeWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    void run() override;
+    DocumentEdit run(int row) override;
     void refillList();
 
     // Asks for the other file and lists its lines when it passes the checks.
@@ -47,7 +47,7 @@ private:
     TextLines m_otherLines;
     std::string m_entriesPath;
     // The main window's selected line when the window opened.
-    std::int16_t m_openedRow = -1;
+    DocumentEdit m_result;
     // The chosen file held bytes its lines do not keep (a NUL and what follows it, anything
     // behind a Ctrl+Z).
     bool m_entriesDropBytes = false;

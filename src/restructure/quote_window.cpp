@@ -1,5 +1,7 @@
 #include "restructure/quote_window.h"
 
+#include <utility>
+
 #include <QListView>
 #include <QPushButton>
 #include <QRect>
@@ -44,9 +46,10 @@ void QuoteWindow::refillList()
     m_model->showLines(m_st.FileLines);
 }
 
-void QuoteWindow::run()
+DocumentEdit QuoteWindow::run(int row)
 {
-    m_openedRow = m_st.CurrentRow;
+    m_result = DocumentEdit{};
+    m_result.row = row;
     refillList();
     if (m_model->rowCount() > 0) {
         selectRow(*m_list, 0, RowSight::Keep);
@@ -57,6 +60,7 @@ void QuoteWindow::run()
     showModal();
     // The snapshot is for the showing only.
     m_model->showLines(TextLines{});
+    return std::exchange(m_result, DocumentEdit{});
 }
 
 void QuoteWindow::convert(bool add)
@@ -64,9 +68,7 @@ void QuoteWindow::convert(bool add)
     TextLines converted;
     if (convertQuotes(m_st.FileLines, add ? QuoteMode::Add : QuoteMode::Remove, converted,
                       m_pf.messages)) {
-        m_st.FileLines = std::move(converted);
-        m_st.CurrentRow = m_openedRow;
-        m_st.Changed = true;
+        m_result.lines = std::move(converted);
         accept();
         return;
     }
@@ -85,6 +87,5 @@ void QuoteWindow::removeQuotesAndSave()
 
 void QuoteWindow::cancel()
 {
-    m_st.CurrentRow = m_openedRow;
     reject();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "restructure/work_list_window.h"
@@ -12,15 +10,14 @@ class QPushButton;
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
 // The entries are the lines shown, a copy of the document taken at the opening.
 //
-// Reads FileLines and CurrentRow (at the opening). A conversion writes FileLines, Changed
-// and CurrentRow (its value at the opening); ｷｬﾝｾﾙ writes CurrentRow back to that value. Its
-// placement slot is kWinConvert.
+// Reads FileLines. A conversion returns the converted lines, with the line current at the
+// opening; ｷｬﾝｾﾙ, Esc and a refusal return no change. Its placement slot is kWinConvert.
 class QuoteWindow : public WorkListWindow {
     Q_OBJECT
 public:
     QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    void run() override;
+    DocumentEdit run(int row) override;
     void refillList();
 
     void cancel();
@@ -32,5 +29,5 @@ private:
     void convert(bool add);
 
     QPushButton *m_addQuotes = nullptr, *m_removeQuotes = nullptr;
-    std::int16_t m_openedRow = -1;
+    DocumentEdit m_result;
 };

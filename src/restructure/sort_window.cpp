@@ -1,5 +1,7 @@
 #include "restructure/sort_window.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -109,13 +111,14 @@ void SortWindow::fillKeys()
     }
 }
 
-void SortWindow::run()
+std::optional<SortRequest> SortWindow::run()
 {
-    m_openedRow = m_st.CurrentRow;
+    m_result.reset();
     fillKeys();
     m_sort->setEnabled(m_itemCount > 0);
     m_item[0]->setFocus(Qt::OtherFocusReason);
     showModal();
+    return std::exchange(m_result, std::nullopt);
 }
 
 SortRequest SortWindow::request() const
@@ -138,25 +141,12 @@ void SortWindow::sort()
 {
     if (m_itemCount <= 0)
         return;
-    const std::vector<int> order = sortedOrder(m_st.FileLines, request());
-    int moved = -1;
-    bool changed = false;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        changed = changed || order[i] != static_cast<int>(i);
-        if (order[i] == m_openedRow)
-            moved = static_cast<int>(i);
-    }
-    if (changed) {
-        m_st.FileLines = m_st.FileLines.reordered(order);
-        m_st.CurrentRow = static_cast<std::int16_t>(moved);
-        m_st.Changed = true;
-    }
+    m_result = request();
     accept();
 }
 
 void SortWindow::cancel()
 {
-    m_st.CurrentRow = m_openedRow;
     reject();
 }
 

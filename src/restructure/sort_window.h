@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <optional>
 
 #include "core/document_state.h"
 #include "core/line_sort.h"
@@ -18,9 +18,9 @@ class QPushButton;
 // (core/line_sort.h) and closes; ｷｬﾝｾﾙ and Esc close without a change. The choices stay for
 // the next opening while the header has as many items.
 //
-// Reads FileLines and CurrentRow (at the opening). A sort that moves a line writes FileLines,
-// Changed and CurrentRow (the new place of the line that was current); a sort that moves no
-// line changes nothing. Its placement slot is kWinSort.
+// Reads FileLines (the header line). 並替 returns the request the controls hold, which the
+// main window sorts the document by; the window changes nothing. Its placement slot is
+// kWinSort.
 class SortWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -28,8 +28,9 @@ public:
 
     SortWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // Fills the key lists from the header line and shows the window modally.
-    void run();
+    // Fills the key lists from the header line and shows the window modally. The request
+    // when 並替 closed it; nothing for ｷｬﾝｾﾙ, Esc or a header without items.
+    std::optional<SortRequest> run();
 
     void sort();
     void cancel();
@@ -47,5 +48,5 @@ private:
     QCheckBox *m_noHeader = nullptr;
     QPushButton *m_sort = nullptr, *m_cancel = nullptr;
     int m_itemCount = -1; // items of the header line the lists were filled for
-    std::int16_t m_openedRow = -1;
+    std::optional<SortRequest> m_result;
 };

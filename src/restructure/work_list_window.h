@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "ui/modal_window.h"
@@ -27,9 +28,9 @@ public:
 
     ~WorkListWindow() override;
 
-    // Prepares the window from FileLines and CurrentRow, shows it modally and returns when it
-    // has closed.
-    virtual void run() = 0;
+    // Prepares the window from FileLines and row, the document's current line (-1: none),
+    // shows it modally and returns what it did when it has closed.
+    virtual DocumentEdit run(int row) = 0;
 
     // The entries of a window that edits its list (the line order and item settings windows),
     // one a row; the list is a view over them. A window that only shows lines makes its list

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document_state.h"
 #include "core/item_order.h"
 #include "core/list_edit.h"
 #include "recording_messages.h"
@@ -12,6 +13,36 @@
 #include "support/message_texts.h"
 
 namespace {
+
+// The saves as the item settings window makes them on line st.CurrentRow, their result taken
+// into st as the main window takes a window's: the lines, the current line and whether the
+// document changed.
+void take(DocumentState &st, const DocumentEdit &edit)
+{
+    st.CurrentRow = static_cast<std::int16_t>(edit.row);
+    st.Changed = edit.lines.has_value();
+    if (edit.lines)
+        st.FileLines = *edit.lines;
+}
+
+bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
+                       Messages &msgs)
+{
+    DocumentEdit edit;
+    edit.row = st.CurrentRow;
+    const bool saved = itemOrderSave(entries, listedItems, st.FileLines, st.LineEnds, edit, msgs);
+    take(st, edit);
+    return saved;
+}
+
+bool firstItemSaveInto(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs)
+{
+    DocumentEdit edit;
+    edit.row = st.CurrentRow;
+    const bool saved = firstItemSave(entryCount, kind, st.FileLines, st.LineEnds, edit, msgs);
+    take(st, edit);
+    return saved;
+}
 
 using Lines = std::vector<std::string>;
 
@@ -85,7 +116,7 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
     DocumentState st;
     st.FileLines = c.lines;
     st.CurrentRow = 1;
-    EXPECT_TRUE(itemOrderSave(entries, static_cast<int>(all.size()), st, msgs));
+    EXPECT_TRUE(itemOrderSaveInto(entries, static_cast<int>(all.size()), st, msgs));
     EXPECT_EQ(st.FileLines, c.after);
     EXPECT_EQ(st.CurrentRow, 1);
     EXPECT_TRUE(st.Changed);
@@ -137,7 +168,7 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
     st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
     st.CurrentRow = 1;
     const Lines before = st.FileLines.toStrings();
-    EXPECT_FALSE(itemOrderSave({"02 : B", "01 : A"}, 2, st, msgs));
+    EXPECT_FALSE(itemOrderSaveInto({"02 : B", "01 : A"}, 2, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -154,7 +185,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     Lines entries = entriesOf(st.FileLines[0]);
     int s = 0;
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));
-    EXPECT_FALSE(itemOrderSave(entries, 32, st, msgs));
+    EXPECT_FALSE(itemOrderSaveInto(entries, 32, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -164,7 +195,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
 
     // 224 bytes and 31 commas make exactly 255: taken.
     st.FileLines[1] = std::string(112, 'x') + "," + std::string(112, 'y');
-    EXPECT_TRUE(itemOrderSave(entries, 32, st, msgs));
+    EXPECT_TRUE(itemOrderSaveInto(entries, 32, st, msgs));
     EXPECT_EQ(st.FileLines[1],
               std::string(112, 'y') + "," + std::string(112, 'x') + std::string(30, ','));
     EXPECT_EQ(st.FileLines[1].size(), 255u);
@@ -178,7 +209,7 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
         st.FileLines = {"A,B", "1,2"};
         st.CurrentRow = 1;
         msgs.answers = {MsgAnswer::Yes};
-        EXPECT_TRUE(firstItemSave(2, kind, st, msgs));
+        EXPECT_TRUE(firstItemSaveInto(2, kind, st, msgs));
         const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
         EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
         EXPECT_EQ(st.CurrentRow, 1);
@@ -225,7 +256,7 @@ TEST(ItemOrder, FirstItemRefusals)
         DocumentState st;
         st.FileLines = c.lines;
         st.CurrentRow = 0;
-        EXPECT_FALSE(firstItemSave(c.entryCount, FirstItem::Empty, st, msgs));
+        EXPECT_FALSE(firstItemSaveInto(c.entryCount, FirstItem::Empty, st, msgs));
         EXPECT_TRUE(st.FileLines == c.lines);
         EXPECT_FALSE(st.Changed);
         EXPECT_EQ(msgs.texts(), c.boxes);
@@ -240,11 +271,11 @@ TEST(ItemOrder, FirstItemRefusals)
     DocumentState st;
     st.FileLines = {std::string(125, 'x') + "," + std::string(124, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
-    EXPECT_FALSE(firstItemSave(3, FirstItem::QuotedOne, st, msgs));
+    EXPECT_FALSE(firstItemSaveInto(3, FirstItem::QuotedOne, st, msgs));
     EXPECT_EQ(st.FileLines[0].size(), 252u);
     st.FileLines = {std::string(125, 'x') + "," + std::string(123, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
-    EXPECT_TRUE(firstItemSave(3, FirstItem::QuotedOne, st, msgs));
+    EXPECT_TRUE(firstItemSaveInto(3, FirstItem::QuotedOne, st, msgs));
     EXPECT_EQ(st.FileLines[0].size(), 255u);
 }
 

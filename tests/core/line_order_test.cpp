@@ -6,11 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document_state.h"
 #include "core/line_order.h"
 #include "recording_messages.h"
 #include "support/message_texts.h"
 
 namespace {
+
+// The line order window's save and cancel on line st.CurrentRow, their result taken into st as
+// the main window takes a window's: the lines, the current line and whether the document
+// changed.
+bool lineOrderSaveInto(const TextLines &work, int s, DocumentState &st, Messages &msgs)
+{
+    DocumentEdit edit;
+    edit.row = st.CurrentRow;
+    const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
+    st.CurrentRow = static_cast<std::int16_t>(edit.row);
+    st.Changed = edit.lines.has_value();
+    if (edit.lines)
+        st.FileLines = *edit.lines;
+    return saved;
+}
 
 using Lines = std::vector<std::string>;
 
@@ -511,13 +527,13 @@ TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
     st.FileLines = abc;
     st.CurrentRow = 0;
     Lines work = abc;
-    EXPECT_TRUE(lineOrderSave(work, 2, st, msgs));
+    EXPECT_TRUE(lineOrderSaveInto(work, 2, st, msgs));
     EXPECT_EQ(st.FileLines, abc);
     EXPECT_EQ(st.CurrentRow, 2);
     EXPECT_TRUE(st.Changed);
 
     work = {"4,5,6", "A,B,C"};
-    EXPECT_TRUE(lineOrderSave(work, 0, st, msgs));
+    EXPECT_TRUE(lineOrderSaveInto(work, 0, st, msgs));
     EXPECT_EQ(st.FileLines, work);
     EXPECT_EQ(st.CurrentRow, 0);
     EXPECT_TRUE(msgs.boxes.empty());
@@ -531,7 +547,7 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
     st.CurrentRow = 3;
     Lines work = st.FileLines.toStrings();
     work[0] = "changed";
-    EXPECT_FALSE(lineOrderSave(work, 7, st, msgs));
+    EXPECT_FALSE(lineOrderSaveInto(work, 7, st, msgs));
     EXPECT_EQ(st.FileLines[0], "a");
     EXPECT_EQ(st.CurrentRow, 3);
     EXPECT_FALSE(st.Changed);
@@ -540,7 +556,7 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
     // An empty list (the document had no line) has nothing to put back.
     st.FileLines.clear();
     st.CurrentRow = -1;
-    EXPECT_FALSE(lineOrderSave({}, -1, st, msgs));
+    EXPECT_FALSE(lineOrderSaveInto({}, -1, st, msgs));
     EXPECT_FALSE(st.Changed);
 }
 
@@ -552,7 +568,7 @@ TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
     for (const auto &c : cases) {
         DocumentState st;
         st.CurrentRow = static_cast<std::int16_t>(c.currentRow);
-        lineOrderCancel(c.s, st);
+        st.CurrentRow = static_cast<std::int16_t>(lineOrderCancel(c.s, st.CurrentRow));
         EXPECT_EQ(st.CurrentRow, c.after) << c.currentRow << " " << c.s;
         EXPECT_FALSE(st.Changed);
     }

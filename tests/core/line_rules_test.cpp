@@ -12,6 +12,21 @@
 
 namespace {
 
+// The line order window's save and cancel on line st.CurrentRow, their result taken into st as
+// the main window takes a window's: the lines, the current line and whether the document
+// changed.
+bool lineOrderSaveInto(const TextLines &work, int s, DocumentState &st, Messages &msgs)
+{
+    DocumentEdit edit;
+    edit.row = st.CurrentRow;
+    const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
+    st.CurrentRow = static_cast<std::int16_t>(edit.row);
+    st.Changed = edit.lines.has_value();
+    if (edit.lines)
+        st.FileLines = *edit.lines;
+    return saved;
+}
+
 struct RuleCase {
     const char *name;
     std::string line;
@@ -82,7 +97,7 @@ TEST(LineRulesOfChanges, ListsOfLinesRefuseTheirFirstBadLine)
     st.FileLines = {"h,i", "1,2"};
     const TextLines before = st.FileLines;
     RecordingMessages order;
-    EXPECT_FALSE(lineOrderSave({"h,i", "1,2", longLast}, 1, st, order));
+    EXPECT_FALSE(lineOrderSaveInto({"h,i", "1,2", longLast}, 1, st, order));
     EXPECT_TRUE(st.FileLines == before);
     EXPECT_FALSE(st.Changed);
     ASSERT_EQ(order.boxes.size(), 1u);

@@ -94,7 +94,7 @@ TEST_F(CopyTest, CtrlShiftCCopiesTheWholeLinesOfTheGridsSelectedRows)
     key(g, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(clipboardText(), QString::fromUtf8("\"x,y\",\"say \"\"hi\"\"\",3\n4,,\"\"\n"));
     // The grid stays read-only: nothing of the document changed.
-    EXPECT_FALSE(st().Modified);
+    EXPECT_FALSE(w->isModified());
 }
 
 TEST_F(CopyTest, BytesThatAreNoCharacterAreLeftOutAndOneBoxSaysSo)

@@ -109,7 +109,7 @@ TEST_F(GridCellsTest, EnterWritesOnlyTheItemsBytes)
         EXPECT_EQ(hex(line(c.line)), hex(c.lineAfter));
         // Every other line as it was, the document changed, and one step to take back.
         EXPECT_EQ(line(2), "1,2,3");
-        EXPECT_TRUE(st().Modified);
+        EXPECT_TRUE(w->isModified());
         EXPECT_TRUE(action("MenuUndo")->isEnabled());
         // Both views show the new line at once: its cell (and for the header, the fixed
         // row's), and its row of the list.
@@ -121,7 +121,7 @@ TEST_F(GridCellsTest, EnterWritesOnlyTheItemsBytes)
         EXPECT_EQ(list()->model()->index(c.line, 0).data().toString(), cp932::decode(c.lineAfter));
         action("MenuUndo")->trigger();
         EXPECT_EQ(hex(line(c.line)), hex(before));
-        EXPECT_FALSE(st().Modified);
+        EXPECT_FALSE(w->isModified());
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(GridCellsTest, ARefusedItemKeepsTheFieldOpenAndTheLineAsItWas)
         press(Qt::Key_Escape);
         EXPECT_FALSE(editing());
         EXPECT_EQ(line(c.line), before);
-        EXPECT_FALSE(st().Modified);
+        EXPECT_FALSE(w->isModified());
         EXPECT_FALSE(action("MenuUndo")->isEnabled());
     }
     // The window is still there after Esc: it closed the field, not the program.
@@ -259,7 +259,7 @@ TEST_F(GridCellsTest, LeavingTheFieldWritesItAsEnterDoes)
         c.leave(*this);
         EXPECT_FALSE(editing());
         EXPECT_EQ(line(1), c.lineAfter);
-        EXPECT_TRUE(st().Modified);
+        EXPECT_TRUE(w->isModified());
         EXPECT_TRUE(action("MenuUndo")->isEnabled());
         EXPECT_EQ(fp.messages.shown.size(), c.answers.size());
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -338,13 +338,13 @@ TEST_F(GridCellsTest, ARefusedLeaveKeepsTheFieldOpenAndSaysWhy)
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->gridVisible());
         EXPECT_EQ(line(1), "a,b,c");
-        EXPECT_FALSE(st().Modified);
+        EXPECT_FALSE(w->isModified());
     }
     fp.messages.clear();
     press(Qt::Key_Escape);
     EXPECT_FALSE(editing());
     EXPECT_EQ(line(1), "a,b,c");
-    EXPECT_FALSE(st().Modified);
+    EXPECT_FALSE(w->isModified());
 }
 
 // What only comes over the window keeps the field open with its text: a box, another window
@@ -424,7 +424,7 @@ TEST_F(GridCellsTest, TheFieldCountsBytesAndTheGridStaysReadOnly)
     startEdit(1, 2);
     press(Qt::Key_Return);
     EXPECT_FALSE(editing());
-    EXPECT_FALSE(st().Modified);
+    EXPECT_FALSE(w->isModified());
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
 }
 

@@ -104,7 +104,7 @@ TEST(DropDuringWait, TheDroppedFileIsOpenedAndAskedAboutAfterTheWait)
     fp.dialogs.openAnswers.push_back("/d/a.csv");
     child<QAction>(w, "MenuFileOpen")->trigger();
     moveUp(fp, w, 3);
-    ASSERT_TRUE(w.state().Modified);
+    ASSERT_TRUE(w.isModified());
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/d/b.csv")});

@@ -211,17 +211,14 @@ TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
 // A restructuring window seen only through the launch's interface: its run() stands in for
 // the window's own.
 struct ScriptedWindow : LineOrderWindow {
-    DocumentState &st;
     int calls = 0;
     int sawRow = -99;
-    ScriptedWindow(DocumentState &s, Platform &pf) : LineOrderWindow(s, pf), st(s) {}
-    void run() override
+    ScriptedWindow(DocumentState &s, Platform &pf) : LineOrderWindow(s, pf) {}
+    DocumentEdit run(int row) override
     {
         ++calls;
-        sawRow = st.CurrentRow;
-        st.FileLines = {"x,y", "c,d", "a,b"};
-        st.CurrentRow = 2;
-        st.Changed = true;
+        sawRow = row;
+        return {TextLines{"x,y", "c,d", "a,b"}, 2, {}};
     }
 };
 

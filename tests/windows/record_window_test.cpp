@@ -43,7 +43,15 @@ protected:
     ZoomWindow zoom{st, pf};
     RecordWindow w{st, pf, zoom};
 
-    RecordWindowTest() { st.FileName = "/home/user/data/a.csv"; }
+    RecordWindowTest()
+    {
+        st.FileName = "/home/user/data/a.csv";
+        // Each record saved goes into the lines, as the main window writes it.
+        w.setWriteHandler([this](int row, const std::string &line) {
+            st.FileLines[static_cast<std::size_t>(row)] = line;
+            st.Changed = true;
+        });
+    }
 
     // Opens the window on row as the main window does and does whileShown in it; the
     // window is closed as a cancel afterwards unless whileShown closed it.
@@ -55,6 +63,8 @@ protected:
             shown = true;
             whileShown();
         });
+        // Nothing is saved yet in this opening.
+        st.Changed = false;
         EXPECT_TRUE(w.run(row, mode));
         EXPECT_TRUE(shown);
     }

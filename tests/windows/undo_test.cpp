@@ -357,4 +357,54 @@ TEST_F(UndoTest, AChangeWhoseMemoryCannotBeHadIsRefusedAndTheDocumentStays)
     EXPECT_EQ(std::string(w->state().FileLines[0]), "\"A\",\"B\",\"C\"");
 }
 
+TEST_F(UndoTest, ARecordWhoseStepCannotGetItsMemoryIsNotWritten)
+{
+    startWithWindows();
+    Lines doc{"A,B,C"};
+    for (int i = 0; i < 3000; ++i)
+        doc.push_back(std::to_string(i) + ",b,c");
+    open("/d/a.csv", fileOf(doc));
+    w->selectLine(1);
+    // The document's line index (3001 views, about 48 KB) cannot be copied for the change.
+    bool openAfter = false;
+    std::string typed;
+    fp.modal.then([&](QDialog &d) {
+        ByteLineEdit *e = child<ByteLineEdit>(d, "Edit01");
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("X"));
+        fp.messages.expect({MsgAnswer::Abort});
+        {
+            const failing_allocations::Scope failing(std::size_t{40} * 1024, true);
+            click(d, "BtnSave");
+        }
+        openAfter = d.isVisible();
+        typed = e->bytes();
+        // Closed without the save; then saved with its memory.
+        fp.messages.expect({MsgAnswer::No});
+        click(d, "BtnCancel");
+    });
+    action("MenuEdit")->trigger();
+    ASSERT_EQ(fp.messages.shown.size(), 2u);
+    EXPECT_EQ(fp.messages.shown[0].text,
+              "   メモリが足りないため実行できませんでした。文書は変わっていません。           ");
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(typed, "X");
+    EXPECT_EQ(w->state().FileLines, doc);
+    EXPECT_FALSE(w->isModified());
+    EXPECT_FALSE(action("MenuUndo")->isEnabled());
+
+    fp.modal.then([&](QDialog &d) {
+        ByteLineEdit *e = child<ByteLineEdit>(d, "Edit01");
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("X"));
+        click(d, "BtnSave");
+    });
+    action("MenuEdit")->trigger();
+    EXPECT_EQ(std::string(w->state().FileLines[1]), "X,b,c");
+    EXPECT_TRUE(w->isModified());
+    EXPECT_TRUE(action("MenuUndo")->isEnabled());
+}
+
 } // namespace
