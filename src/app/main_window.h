@@ -36,8 +36,12 @@ class WorkListWindow;
 // opening of every other window. Its code is split by concern, as this class is:
 // main_window.cpp (construction, keys, closing), main_window_commands.cpp (the command table
 // the menus are built from, the panel's buttons, the keys no menu shows),
-// main_window_files.cpp, main_window_views.cpp, main_window_changes.cpp and
-// main_window_dialogs.cpp (search and settings).
+// main_window_files.cpp (open, save, drop, history), main_window_views.cpp (the list and grid
+// refills, the view switch, column widths), main_window_changes.cpp (the windows that change
+// the document, undo), main_window_cells.cpp (the cell edit, the fitted widths),
+// main_window_copy.cpp (the copies to the clipboard), main_window_journal.cpp (the crash
+// journal and the offer of the journals ended processes left) and main_window_dialogs.cpp
+// (search and settings).
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
