@@ -76,7 +76,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
-    m_st.Changed = false;
+    m_lastCommandChanged = false;
     m_st.FileLines.clear();
     setDocumentCommands(false);
     startHistory();

@@ -43,8 +43,7 @@ bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHis
 void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
     const bool changed = result.lines.has_value();
-    // Whether the last window changed the document, as the state tells it.
-    m_st.Changed = changed;
+    m_lastCommandChanged = changed;
     int row = result.row;
     if (changed) {
         // Refused for want of memory, the document and its line are those of the opening.
@@ -126,13 +125,13 @@ void MainWindow::openChangingWindow(ModalWindow &window,
     const EditHistory::Place at = currentPlace();
     const int row = selectedLine();
     m_st.CurrentRow = static_cast<std::int16_t>(row);
-    m_st.Changed = false;
+    m_lastCommandChanged = false;
     WindowResult result;
     try {
         result = run(row);
     } catch (const std::bad_alloc &) {
         // The window could not be made ready (its copy of the lines): nothing changed.
-        m_st.Changed = false;
+        m_lastCommandChanged = false;
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
     }
@@ -303,7 +302,7 @@ void MainWindow::createNewFile()
     m_grid->setCurrentGridRow(1);
     w->run();
     // A new file written is the window's change of the document.
-    m_st.Changed = m_st.CreateSaved;
+    m_lastCommandChanged = m_st.CreateSaved;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
@@ -314,7 +313,7 @@ void MainWindow::createNewFile()
         bindJournal();
         setDocumentCommands(true);
     }
-    if (m_st.Changed)
+    if (m_lastCommandChanged)
         refillList();
     if (m_st.CreateSaved) {
         selectLine(0);

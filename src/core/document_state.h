@@ -26,9 +26,6 @@ struct DocumentState {
     // The line the main window's commands act on, written by the main window at each window's
     // opening and after it; the record window keeps the line it shows here.
     std::int16_t CurrentRow = 0;
-    // The last window opened changed the document: set by the main window from the window's
-    // result (no window writes it).
-    bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
     // How the document's file ends its lines (a save writes them so), as the main window's

@@ -145,7 +145,7 @@ TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
     EXPECT_EQ(w->state().CurrentRow, 9);
     EXPECT_EQ(w->selectedLine(), 9);
     EXPECT_EQ(gridView()->currentGridRow(), 10);
-    EXPECT_FALSE(w->state().Changed);
+    EXPECT_FALSE(w->lastCommandChanged());
 }
 
 TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
@@ -184,15 +184,24 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
     std::string many = "h";
     for (int i = 0; i < 32; ++i)
         many += ",h";
+    // A record saved first, so that the last command changed the document.
+    w->selectLine(1);
+    whenShown([](RecordWindow &r) {
+        recordField(r, "Edit02")->selectAll();
+        QTest::keyClicks(recordField(r, "Edit02"), QStringLiteral("9"));
+        QTest::mouseClick(recordButton(r, "BtnSave"), Qt::LeftButton);
+    });
+    w->editRecord();
+    ASSERT_TRUE(w->lastCommandChanged());
+    fp.modal.shownTitles.clear();
     w->state().FileLines[0] = many;
     w->selectLine(1);
-    w->state().Changed = true;
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     w->viewRecord();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_TRUE(w->state().LoadError);
-    EXPECT_TRUE(w->state().Changed);
+    EXPECT_TRUE(w->lastCommandChanged());
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
 

@@ -42,6 +42,8 @@ protected:
     Platform pf = fp.platform();
     ZoomWindow zoom{st, pf};
     RecordWindow w{st, pf, zoom};
+    // A record was saved into the lines in this opening.
+    bool changed = false;
 
     RecordWindowTest()
     {
@@ -49,7 +51,7 @@ protected:
         // Each record saved goes into the lines, as the main window writes it.
         w.setWriteHandler([this](int row, const std::string &line) {
             st.FileLines[static_cast<std::size_t>(row)] = line;
-            st.Changed = true;
+            changed = true;
         });
     }
 
@@ -64,7 +66,7 @@ protected:
             whileShown();
         });
         // Nothing is saved yet in this opening.
-        st.Changed = false;
+        changed = false;
         EXPECT_TRUE(w.run(row, mode));
         EXPECT_TRUE(shown);
     }
@@ -199,7 +201,7 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     });
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
@@ -236,7 +238,7 @@ TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
     });
 
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b c,", "p,q,r"}));
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -280,7 +282,7 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
         EXPECT_EQ(fp.messages.shown[0].text, question);
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(st.FileLines[1], c.line1);
-        EXPECT_EQ(st.Changed, c.answer == MsgAnswer::Yes);
+        EXPECT_EQ(changed, c.answer == MsgAnswer::Yes);
     }
 
     // Untouched fields, or a field typed back to the line's text, move without a word; so
@@ -320,7 +322,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{ask});
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(st.FileLines[1], "a,b,c");
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 
     // はい: the field goes in enclosed, its own quotes doubled, and reads back as one item.
     fp.messages.clear();
@@ -334,7 +336,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     ASSERT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_EQ(fp.messages.shown[1].text.rfind("    3 項目にカンマ", 0), 0u);
     EXPECT_EQ(st.FileLines[1], "a,\"" + urgentBytes + "\",\"x,\"\"y\"\"\"");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 
     // A stray double quote is refused, naming the item, before any question.
     st.FileLines = {"h1,h2,h3", "a,b,c"};
@@ -382,7 +384,7 @@ TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
     });
 
     EXPECT_EQ(st.FileLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 }
 
 TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
@@ -403,7 +405,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
             QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
             if (c.saved) {
                 EXPECT_EQ(st.FileLines[1].size(), 255u);
-                EXPECT_TRUE(st.Changed);
+                EXPECT_TRUE(changed);
                 EXPECT_FALSE(w.isVisible());
             } else {
                 ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -411,7 +413,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
                 EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
                 EXPECT_EQ(fp.messages.shown[0].text, texts::kLineTooLong);
                 EXPECT_EQ(st.FileLines[1], before);
-                EXPECT_FALSE(st.Changed);
+                EXPECT_FALSE(changed);
                 EXPECT_TRUE(w.isVisible());
             }
         });
@@ -445,7 +447,7 @@ TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st.FileLines[1], "A,b");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 }
 
 TEST_F(RecordWindowTest, CtrlOrShiftEnterZoomsTheFocusedFieldOverTheWindow)
@@ -568,7 +570,7 @@ TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
             EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{question});
             EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
             EXPECT_EQ(st.FileLines[1], a.line);
-            EXPECT_EQ(st.Changed, a.answer == MsgAnswer::Yes);
+            EXPECT_EQ(changed, a.answer == MsgAnswer::Yes);
         }
         // Nothing typed (a field typed back to what it held), or view mode: no question.
         for (const Mode mode : {Mode::Edit, Mode::View}) {
@@ -608,7 +610,7 @@ TEST_F(RecordWindowTest, ARefusedSaveOnClosingKeepsTheWindow)
         fp.messages.shown[1].text.rfind("   1 行目の，2 項目の文字数が１２８文字以上です。", 0),
         0u);
     EXPECT_EQ(st.FileLines[1], "a,b");
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)
@@ -690,7 +692,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
         EXPECT_EQ(fp.messages.shown[2].text, refusal);
         EXPECT_EQ(st.FileLines, before);
-        EXPECT_FALSE(st.Changed);
+        EXPECT_FALSE(changed);
         EXPECT_TRUE(w.isVisible());
 
         // A good line clears the refusal.

@@ -1,0 +1,9 @@
+// The shared state as a test of a window's save keeps it after taking the window's result the
+// way the main window does, with whether that result changed the document.
+#pragma once
+
+#include "core/document_state.h"
+
+struct TakenState : DocumentState {
+    bool changed = false;
+};
