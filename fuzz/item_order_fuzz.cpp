@@ -171,10 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     DocumentState st;
     st.FileLines = TextLines(doc);
-    st.CurrentRow = static_cast<std::int16_t>(row);
     KeptMessages msgs(answer);
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = static_cast<int>(row);
     const bool saved = itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs);
     const bool changed = edit.lines.has_value();
     if (changed)

@@ -46,7 +46,7 @@ class WorkListWindow;
 //   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
 //   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
 //   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
-// - writes FileLines, FileName, CurrentRow, CreateSaved, LineEnds, MainCaption,
+// - writes FileLines, FileName, CreateSaved, LineEnds, MainCaption,
 //   HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText, FindHistory,
 //   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
 //   (PosLeft, PosTop, PosWidth, PosHeight).
@@ -83,6 +83,9 @@ public:
     // The last window that may change the document (record, line order, item settings, new
     // file, merge, quote, sort) changed it when it closed.
     bool lastCommandChanged() const { return m_lastCommandChanged; }
+    // The line the commands act on as the last window, undo, redo or cell edit left it (-1:
+    // none).
+    int lastCommandRow() const { return m_lastCommandRow; }
     // The desktop session is ending. With unsaved changes and leave to ask, asks whether to
     // save them; false when the user keeps the program running (ｷｬﾝｾﾙ, or a save that failed).
     bool allowSessionEnd(bool mayAsk);
@@ -365,6 +368,7 @@ private:
     // (at the end of the desktop session): its close does not ask again.
     bool m_closeSettled = false;
     bool m_lastCommandChanged = false;
+    int m_lastCommandRow = 0;
     // The document, over the lines and the file name of m_st.
     Document m_doc{m_st.FileLines, m_st.FileName};
     // The cell whose byte field is open: its line (from 0) and item (from 1), and the bytes

@@ -55,7 +55,7 @@ void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
         m_doc.markFromHistory();
         refillList();
     }
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_lastCommandRow = row;
     selectLine(row);
     if (changed)
         refillGrid();
@@ -124,7 +124,7 @@ void MainWindow::openChangingWindow(ModalWindow &window,
     window.place();
     const EditHistory::Place at = currentPlace();
     const int row = selectedLine();
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_lastCommandRow = row;
     m_lastCommandChanged = false;
     WindowResult result;
     try {
@@ -184,7 +184,7 @@ void MainWindow::redo()
 void MainWindow::showRestored(EditHistory::Place place)
 {
     refreshUndoCommands();
-    m_st.CurrentRow = static_cast<std::int16_t>(place.row);
+    m_lastCommandRow = place.row;
     // Refilled and selected as after a window that changed the document.
     refillList();
     selectLine(place.row);

@@ -23,9 +23,6 @@ struct DocumentState {
     // windows read them.
     TextLines FileLines;
     std::string FileName;
-    // The line the main window's commands act on, written by the main window at each window's
-    // opening and after it; the record window keeps the line it shows here.
-    std::int16_t CurrentRow = 0;
     bool CreateSaved = false;
     bool LoadError = false;
     // How the document's file ends its lines (a save writes them so), as the main window's

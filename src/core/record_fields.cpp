@@ -66,11 +66,10 @@ bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
     return true;
 }
 
-bool fillItemTable(DocumentState &st, Messages &msgs)
+bool fillItemTable(DocumentState &st, int row, Messages &msgs)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
         st.EditKoumoku[k] = slotNumber(k);
-    const int row = st.CurrentRow;
     if (row < 0 || static_cast<std::size_t>(row) >= st.FileLines.size()) {
         st.LoadError = true;
         return false;

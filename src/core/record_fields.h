@@ -10,7 +10,7 @@
 #include "core/messages.h"
 
 // The record tables behind the record window's slots: TitleKoumoku from the header line,
-// EditKoumoku and KoumokuCount from line CurrentRow. Slots 1..32 start as their number
+// EditKoumoku and KoumokuCount from line row. Slots 1..32 start as their number
 // ('01 : ' .. '32 : '), which is what a slot beyond the line's items keeps.
 
 // Titles: the number followed by the first 16 bytes of the header's item. False, with
@@ -25,9 +25,9 @@ bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes 
 // is the lead byte of a pair, counted from the text's start.
 bool cutsThroughCharacter(std::string_view text, std::size_t n);
 
-// Items: the full texts of line CurrentRow. False, with LoadError set and KoumokuCount kept,
+// Items: the full texts of line row. False, with LoadError set and KoumokuCount kept,
 // when that line does not exist or fails the line check.
-bool fillItemTable(DocumentState &st, Messages &msgs);
+bool fillItemTable(DocumentState &st, int row, Messages &msgs);
 
 // Writing a record back: its fields are joined with commas, so the line reads back as the
 // same fields only when no field holds a separator of its own. A field with an odd number of

@@ -85,7 +85,7 @@ bool RecordWindow::run(int row, Mode mode, int focusItem)
     m_st.LoadError = false;
     if (!fillTitles())
         return false;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_row = row;
     if (!fillItems())
         return false;
     if (editing)
@@ -118,9 +118,9 @@ bool RecordWindow::fillTitles()
 
 bool RecordWindow::fillItems()
 {
-    // The fields now show the record CurrentRow names, or, after a refusal, still the former
-    // one while CurrentRow names the refused line.
-    m_rejectedLine = !fillItemTable(m_st, m_pf.messages);
+    // The fields now show the record of line m_row, or, after a refusal, still the former
+    // one while m_row names the refused line.
+    m_rejectedLine = !fillItemTable(m_st, m_row, m_pf.messages);
     if (m_rejectedLine)
         return false;
     // Every field gets its text as bytes, so that what the user leaves alone goes back into
@@ -152,7 +152,7 @@ void RecordWindow::setPositionCaption()
     setWindowTitle(QString::fromStdString(m_baseCaption) + QStringLiteral("    ")
                    + displayPath(m_st.FileName) + QStringLiteral("    ")
                    + QStringLiteral("現在位置") + QStringLiteral(" : ")
-                   + QString::asprintf("%5d", static_cast<int>(m_st.CurrentRow)));
+                   + QString::asprintf("%5d", m_row));
 }
 
 void RecordWindow::moveTo(int row)
@@ -162,7 +162,7 @@ void RecordWindow::moveTo(int row)
         row = last;
     if (row < 0)
         row = 0;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_row = row;
     fillTitles();
     fillItems();
     setPositionCaption();
@@ -190,12 +190,12 @@ void RecordWindow::closeEvent(QCloseEvent *event)
 
 void RecordWindow::showPreviousLine()
 {
-    stepTo(m_st.CurrentRow - 1);
+    stepTo(m_row - 1);
 }
 
 void RecordWindow::showNextLine()
 {
-    stepTo(m_st.CurrentRow + 1);
+    stepTo(m_row + 1);
 }
 
 bool RecordWindow::editing() const
@@ -301,7 +301,7 @@ bool RecordWindow::commasEnclosed(std::vector<std::string> &fields)
 
 bool RecordWindow::writeRecord()
 {
-    const int row = m_st.CurrentRow;
+    const int row = m_row;
     if (m_rejectedLine) {
         warnRejectedLine(row);
         return false;

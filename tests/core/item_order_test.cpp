@@ -15,12 +15,12 @@
 
 namespace {
 
-// The saves as the item settings window makes them on line st.CurrentRow, their result taken
+// The saves as the item settings window makes them on line st.row, their result taken
 // into st as the main window takes a window's: the lines, the current line and whether the
 // document changed.
 void take(TakenState &st, const DocumentEdit &edit)
 {
-    st.CurrentRow = static_cast<std::int16_t>(edit.row);
+    st.row = edit.row;
     st.changed = edit.lines.has_value();
     if (edit.lines)
         st.FileLines = *edit.lines;
@@ -30,7 +30,7 @@ bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems,
                        Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = itemOrderSave(entries, listedItems, st.FileLines, st.LineEnds, edit, msgs);
     take(st, edit);
     return saved;
@@ -39,7 +39,7 @@ bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems,
 bool firstItemSaveInto(int entryCount, FirstItem kind, TakenState &st, Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = firstItemSave(entryCount, kind, st.FileLines, st.LineEnds, edit, msgs);
     take(st, edit);
     return saved;
@@ -116,10 +116,10 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
         msgs.answers.push_back(MsgAnswer::Yes);
     TakenState st;
     st.FileLines = c.lines;
-    st.CurrentRow = 1;
+    st.row = 1;
     EXPECT_TRUE(itemOrderSaveInto(entries, static_cast<int>(all.size()), st, msgs));
     EXPECT_EQ(st.FileLines, c.after);
-    EXPECT_EQ(st.CurrentRow, 1);
+    EXPECT_EQ(st.row, 1);
     EXPECT_TRUE(st.changed);
     if (c.losing > 0) {
         ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -167,7 +167,7 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
     RecordingMessages msgs;
     TakenState st;
     st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
-    st.CurrentRow = 1;
+    st.row = 1;
     const Lines before = st.FileLines.toStrings();
     EXPECT_FALSE(itemOrderSaveInto({"02 : B", "01 : A"}, 2, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
@@ -208,12 +208,12 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
         RecordingMessages msgs;
         TakenState st;
         st.FileLines = {"A,B", "1,2"};
-        st.CurrentRow = 1;
+        st.row = 1;
         msgs.answers = {MsgAnswer::Yes};
         EXPECT_TRUE(firstItemSaveInto(2, kind, st, msgs));
         const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
         EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
-        EXPECT_EQ(st.CurrentRow, 1);
+        EXPECT_EQ(st.row, 1);
         EXPECT_TRUE(st.changed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
         EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? texts::kAddItemsQuestion
@@ -256,7 +256,7 @@ TEST(ItemOrder, FirstItemRefusals)
         msgs.answers.assign(c.answers.begin(), c.answers.end());
         TakenState st;
         st.FileLines = c.lines;
-        st.CurrentRow = 0;
+        st.row = 0;
         EXPECT_FALSE(firstItemSaveInto(c.entryCount, FirstItem::Empty, st, msgs));
         EXPECT_TRUE(st.FileLines == c.lines);
         EXPECT_FALSE(st.changed);

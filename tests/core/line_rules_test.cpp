@@ -13,15 +13,15 @@
 
 namespace {
 
-// The line order window's save and cancel on line st.CurrentRow, their result taken into st as
+// The line order window's save and cancel on line st.row, their result taken into st as
 // the main window takes a window's: the lines, the current line and whether the document
 // changed.
 bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
-    st.CurrentRow = static_cast<std::int16_t>(edit.row);
+    st.row = edit.row;
     st.changed = edit.lines.has_value();
     if (edit.lines)
         st.FileLines = *edit.lines;

@@ -73,7 +73,7 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
     });
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
     EXPECT_TRUE(changed());
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
     EXPECT_EQ(gridView()->gridModel().cell(0, 1), "C");
     EXPECT_EQ(gridView()->gridModel().cell(2, 3), "2");
@@ -105,7 +105,7 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
     });
     // Item 3 of every line; the one-item line gets an empty item.
     EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
 }
 
 TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
@@ -117,7 +117,7 @@ TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
         click(win, "BtnCancel");
     });
     EXPECT_FALSE(changed());
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
 }
 
 TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
@@ -280,7 +280,7 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
         click(win, "BtnAdd");
     });
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
     EXPECT_EQ(w->selectedLine(), 1);
 
     launch(0, [&](ItemSettingsWindow &win) {

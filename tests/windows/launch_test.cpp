@@ -123,7 +123,7 @@ TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
         editable = !recordField(r, "Edit01")->isReadOnly();
     });
     QTest::keyClick(gridView(), Qt::Key_Return);
-    EXPECT_EQ(w->state().CurrentRow, 4);
+    EXPECT_EQ(w->lastCommandRow(), 4);
     EXPECT_EQ(shownText, "4");
     EXPECT_EQ(mode, "閲覧モード");
     EXPECT_FALSE(editable);
@@ -142,7 +142,7 @@ TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
         QTest::mouseClick(recordButton(r, "BtnCancel"), Qt::LeftButton);
     });
     QTest::keyClick(list(), Qt::Key_Return);
-    EXPECT_EQ(w->state().CurrentRow, 9);
+    EXPECT_EQ(w->lastCommandRow(), 9);
     EXPECT_EQ(w->selectedLine(), 9);
     EXPECT_EQ(gridView()->currentGridRow(), 10);
     EXPECT_FALSE(w->lastCommandChanged());
@@ -214,7 +214,7 @@ TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        list()->visualRect(list()->model()->index(1, 0)).center());
     EXPECT_TRUE(shown);
-    EXPECT_EQ(w->state().CurrentRow, 1);
+    EXPECT_EQ(w->lastCommandRow(), 1);
 }
 
 // A restructuring window seen only through the launch's interface: its run() stands in for

@@ -104,7 +104,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(changed());
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid, and the header it replaced is its second row.
@@ -164,7 +164,7 @@ TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
         click(win, "BtnSave");
     });
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
-    EXPECT_EQ(st().CurrentRow, 5);
+    EXPECT_EQ(lastRow(), 5);
     EXPECT_EQ(w->selectedLine(), 5);
     // Everything the window did is one step of the history.
     action("MenuUndo")->trigger();
@@ -283,7 +283,7 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
                 click(win, "BtnCancel");
             }
         });
-        EXPECT_EQ(st().CurrentRow, c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
+        EXPECT_EQ(lastRow(), c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
         EXPECT_EQ(w->selectedLine(), c.after);
         EXPECT_FALSE(changed());
         EXPECT_EQ(st().FileLines, numbered(10));
@@ -398,7 +398,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "3,4", ",", "1,2"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
 }
 
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
@@ -461,7 +461,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_TRUE(st().FileLines.empty());
-    EXPECT_EQ(st().CurrentRow, -1);
+    EXPECT_EQ(lastRow(), -1);
     EXPECT_FALSE(changed());
 
     // The next document opens with every button back.

@@ -78,7 +78,7 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_TRUE(listFocused);
         EXPECT_EQ(shownLine, "a");
         EXPECT_EQ(st().FileLines, c.expected);
-        EXPECT_EQ(st().CurrentRow, c.current);
+        EXPECT_EQ(lastRow(), c.current);
         EXPECT_TRUE(changed());
         EXPECT_EQ(st().FileName, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
@@ -295,7 +295,7 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
                                   texts::kInputLineTooLong, texts::kInputLineCountFull}));
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(changed());
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(st().FileName, "/d/doc.csv");
 }
 
@@ -322,7 +322,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kLineCountFull});
         EXPECT_EQ(st().FileLines.size(), 9000u);
         EXPECT_FALSE(changed());
-        EXPECT_EQ(st().CurrentRow, 17);
+        EXPECT_EQ(lastRow(), 17);
         EXPECT_EQ(w->selectedLine(), 17);
     }
     // 1000 lines fit.
@@ -368,7 +368,7 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
     merge(1, [&](MergeWindow &d) { QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(changed());
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
 
     // A file loaded in an earlier opening is gone at the next one.
     merge(1, [&](MergeWindow &d) {
@@ -396,7 +396,7 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
     });
     action("MenuInport")->trigger();
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
 }
 

@@ -54,7 +54,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     EXPECT_EQ(firstShown, "A,B");
     EXPECT_EQ(st().FileLines,
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
-    EXPECT_EQ(st().CurrentRow, 2);
+    EXPECT_EQ(lastRow(), 2);
     EXPECT_TRUE(changed());
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
     EXPECT_EQ(w->selectedLine(), 2);
@@ -63,7 +63,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
         QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
     });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
     EXPECT_EQ(st().FileLines, before);
     EXPECT_FALSE(changed());
-    EXPECT_EQ(st().CurrentRow, 3);
+    EXPECT_EQ(lastRow(), 3);
     EXPECT_EQ(w->selectedLine(), 3);
 }
 
@@ -169,7 +169,7 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     convert(0, [&](QuoteWindow &d) { QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
     EXPECT_FALSE(changed());
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
 }
 
 } // namespace

@@ -188,15 +188,15 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
         EXPECT_EQ(field(1), "h1");
 
         QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 0);
+        EXPECT_EQ(w.shownRow(), 0);
         EXPECT_EQ(field(1), "h1");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     0")));
 
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_EQ(field(2), "d");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     });
@@ -209,18 +209,18 @@ TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
     st.FileLines = {"h1,h2", "a,b", "c,d"};
     open(Mode::Edit, 1, [&] {
         QTest::keyClick(edit(1), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_EQ(field(1), "c");
         EXPECT_FALSE(edit(1)->isReadOnly());
         EXPECT_EQ(modeLabel()->text(), u(kEditMode));
 
         QTest::keyClick(edit(2), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
-        EXPECT_EQ(st.CurrentRow, 1);
+        EXPECT_EQ(w.shownRow(), 1);
         EXPECT_EQ(field(1), "a");
         EXPECT_EQ(field(2), "b");
 
         QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown, Qt::AltModifier);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     EXPECT_EQ(st.FileLines[1], "a,b");
     EXPECT_EQ(st.FileLines[2], "c,d");
@@ -271,7 +271,7 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
                 QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
             else
                 QTest::keyClick(edit(2), how == "pagedown" ? Qt::Key_PageDown : Qt::Key_PageUp);
-            EXPECT_EQ(st.CurrentRow, c.row);
+            EXPECT_EQ(w.shownRow(), c.row);
             EXPECT_TRUE(w.isVisible());
             // ｷｬﾝｾﾙ keeps the typed text where it was; a move shows the line moved to.
             const std::string shown = st.FileLines[static_cast<std::size_t>(c.row)];
@@ -292,11 +292,11 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
     open(Mode::Edit, 1, [&] {
         retype(2, "b");
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     open(Mode::View, 1, [&] {
         QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -673,7 +673,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     open(Mode::Edit, 1, [&] {
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_TRUE(st.LoadError);
         EXPECT_EQ(field(1), "a");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
@@ -697,7 +697,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
 
         // A good line clears the refusal.
         QTest::keyClick(edit(1), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 3);
+        EXPECT_EQ(w.shownRow(), 3);
         EXPECT_FALSE(w.rejectedLineShown());
         retype(2, "D");
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
