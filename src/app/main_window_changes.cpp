@@ -142,7 +142,8 @@ void MainWindow::openWorkList(WorkListWindow *window)
 {
     if (!window)
         return;
-    openChangingWindow(*window, [window](int row) { return window->run(row); });
+    openChangingWindow(*window,
+                       [this, window](int row) { return window->run(m_doc.lines(), row); });
 }
 
 void MainWindow::startHistory()

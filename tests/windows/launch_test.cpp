@@ -223,7 +223,7 @@ struct ScriptedWindow : LineOrderWindow {
     int calls = 0;
     int sawRow = -99;
     ScriptedWindow(DocumentState &s, Platform &pf) : LineOrderWindow(s, pf) {}
-    DocumentEdit run(int row) override
+    DocumentEdit run(const TextLines &, int row) override
     {
         ++calls;
         sawRow = row;
