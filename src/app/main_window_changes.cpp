@@ -228,7 +228,7 @@ void MainWindow::sortDocument()
     openChangingWindow(*w, [this, w](int row) {
         WindowResult result;
         result.row = row;
-        const std::optional<SortRequest> request = w->run();
+        const std::optional<SortRequest> request = w->run(m_doc.lines());
         if (!request)
             return result;
         // The line that was current is current at its new place; a sort that moves no line
