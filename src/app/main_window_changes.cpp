@@ -96,7 +96,7 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
                               ? cell.column() + 1
                               : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
-    const bool shown = w->run(row, mode, focusItem);
+    const bool shown = w->run(m_doc, row, mode, focusItem);
     w->setWriteHandler(nullptr);
     if (!shown)
         return;

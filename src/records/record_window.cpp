@@ -74,8 +74,9 @@ RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QW
     m_baseCaption = windowTitle().toStdString();
 }
 
-bool RecordWindow::run(int row, Mode mode, int focusItem)
+bool RecordWindow::run(const Document &document, int row, Mode mode, int focusItem)
 {
+    m_document = &document;
     const bool editing = mode == Mode::Edit;
     m_sheet->modeLabel()->setText(QString::fromUtf8(editing ? kEditMode : kViewMode));
     m_btnEdit->setEnabled(!editing);
@@ -107,7 +108,7 @@ bool RecordWindow::run(int row, Mode mode, int focusItem)
 bool RecordWindow::fillTitles()
 {
     TitleLengths shown{};
-    if (!fillTitleTable(m_st, m_pf.messages, &shown))
+    if (!fillTitleTable(m_document->lines(), m_st, m_pf.messages, &shown))
         return false;
     for (int k = 1; k <= kSlots; ++k) {
         const std::string_view title = m_st.TitleKoumoku[k];
@@ -120,7 +121,7 @@ bool RecordWindow::fillItems()
 {
     // The fields now show the record of line m_row, or, after a refusal, still the former
     // one while m_row names the refused line.
-    m_rejectedLine = !fillItemTable(m_st, m_row, m_pf.messages);
+    m_rejectedLine = !fillItemTable(m_document->lines(), m_st, m_row, m_pf.messages);
     if (m_rejectedLine)
         return false;
     // Every field gets its text as bytes, so that what the user leaves alone goes back into
@@ -150,14 +151,14 @@ void RecordWindow::showUsedSlots()
 void RecordWindow::setPositionCaption()
 {
     setWindowTitle(QString::fromStdString(m_baseCaption) + QStringLiteral("    ")
-                   + displayPath(m_st.FileName) + QStringLiteral("    ")
+                   + displayPath(m_document->path()) + QStringLiteral("    ")
                    + QStringLiteral("現在位置") + QStringLiteral(" : ")
                    + QString::asprintf("%5d", m_row));
 }
 
 void RecordWindow::moveTo(int row)
 {
-    const int last = static_cast<int>(m_st.FileLines.size()) - 1;
+    const int last = static_cast<int>(m_document->lines().size()) - 1;
     if (row > last)
         row = last;
     if (row < 0)
@@ -306,7 +307,7 @@ bool RecordWindow::writeRecord()
         warnRejectedLine(row);
         return false;
     }
-    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= m_document->lines().size())
         return false;
 
     // The fields are joined with bare commas: a field must not hold a separator of its own,

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/document.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "ui/modal_window.h"
@@ -22,9 +23,9 @@ class ZoomWindow;
 // editing, hands each edited record to its write handler as one line of the document and
 // opens the zoom window on one field.
 //
-// Reads FileLines (the header and the line shown), FileName (the caption),
-// KoumokuCount and EditKoumoku (what the fields were filled from), and ConfirmDialogs (Esc).
-// Writes LoadError, TitleKoumoku, EditKoumoku and
+// Reads the lines (the header and the line shown) and the file name (the caption) of the
+// document handed to run(), and of DocumentState KoumokuCount and EditKoumoku (what the fields
+// were filled from) and ConfirmDialogs (Esc). Writes LoadError, TitleKoumoku, EditKoumoku and
 // KoumokuCount (filled from the header and the line). Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
@@ -33,12 +34,12 @@ public:
 
     RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
-    // Shows line row in the mode given and returns once the window has closed; the caller
-    // placed it first and catches up with the document afterwards. False, with LoadError set
+    // Shows line row of document in the mode given and returns once the window has closed; the
+    // caller placed it first and catches up with the document afterwards. False, with LoadError set
     // and nothing shown, when the header or the line fails the line check. The window opens
     // with the focus on 後項 in view mode; in edit mode on the field of item focusItem (from
     // 1; field 01 when the line has no such item), scrolled into view.
-    bool run(int row, Mode mode, int focusItem = 1);
+    bool run(const Document &document, int row, Mode mode, int focusItem = 1);
 
     // True while the line shown is one that failed the line check after a move: the fields
     // still show the former record, so a save is refused until a good line is shown.
@@ -126,7 +127,8 @@ private:
     QPushButton *m_btnSave = nullptr;
     // The window's designed caption, the head of its position caption.
     std::string m_baseCaption;
-    // The line shown, from run() and each move.
+    // The document handed to run() and its line shown, from run() and each move.
+    const Document *m_document = nullptr;
     int m_row = 0;
     bool m_rejectedLine = false;
     // What takes the focus when the window is shown: a field or a button.

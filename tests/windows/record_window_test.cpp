@@ -42,6 +42,8 @@ protected:
     Platform pf = fp.platform();
     ZoomWindow zoom{st, pf};
     RecordWindow w{st, pf, zoom};
+    // The document the window is handed, over the lines and the file name of st.
+    Document doc{st.FileLines, st.FileName};
     // A record was saved into the lines in this opening.
     bool changed = false;
 
@@ -67,7 +69,7 @@ protected:
         });
         // Nothing is saved yet in this opening.
         changed = false;
-        EXPECT_TRUE(w.run(row, mode));
+        EXPECT_TRUE(w.run(doc, row, mode));
         EXPECT_TRUE(shown);
     }
 
@@ -161,7 +163,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     // A refused line shows no window: the fake platform fails the test on any showing
     // it was given no script for.
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(w.run(2, Mode::View));
+    EXPECT_FALSE(w.run(doc, 2, Mode::View));
     EXPECT_TRUE(st.LoadError);
     EXPECT_EQ(st.KoumokuCount, 32);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -175,7 +177,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     st.FileLines[0] = line(33);
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(w.run(1, Mode::View));
+    EXPECT_FALSE(w.run(doc, 1, Mode::View));
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   0 行目の項目の数が，33 以上です。", 0), 0u);
     EXPECT_EQ(fp.modal.shownTitles.size(), 1u);
