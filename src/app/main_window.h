@@ -41,8 +41,7 @@ class WorkListWindow;
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
-// - reads FileLines, FileName, CreateSaved (after the new-file window closed),
-//   ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
+// - reads FileLines, FileName, ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
 //   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
 //   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
 //   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
@@ -51,9 +50,10 @@ class WorkListWindow;
 //   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
 //   (PosLeft, PosTop, PosWidth, PosHeight).
 // The document (Document: the lines, their file, the history, the modified mark) is bound to
-// FileLines and FileName; the main window changes them through it. A window that changes the
-// document returns what it did (a DocumentEdit, the sort window its SortRequest, the record
-// window each edited line), which applyWindowResult applies in one place.
+// FileLines and FileName; the main window changes them through it and hands each window the
+// lines it shows at its opening. A window that changes the document returns what it did (a
+// DocumentEdit, the sort window its SortRequest, the record window each edited line, the
+// new-file window the file it wrote), which the main window applies to the document.
 // Its SettingsFile reads the settings and the remembered widths into the state at start and
 // writes them back at exit.
 class MainWindow : public QMainWindow {

@@ -301,13 +301,15 @@ void MainWindow::createNewFile()
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
-    w->run();
+    const std::optional<NewFile> written = w->run();
     // A new file written is the window's change of the document.
+    m_st.CreateSaved = written.has_value();
     m_lastCommandChanged = m_st.CreateSaved;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
-        m_doc.takeNewFile(m_pf.files.stamp(m_st.FileName));
+        m_doc.takeNewFile(written->path, TextLines{written->header},
+                          m_pf.files.stamp(written->path));
         m_st.LineEnds = m_doc.lineEnd();
         startHistory();
         dropJournal();

@@ -52,6 +52,8 @@ public:
     // The document was just written as a new file (with CR LF line ends) at path(): the
     // history starts again from it, nothing is unsaved.
     void takeNewFile(std::optional<FileStamp> stamp);
+    // The new file written at path with lines becomes the document, as above.
+    void takeNewFile(const std::string &path, TextLines lines, std::optional<FileStamp> stamp);
     // The document was just written over its own file, whose stamp is now stamp: nothing is
     // unsaved, and its last line has a line end unless it is the one that had none.
     void markSaved(std::optional<FileStamp> stamp);
