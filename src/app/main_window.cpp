@@ -296,5 +296,5 @@ void MainWindow::writeSettingsAtExit()
         widths = m_grid->columnWidths();
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    m_settingsFile.writeAtExit(widths);
+    m_settingsFile.writeAtExit(m_doc.path(), widths);
 }
