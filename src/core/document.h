@@ -23,9 +23,9 @@ struct DocumentEdit {
 // its lines, whether its last line had an end, whether the load dropped bytes of it), the
 // history of its changes for undo and redo, and whether it differs from its file.
 //
-// The lines and the path are stored where the working windows read them (the shared
-// DocumentState's FileLines and FileName) and are bound here at construction; every change
-// of them the program records goes through this class.
+// The lines and the path are stored in the shared DocumentState (FileLines and FileName) and
+// are bound here at construction; the windows are handed them at their opening, and every
+// change of them the program records goes through this class.
 //
 // Listeners hear of each change as the history makes it (a step recorded, undone or redone)
 // and of each setting of the modified mark.

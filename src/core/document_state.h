@@ -19,8 +19,8 @@ struct DocumentState {
     static constexpr int kResumeSlots = 32;
     static constexpr int kFindHistory = 3;
 
-    // The document's lines and file name, which the main window's Document changes; the
-    // windows read them.
+    // The document's lines and file name, which the main window's Document changes and hands
+    // to each window at its opening.
     TextLines FileLines;
     std::string FileName;
     bool CreateSaved = false;
