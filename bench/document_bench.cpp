@@ -551,7 +551,7 @@ void workingWindowSave(benchmark::State &state, Window &win, const char *path, i
         (win.w.get()->*command)(); // timed from the save on
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (!win.w->state().Changed || !win.fp.modal.scripts.empty())
+        if (!win.w->lastCommandChanged() || !win.fp.modal.scripts.empty())
             state.SkipWithError("the window did not save");
         if (painted.paints == 0)
             state.SkipWithError("the list was not drawn");
@@ -799,7 +799,7 @@ void BM_WithWaits_LineOrderSaveShown(benchmark::State &state)
         QCoreApplication::processEvents();
         QGuiApplication::sync();
         state.PauseTiming();
-        if (!win.w->state().Changed || painted.paints == 0)
+        if (!win.w->lastCommandChanged() || painted.paints == 0)
             state.SkipWithError("the save was not shown");
         state.ResumeTiming();
     }

@@ -185,7 +185,7 @@ void BM_MergeWindow(benchmark::State &state)
         state.PauseTiming();
         st.FileLines = doc5000();
         state.ResumeTiming();
-        const DocumentEdit merged = window.run(2500);
+        const DocumentEdit merged = window.run(st.FileLines, 2500);
         if (!merged.lines || merged.lines->size() != 10000)
             state.SkipWithError("the merge is not complete");
     }
@@ -229,7 +229,7 @@ void BM_QuoteWindow(benchmark::State &state)
         state.PauseTiming();
         st.FileLines = doc10000();
         state.ResumeTiming();
-        if (!window.run(0).lines)
+        if (!window.run(st.FileLines, 0).lines)
             state.SkipWithError("the conversion was refused");
     }
 }

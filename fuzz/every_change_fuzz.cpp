@@ -141,17 +141,14 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
     if (!lineHoldsFields(joined, fields, static_cast<int>(row), msgs, st.LineEnds))
         return false;
     st.FileLines[row] = joined;
-    st.Changed = true;
     return true;
 }
 
 // A window's result taken into st as the main window takes it.
 bool take(DocumentState &st, bool saved, const DocumentEdit &edit)
 {
-    if (edit.lines) {
+    if (edit.lines)
         st.FileLines = *edit.lines;
-        st.Changed = true;
-    }
     return saved;
 }
 
@@ -269,7 +266,6 @@ bool mergeOther(DocumentState &st, Params &p, Messages &msgs, std::string_view i
     if (!mergeLines(st.FileLines, other, current,
                     (p.next() & 1) ? MergeSide::AfterCurrent : MergeSide::BeforeCurrent, msgs))
         return false;
-    st.Changed = true;
     return true;
 }
 
@@ -280,7 +276,6 @@ bool convert(DocumentState &st, Params &p, Messages &msgs)
                        msgs))
         return false;
     st.FileLines = std::move(out);
-    st.Changed = true;
     return true;
 }
 
@@ -299,7 +294,6 @@ bool newFile(DocumentState &st, Params &p, Messages &msgs)
         return false;
     st.FileLines = TextLines{line};
     st.LineEnds = LineEnd::CrLf;
-    st.Changed = true;
     return true;
 }
 
@@ -315,7 +309,6 @@ bool sortDocument(DocumentState &st, Params &p)
             {1 + b % 33, (b & 0x40) != 0, (b & 0x80) ? SortCompare::Number : SortCompare::Text});
     }
     st.FileLines = sortLines(st.FileLines, request);
-    st.Changed = true;
     return true;
 }
 
@@ -333,7 +326,6 @@ bool replaceText(DocumentState &st, Params &p)
     if (r.outcome != ReplaceResult::Outcome::Replaced)
         return false;
     st.FileLines = std::move(r.replaced);
-    st.Changed = true;
     return true;
 }
 
@@ -373,7 +365,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const TextLines before = st.FileLines;
         const LineEnd endsBefore = st.LineEnds;
         Answers msgs(answer);
-        st.Changed = false;
         bool taken = false;
         switch (data[2 + c] % 10) {
         case 0:

@@ -171,15 +171,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     DocumentState st;
     st.FileLines = TextLines(doc);
-    st.CurrentRow = static_cast<std::int16_t>(row);
     KeptMessages msgs(answer);
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = static_cast<int>(row);
     const bool saved = itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs);
-    if (edit.lines) {
+    const bool changed = edit.lines.has_value();
+    if (changed)
         st.FileLines = *edit.lines;
-        st.Changed = true;
-    }
     const std::vector<std::string> after = st.FileLines.toStrings();
     FUZZ_CHECK(edit.row == static_cast<int>(row));
 
@@ -195,10 +193,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (saved && !unchangedOrder) {
         FUZZ_CHECK(after == expected.lines);
-        FUZZ_CHECK(st.Changed);
+        FUZZ_CHECK(changed);
     } else {
         FUZZ_CHECK(after == doc); // nothing saved: every line as it was
-        FUZZ_CHECK(!st.Changed);
+        FUZZ_CHECK(!changed);
     }
     return 0;
 }

@@ -76,7 +76,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     m_grid->setCurrentGridRow(1);
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
-    m_st.Changed = false;
+    m_lastCommandChanged = false;
     m_st.FileLines.clear();
     setDocumentCommands(false);
     startHistory();
@@ -296,5 +296,5 @@ void MainWindow::writeSettingsAtExit()
         widths = m_grid->columnWidths();
     m_st.FileLines.clear();
     recordPlacement(m_st, kWinMain, *this);
-    m_settingsFile.writeAtExit(widths);
+    m_settingsFile.writeAtExit(m_doc.path(), widths);
 }

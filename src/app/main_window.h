@@ -45,19 +45,19 @@ class WorkListWindow;
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
-// - reads FileLines, FileName, Changed and CreateSaved (after the new-file window closed),
-//   ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
+// - reads FileLines, FileName, ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
 //   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
 //   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
 //   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
-// - writes FileLines, FileName, CurrentRow, Changed, CreateSaved, LineEnds, MainCaption,
+// - writes FileLines, FileName, CreateSaved, LineEnds, MainCaption,
 //   HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText, FindHistory,
 //   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
 //   (PosLeft, PosTop, PosWidth, PosHeight).
 // The document (Document: the lines, their file, the history, the modified mark) is bound to
-// FileLines and FileName; the main window changes them through it. A window that changes the
-// document returns what it did (a DocumentEdit, the sort window its SortRequest, the record
-// window each edited line), which applyWindowResult applies in one place.
+// FileLines and FileName; the main window changes them through it and hands each window the
+// lines it shows at its opening. A window that changes the document returns what it did (a
+// DocumentEdit, the sort window its SortRequest, the record window each edited line, the
+// new-file window the file it wrote), which the main window applies to the document.
 // Its SettingsFile reads the settings and the remembered widths into the state at start and
 // writes them back at exit.
 class MainWindow : public QMainWindow {
@@ -84,6 +84,12 @@ public:
     // The document holds changes its file does not; the caption shows a mark after the file
     // name while it does.
     bool isModified() const { return m_doc.isModified(); }
+    // The last window that may change the document (record, line order, item settings, new
+    // file, merge, quote, sort) changed it when it closed.
+    bool lastCommandChanged() const { return m_lastCommandChanged; }
+    // The line the commands act on as the last window, undo, redo or cell edit left it (-1:
+    // none).
+    int lastCommandRow() const { return m_lastCommandRow; }
     // The desktop session is ending. With unsaved changes and leave to ask, asks whether to
     // save them; false when the user keeps the program running (ｷｬﾝｾﾙ, or a save that failed).
     bool allowSessionEnd(bool mayAsk);
@@ -365,6 +371,8 @@ private:
     // The user has already said what becomes of the unsaved changes of a closing program
     // (at the end of the desktop session): its close does not ask again.
     bool m_closeSettled = false;
+    bool m_lastCommandChanged = false;
+    int m_lastCommandRow = 0;
     // The document, over the lines and the file name of m_st.
     Document m_doc{m_st.FileLines, m_st.FileName};
     // The cell whose byte field is open: its line (from 0) and item (from 1), and the bytes

@@ -148,7 +148,7 @@ void MainWindow::writeCellLine(int row, const std::string &line)
     const EditHistory::Place place{row, true};
     TextLines after = m_doc.lines();
     after[static_cast<std::size_t>(row)] = line;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_lastCommandRow = row;
     // Without the memory for its undo step the line stays as it was, and the user is told.
     if (!applyToDocument(std::move(after), place, place))
         return;

@@ -43,8 +43,7 @@ bool MainWindow::applyToDocument(TextLines after, EditHistory::Place at, EditHis
 void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
 {
     const bool changed = result.lines.has_value();
-    // Whether the last window changed the document, as the state tells it.
-    m_st.Changed = changed;
+    m_lastCommandChanged = changed;
     int row = result.row;
     if (changed) {
         // Refused for want of memory, the document and its line are those of the opening.
@@ -56,7 +55,7 @@ void MainWindow::applyWindowResult(WindowResult result, EditHistory::Place at)
         m_doc.markFromHistory();
         refillList();
     }
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_lastCommandRow = row;
     selectLine(row);
     if (changed)
         refillGrid();
@@ -97,7 +96,7 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
                               ? cell.column() + 1
                               : 1;
     // A line the record window refuses to show leaves the document and the views as they are.
-    const bool shown = w->run(row, mode, focusItem);
+    const bool shown = w->run(m_doc, row, mode, focusItem);
     w->setWriteHandler(nullptr);
     if (!shown)
         return;
@@ -125,14 +124,14 @@ void MainWindow::openChangingWindow(ModalWindow &window,
     window.place();
     const EditHistory::Place at = currentPlace();
     const int row = selectedLine();
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
-    m_st.Changed = false;
+    m_lastCommandRow = row;
+    m_lastCommandChanged = false;
     WindowResult result;
     try {
         result = run(row);
     } catch (const std::bad_alloc &) {
         // The window could not be made ready (its copy of the lines): nothing changed.
-        m_st.Changed = false;
+        m_lastCommandChanged = false;
         m_pf.messages.show(MsgKind::Warning, kOutOfMemory, MsgButtons::Abort);
         return;
     }
@@ -143,7 +142,8 @@ void MainWindow::openWorkList(WorkListWindow *window)
 {
     if (!window)
         return;
-    openChangingWindow(*window, [window](int row) { return window->run(row); });
+    openChangingWindow(*window,
+                       [this, window](int row) { return window->run(m_doc.lines(), row); });
 }
 
 void MainWindow::startHistory()
@@ -185,7 +185,7 @@ void MainWindow::redo()
 void MainWindow::showRestored(EditHistory::Place place)
 {
     refreshUndoCommands();
-    m_st.CurrentRow = static_cast<std::int16_t>(place.row);
+    m_lastCommandRow = place.row;
     // Refilled and selected as after a window that changed the document.
     refillList();
     selectLine(place.row);
@@ -228,7 +228,7 @@ void MainWindow::sortDocument()
     openChangingWindow(*w, [this, w](int row) {
         WindowResult result;
         result.row = row;
-        const std::optional<SortRequest> request = w->run();
+        const std::optional<SortRequest> request = w->run(m_doc.lines());
         if (!request)
             return result;
         // The line that was current is current at its new place; a sort that moves no line
@@ -301,20 +301,22 @@ void MainWindow::createNewFile()
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
-    w->run();
+    const std::optional<NewFile> written = w->run();
     // A new file written is the window's change of the document.
-    m_st.Changed = m_st.CreateSaved;
+    m_st.CreateSaved = written.has_value();
+    m_lastCommandChanged = m_st.CreateSaved;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
     if (m_st.CreateSaved) {
-        m_doc.takeNewFile(m_pf.files.stamp(m_st.FileName));
+        m_doc.takeNewFile(written->path, TextLines{written->header},
+                          m_pf.files.stamp(written->path));
         m_st.LineEnds = m_doc.lineEnd();
         startHistory();
         dropJournal();
         bindJournal();
         setDocumentCommands(true);
     }
-    if (m_st.Changed)
+    if (m_lastCommandChanged)
         refillList();
     if (m_st.CreateSaved) {
         selectLine(0);

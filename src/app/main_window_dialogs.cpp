@@ -197,7 +197,7 @@ void MainWindow::findList()
     list->place();
     list->setChooseListener([this](int line) { showFoundLine(line); });
     list->setSelectedRowSource([this] { return selectedRowOnScreen(); });
-    if (!list->run())
+    if (!list->run(m_doc))
         m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
 }
 

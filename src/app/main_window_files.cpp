@@ -86,7 +86,7 @@ void MainWindow::showLoadedDocument()
     m_st.GridLoaded = false;
     m_st.GridWidthResumed = false;
     m_grid->setCurrentGridRow(1);
-    m_st.Changed = false;
+    m_lastCommandChanged = false;
     startHistory();
     refillList();
     setDocumentCommands(true);

@@ -201,5 +201,5 @@ void MainWindow::rememberGridWidths()
         || !m_st.GridDisp || m_st.FileName.empty())
         return;
     dropFittedWidths();
-    m_settingsFile.rememberWidths(m_grid->columnWidths());
+    m_settingsFile.rememberWidths(m_doc.path(), m_grid->columnWidths());
 }

@@ -34,6 +34,13 @@ void Document::takeNewFile(std::optional<FileStamp> stamp)
     m_history.reset();
 }
 
+void Document::takeNewFile(const std::string &path, TextLines lines, std::optional<FileStamp> stamp)
+{
+    m_lines = std::move(lines);
+    m_path = path;
+    takeNewFile(std::move(stamp));
+}
+
 void Document::markSaved(std::optional<FileStamp> stamp)
 {
     // The file holds nothing more than the document, and nothing less.

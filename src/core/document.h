@@ -23,9 +23,9 @@ struct DocumentEdit {
 // its lines, whether its last line had an end, whether the load dropped bytes of it), the
 // history of its changes for undo and redo, and whether it differs from its file.
 //
-// The lines and the path are stored where the working windows read them (the shared
-// DocumentState's FileLines and FileName) and are bound here at construction; every change
-// of them the program records goes through this class.
+// The lines and the path are stored in the shared DocumentState (FileLines and FileName) and
+// are bound here at construction; the windows are handed them at their opening, and every
+// change of them the program records goes through this class.
 //
 // Listeners hear of each change as the history makes it (a step recorded, undone or redone)
 // and of each setting of the modified mark.
@@ -52,6 +52,8 @@ public:
     // The document was just written as a new file (with CR LF line ends) at path(): the
     // history starts again from it, nothing is unsaved.
     void takeNewFile(std::optional<FileStamp> stamp);
+    // The new file written at path with lines becomes the document, as above.
+    void takeNewFile(const std::string &path, TextLines lines, std::optional<FileStamp> stamp);
     // The document was just written over its own file, whose stamp is now stamp: nothing is
     // unsaved, and its last line has a line end unless it is the one that had none.
     void markSaved(std::optional<FileStamp> stamp);

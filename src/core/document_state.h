@@ -19,16 +19,10 @@ struct DocumentState {
     static constexpr int kResumeSlots = 32;
     static constexpr int kFindHistory = 3;
 
-    // The document's lines and file name, which the main window's Document changes; the
-    // windows read them.
+    // The document's lines and file name, which the main window's Document changes and hands
+    // to each window at its opening.
     TextLines FileLines;
     std::string FileName;
-    // The line the main window's commands act on, written by the main window at each window's
-    // opening and after it; the record window keeps the line it shows here.
-    std::int16_t CurrentRow = 0;
-    // The last window opened changed the document: set by the main window from the window's
-    // result (no window writes it).
-    bool Changed = false;
     bool CreateSaved = false;
     bool LoadError = false;
     // How the document's file ends its lines (a save writes them so), as the main window's

@@ -36,16 +36,17 @@ bool cutsThroughCharacter(std::string_view text, std::size_t n)
     return i > n;
 }
 
-bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
+bool fillTitleTable(const TextLines &lines, DocumentState &st, Messages &msgs,
+                    TitleLengths *shownBytes)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
         st.TitleKoumoku[k] = slotNumber(k);
-    if (st.FileLines.empty()) {
+    if (lines.empty()) {
         // No header to name the items by: nothing can be shown.
         st.LoadError = true;
         return false;
     }
-    const std::string_view header = std::as_const(st.FileLines)[0];
+    const std::string_view header = lines[0];
     const LineScan scan = lineCheck(header, 0, msgs);
     if (!scan.ok) {
         st.LoadError = true;
@@ -66,16 +67,15 @@ bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes)
     return true;
 }
 
-bool fillItemTable(DocumentState &st, Messages &msgs)
+bool fillItemTable(const TextLines &lines, DocumentState &st, int row, Messages &msgs)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
         st.EditKoumoku[k] = slotNumber(k);
-    const int row = st.CurrentRow;
-    if (row < 0 || static_cast<std::size_t>(row) >= st.FileLines.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= lines.size()) {
         st.LoadError = true;
         return false;
     }
-    const std::string_view line = std::as_const(st.FileLines)[static_cast<std::size_t>(row)];
+    const std::string_view line = lines[static_cast<std::size_t>(row)];
     const LineScan scan = lineCheck(line, row, msgs);
     if (!scan.ok) {
         st.LoadError = true;

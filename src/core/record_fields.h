@@ -9,8 +9,8 @@
 #include "core/document_state.h"
 #include "core/messages.h"
 
-// The record tables behind the record window's slots: TitleKoumoku from the header line,
-// EditKoumoku and KoumokuCount from line CurrentRow. Slots 1..32 start as their number
+// The record tables behind the record window's slots: TitleKoumoku from the header line of
+// lines, EditKoumoku and KoumokuCount from line row. Slots 1..32 start as their number
 // ('01 : ' .. '32 : '), which is what a slot beyond the line's items keeps.
 
 // Titles: the number followed by the first 16 bytes of the header's item. False, with
@@ -19,15 +19,16 @@
 // its title are to be shown: all, but for the lead byte of a double-byte character that the
 // 16-byte cut went through, which alone would show as a stray glyph.
 using TitleLengths = std::array<std::size_t, DocumentState::kRecordSlots + 1>;
-bool fillTitleTable(DocumentState &st, Messages &msgs, TitleLengths *shownBytes = nullptr);
+bool fillTitleTable(const TextLines &lines, DocumentState &st, Messages &msgs,
+                    TitleLengths *shownBytes = nullptr);
 
 // True when the cut of text after n bytes goes through a double-byte character: byte n-1
 // is the lead byte of a pair, counted from the text's start.
 bool cutsThroughCharacter(std::string_view text, std::size_t n);
 
-// Items: the full texts of line CurrentRow. False, with LoadError set and KoumokuCount kept,
+// Items: the full texts of line row. False, with LoadError set and KoumokuCount kept,
 // when that line does not exist or fails the line check.
-bool fillItemTable(DocumentState &st, Messages &msgs);
+bool fillItemTable(const TextLines &lines, DocumentState &st, int row, Messages &msgs);
 
 // Writing a record back: its fields are joined with commas, so the line reads back as the
 // same fields only when no field holds a separator of its own. A field with an odd number of

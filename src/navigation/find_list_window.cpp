@@ -131,12 +131,13 @@ FindListWindow::FindListWindow(DocumentState &st, Platform &pf, QWidget *parent)
 
 FindListWindow::~FindListWindow() = default;
 
-bool FindListWindow::run()
+bool FindListWindow::run(const Document &document)
 {
-    m_hits = findAllLines(m_st.FileLines, m_st.FindText, FindRule{m_st.FindFoldWidth});
+    m_document = &document;
+    m_hits = findAllLines(document.lines(), m_st.FindText, FindRule{m_st.FindFoldWidth});
     if (m_hits.empty())
         return false;
-    m_model->setHits(&m_st.FileLines, &m_hits);
+    m_model->setHits(&document.lines(), &m_hits);
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral("    ")
                    + cp932::decode(m_st.FindText) + QStringLiteral(" : ")
                    + QString::number(m_hits.size()) + QString::fromUtf8(" 行"));
@@ -186,22 +187,22 @@ void FindListWindow::chooseCurrent()
 
 void FindListWindow::saveHits()
 {
-    const std::optional<std::string> accepted = chooseSaveName(m_pf, this, kSaveTitle,
-                                                               findListSaveName(m_st.FileName));
+    const std::optional<std::string> accepted = chooseSaveName(
+        m_pf, this, kSaveTitle, findListSaveName(m_document->path()));
     if (!accepted)
         return;
     const std::string &name = *accepted;
     // The lines listed are a part of the document: written over the document's own file
     // (under any of its names) they would take the rest of it from the file.
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
-    const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
-    if (name == m_st.FileName || (target && own && target->sameFile(*own))) {
+    const std::optional<FileStamp> own = m_pf.files.stamp(m_document->path());
+    if (name == m_document->path() || (target && own && target->sameFile(*own))) {
         m_pf.messages.show(MsgKind::Warning, kOwnFile, MsgButtons::Abort);
         return;
     }
     if (!mayReplaceExisting(m_pf, name))
         return;
-    writeFileOrWarn(m_pf, name, headerAndHits(m_st.FileLines, m_hits));
+    writeFileOrWarn(m_pf, name, headerAndHits(m_document->lines(), m_hits));
 }
 
 bool FindListWindow::handleKey(QObject *watched, QKeyEvent *event)

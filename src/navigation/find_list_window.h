@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "core/document.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "ui/modal_window.h"
@@ -28,11 +29,11 @@ std::string findListSaveName(const std::string &documentPath);
 // new file; Esc and 閉じる close it, never with a question. It changes nothing in the
 // document.
 //
-// Of DocumentState it reads FileLines, FileName, FindText and FindFoldWidth; it writes
-// nothing. It opens centred across the screen, clear of the main window's selected line:
-// at the bottom of the screen when it fits below that line's row, else at the top when it
-// fits above, else shortened to the larger part; a line chosen that comes to stand under the
-// window moves the window clear of it the same way.
+// It reads the lines and the file name of the document handed to run(), and of DocumentState
+// FindText and FindFoldWidth; it writes nothing. It opens centred across the screen, clear of the
+// main window's selected line: at the bottom of the screen when it fits below that line's row, else
+// at the top when it fits above, else shortened to the larger part; a line chosen that comes to
+// stand under the window moves the window clear of it the same way.
 class FindListWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -45,9 +46,10 @@ public:
     // which the window keeps clear of.
     void setSelectedRowSource(std::function<QRect()> source) { m_selectedRow = std::move(source); }
 
-    // Finds every line and shows the window modally until it is closed. False, with nothing
-    // shown, when no line holds the text.
-    bool run();
+    // Finds every line of document and shows the window modally until it is closed. False,
+    // with nothing shown, when no line holds the text. The list shows the document's lines
+    // until the next run.
+    bool run(const Document &document);
 
     // The lines listed, in order.
     const std::vector<int> &hits() const { return m_hits; }
@@ -75,6 +77,7 @@ private:
     QSize m_wanted;
     QSize m_placed;
     std::vector<int> m_hits;
+    const Document *m_document = nullptr;
     FindListModel *m_model = nullptr;
     QListView *m_list = nullptr;
     QPushButton *m_save = nullptr;

@@ -1,5 +1,6 @@
 #include "records/new_file_window.h"
 
+#include <utility>
 #include <vector>
 
 #include <QKeyEvent>
@@ -56,12 +57,14 @@ NewFileWindow::NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent)
     setSaveQuestion({kSaveQuestion, [this] { save(); }, {}});
 }
 
-void NewFileWindow::run()
+std::optional<NewFile> NewFileWindow::run()
 {
+    m_written.reset();
     m_sheet->modeLabel()->setText(QString::fromUtf8(kCreateMode));
     fillTitles();
     clearNames();
     showModal();
+    return std::exchange(m_written, std::nullopt);
 }
 
 void NewFileWindow::fillTitles()
@@ -124,12 +127,8 @@ void NewFileWindow::save()
     if (!writeFileOrWarn(m_pf, path, {line}))
         return;
 
-    // The file on disk is the new document; the main window switches its commands and
-    // shows it when it sees CreateSaved.
-    m_st.FileLines.clear();
-    m_st.FileLines.push_back(line);
-    m_st.FileName = path;
-    m_st.CreateSaved = true;
+    // The file on disk is the new document; the main window takes it from run().
+    m_written = NewFile{path, line};
     accept();
 }
 

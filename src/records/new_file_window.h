@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/document_state.h"
@@ -11,17 +12,24 @@ class QKeyEvent;
 class QPushButton;
 
 // The new-file window: up to 64 item names become the header line of a new file, which is
-// written at once and becomes the document. The main window reads CreateSaved afterwards.
+// written at once and becomes the document. The main window takes the file written from
+// run().
 //
-// Reads ConfirmDialogs (Esc). Writes, once the file is written, FileLines (the header
-// line alone), FileName and CreateSaved (set). Its placement slot is kWinCreate.
+// Reads ConfirmDialogs (Esc). Its placement slot is kWinCreate.
+struct NewFile {
+    std::string path;
+    // The header line, the file's only line.
+    std::string header;
+};
+
 class NewFileWindow : public ModalWindow {
     Q_OBJECT
 public:
     NewFileWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // Opens the window with every name empty and returns once it has closed.
-    void run();
+    // Opens the window with every name empty and returns once it has closed: the file
+    // written, nothing when none was.
+    std::optional<NewFile> run();
 
 protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
@@ -41,4 +49,5 @@ private:
     FieldSheet *m_sheet = nullptr;
     QPushButton *m_btnCancel = nullptr; // Button1
     QPushButton *m_btnSave = nullptr;   // Button2
+    std::optional<NewFile> m_written;
 };

@@ -74,8 +74,9 @@ RecordWindow::RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QW
     m_baseCaption = windowTitle().toStdString();
 }
 
-bool RecordWindow::run(int row, Mode mode, int focusItem)
+bool RecordWindow::run(const Document &document, int row, Mode mode, int focusItem)
 {
+    m_document = &document;
     const bool editing = mode == Mode::Edit;
     m_sheet->modeLabel()->setText(QString::fromUtf8(editing ? kEditMode : kViewMode));
     m_btnEdit->setEnabled(!editing);
@@ -85,7 +86,7 @@ bool RecordWindow::run(int row, Mode mode, int focusItem)
     m_st.LoadError = false;
     if (!fillTitles())
         return false;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_row = row;
     if (!fillItems())
         return false;
     if (editing)
@@ -107,7 +108,7 @@ bool RecordWindow::run(int row, Mode mode, int focusItem)
 bool RecordWindow::fillTitles()
 {
     TitleLengths shown{};
-    if (!fillTitleTable(m_st, m_pf.messages, &shown))
+    if (!fillTitleTable(m_document->lines(), m_st, m_pf.messages, &shown))
         return false;
     for (int k = 1; k <= kSlots; ++k) {
         const std::string_view title = m_st.TitleKoumoku[k];
@@ -118,9 +119,9 @@ bool RecordWindow::fillTitles()
 
 bool RecordWindow::fillItems()
 {
-    // The fields now show the record CurrentRow names, or, after a refusal, still the former
-    // one while CurrentRow names the refused line.
-    m_rejectedLine = !fillItemTable(m_st, m_pf.messages);
+    // The fields now show the record of line m_row, or, after a refusal, still the former
+    // one while m_row names the refused line.
+    m_rejectedLine = !fillItemTable(m_document->lines(), m_st, m_row, m_pf.messages);
     if (m_rejectedLine)
         return false;
     // Every field gets its text as bytes, so that what the user leaves alone goes back into
@@ -150,19 +151,19 @@ void RecordWindow::showUsedSlots()
 void RecordWindow::setPositionCaption()
 {
     setWindowTitle(QString::fromStdString(m_baseCaption) + QStringLiteral("    ")
-                   + displayPath(m_st.FileName) + QStringLiteral("    ")
+                   + displayPath(m_document->path()) + QStringLiteral("    ")
                    + QStringLiteral("現在位置") + QStringLiteral(" : ")
-                   + QString::asprintf("%5d", static_cast<int>(m_st.CurrentRow)));
+                   + QString::asprintf("%5d", m_row));
 }
 
 void RecordWindow::moveTo(int row)
 {
-    const int last = static_cast<int>(m_st.FileLines.size()) - 1;
+    const int last = static_cast<int>(m_document->lines().size()) - 1;
     if (row > last)
         row = last;
     if (row < 0)
         row = 0;
-    m_st.CurrentRow = static_cast<std::int16_t>(row);
+    m_row = row;
     fillTitles();
     fillItems();
     setPositionCaption();
@@ -190,12 +191,12 @@ void RecordWindow::closeEvent(QCloseEvent *event)
 
 void RecordWindow::showPreviousLine()
 {
-    stepTo(m_st.CurrentRow - 1);
+    stepTo(m_row - 1);
 }
 
 void RecordWindow::showNextLine()
 {
-    stepTo(m_st.CurrentRow + 1);
+    stepTo(m_row + 1);
 }
 
 bool RecordWindow::editing() const
@@ -301,12 +302,12 @@ bool RecordWindow::commasEnclosed(std::vector<std::string> &fields)
 
 bool RecordWindow::writeRecord()
 {
-    const int row = m_st.CurrentRow;
+    const int row = m_row;
     if (m_rejectedLine) {
         warnRejectedLine(row);
         return false;
     }
-    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= m_document->lines().size())
         return false;
 
     // The fields are joined with bare commas: a field must not hold a separator of its own,

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/document.h"
 #include "core/document_state.h"
 #include "platform/services.h"
 #include "ui/modal_window.h"
@@ -22,9 +23,9 @@ class ZoomWindow;
 // editing, hands each edited record to its write handler as one line of the document and
 // opens the zoom window on one field.
 //
-// Reads FileLines (the header and the line shown), FileName (the caption), CurrentRow,
-// KoumokuCount and EditKoumoku (what the fields were filled from), and ConfirmDialogs (Esc).
-// Writes CurrentRow (the line shown, shownRow()), LoadError, TitleKoumoku, EditKoumoku and
+// Reads the lines (the header and the line shown) and the file name (the caption) of the
+// document handed to run(), and of DocumentState KoumokuCount and EditKoumoku (what the fields
+// were filled from) and ConfirmDialogs (Esc). Writes LoadError, TitleKoumoku, EditKoumoku and
 // KoumokuCount (filled from the header and the line). Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
@@ -33,19 +34,19 @@ public:
 
     RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
-    // Shows line row in the mode given and returns once the window has closed; the caller
-    // placed it first and catches up with the document afterwards. False, with LoadError set
+    // Shows line row of document in the mode given and returns once the window has closed; the
+    // caller placed it first and catches up with the document afterwards. False, with LoadError set
     // and nothing shown, when the header or the line fails the line check. The window opens
     // with the focus on 後項 in view mode; in edit mode on the field of item focusItem (from
     // 1; field 01 when the line has no such item), scrolled into view.
-    bool run(int row, Mode mode, int focusItem = 1);
+    bool run(const Document &document, int row, Mode mode, int focusItem = 1);
 
-    // True while CurrentRow names a line that failed the line check after a move: the fields
+    // True while the line shown is one that failed the line check after a move: the fields
     // still show the former record, so a save is refused until a good line is shown.
     bool rejectedLineShown() const { return m_rejectedLine; }
 
     // The line shown when the window closed.
-    int shownRow() const { return m_st.CurrentRow; }
+    int shownRow() const { return m_row; }
 
     // Takes each record saved, before the window moves on or closes: line row of the
     // document becomes line. One opening may save several records (はい to the question
@@ -69,7 +70,7 @@ protected:
 private:
     // The titles from the header line; false when the header was refused.
     bool fillTitles();
-    // The fields from line CurrentRow; false when the line was refused, the former record
+    // The fields from the line shown; false when the line was refused, the former record
     // then staying in the fields.
     bool fillItems();
     void lockFields();
@@ -91,7 +92,7 @@ private:
     // True when a field of the record differs from the item of the line it came from.
     bool fieldsEdited() const;
     bool editing() const;
-    // The fields into line CurrentRow, once they read back as the same items; false, with
+    // The fields into the line shown, once they read back as the same items; false, with
     // the window kept open, when that was refused or declined.
     bool writeRecord();
     // The steps of writeRecord, each showing its own refusal or question. First the refusal
@@ -126,6 +127,9 @@ private:
     QPushButton *m_btnSave = nullptr;
     // The window's designed caption, the head of its position caption.
     std::string m_baseCaption;
+    // The document handed to run() and its line shown, from run() and each move.
+    const Document *m_document = nullptr;
+    int m_row = 0;
     bool m_rejectedLine = false;
     // What takes the focus when the window is shown: a field or a button.
     QWidget *m_focusOnShow = nullptr;

@@ -45,20 +45,21 @@ void ItemSettingsWindow::refillList()
     select(0);
 }
 
-DocumentEdit ItemSettingsWindow::run(int row)
+DocumentEdit ItemSettingsWindow::run(const TextLines &document, int row)
 {
+    setDocumentLines(document);
     m_entries.clear();
     m_listedItems = 0;
     m_result = DocumentEdit{};
     m_result.row = row;
     DocumentEdit unchanged = m_result;
     // With no line selected (a document of no lines) there are no items to list.
-    if (row < 0 || static_cast<std::size_t>(row) >= m_st.FileLines.size()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= documentLines().size()) {
         m_model->reload();
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return unchanged;
     }
-    if (!itemEntriesOf(m_st.FileLines[static_cast<std::size_t>(row)], row, m_pf.messages,
+    if (!itemEntriesOf(documentLines()[static_cast<std::size_t>(row)], row, m_pf.messages,
                        m_entries)) {
         m_model->reload();
         return unchanged;
@@ -73,7 +74,7 @@ DocumentEdit ItemSettingsWindow::run(int row)
 void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(m_entries, m_listedItems, m_st.FileLines, m_st.LineEnds, m_result,
+    if (itemOrderSave(m_entries, m_listedItems, documentLines(), m_st.LineEnds, m_result,
                       m_pf.messages))
         accept();
     else
@@ -87,7 +88,7 @@ void ItemSettingsWindow::cancel()
 
 void ItemSettingsWindow::addEmptyItemAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::Empty, m_st.FileLines, m_st.LineEnds, m_result,
+    if (firstItemSave(entryCount(), FirstItem::Empty, documentLines(), m_st.LineEnds, m_result,
                       m_pf.messages))
         accept();
     else
@@ -96,7 +97,7 @@ void ItemSettingsWindow::addEmptyItemAndSave()
 
 void ItemSettingsWindow::addQuotedOneAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::QuotedOne, m_st.FileLines, m_st.LineEnds, m_result,
+    if (firstItemSave(entryCount(), FirstItem::QuotedOne, documentLines(), m_st.LineEnds, m_result,
                       m_pf.messages))
         accept();
     else

@@ -13,9 +13,9 @@ class QPushButton;
 // Two buttons put a new first item in front of every line instead. The entries are
 // "NN : item", in list order.
 //
-// Reads FileLines; the row it runs on is the line listed. A save or either first-item button
-// returns the new lines, the row staying the current line. Its placement slot is
-// kWinItemSet.
+// Reads the document's lines handed to run(); the row it runs on is the line listed. A save or
+// either first-item button returns the new lines, the row staying the current line. Its placement
+// slot is kWinItemSet.
 class ItemSettingsWindow : public WorkListWindow {
     Q_OBJECT
 public:
@@ -23,7 +23,7 @@ public:
     ~ItemSettingsWindow() override;
 
     // Checks line row and shows its items, or reports it and shows nothing.
-    DocumentEdit run(int row) override;
+    DocumentEdit run(const TextLines &lines, int row) override;
     void refillList();
 
     int entryCount() const { return static_cast<int>(m_entries.size()); }

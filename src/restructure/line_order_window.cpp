@@ -66,12 +66,13 @@ void LineOrderWindow::refillList()
     select(m_result.row);
 }
 
-DocumentEdit LineOrderWindow::run(int row)
+DocumentEdit LineOrderWindow::run(const TextLines &document, int row)
 {
+    setDocumentLines(document);
     m_result = DocumentEdit{};
     m_result.row = row;
     enablePaste(false);
-    m_lines = m_st.FileLines;
+    m_lines = documentLines();
     refillList();
     // A document of no lines (no line selected in the main window) gives an empty list: there
     // is no line to act on, so only the ways out stay usable.
@@ -209,7 +210,7 @@ void LineOrderWindow::addLineAfter()
 
 bool LineOrderWindow::workUnsaved() const
 {
-    return !(m_lines.empty() || m_st.FileLines == m_lines);
+    return !(m_lines.empty() || documentLines() == m_lines);
 }
 
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)

@@ -19,18 +19,18 @@ class QPushButton;
 // copies only the views and the list decodes only the rows it draws. The line the window's
 // single-line commands work on (add, save, cancel) is the focused one.
 //
-// Reads FileLines (copied at the opening); the row it runs on is the line selected first, and
-// the bound of a cancel. A save returns the list as the new lines with the selected entry (-1
-// with none) as the current line; ｷｬﾝｾﾙ returns no change, with the selected entry as the
-// current line when that lies at or above the row; Esc returns no change and the row. Its
-// placement slot is kWinLineOrder.
+// Reads the document's lines handed to run() (copied at the opening); the row it runs on is the
+// line selected first, and the bound of a cancel. A save returns the list as the new lines with the
+// selected entry (-1 with none) as the current line; ｷｬﾝｾﾙ returns no change, with the selected
+// entry as the current line when that lies at or above the row; Esc returns no change and the row.
+// Its placement slot is kWinLineOrder.
 class LineOrderWindow : public WorkListWindow {
     Q_OBJECT
 public:
     LineOrderWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
     ~LineOrderWindow() override;
 
-    DocumentEdit run(int row) override;
+    DocumentEdit run(const TextLines &lines, int row) override;
     void refillList();
 
     // The lines last cut or copied, in their order. They stay between openings, but a paste

@@ -65,8 +65,9 @@ void MergeWindow::refillList()
     m_list->setCurrentIndex(QModelIndex());
 }
 
-DocumentEdit MergeWindow::run(int row)
+DocumentEdit MergeWindow::run(const TextLines &document, int row)
 {
+    setDocumentLines(document);
     m_result = DocumentEdit{};
     m_result.row = row;
     // A file loaded in an earlier opening is never merged.
@@ -137,11 +138,11 @@ void MergeWindow::insertLines(bool before)
         m_list->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const TextLines other = linesToMerge(m_st.FileLines, listed, m_pf.messages);
-    if (!confirmItemCounts(m_st.FileLines, other, m_pf.messages))
+    const TextLines other = linesToMerge(documentLines(), listed, m_pf.messages);
+    if (!confirmItemCounts(documentLines(), other, m_pf.messages))
         return;
     std::int16_t current = static_cast<std::int16_t>(m_result.row);
-    TextLines merged = m_st.FileLines;
+    TextLines merged = documentLines();
     if (!mergeLines(merged, other, current,
                     before ? MergeSide::BeforeCurrent : MergeSide::AfterCurrent, m_pf.messages)) {
         reject();

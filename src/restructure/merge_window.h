@@ -16,16 +16,16 @@ class QPushButton;
 // file listed and its line count. The entries are the other file's lines after a good load, and
 // none otherwise.
 //
-// Reads FileLines (the item counts and the merge) and LineEnds. A merge returns the merged
-// lines with the line then current and, when the other file held bytes its lines do not keep,
-// that file's name as the loss note; ｷｬﾝｾﾙ and Esc return no change. Its placement slot is
-// kWinMerge.
+// Reads the document's lines handed to run() (the item counts and the merge) and LineEnds. A merge
+// returns the merged lines with the line then current and, when the other file held bytes its lines
+// do not keep, that file's name as the loss note; ｷｬﾝｾﾙ and Esc return no change. Its placement
+// slot is kWinMerge.
 class MergeWindow : public WorkListWindow {
     Q_OBJECT
 public:
     MergeWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    DocumentEdit run(int row) override;
+    DocumentEdit run(const TextLines &lines, int row) override;
     void refillList();
 
     // Asks for the other file and lists its lines when it passes the checks.

@@ -43,11 +43,12 @@ QuoteWindow::QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent)
 void QuoteWindow::refillList()
 {
     // The list is a view over the document as it stands now, sharing its bytes.
-    m_model->showLines(m_st.FileLines);
+    m_model->showLines(documentLines());
 }
 
-DocumentEdit QuoteWindow::run(int row)
+DocumentEdit QuoteWindow::run(const TextLines &document, int row)
 {
+    setDocumentLines(document);
     m_result = DocumentEdit{};
     m_result.row = row;
     refillList();
@@ -66,7 +67,7 @@ DocumentEdit QuoteWindow::run(int row)
 void QuoteWindow::convert(bool add)
 {
     TextLines converted;
-    if (convertQuotes(m_st.FileLines, add ? QuoteMode::Add : QuoteMode::Remove, converted,
+    if (convertQuotes(documentLines(), add ? QuoteMode::Add : QuoteMode::Remove, converted,
                       m_pf.messages)) {
         m_result.lines = std::move(converted);
         accept();

@@ -10,14 +10,15 @@ class QPushButton;
 // line in double quotes, or frees every item of them. A single refusal changes nothing.
 // The entries are the lines shown, a copy of the document taken at the opening.
 //
-// Reads FileLines. A conversion returns the converted lines, with the line current at the
-// opening; ｷｬﾝｾﾙ, Esc and a refusal return no change. Its placement slot is kWinConvert.
+// Reads the document's lines handed to run(). A conversion returns the converted lines, with the
+// line current at the opening; ｷｬﾝｾﾙ, Esc and a refusal return no change. Its placement slot is
+// kWinConvert.
 class QuoteWindow : public WorkListWindow {
     Q_OBJECT
 public:
     QuoteWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    DocumentEdit run(int row) override;
+    DocumentEdit run(const TextLines &lines, int row) override;
     void refillList();
 
     void cancel();

@@ -87,11 +87,11 @@ SortWindow::SortWindow(DocumentState &st, Platform &pf, QWidget *parent)
     wire(m_cancel, &SortWindow::cancel);
 }
 
-void SortWindow::fillKeys()
+void SortWindow::fillKeys(const TextLines &lines)
 {
-    const std::string_view header = m_st.FileLines.empty() ? std::string_view() : m_st.FileLines[0];
+    const std::string_view header = lines.empty() ? std::string_view() : lines[0];
     const LineBounds bounds = scanLine(header);
-    const int items = m_st.FileLines.empty() ? 0 : bounds.items();
+    const int items = lines.empty() ? 0 : bounds.items();
     // The same header shape keeps the last choices; another one starts from the first item.
     if (items == m_itemCount)
         return;
@@ -111,10 +111,10 @@ void SortWindow::fillKeys()
     }
 }
 
-std::optional<SortRequest> SortWindow::run()
+std::optional<SortRequest> SortWindow::run(const TextLines &lines)
 {
     m_result.reset();
-    fillKeys();
+    fillKeys(lines);
     m_sort->setEnabled(m_itemCount > 0);
     m_item[0]->setFocus(Qt::OtherFocusReason);
     showModal();

@@ -18,8 +18,8 @@ class QPushButton;
 // (core/line_sort.h) and closes; ｷｬﾝｾﾙ and Esc close without a change. The choices stay for
 // the next opening while the header has as many items.
 //
-// Reads FileLines (the header line). 並替 returns the request the controls hold, which the
-// main window sorts the document by; the window changes nothing. Its placement slot is
+// Reads the header line of the lines handed to run(). 並替 returns the request the controls hold,
+// which the main window sorts the document by; the window changes nothing. Its placement slot is
 // kWinSort.
 class SortWindow : public ModalWindow {
     Q_OBJECT
@@ -28,9 +28,9 @@ public:
 
     SortWindow(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
-    // Fills the key lists from the header line and shows the window modally. The request
+    // Fills the key lists from the header line of lines and shows the window modally. The request
     // when 並替 closed it; nothing for ｷｬﾝｾﾙ, Esc or a header without items.
-    std::optional<SortRequest> run();
+    std::optional<SortRequest> run(const TextLines &lines);
 
     void sort();
     void cancel();
@@ -42,7 +42,7 @@ protected:
     bool handleKey(QObject *watched, QKeyEvent *event) override;
 
 private:
-    void fillKeys();
+    void fillKeys(const TextLines &lines);
 
     std::array<QComboBox *, kKeys> m_item{}, m_order{}, m_compare{};
     QCheckBox *m_noHeader = nullptr;

@@ -53,6 +53,12 @@ WorkListWindow::WorkListWindow(DocumentState &st, Platform &pf, int placementSlo
 
 WorkListWindow::~WorkListWindow() = default;
 
+const TextLines &WorkListWindow::documentLines() const
+{
+    static const TextLines none;
+    return m_documentLines ? *m_documentLines : none;
+}
+
 void WorkListWindow::createSaveCancelUpDown()
 {
     m_save = windowButton(m_panel, "BtnSave", QString::fromUtf8("保存(&S)"), QRect(0, 0, 100, 25));

@@ -28,9 +28,10 @@ public:
 
     ~WorkListWindow() override;
 
-    // Prepares the window from FileLines and row, the document's current line (-1: none),
-    // shows it modally and returns what it did when it has closed.
-    virtual DocumentEdit run(int row) = 0;
+    // Prepares the window from lines, the document's, and row, its current line (-1: none),
+    // shows it modally and returns what it did when it has closed. lines stay as they are
+    // while the window is shown.
+    virtual DocumentEdit run(const TextLines &lines, int row) = 0;
 
     // The entries of a window that edits its list (the line order and item settings windows),
     // one a row; the list is a view over them. A window that only shows lines makes its list
@@ -63,6 +64,10 @@ protected:
     int selected() const;
     void select(int row);
 
+    // The document's lines as run() was handed them (none before the first run).
+    const TextLines &documentLines() const;
+    void setDocumentLines(const TextLines &lines) { m_documentLines = &lines; }
+
     QFrame *m_panel = nullptr;
     QListView *m_list = nullptr;
     // Save, Up and Down are there only with addSaveCancelUpDown; a window without them
@@ -73,4 +78,6 @@ protected:
 
 private:
     void createSaveCancelUpDown();
+
+    const TextLines *m_documentLines = nullptr;
 };

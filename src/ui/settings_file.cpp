@@ -28,30 +28,32 @@ void SettingsFile::readRememberedWidths()
     readResumeSlots(read(false).value_or(IniFile()), m_st);
 }
 
-void SettingsFile::rememberWidths(const std::vector<int> &widths)
+void SettingsFile::rememberWidths(const std::string &path, const std::vector<int> &widths)
 {
     std::optional<IniFile> ini = read(true);
     if (!ini)
         return;
-    storeWidths(*ini, widths);
+    storeWidths(*ini, path, widths);
     write(*ini);
 }
 
-void SettingsFile::writeAtExit(const std::optional<std::vector<int>> &gridWidths)
+void SettingsFile::writeAtExit(const std::string &path,
+                               const std::optional<std::vector<int>> &gridWidths)
 {
     std::optional<IniFile> ini = m_unreadableAtStart ? std::nullopt : read(true);
     if (!ini)
         return;
-    if (m_st.GridWidthSave && !m_st.FileName.empty() && gridWidths)
-        storeWidths(*ini, *gridWidths);
+    if (m_st.GridWidthSave && !path.empty() && gridWidths)
+        storeWidths(*ini, path, *gridWidths);
     writeSettings(*ini, m_st);
     write(*ini);
 }
 
-void SettingsFile::storeWidths(IniFile &ini, const std::vector<int> &widths)
+void SettingsFile::storeWidths(IniFile &ini, const std::string &path,
+                               const std::vector<int> &widths)
 {
     readResumeSlots(ini, m_st);
-    storeResumeSlot(m_st, m_st.FileName, formatWidths(widths));
+    storeResumeSlot(m_st, path, formatWidths(widths));
     writeResumeSlots(ini, m_st);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/document_state.h"
@@ -22,12 +23,13 @@ public:
     // The remembered widths of the file as it stands into the working copies; nothing is
     // warned here, a file that cannot be read leaves them empty.
     void readRememberedWidths();
-    // The grid's widths for FileName into slot 1 of the remembered widths, written at once.
-    void rememberWidths(const std::vector<int> &widths);
+    // The grid's widths for the file at path into slot 1 of the remembered widths, written at
+    // once.
+    void rememberWidths(const std::string &path, const std::vector<int> &widths);
     // The end of the program: the file read anew so that every line the program does not own
-    // survives, the grid's widths for FileName when given (and kept at the end by the user's
-    // choice), then every setting of the state in one write.
-    void writeAtExit(const std::optional<std::vector<int>> &gridWidths);
+    // survives, the grid's widths for the file at path when given (and kept at the end by the
+    // user's choice), then every setting of the state in one write.
+    void writeAtExit(const std::string &path, const std::optional<std::vector<int>> &gridWidths);
 
 private:
     // The file as it stands; nothing when it is there but cannot be read (warned when warn
@@ -35,8 +37,8 @@ private:
     std::optional<IniFile> read(bool warn);
     // The whole file at once.
     void write(const IniFile &ini);
-    // The widths for FileName into slot 1 of the remembered-width sections of ini.
-    void storeWidths(IniFile &ini, const std::vector<int> &widths);
+    // The widths for the file at path into slot 1 of the remembered-width sections of ini.
+    void storeWidths(IniFile &ini, const std::string &path, const std::vector<int> &widths);
 
     Platform m_pf;
     DocumentState &m_st;

@@ -11,34 +11,35 @@
 #include "recording_messages.h"
 #include "support/file_bytes.h"
 #include "support/message_texts.h"
+#include "support/taken_state.h"
 
 namespace {
 
-// The saves as the item settings window makes them on line st.CurrentRow, their result taken
+// The saves as the item settings window makes them on line st.row, their result taken
 // into st as the main window takes a window's: the lines, the current line and whether the
 // document changed.
-void take(DocumentState &st, const DocumentEdit &edit)
+void take(TakenState &st, const DocumentEdit &edit)
 {
-    st.CurrentRow = static_cast<std::int16_t>(edit.row);
-    st.Changed = edit.lines.has_value();
+    st.row = edit.row;
+    st.changed = edit.lines.has_value();
     if (edit.lines)
         st.FileLines = *edit.lines;
 }
 
-bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems, DocumentState &st,
+bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems, TakenState &st,
                        Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = itemOrderSave(entries, listedItems, st.FileLines, st.LineEnds, edit, msgs);
     take(st, edit);
     return saved;
 }
 
-bool firstItemSaveInto(int entryCount, FirstItem kind, DocumentState &st, Messages &msgs)
+bool firstItemSaveInto(int entryCount, FirstItem kind, TakenState &st, Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = firstItemSave(entryCount, kind, st.FileLines, st.LineEnds, edit, msgs);
     take(st, edit);
     return saved;
@@ -113,13 +114,13 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
     RecordingMessages msgs;
     if (c.losing > 0)
         msgs.answers.push_back(MsgAnswer::Yes);
-    DocumentState st;
+    TakenState st;
     st.FileLines = c.lines;
-    st.CurrentRow = 1;
+    st.row = 1;
     EXPECT_TRUE(itemOrderSaveInto(entries, static_cast<int>(all.size()), st, msgs));
     EXPECT_EQ(st.FileLines, c.after);
-    EXPECT_EQ(st.CurrentRow, 1);
-    EXPECT_TRUE(st.Changed);
+    EXPECT_EQ(st.row, 1);
+    EXPECT_TRUE(st.changed);
     if (c.losing > 0) {
         ASSERT_EQ(msgs.boxes.size(), 1u);
         EXPECT_EQ(msgs.boxes[0].text, itemLossQuestion(c.losing));
@@ -164,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
 {
     RecordingMessages msgs;
-    DocumentState st;
+    TakenState st;
     st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
-    st.CurrentRow = 1;
+    st.row = 1;
     const Lines before = st.FileLines.toStrings();
     EXPECT_FALSE(itemOrderSaveInto({"02 : B", "01 : A"}, 2, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(st.changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
 }
@@ -179,7 +180,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
 {
     // The header lists 32 items; a data line of one long item would get 31 commas.
     RecordingMessages msgs;
-    DocumentState st;
+    TakenState st;
     st.FileLines = {joined(32, "h"), std::string(120, 'x') + "," + std::string(120, 'x'), "1"};
     const Lines before = st.FileLines.toStrings();
     Lines entries = entriesOf(st.FileLines[0]);
@@ -187,7 +188,7 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));
     EXPECT_FALSE(itemOrderSaveInto(entries, 32, st, msgs));
     EXPECT_TRUE(st.FileLines == before);
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(st.changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, texts::kLineTooLong);
     EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
@@ -205,15 +206,15 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
 {
     for (const FirstItem kind : {FirstItem::Empty, FirstItem::QuotedOne}) {
         RecordingMessages msgs;
-        DocumentState st;
+        TakenState st;
         st.FileLines = {"A,B", "1,2"};
-        st.CurrentRow = 1;
+        st.row = 1;
         msgs.answers = {MsgAnswer::Yes};
         EXPECT_TRUE(firstItemSaveInto(2, kind, st, msgs));
         const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
         EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
-        EXPECT_EQ(st.CurrentRow, 1);
-        EXPECT_TRUE(st.Changed);
+        EXPECT_EQ(st.row, 1);
+        EXPECT_TRUE(st.changed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
         EXPECT_EQ(msgs.boxes[0].text, kind == FirstItem::Empty ? texts::kAddItemsQuestion
                                                                : texts::kAddSpecialItemsQuestion);
@@ -253,12 +254,12 @@ TEST(ItemOrder, FirstItemRefusals)
         SCOPED_TRACE(c.name);
         RecordingMessages msgs;
         msgs.answers.assign(c.answers.begin(), c.answers.end());
-        DocumentState st;
+        TakenState st;
         st.FileLines = c.lines;
-        st.CurrentRow = 0;
+        st.row = 0;
         EXPECT_FALSE(firstItemSaveInto(c.entryCount, FirstItem::Empty, st, msgs));
         EXPECT_TRUE(st.FileLines == c.lines);
-        EXPECT_FALSE(st.Changed);
+        EXPECT_FALSE(st.changed);
         EXPECT_EQ(msgs.texts(), c.boxes);
         if (!msgs.boxes.empty() && msgs.boxes[0].text == texts::kTooManyItems) {
             EXPECT_EQ(msgs.boxes[0].kind, MsgKind::Warning);
@@ -268,7 +269,7 @@ TEST(ItemOrder, FirstItemRefusals)
 
     // The quoted prefix takes four bytes: a line of 251 bytes takes it, 252 not.
     RecordingMessages msgs;
-    DocumentState st;
+    TakenState st;
     st.FileLines = {std::string(125, 'x') + "," + std::string(124, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
     EXPECT_FALSE(firstItemSaveInto(3, FirstItem::QuotedOne, st, msgs));

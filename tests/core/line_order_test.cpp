@@ -10,19 +10,20 @@
 #include "core/line_order.h"
 #include "recording_messages.h"
 #include "support/message_texts.h"
+#include "support/taken_state.h"
 
 namespace {
 
-// The line order window's save and cancel on line st.CurrentRow, their result taken into st as
+// The line order window's save and cancel on line st.row, their result taken into st as
 // the main window takes a window's: the lines, the current line and whether the document
 // changed.
-bool lineOrderSaveInto(const TextLines &work, int s, DocumentState &st, Messages &msgs)
+bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
-    st.CurrentRow = static_cast<std::int16_t>(edit.row);
-    st.Changed = edit.lines.has_value();
+    st.row = edit.row;
+    st.changed = edit.lines.has_value();
     if (edit.lines)
         st.FileLines = *edit.lines;
     return saved;
@@ -523,41 +524,41 @@ TEST(LineOrder, AViewIsToldAboutABlockAsOneChange)
 TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
 {
     RecordingMessages msgs;
-    DocumentState st;
+    TakenState st;
     st.FileLines = abc;
-    st.CurrentRow = 0;
+    st.row = 0;
     Lines work = abc;
     EXPECT_TRUE(lineOrderSaveInto(work, 2, st, msgs));
     EXPECT_EQ(st.FileLines, abc);
-    EXPECT_EQ(st.CurrentRow, 2);
-    EXPECT_TRUE(st.Changed);
+    EXPECT_EQ(st.row, 2);
+    EXPECT_TRUE(st.changed);
 
     work = {"4,5,6", "A,B,C"};
     EXPECT_TRUE(lineOrderSaveInto(work, 0, st, msgs));
     EXPECT_EQ(st.FileLines, work);
-    EXPECT_EQ(st.CurrentRow, 0);
+    EXPECT_EQ(st.row, 0);
     EXPECT_TRUE(msgs.boxes.empty());
 }
 
 TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
 {
     RecordingMessages msgs;
-    DocumentState st;
+    TakenState st;
     st.FileLines = Lines(kMaxLines + 1, "a");
-    st.CurrentRow = 3;
+    st.row = 3;
     Lines work = st.FileLines.toStrings();
     work[0] = "changed";
     EXPECT_FALSE(lineOrderSaveInto(work, 7, st, msgs));
     EXPECT_EQ(st.FileLines[0], "a");
-    EXPECT_EQ(st.CurrentRow, 3);
-    EXPECT_FALSE(st.Changed);
+    EXPECT_EQ(st.row, 3);
+    EXPECT_FALSE(st.changed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kLineCountFull});
 
     // An empty list (the document had no line) has nothing to put back.
     st.FileLines.clear();
-    st.CurrentRow = -1;
+    st.row = -1;
     EXPECT_FALSE(lineOrderSaveInto({}, -1, st, msgs));
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(st.changed);
 }
 
 TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
@@ -566,11 +567,11 @@ TEST(LineOrder, CancelFollowsASelectionThatMovedUpOnly)
         int currentRow, s, after;
     } cases[] = {{5, 2, 2}, {5, 8, 5}, {5, 5, 5}, {5, -1, 5}, {-1, -1, -1}, {0, 0, 0}};
     for (const auto &c : cases) {
-        DocumentState st;
-        st.CurrentRow = static_cast<std::int16_t>(c.currentRow);
-        st.CurrentRow = static_cast<std::int16_t>(lineOrderCancel(c.s, st.CurrentRow));
-        EXPECT_EQ(st.CurrentRow, c.after) << c.currentRow << " " << c.s;
-        EXPECT_FALSE(st.Changed);
+        TakenState st;
+        st.row = static_cast<std::int16_t>(c.currentRow);
+        st.row = lineOrderCancel(c.s, st.row);
+        EXPECT_EQ(st.row, c.after) << c.currentRow << " " << c.s;
+        EXPECT_FALSE(st.changed);
     }
 }
 

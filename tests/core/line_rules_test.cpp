@@ -9,19 +9,20 @@
 #include "recording_messages.h"
 #include "support/file_bytes.h"
 #include "support/message_texts.h"
+#include "support/taken_state.h"
 
 namespace {
 
-// The line order window's save and cancel on line st.CurrentRow, their result taken into st as
+// The line order window's save and cancel on line st.row, their result taken into st as
 // the main window takes a window's: the lines, the current line and whether the document
 // changed.
-bool lineOrderSaveInto(const TextLines &work, int s, DocumentState &st, Messages &msgs)
+bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &msgs)
 {
     DocumentEdit edit;
-    edit.row = st.CurrentRow;
+    edit.row = st.row;
     const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
-    st.CurrentRow = static_cast<std::int16_t>(edit.row);
-    st.Changed = edit.lines.has_value();
+    st.row = edit.row;
+    st.changed = edit.lines.has_value();
     if (edit.lines)
         st.FileLines = *edit.lines;
     return saved;
@@ -93,13 +94,13 @@ TEST(LineRulesWarning, NamesTheLineAndItemAsTheLoadCheckDoes)
 TEST(LineRulesOfChanges, ListsOfLinesRefuseTheirFirstBadLine)
 {
     const std::string longLast = "a," + std::string(129, 'b');
-    DocumentState st;
+    TakenState st;
     st.FileLines = {"h,i", "1,2"};
     const TextLines before = st.FileLines;
     RecordingMessages order;
     EXPECT_FALSE(lineOrderSaveInto({"h,i", "1,2", longLast}, 1, st, order));
     EXPECT_TRUE(st.FileLines == before);
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(st.changed);
     ASSERT_EQ(order.boxes.size(), 1u);
     EXPECT_EQ(order.boxes[0].text.rfind("   2 行目の，2 項目の文字数が１２８文字以上です。", 0),
               0u);

@@ -53,6 +53,10 @@ struct DocumentFixture : ::testing::Test {
         action("MenuFileOpen")->trigger();
     }
     DocumentState &st() const { return w->state(); }
+    // The last window that may change the document changed it.
+    bool changed() const { return w->lastCommandChanged(); }
+    // The line the commands act on after the last window.
+    int lastRow() const { return w->lastCommandRow(); }
     // The main window's controls by their names.
     QPushButton *button(const char *name) const { return child<QPushButton>(*w, name); }
     QAction *action(const char *name) const { return child<QAction>(*w, name); }

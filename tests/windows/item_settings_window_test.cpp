@@ -72,8 +72,8 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
-    EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
     EXPECT_EQ(gridView()->gridModel().cell(0, 1), "C");
     EXPECT_EQ(gridView()->gridModel().cell(2, 3), "2");
@@ -105,7 +105,7 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
     });
     // Item 3 of every line; the one-item line gets an empty item.
     EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
 }
 
 TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
@@ -116,8 +116,8 @@ TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
         EXPECT_EQ(win.entries()[0], "01 : \x96\xbc\x91\x4f");
         click(win, "BtnCancel");
     });
-    EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(lastRow(), 0);
 }
 
 TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
@@ -142,7 +142,7 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
     EXPECT_EQ(st().FileLines.size(), 3u);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
@@ -170,7 +170,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_TRUE(st().FileLines == before);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
     EXPECT_TRUE(fp.messages.shown.empty());
 
     // A move would cut the three lines with more items than listed: asked first, and No
@@ -191,11 +191,11 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
         if (answer == MsgAnswer::No) {
             EXPECT_TRUE(st().FileLines == before);
-            EXPECT_FALSE(st().Changed);
+            EXPECT_FALSE(changed());
         }
     }
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1", "5,4", "8,7"}));
-    EXPECT_TRUE(st().Changed);
+    EXPECT_TRUE(changed());
 
     // A deletion on the longest line cuts only the deleted item, without a question.
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes});
@@ -253,7 +253,7 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
             EXPECT_FALSE(win.isVisible()) << c.name;
         });
         EXPECT_TRUE(st().FileLines == before) << c.name;
-        EXPECT_FALSE(st().Changed) << c.name;
+        EXPECT_FALSE(changed()) << c.name;
         ASSERT_EQ(fp.messages.shown.size(), 1u) << c.name;
         const std::string &text = fp.messages.shown[0].text;
         if (c.wholeText)
@@ -273,14 +273,14 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 
     launch(1, [&](ItemSettingsWindow &win) {
         fp.messages.expect({MsgAnswer::Yes});
         click(win, "BtnAdd");
     });
     EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
     EXPECT_EQ(w->selectedLine(), 1);
 
     launch(0, [&](ItemSettingsWindow &win) {
@@ -314,7 +314,7 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
         EXPECT_EQ(box.buttons, MsgButtons::Yes);
     }
     EXPECT_EQ(st().FileLines, (Lines{full, full}));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
@@ -350,7 +350,7 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
     });
     EXPECT_EQ(fp.messages.texts(), (Lines{texts::kReturnQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 // Esc asks before moved or deleted items are lost: はい saves, ｷｬﾝｾﾙ keeps the window; with the

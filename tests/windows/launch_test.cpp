@@ -123,7 +123,7 @@ TEST_F(LaunchTest, ViewFromAGridRowShowsThatLine)
         editable = !recordField(r, "Edit01")->isReadOnly();
     });
     QTest::keyClick(gridView(), Qt::Key_Return);
-    EXPECT_EQ(w->state().CurrentRow, 4);
+    EXPECT_EQ(w->lastCommandRow(), 4);
     EXPECT_EQ(shownText, "4");
     EXPECT_EQ(mode, "閲覧モード");
     EXPECT_FALSE(editable);
@@ -142,10 +142,10 @@ TEST_F(LaunchTest, AfterSteppingTheListAndGridFollowTheRecord)
         QTest::mouseClick(recordButton(r, "BtnCancel"), Qt::LeftButton);
     });
     QTest::keyClick(list(), Qt::Key_Return);
-    EXPECT_EQ(w->state().CurrentRow, 9);
+    EXPECT_EQ(w->lastCommandRow(), 9);
     EXPECT_EQ(w->selectedLine(), 9);
     EXPECT_EQ(gridView()->currentGridRow(), 10);
-    EXPECT_FALSE(w->state().Changed);
+    EXPECT_FALSE(w->lastCommandChanged());
 }
 
 TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
@@ -184,15 +184,24 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
     std::string many = "h";
     for (int i = 0; i < 32; ++i)
         many += ",h";
+    // A record saved first, so that the last command changed the document.
+    w->selectLine(1);
+    whenShown([](RecordWindow &r) {
+        recordField(r, "Edit02")->selectAll();
+        QTest::keyClicks(recordField(r, "Edit02"), QStringLiteral("9"));
+        QTest::mouseClick(recordButton(r, "BtnSave"), Qt::LeftButton);
+    });
+    w->editRecord();
+    ASSERT_TRUE(w->lastCommandChanged());
+    fp.modal.shownTitles.clear();
     w->state().FileLines[0] = many;
     w->selectLine(1);
-    w->state().Changed = true;
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     w->viewRecord();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_TRUE(w->state().LoadError);
-    EXPECT_TRUE(w->state().Changed);
+    EXPECT_TRUE(w->lastCommandChanged());
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
 
@@ -205,7 +214,7 @@ TEST_F(LaunchTest, DoubleClickOnTheListOpensTheView)
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                        list()->visualRect(list()->model()->index(1, 0)).center());
     EXPECT_TRUE(shown);
-    EXPECT_EQ(w->state().CurrentRow, 1);
+    EXPECT_EQ(w->lastCommandRow(), 1);
 }
 
 // A restructuring window seen only through the launch's interface: its run() stands in for
@@ -214,7 +223,7 @@ struct ScriptedWindow : LineOrderWindow {
     int calls = 0;
     int sawRow = -99;
     ScriptedWindow(DocumentState &s, Platform &pf) : LineOrderWindow(s, pf) {}
-    DocumentEdit run(int row) override
+    DocumentEdit run(const TextLines &, int row) override
     {
         ++calls;
         sawRow = row;

@@ -103,8 +103,8 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
-    EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("4,5,6"));
     // The moved line heads the grid, and the header it replaced is its second row.
@@ -116,7 +116,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
     // A save without any change still counts as a change, on the line selected.
     launch(1, [](LineOrderWindow &win) { click(win, "BtnSave"); });
     EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
-    EXPECT_TRUE(st().Changed);
+    EXPECT_TRUE(changed());
     EXPECT_EQ(w->selectedLine(), 1);
 }
 
@@ -164,7 +164,7 @@ TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
         click(win, "BtnSave");
     });
     EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
-    EXPECT_EQ(st().CurrentRow, 5);
+    EXPECT_EQ(lastRow(), 5);
     EXPECT_EQ(w->selectedLine(), 5);
     // Everything the window did is one step of the history.
     action("MenuUndo")->trigger();
@@ -283,9 +283,9 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
                 click(win, "BtnCancel");
             }
         });
-        EXPECT_EQ(st().CurrentRow, c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
+        EXPECT_EQ(lastRow(), c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
         EXPECT_EQ(w->selectedLine(), c.after);
-        EXPECT_FALSE(st().Changed);
+        EXPECT_FALSE(changed());
         EXPECT_EQ(st().FileLines, numbered(10));
     }
     ASSERT_EQ(fp.messages.texts(),
@@ -310,7 +310,7 @@ TEST_F(LineOrderTest, EscapeWithChangesAsksToSaveThem)
     EXPECT_EQ(fp.messages.texts(), Lines(2, texts::kSaveQuestion));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(st().FileLines, (Lines{"h", "b", "a"}));
-    EXPECT_TRUE(st().Changed);
+    EXPECT_TRUE(changed());
 
     // Moved there and back: nothing to save, nothing asked.
     fp.messages.clear();
@@ -321,7 +321,7 @@ TEST_F(LineOrderTest, EscapeWithChangesAsksToSaveThem)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
@@ -398,7 +398,7 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(st().FileLines, (Lines{"A,B", "3,4", ",", "1,2"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
 }
 
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
@@ -418,7 +418,7 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
     });
     EXPECT_EQ(fp.messages.texts(), Lines(4, texts::kLineCountFull));
     EXPECT_TRUE(st().FileLines == before);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
@@ -461,8 +461,8 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_TRUE(st().FileLines.empty());
-    EXPECT_EQ(st().CurrentRow, -1);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_EQ(lastRow(), -1);
+    EXPECT_FALSE(changed());
 
     // The next document opens with every button back.
     fp.files.files["/d/b.csv"] = "a\r\n";

@@ -221,7 +221,7 @@ TEST_F(LoadRefusalTest, EachWindowRefusesWhatTheNextLoadWould)
             stayedOpen = d.isVisible();
         });
         if (c.warning.empty()) {
-            EXPECT_TRUE(st().Changed || st().CreateSaved);
+            EXPECT_TRUE(changed() || st().CreateSaved);
             EXPECT_FALSE(stayedOpen);
             EXPECT_TRUE(nextLoadAccepts(st()));
             continue;

@@ -78,8 +78,8 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_TRUE(listFocused);
         EXPECT_EQ(shownLine, "a");
         EXPECT_EQ(st().FileLines, c.expected);
-        EXPECT_EQ(st().CurrentRow, c.current);
-        EXPECT_TRUE(st().Changed);
+        EXPECT_EQ(lastRow(), c.current);
+        EXPECT_TRUE(changed());
         EXPECT_EQ(st().FileName, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
         EXPECT_EQ(list()->model()->rowCount(), 13);
@@ -205,7 +205,7 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
         0u);
     // The failed load left nothing to merge.
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
-    EXPECT_TRUE(st().Changed);
+    EXPECT_TRUE(changed());
 }
 
 TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
@@ -294,8 +294,8 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
                                   "   /d/folder を読み込めません。\n\r   Is a directory           ",
                                   texts::kInputLineTooLong, texts::kInputLineCountFull}));
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
-    EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(st().FileName, "/d/doc.csv");
 }
 
@@ -321,8 +321,8 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         EXPECT_TRUE(closed);
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kLineCountFull});
         EXPECT_EQ(st().FileLines.size(), 9000u);
-        EXPECT_FALSE(st().Changed);
-        EXPECT_EQ(st().CurrentRow, 17);
+        EXPECT_FALSE(changed());
+        EXPECT_EQ(lastRow(), 17);
         EXPECT_EQ(w->selectedLine(), 17);
     }
     // 1000 lines fit.
@@ -367,8 +367,8 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
     fp.files.files["/d/other.csv"] = fileOf({"x"});
     merge(1, [&](MergeWindow &d) { QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_TRUE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(lastRow(), 1);
 
     // A file loaded in an earlier opening is gone at the next one.
     merge(1, [&](MergeWindow &d) {
@@ -396,7 +396,7 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
     });
     action("MenuInport")->trigger();
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
 }
 
@@ -416,7 +416,7 @@ TEST_F(MergeTest, EnterDoesNothingAndEscAsksFirst)
     });
     EXPECT_TRUE(afterNo);
     EXPECT_EQ(fp.messages.shown.size(), 2u);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (並順結合)");
 }

@@ -86,7 +86,7 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_EQ(st().FileLines, std::vector<std::string>{"ID,NAME"});
     EXPECT_EQ(st().FileName, "/d/NEW.CSV");
     EXPECT_TRUE(st().CreateSaved);
-    EXPECT_TRUE(st().Changed);
+    EXPECT_TRUE(changed());
 
     // The main window holds the new file as it holds an opened one.
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Celdo (ﾒｲﾝ)    /d/NEW.CSV    全行数 :     1"));
@@ -254,7 +254,7 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     EXPECT_TRUE(st().FileLines.empty());
     EXPECT_EQ(st().FileName, "");
     EXPECT_FALSE(st().CreateSaved);
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
     EXPECT_EQ(w->windowTitle(), captionBefore);
     EXPECT_TRUE(button("BtnCreate")->isEnabled());
     EXPECT_FALSE(button("BtnEdit")->isEnabled());
@@ -346,7 +346,7 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
     EXPECT_TRUE(afterNo);
     EXPECT_FALSE(open);
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>(2, texts::kReturnQuestion));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(NewFileTest, CancelKeepsTheListAndTheNextOpeningStartsEmpty)

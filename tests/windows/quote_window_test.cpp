@@ -33,7 +33,7 @@ TEST_F(QuoteWindowTest, OpensWithTheListFocusedAndEnterChangesNothing)
     });
     EXPECT_TRUE(listFocused);
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
-    EXPECT_FALSE(st().Changed);
+    EXPECT_FALSE(changed());
 }
 
 TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
@@ -54,8 +54,8 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     EXPECT_EQ(firstShown, "A,B");
     EXPECT_EQ(st().FileLines,
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
-    EXPECT_EQ(st().CurrentRow, 2);
-    EXPECT_TRUE(st().Changed);
+    EXPECT_EQ(lastRow(), 2);
+    EXPECT_TRUE(changed());
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("\"1\",\"2\""));
     EXPECT_EQ(w->selectedLine(), 2);
 
@@ -63,7 +63,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
         QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
     });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
-    EXPECT_EQ(st().CurrentRow, 1);
+    EXPECT_EQ(lastRow(), 1);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
 
@@ -88,8 +88,8 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
     EXPECT_EQ(st().FileLines, before);
-    EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 3);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(lastRow(), 3);
     EXPECT_EQ(w->selectedLine(), 3);
 }
 
@@ -121,7 +121,7 @@ TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
         });
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{c.warning});
         EXPECT_EQ(st().FileLines, before);
-        EXPECT_FALSE(st().Changed);
+        EXPECT_FALSE(changed());
     }
 
     // An item of 126 bytes takes its quotes, and they come off again.
@@ -168,8 +168,8 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     st().ConfirmDialogs = false;
     convert(0, [&](QuoteWindow &d) { QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton); });
     EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
-    EXPECT_FALSE(st().Changed);
-    EXPECT_EQ(st().CurrentRow, 0);
+    EXPECT_FALSE(changed());
+    EXPECT_EQ(lastRow(), 0);
 }
 
 } // namespace

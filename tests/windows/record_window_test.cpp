@@ -42,6 +42,10 @@ protected:
     Platform pf = fp.platform();
     ZoomWindow zoom{st, pf};
     RecordWindow w{st, pf, zoom};
+    // The document the window is handed, over the lines and the file name of st.
+    Document doc{st.FileLines, st.FileName};
+    // A record was saved into the lines in this opening.
+    bool changed = false;
 
     RecordWindowTest()
     {
@@ -49,7 +53,7 @@ protected:
         // Each record saved goes into the lines, as the main window writes it.
         w.setWriteHandler([this](int row, const std::string &line) {
             st.FileLines[static_cast<std::size_t>(row)] = line;
-            st.Changed = true;
+            changed = true;
         });
     }
 
@@ -64,8 +68,8 @@ protected:
             whileShown();
         });
         // Nothing is saved yet in this opening.
-        st.Changed = false;
-        EXPECT_TRUE(w.run(row, mode));
+        changed = false;
+        EXPECT_TRUE(w.run(doc, row, mode));
         EXPECT_TRUE(shown);
     }
 
@@ -159,7 +163,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     // A refused line shows no window: the fake platform fails the test on any showing
     // it was given no script for.
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(w.run(2, Mode::View));
+    EXPECT_FALSE(w.run(doc, 2, Mode::View));
     EXPECT_TRUE(st.LoadError);
     EXPECT_EQ(st.KoumokuCount, 32);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -173,7 +177,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     st.FileLines[0] = line(33);
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
-    EXPECT_FALSE(w.run(1, Mode::View));
+    EXPECT_FALSE(w.run(doc, 1, Mode::View));
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   0 行目の項目の数が，33 以上です。", 0), 0u);
     EXPECT_EQ(fp.modal.shownTitles.size(), 1u);
@@ -186,20 +190,20 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
         EXPECT_EQ(field(1), "h1");
 
         QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 0);
+        EXPECT_EQ(w.shownRow(), 0);
         EXPECT_EQ(field(1), "h1");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     0")));
 
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_EQ(field(2), "d");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     });
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
@@ -207,18 +211,18 @@ TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
     st.FileLines = {"h1,h2", "a,b", "c,d"};
     open(Mode::Edit, 1, [&] {
         QTest::keyClick(edit(1), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_EQ(field(1), "c");
         EXPECT_FALSE(edit(1)->isReadOnly());
         EXPECT_EQ(modeLabel()->text(), u(kEditMode));
 
         QTest::keyClick(edit(2), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
-        EXPECT_EQ(st.CurrentRow, 1);
+        EXPECT_EQ(w.shownRow(), 1);
         EXPECT_EQ(field(1), "a");
         EXPECT_EQ(field(2), "b");
 
         QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown, Qt::AltModifier);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     EXPECT_EQ(st.FileLines[1], "a,b");
     EXPECT_EQ(st.FileLines[2], "c,d");
@@ -236,7 +240,7 @@ TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
     });
 
     EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b c,", "p,q,r"}));
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -269,7 +273,7 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
                 QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
             else
                 QTest::keyClick(edit(2), how == "pagedown" ? Qt::Key_PageDown : Qt::Key_PageUp);
-            EXPECT_EQ(st.CurrentRow, c.row);
+            EXPECT_EQ(w.shownRow(), c.row);
             EXPECT_TRUE(w.isVisible());
             // ｷｬﾝｾﾙ keeps the typed text where it was; a move shows the line moved to.
             const std::string shown = st.FileLines[static_cast<std::size_t>(c.row)];
@@ -280,7 +284,7 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
         EXPECT_EQ(fp.messages.shown[0].text, question);
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(st.FileLines[1], c.line1);
-        EXPECT_EQ(st.Changed, c.answer == MsgAnswer::Yes);
+        EXPECT_EQ(changed, c.answer == MsgAnswer::Yes);
     }
 
     // Untouched fields, or a field typed back to the line's text, move without a word; so
@@ -290,11 +294,11 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
     open(Mode::Edit, 1, [&] {
         retype(2, "b");
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     open(Mode::View, 1, [&] {
         QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
     });
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -320,7 +324,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{ask});
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(st.FileLines[1], "a,b,c");
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 
     // はい: the field goes in enclosed, its own quotes doubled, and reads back as one item.
     fp.messages.clear();
@@ -334,7 +338,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     ASSERT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_EQ(fp.messages.shown[1].text.rfind("    3 項目にカンマ", 0), 0u);
     EXPECT_EQ(st.FileLines[1], "a,\"" + urgentBytes + "\",\"x,\"\"y\"\"\"");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 
     // A stray double quote is refused, naming the item, before any question.
     st.FileLines = {"h1,h2,h3", "a,b,c"};
@@ -382,7 +386,7 @@ TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
     });
 
     EXPECT_EQ(st.FileLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 }
 
 TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
@@ -403,7 +407,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
             QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
             if (c.saved) {
                 EXPECT_EQ(st.FileLines[1].size(), 255u);
-                EXPECT_TRUE(st.Changed);
+                EXPECT_TRUE(changed);
                 EXPECT_FALSE(w.isVisible());
             } else {
                 ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -411,7 +415,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
                 EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
                 EXPECT_EQ(fp.messages.shown[0].text, texts::kLineTooLong);
                 EXPECT_EQ(st.FileLines[1], before);
-                EXPECT_FALSE(st.Changed);
+                EXPECT_FALSE(changed);
                 EXPECT_TRUE(w.isVisible());
             }
         });
@@ -445,7 +449,7 @@ TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_EQ(st.FileLines[1], "A,b");
-    EXPECT_TRUE(st.Changed);
+    EXPECT_TRUE(changed);
 }
 
 TEST_F(RecordWindowTest, CtrlOrShiftEnterZoomsTheFocusedFieldOverTheWindow)
@@ -568,7 +572,7 @@ TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
             EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{question});
             EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
             EXPECT_EQ(st.FileLines[1], a.line);
-            EXPECT_EQ(st.Changed, a.answer == MsgAnswer::Yes);
+            EXPECT_EQ(changed, a.answer == MsgAnswer::Yes);
         }
         // Nothing typed (a field typed back to what it held), or view mode: no question.
         for (const Mode mode : {Mode::Edit, Mode::View}) {
@@ -608,7 +612,7 @@ TEST_F(RecordWindowTest, ARefusedSaveOnClosingKeepsTheWindow)
         fp.messages.shown[1].text.rfind("   1 行目の，2 項目の文字数が１２８文字以上です。", 0),
         0u);
     EXPECT_EQ(st.FileLines[1], "a,b");
-    EXPECT_FALSE(st.Changed);
+    EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)
@@ -671,7 +675,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     open(Mode::Edit, 1, [&] {
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
-        EXPECT_EQ(st.CurrentRow, 2);
+        EXPECT_EQ(w.shownRow(), 2);
         EXPECT_TRUE(st.LoadError);
         EXPECT_EQ(field(1), "a");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
@@ -690,12 +694,12 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
         EXPECT_EQ(fp.messages.shown[2].text, refusal);
         EXPECT_EQ(st.FileLines, before);
-        EXPECT_FALSE(st.Changed);
+        EXPECT_FALSE(changed);
         EXPECT_TRUE(w.isVisible());
 
         // A good line clears the refusal.
         QTest::keyClick(edit(1), Qt::Key_PageDown);
-        EXPECT_EQ(st.CurrentRow, 3);
+        EXPECT_EQ(w.shownRow(), 3);
         EXPECT_FALSE(w.rejectedLineShown());
         retype(2, "D");
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
