@@ -415,7 +415,7 @@ void BM_OpenToListPainted(benchmark::State &state)
         win.openAnother();
         win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     }
-    if (win.w->state().FileLines.size() != 10000)
+    if (win.w->state().documentLines.size() != 10000)
         state.SkipWithError("the document did not load");
 }
 BENCHMARK(BM_OpenToListPainted)->Unit(benchmark::kMillisecond);
@@ -428,7 +428,7 @@ void BM_ReopenSameFileToListPainted(benchmark::State &state)
         win.open();
         win.paint(child<QListView>(*win.w, "ListBox1")->viewport());
     }
-    if (win.w->state().FileLines.size() != 10000)
+    if (win.w->state().documentLines.size() != 10000)
         state.SkipWithError("the document did not load");
 }
 BENCHMARK(BM_ReopenSameFileToListPainted)->Unit(benchmark::kMillisecond);

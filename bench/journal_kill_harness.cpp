@@ -125,7 +125,7 @@ struct Program {
         w.reset();
         store.reset();
     }
-    const TextLines &doc() const { return w->state().FileLines; }
+    const TextLines &doc() const { return w->state().documentLines; }
 };
 
 // One step of the session, drawn from rng: each kind of change the program makes.

@@ -172,15 +172,15 @@ void BM_LineOrderOpenAndSave(benchmark::State &state)
     needApplication();
     Silent msgs;
     DocumentState st;
-    st.FileLines = documentLines(10000);
+    st.documentLines = documentLines(10000);
     EditorList list({});
     for (auto _ : state) {
-        list.lines = st.FileLines;
+        list.lines = st.documentLines;
         list.model.editLines(list.lines);
         list.select(5000);
         QApplication::processEvents();
         DocumentEdit edit;
-        if (!lineOrderSave(list.lines, 5000, st.LineEnds, edit, msgs))
+        if (!lineOrderSave(list.lines, 5000, st.lineEnds, edit, msgs))
             state.SkipWithError("the save was refused");
     }
 }
@@ -198,10 +198,10 @@ void BM_ItemOrderSave(benchmark::State &state)
     DocumentState st;
     for (auto _ : state) {
         state.PauseTiming();
-        st.FileLines = lines;
+        st.documentLines = lines;
         DocumentEdit edit;
         state.ResumeTiming();
-        if (!itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs) || !edit.lines
+        if (!itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs) || !edit.lines
             || edit.lines->size() != 10000)
             state.SkipWithError("the save was refused");
     }
@@ -218,10 +218,10 @@ void BM_FirstItemSave(benchmark::State &state)
     DocumentState st;
     for (auto _ : state) {
         state.PauseTiming();
-        st.FileLines = lines;
+        st.documentLines = lines;
         state.ResumeTiming();
         DocumentEdit edit;
-        if (!firstItemSave(31, FirstItem::QuotedOne, st.FileLines, st.LineEnds, edit, msgs))
+        if (!firstItemSave(31, FirstItem::QuotedOne, st.documentLines, st.lineEnds, edit, msgs))
             state.SkipWithError("the add was refused");
     }
 }

@@ -81,7 +81,7 @@ struct StubDialogs : FileDialogs {
         return std::nullopt;
     }
 };
-struct StubModal : ModalShow {
+struct StubModal : DialogRunner {
     std::function<void(QDialog &)> steps;
     int exec(QDialog &d) override
     {
@@ -183,9 +183,9 @@ void BM_MergeWindow(benchmark::State &state)
     };
     for (auto _ : state) {
         state.PauseTiming();
-        st.FileLines = doc5000();
+        st.documentLines = doc5000();
         state.ResumeTiming();
-        const DocumentEdit merged = window.run(st.FileLines, 2500);
+        const DocumentEdit merged = window.run(st.documentLines, 2500);
         if (!merged.lines || merged.lines->size() != 10000)
             state.SkipWithError("the merge is not complete");
     }
@@ -227,9 +227,9 @@ void BM_QuoteWindow(benchmark::State &state)
     stubs.modal.steps = [&window](QDialog &) { window.addQuotesAndSave(); };
     for (auto _ : state) {
         state.PauseTiming();
-        st.FileLines = doc10000();
+        st.documentLines = doc10000();
         state.ResumeTiming();
-        if (!window.run(st.FileLines, 0).lines)
+        if (!window.run(st.documentLines, 0).lines)
             state.SkipWithError("the conversion was refused");
     }
 }

@@ -86,7 +86,7 @@ struct UndoWindow {
             view = child<GridView>(*w, "StringGrid1");
         view->viewport()->repaint();
     }
-    bool quoted() const { return std::as_const(w->state().FileLines)[0].front() == '"'; }
+    bool quoted() const { return std::as_const(w->state().documentLines)[0].front() == '"'; }
 };
 
 } // namespace undo_bench

@@ -107,13 +107,13 @@ std::string fileOf(const TextLines &lines, LineEnd ends)
 // The document as the next load reads it back: every line it holds, unchanged.
 void checkNextLoadAccepts(const DocumentState &st)
 {
-    const std::string bytes = fileOf(st.FileLines, st.LineEnds);
+    const std::string bytes = fileOf(st.documentLines, st.lineEnds);
     BytesSource src(bytes);
     TextLines back;
     Answers yes(MsgAnswer::Yes);
     FUZZ_CHECK(loadCheck(src, back, ReadingMode::ReadToEnd, yes) == LoadOutcome::Success);
     FUZZ_CHECK(yes.refusals == 0);
-    FUZZ_CHECK(back == st.FileLines);
+    FUZZ_CHECK(back == st.documentLines);
 }
 
 // The record window's write: the line's fields with one of them retyped, a field with an odd
@@ -121,10 +121,10 @@ void checkNextLoadAccepts(const DocumentState &st)
 // make (lineHoldsFields: 255 bytes, reading back as the fields, the load check's rules).
 bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
 {
-    if (st.FileLines.empty())
+    if (st.documentLines.empty())
         return false;
-    const std::size_t row = p.next() % st.FileLines.size();
-    const std::string line(st.FileLines[row]);
+    const std::size_t row = p.next() % st.documentLines.size();
+    const std::string line(st.documentLines[row]);
     Answers quiet(MsgAnswer::Abort);
     const LineScan scan = lineCheck(line, static_cast<long>(row), quiet);
     if (!scan.ok)
@@ -138,9 +138,9 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
             f = enclosedInQuotes(f);
     }
     const std::string joined = joinFields(fields);
-    if (!lineHoldsFields(joined, fields, static_cast<int>(row), msgs, st.LineEnds))
+    if (!lineHoldsFields(joined, fields, static_cast<int>(row), msgs, st.lineEnds))
         return false;
-    st.FileLines[row] = joined;
+    st.documentLines[row] = joined;
     return true;
 }
 
@@ -148,14 +148,14 @@ bool writeRecord(DocumentState &st, Params &p, Messages &msgs)
 bool take(DocumentState &st, bool saved, const DocumentEdit &edit)
 {
     if (edit.lines)
-        st.FileLines = *edit.lines;
+        st.documentLines = *edit.lines;
     return saved;
 }
 
 // The line order window: a few operations on blocks of its copy's lines, then its save.
 bool reorderLines(DocumentState &st, Params &p, Messages &msgs)
 {
-    std::vector<std::string> work = st.FileLines.toStrings();
+    std::vector<std::string> work = st.documentLines.toStrings();
     if (work.empty())
         return false;
     std::vector<std::string> buffer;
@@ -196,18 +196,18 @@ bool reorderLines(DocumentState &st, Params &p, Messages &msgs)
             s = static_cast<int>(work.size()) - 1;
     }
     DocumentEdit edit;
-    return take(st, lineOrderSave(work, s, st.LineEnds, edit, msgs), edit);
+    return take(st, lineOrderSave(work, s, st.lineEnds, edit, msgs), edit);
 }
 
 // The item settings window: the entries of one line, moved and deleted, then its save.
 bool reorderItems(DocumentState &st, Params &p, Messages &msgs)
 {
-    if (st.FileLines.empty())
+    if (st.documentLines.empty())
         return false;
-    const std::size_t row = p.next() % st.FileLines.size();
+    const std::size_t row = p.next() % st.documentLines.size();
     std::vector<std::string> entries;
     Answers quiet(MsgAnswer::Abort);
-    if (!itemEntriesOf(st.FileLines[row], static_cast<long>(row), quiet, entries))
+    if (!itemEntriesOf(st.documentLines[row], static_cast<long>(row), quiet, entries))
         return false;
     const int listed = static_cast<int>(entries.size());
     int s = 0;
@@ -227,20 +227,20 @@ bool reorderItems(DocumentState &st, Params &p, Messages &msgs)
         }
     }
     DocumentEdit edit;
-    return take(st, itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs), edit);
+    return take(st, itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs), edit);
 }
 
 bool newFirstItem(DocumentState &st, Params &p, Messages &msgs)
 {
-    if (st.FileLines.empty())
+    if (st.documentLines.empty())
         return false;
     Answers quiet(MsgAnswer::Abort);
-    const LineScan scan = lineCheck(st.FileLines[0], 0, quiet);
+    const LineScan scan = lineCheck(st.documentLines[0], 0, quiet);
     const int entries = scan.ok ? static_cast<int>(scan.widths.size()) + 1 : 1;
     DocumentEdit edit;
     return take(st,
                 firstItemSave(entries, (p.next() & 1) ? FirstItem::QuotedOne : FirstItem::Empty,
-                              st.FileLines, st.LineEnds, edit, msgs),
+                              st.documentLines, st.lineEnds, edit, msgs),
                 edit);
 }
 
@@ -257,13 +257,13 @@ bool mergeOther(DocumentState &st, Params &p, Messages &msgs, std::string_view i
     merge.testLastItemLength = false;
     if (loadCheck(src, other, ReadingMode::ReadToEnd, quiet, merge) != LoadOutcome::Success)
         return false;
-    if (refusedMergeLine(other, st.LineEnds, msgs) >= 0)
+    if (refusedMergeLine(other, st.lineEnds, msgs) >= 0)
         return false;
-    if (!confirmItemCounts(st.FileLines, other, msgs))
+    if (!confirmItemCounts(st.documentLines, other, msgs))
         return false;
     std::int16_t current = static_cast<std::int16_t>(
-        st.FileLines.empty() ? -1 : static_cast<int>(p.next() % st.FileLines.size()));
-    if (!mergeLines(st.FileLines, other, current,
+        st.documentLines.empty() ? -1 : static_cast<int>(p.next() % st.documentLines.size()));
+    if (!mergeLines(st.documentLines, other, current,
                     (p.next() & 1) ? MergeSide::AfterCurrent : MergeSide::BeforeCurrent, msgs))
         return false;
     return true;
@@ -272,10 +272,10 @@ bool mergeOther(DocumentState &st, Params &p, Messages &msgs, std::string_view i
 bool convert(DocumentState &st, Params &p, Messages &msgs)
 {
     TextLines out;
-    if (!convertQuotes(st.FileLines, (p.next() & 1) ? QuoteMode::Remove : QuoteMode::Add, out,
+    if (!convertQuotes(st.documentLines, (p.next() & 1) ? QuoteMode::Remove : QuoteMode::Add, out,
                        msgs))
         return false;
-    st.FileLines = std::move(out);
+    st.documentLines = std::move(out);
     return true;
 }
 
@@ -292,8 +292,8 @@ bool newFile(DocumentState &st, Params &p, Messages &msgs)
     const std::string line = joinHeaderNames(names);
     if (line.size() > kMaxLineBytes || !lineAccepted(line, 0, msgs, LineEnd::CrLf))
         return false;
-    st.FileLines = TextLines{line};
-    st.LineEnds = LineEnd::CrLf;
+    st.documentLines = TextLines{line};
+    st.lineEnds = LineEnd::CrLf;
     return true;
 }
 
@@ -308,7 +308,7 @@ bool sortDocument(DocumentState &st, Params &p)
         request.keys.push_back(
             {1 + b % 33, (b & 0x40) != 0, (b & 0x80) ? SortCompare::Number : SortCompare::Text});
     }
-    st.FileLines = sortLines(st.FileLines, request);
+    st.documentLines = sortLines(st.documentLines, request);
     return true;
 }
 
@@ -320,12 +320,12 @@ bool replaceText(DocumentState &st, Params &p)
     ReplaceRequest request;
     request.find = find;
     request.with = with;
-    request.from = st.FileLines.empty() ? 0 : static_cast<int>(p.next() % st.FileLines.size());
-    request.lineEnd = st.LineEnds;
-    ReplaceResult r = replaceInLines(st.FileLines, request);
+    request.from = st.documentLines.empty() ? 0 : static_cast<int>(p.next() % st.documentLines.size());
+    request.lineEnd = st.lineEnds;
+    ReplaceResult r = replaceInLines(st.documentLines, request);
     if (r.outcome != ReplaceResult::Outcome::Replaced)
         return false;
-    st.FileLines = std::move(r.replaced);
+    st.documentLines = std::move(r.replaced);
     return true;
 }
 
@@ -353,17 +353,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         BytesSource src(docFile);
         Answers yes(MsgAnswer::Yes);
         LoadRecord record;
-        if (loadCheck(src, st.FileLines, ReadingMode::ReadToEnd, yes, record)
+        if (loadCheck(src, st.documentLines, ReadingMode::ReadToEnd, yes, record)
             != LoadOutcome::Success)
             return 0;
-        st.LineEnds = record.lineEnd;
+        st.lineEnds = record.lineEnd;
     }
     const MsgAnswer answer = (options & 2) ? MsgAnswer::No : MsgAnswer::Yes;
     Params p(rest, restSize);
 
     for (std::size_t c = 0; c < changes; ++c) {
-        const TextLines before = st.FileLines;
-        const LineEnd endsBefore = st.LineEnds;
+        const TextLines before = st.documentLines;
+        const LineEnd endsBefore = st.lineEnds;
         Answers msgs(answer);
         bool taken = false;
         switch (data[2 + c] % 10) {
@@ -399,8 +399,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             break;
         }
         if (!taken) {
-            FUZZ_CHECK(st.FileLines == before);
-            FUZZ_CHECK(st.LineEnds == endsBefore);
+            FUZZ_CHECK(st.documentLines == before);
+            FUZZ_CHECK(st.lineEnds == endsBefore);
         }
         checkNextLoadAccepts(st);
     }

@@ -170,15 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Expected expected = expectedSave(doc, entries, listed);
 
     DocumentState st;
-    st.FileLines = TextLines(doc);
+    st.documentLines = TextLines(doc);
     KeptMessages msgs(answer);
     DocumentEdit edit;
     edit.row = static_cast<int>(row);
-    const bool saved = itemOrderSave(entries, listed, st.FileLines, st.LineEnds, edit, msgs);
+    const bool saved = itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs);
     const bool changed = edit.lines.has_value();
     if (changed)
-        st.FileLines = *edit.lines;
-    const std::vector<std::string> after = st.FileLines.toStrings();
+        st.documentLines = *edit.lines;
+    const std::vector<std::string> after = st.documentLines.toStrings();
     FUZZ_CHECK(edit.row == static_cast<int>(row));
 
     if (unchangedOrder) {

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
         return 1;
 
     QtFileDialogs dialogs;
-    QtModalShow modal;
+    QtDialogRunner modal;
     QtEventPump events;
     QtSettingsStore settings(runningProgramPath(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));

@@ -64,31 +64,31 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
 #endif
 
     setAcceptDrops(true);
-    m_st.MainCaption = kCaption;
+    m_st.mainCaption = kCaption;
     m_settingsFile.readAtStart();
     placeWindow(*this, kWinMain, m_st, m_pf.screen);
     m_listModel->setLineWidth(kDesignedWidth * kListScrollWidths);
-    // The history entries are the last items of the file menu; HistoryMenuBase is the place
+    // The history entries are the last items of the file menu; recentMenuBase is the place
     // of the first of them, after the commands and their separator.
-    m_st.HistoryMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
+    m_st.recentMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
                                                      - DocumentState::kHistorySlots);
     m_gridModel->setGeometry(static_cast<int>(kMaxLines), kDesignedGridColumns);
     m_grid->setCurrentGridRow(1);
-    m_st.GridLoaded = false;
-    m_st.GridWidthResumed = false;
+    m_st.gridFilled = false;
+    m_st.gridShowsRememberedWidths = false;
     m_lastCommandChanged = false;
-    m_st.FileLines.clear();
+    m_st.documentLines.clear();
     setDocumentCommands(false);
     startHistory();
     m_doc.setModifiedListener([this](bool on, bool flipped) { modifiedChanged(on, flipped); });
     connectJournal();
     m_findAgainAction->setEnabled(false);
     // A jump starts from the header line; nothing has been searched yet.
-    m_st.JumpHistory[1] = "0";
+    m_st.jumpHistory[1] = "0";
     for (int k = 2; k <= DocumentState::kFindHistory; ++k)
-        m_st.JumpHistory[k].clear();
+        m_st.jumpHistory[k].clear();
     for (int k = 1; k <= DocumentState::kFindHistory; ++k)
-        m_st.FindHistory[k].clear();
+        m_st.findHistory[k].clear();
 
     if (!startupFile.empty()) {
         const LoadOutcome r = openDocument(startupFile, ReadingMode::StopAtFirstFault);
@@ -181,7 +181,7 @@ void MainWindow::buildGrid(QWidget *parent)
     m_gridModel = new GridModel(this);
     m_grid = new GridView(*m_gridModel, parent);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setAllColumnWidths(m_st.GridColWidth);
+    m_grid->setAllColumnWidths(m_st.gridColumnWidth);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_grid->hide();
@@ -221,7 +221,7 @@ bool MainWindow::handleKey(KeySource src, QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_Escape:
         // With unsaved changes the close asks whether to save them, in place of this question.
-        if (m_st.ConfirmDialogs && !m_doc.isModified()
+        if (m_st.confirmClosing && !m_doc.isModified()
             && m_pf.messages.show(MsgKind::Information, kAskExit, MsgButtons::YesNo)
                    != MsgAnswer::Yes)
             return true;
@@ -265,7 +265,7 @@ bool MainWindow::allowSessionEnd(bool mayAsk)
     // Without leave to ask there is no one to answer: the session ends without a question.
     if (!mayAsk)
         return true;
-    if (!mayGiveUpDocument())
+    if (!maybeSave())
         return false;
     // Should the session close the window after this, it does not ask a second time.
     m_closeSettled = true;
@@ -275,7 +275,7 @@ bool MainWindow::allowSessionEnd(bool mayAsk)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The menu, Esc and the window's close button all come here.
-    if (!std::exchange(m_closeSettled, false) && !mayGiveUpDocument()) {
+    if (!std::exchange(m_closeSettled, false) && !maybeSave()) {
         event->ignore();
         return;
     }
@@ -294,7 +294,7 @@ void MainWindow::writeSettingsAtExit()
     std::optional<std::vector<int>> widths;
     if (gridHoldsFile())
         widths = m_grid->columnWidths();
-    m_st.FileLines.clear();
+    m_st.documentLines.clear();
     recordPlacement(m_st, kWinMain, *this);
     m_settingsFile.writeAtExit(m_doc.path(), widths);
 }

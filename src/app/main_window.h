@@ -27,7 +27,7 @@ class QPushButton;
 class GridModel;
 class GridView;
 class JournalStore;
-struct LeftJournal;
+struct CrashJournal;
 class LineListModel;
 class ModalWindow;
 class WorkListWindow;
@@ -45,16 +45,16 @@ class WorkListWindow;
 //
 // It owns the DocumentState that every other window is handed. Of its fields, the main window
 // itself
-// - reads FileLines, FileName, ConfirmDialogs, MainCaption, OpenFileNames, OpenTarget,
-//   OpenFailed, HistoryMax, FindText, FindHistory, JumpText, JumpHistory, GridDisp,
-//   GridResum, GridColWidth, GridLoaded, GridWidthResumed, ResumeFileName, ResumeColumNum
-//   and its own placement record (PosMem, PosLeft, PosTop, PosWidth, PosHeight);
-// - writes FileLines, FileName, CreateSaved, LineEnds, MainCaption,
-//   HistoryMenuBase, OpenFileNames, OpenTarget, OpenFailed, FindText, FindHistory,
-//   JumpText, JumpHistory, GridLoaded, GridWidthResumed and its own placement record
-//   (PosLeft, PosTop, PosWidth, PosHeight).
+// - reads documentLines, documentPath, confirmClosing, mainCaption, recentFiles, openTarget,
+//   openFailed, recentFilesShown, findText, findHistory, jumpText, jumpHistory, gridFillsWhenShown,
+//   gridResumesWidths, gridColumnWidth, gridFilled, gridShowsRememberedWidths, rememberedWidthFiles, rememberedWidths
+//   and its own placement record (placementKept, placementLeft, placementTop, placementWidth, placementHeight);
+// - writes documentLines, documentPath, newFileWritten, LineEnds, mainCaption,
+//   recentMenuBase, recentFiles, openTarget, openFailed, findText, findHistory,
+//   jumpText, jumpHistory, gridFilled, gridShowsRememberedWidths and its own placement record
+//   (placementLeft, placementTop, placementWidth, placementHeight).
 // The document (Document: the lines, their file, the history, the modified mark) is bound to
-// FileLines and FileName; the main window changes them through it and hands each window the
+// documentLines and documentPath; the main window changes them through it and hands each window the
 // lines it shows at its opening. A window that changes the document returns what it did (a
 // DocumentEdit, the sort window its SortRequest, the record window each edited line, the
 // new-file window the file it wrote), which the main window applies to the document.
@@ -115,7 +115,7 @@ public:
     void switchView();
     void switchGridWidths();
     void rememberGridWidths();
-    // The grid holds the open file: its top-left cell equals FileName.
+    // The grid holds the open file: its top-left cell equals documentPath.
     bool gridHoldsFile() const;
     // The selected line of the list, -1 when none.
     int selectedLine() const;
@@ -209,13 +209,13 @@ private:
 
     // ---- files (main_window_files.cpp)
     void showListInsteadOfGrid();
-    // Reads FileName with the load check; the document changes only when the file could be
+    // Reads documentPath with the load check; the document changes only when the file could be
     // read to its end.
     LoadOutcome loadDocument(ReadingMode mode);
     // Opens path as the document: success or failure steps, or on a read error the old
     // document as it was.
     LoadOutcome openDocument(const std::string &path, ReadingMode mode);
-    // Opens OpenTarget, the history entry chosen; OpenFailed tells when it is gone.
+    // Opens openTarget, the history entry chosen; openFailed tells when it is gone.
     void openTargetFile();
     // The history after an open through the dialog, a drop or the command line.
     void historyAfterOpen(LoadOutcome r);
@@ -226,13 +226,13 @@ private:
     void modifiedChanged(bool on, bool flipped);
     // Before the document is given up (closing, another file, a new one): with unsaved
     // changes asks whether to save them. True when the document may go.
-    bool mayGiveUpDocument();
+    bool maybeSave();
     // The overwrite save without its dialog: the document over its own file, after the
     // questions that may stop it. True when the document was written over its file.
     bool saveToOwnFile();
     // The document was just written over its own file, by whichever save: nothing is
     // unsaved, and undo leads away from what the file holds.
-    void ownFileWritten();
+    void markDocumentSaved();
     // Another program changed, replaced or deleted the document's file since it was loaded
     // or saved: true when the user lets the save go on.
     bool overwriteChangedFile();
@@ -244,7 +244,7 @@ private:
     void setCaptionCount(int count);
     // The file name as the caption shows it, with the mark of unsaved changes.
     QString captionFileName() const;
-    // The snapshot of FileLines for the list: the load's own while FileLines holds the same
+    // The snapshot of documentLines for the list: the load's own while documentLines holds the same
     // lines.
     std::shared_ptr<const TextLines> listSnapshot() const;
     void applyRememberedWidths(int slot);
@@ -303,7 +303,7 @@ private:
     // The first failure to write the document's journal, told once: its changes are no longer
     // kept for recovery.
     void warnJournalFailure();
-    // The document is bound to FileName as it was just read or written: a journal made from
+    // The document is bound to documentPath as it was just read or written: a journal made from
     // here names that file, its stamp and its content.
     void bindJournal();
     // The document was given up (closed, replaced by another): its journal goes.
@@ -314,17 +314,17 @@ private:
     // One left journal replayed on the document, its records taken over by this process's
     // journal; start says whether the history starts at the file or goes on from the
     // journal replayed before.
-    void restoreLeftJournal(const LeftJournal &left, journal::HistoryStart start);
+    void restoreCrashJournal(const CrashJournal &left, journal::HistoryStart start);
     // A left journal that cannot be replayed on the document: text says why, and the user
     // saves what it recorded under another name (offered when rebuildable: from base, the
     // lines it started from, or from its snapshot when base is nullptr), deletes it, or keeps
     // it for the next opening.
-    void putAwayLeftJournal(const LeftJournal &left, const std::string &text, bool rebuildable,
+    void putAwayCrashJournal(const CrashJournal &left, const std::string &text, bool rebuildable,
                             const TextLines *base);
     // The left journal's document rebuilt from base (nullptr: its snapshot) and written under
     // a name the user chooses (proposed first), asking before it replaces a file; true when
     // written.
-    bool saveLeftJournalAs(const LeftJournal &left, const TextLines *base,
+    bool saveCrashJournalAs(const CrashJournal &left, const TextLines *base,
                            const std::string &proposed);
     // At start-up: journals of ended processes for files that are gone, listed once.
     void offerOrphanJournals();
@@ -335,12 +335,12 @@ private:
     // The list's selected line follows the grid's current row, and the found text's mark
     // holds only while its line is current.
     void connectCurrentRows();
-    // Searches FindText from line `from` (down, or up to line 0), selects the hit or says
+    // Searches findText from line `from` (down, or up to line 0), selects the hit or says
     // there is none, and keeps the text in the find history.
     enum class Direction { Down, Up };
     void searchFrom(int from, Direction direction = Direction::Down);
     // The find dialog, opened with the most recent text; true when it left a text to search
-    // for in FindText. Closed by its close box it leaves that most recent text.
+    // for in findText. Closed by its close box it leaves that most recent text.
     // The find dialog captioned for the find list when forList is set.
     bool askFindText(bool forList = false);
     // The selected line's row on the screen, in the view shown (the grid's current row
@@ -349,7 +349,7 @@ private:
     // The grid shows the line selected in the list when it holds the open file; with a
     // column, that cell. Centred shows it as a find does.
     void gridFollows(int column = 0, bool centred = false);
-    // The found text (FindText by FindFoldWidth) drawn highlighted in the line's row and in
+    // The found text (findText by findFoldsWidth) drawn highlighted in the line's row and in
     // the grid's cell that holds its start; a line of -1 shows none. The grid column of
     // that cell, 0 when none.
     int markFound(int line);
@@ -374,7 +374,7 @@ private:
     bool m_lastCommandChanged = false;
     int m_lastCommandRow = 0;
     // The document, over the lines and the file name of m_st.
-    Document m_doc{m_st.FileLines, m_st.FileName};
+    Document m_doc{m_st.documentLines, m_st.documentPath};
     // The cell whose byte field is open: its line (from 0) and item (from 1), and the bytes
     // of both when the edit began.
     struct CellEdit {

@@ -52,8 +52,8 @@ void MainWindow::editCell()
     }
     // The grid must show the document as it stands: every line, as the fill saw it.
     const std::shared_ptr<const TextLines> &shown = m_gridModel->table().lines;
-    if (!gridHoldsFile() || !shown || !shown->sameLinesAs(m_st.FileLines)
-        || m_gridModel->gridRowCount() != static_cast<int>(m_st.FileLines.size()) + 1) {
+    if (!gridHoldsFile() || !shown || !shown->sameLinesAs(m_st.documentLines)
+        || m_gridModel->gridRowCount() != static_cast<int>(m_st.documentLines.size()) + 1) {
         m_pf.messages.show(MsgKind::Warning, kGridNotLoaded, MsgButtons::Abort);
         return;
     }
@@ -65,7 +65,7 @@ void MainWindow::editCell()
     CellEdit e;
     e.row = cell.row();
     e.itemNo = cell.column() + 1;
-    e.line = std::string(m_st.FileLines[static_cast<std::size_t>(e.row)]);
+    e.line = std::string(m_st.documentLines[static_cast<std::size_t>(e.row)]);
     // A line the load would refuse is not edited in part: its items are not what they seem.
     if (!lineAccepted(e.line, e.row, m_pf.messages, m_doc.lineEnd()))
         return;
@@ -94,7 +94,7 @@ void MainWindow::showCellBytes()
                                .arg(kMaxItemBytes)
                                .arg(line)
                                .arg(kMaxLineBytes);
-    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ") + captionFileName()
+    setWindowTitle(QString::fromUtf8(m_st.mainCaption) + QStringLiteral("    ") + captionFileName()
                    + QStringLiteral("    ") + counts);
     m_grid->cellEditor()->setToolTip(counts);
 }
@@ -113,8 +113,8 @@ void MainWindow::commitCellEdit()
     const CellEdit e = *m_cellEdit;
     // A command reached by the mouse may have changed the line under the field: the text was
     // typed for a line that is no longer there.
-    if (static_cast<std::size_t>(e.row) >= m_st.FileLines.size()
-        || m_st.FileLines[static_cast<std::size_t>(e.row)] != e.line) {
+    if (static_cast<std::size_t>(e.row) >= m_st.documentLines.size()
+        || m_st.documentLines[static_cast<std::size_t>(e.row)] != e.line) {
         endCellEdit();
         return;
     }
@@ -155,7 +155,7 @@ void MainWindow::writeCellLine(int row, const std::string &line)
     refreshUndoCommands();
     // One line changed: both views take the new snapshot, and only its row is drawn anew.
     // The other rows keep their bytes, their cells and what the views laid out for them.
-    const auto snapshot = std::make_shared<const TextLines>(m_st.FileLines);
+    const auto snapshot = std::make_shared<const TextLines>(m_st.documentLines);
     m_listModel->setLines(snapshot);
     m_gridModel->replaceLine(row, snapshot);
     selectLine(row);

@@ -71,7 +71,7 @@ void MainWindow::openRecord(RecordWindow::Mode mode)
     w->place();
     const int row = gridVisible() ? m_grid->currentGridRow() - 1 : selectedLine();
     // A line is needed to show, and it must be one of the document's.
-    if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.FileLines.size())) {
+    if (selectedLine() < 0 || row < 0 || row >= static_cast<int>(m_st.documentLines.size())) {
         m_pf.messages.show(MsgKind::Information, kSelectLine, MsgButtons::Ok);
         return;
     }
@@ -259,8 +259,8 @@ void MainWindow::replaceText()
         return;
     const std::string findText = d->findText();
     const std::string withText = d->withText();
-    pushRecent(m_st.ReplaceFindHistory, findText);
-    pushRecent(m_st.ReplaceWithHistory, withText);
+    pushRecent(m_st.replaceFindHistory, findText);
+    pushRecent(m_st.replaceWithHistory, withText);
     if (findText.empty())
         return;
     const int from = d->fromCurrentLine() ? std::max(0, selectedLine()) : 0;
@@ -294,23 +294,23 @@ void MainWindow::replaceText()
 void MainWindow::createNewFile()
 {
     NewFileWindow *w = m_windows.newFile;
-    if (!w || !mayGiveUpDocument())
+    if (!w || !maybeSave())
         return;
     w->place();
-    m_st.CreateSaved = false;
-    m_st.GridLoaded = false;
-    m_st.GridWidthResumed = false;
+    m_st.newFileWritten = false;
+    m_st.gridFilled = false;
+    m_st.gridShowsRememberedWidths = false;
     m_grid->setCurrentGridRow(1);
     const std::optional<NewFile> written = w->run();
     // A new file written is the window's change of the document.
-    m_st.CreateSaved = written.has_value();
-    m_lastCommandChanged = m_st.CreateSaved;
+    m_st.newFileWritten = written.has_value();
+    m_lastCommandChanged = m_st.newFileWritten;
     // The new file becomes the document, written as it stands: its commands are those of a
     // loaded one.
-    if (m_st.CreateSaved) {
+    if (m_st.newFileWritten) {
         m_doc.takeNewFile(written->path, TextLines{written->header},
                           m_pf.files.stamp(written->path));
-        m_st.LineEnds = m_doc.lineEnd();
+        m_st.lineEnds = m_doc.lineEnd();
         startHistory();
         dropJournal();
         bindJournal();
@@ -318,7 +318,7 @@ void MainWindow::createNewFile()
     }
     if (m_lastCommandChanged)
         refillList();
-    if (m_st.CreateSaved) {
+    if (m_st.newFileWritten) {
         selectLine(0);
         m_list->setFocus();
     }

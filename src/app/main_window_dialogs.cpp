@@ -84,16 +84,16 @@ int MainWindow::gridColumnOf(int line, std::size_t byte) const
 
 int MainWindow::markFound(int line)
 {
-    if (line < 0 || static_cast<std::size_t>(line) >= m_st.FileLines.size()
-        || m_st.FindText.empty()) {
+    if (line < 0 || static_cast<std::size_t>(line) >= m_st.documentLines.size()
+        || m_st.findText.empty()) {
         if (m_listModel->foundRow() >= 0)
             m_listModel->setFound(-1, {});
         m_gridModel->setFound(0, 0, {});
         return 0;
     }
-    const std::string_view text = m_st.FileLines[static_cast<std::size_t>(line)];
-    const std::optional<LineMatch> m = matchInLine(text, m_st.FindText,
-                                                   FindRule{m_st.FindFoldWidth});
+    const std::string_view text = m_st.documentLines[static_cast<std::size_t>(line)];
+    const std::optional<LineMatch> m = matchInLine(text, m_st.findText,
+                                                   FindRule{m_st.findFoldsWidth});
     if (!m)
         return markFound(-1);
     // Characters of the shown text: a whole-character match begins and ends between
@@ -118,30 +118,30 @@ int MainWindow::markFound(int line)
 
 void MainWindow::searchFrom(int from, Direction direction)
 {
-    const FindRule rule{m_st.FindFoldWidth};
+    const FindRule rule{m_st.findFoldsWidth};
     const int hit = direction == Direction::Down
-                        ? findLine(m_st.FileLines, from, m_st.FindText, rule)
-                        : findLineBackward(m_st.FileLines, from, m_st.FindText, rule);
+                        ? findLine(m_st.documentLines, from, m_st.findText, rule)
+                        : findLineBackward(m_st.documentLines, from, m_st.findText, rule);
     if (hit >= 0) {
         showFoundLine(hit);
     } else {
         m_pf.messages.show(MsgKind::Information, kNotFound, MsgButtons::Ok);
     }
-    pushRecent(m_st.FindHistory, m_st.FindText);
+    pushRecent(m_st.findHistory, m_st.findText);
 }
 
 bool MainWindow::askFindText(bool forList)
 {
-    m_st.FindText = m_st.FindHistory[1];
+    m_st.findText = m_st.findHistory[1];
     FindDialog *d = m_windows.find;
     if (!d)
         return false;
     d->setForList(forList);
     d->place();
-    // Closed by its close box, the dialog leaves FindText as set above: the most recent
+    // Closed by its close box, the dialog leaves findText as set above: the most recent
     // text is searched again.
     d->run();
-    return !m_st.FindText.empty();
+    return !m_st.findText.empty();
 }
 
 void MainWindow::find()
@@ -189,7 +189,7 @@ void MainWindow::findList()
     if (!askFindText(true))
         return;
     // The text is the last find's, for find again and find previous as well.
-    pushRecent(m_st.FindHistory, m_st.FindText);
+    pushRecent(m_st.findHistory, m_st.findText);
     m_findAgainAction->setEnabled(true);
     FindListWindow *list = m_windows.findList;
     if (!list)
@@ -203,15 +203,15 @@ void MainWindow::findList()
 
 void MainWindow::jump()
 {
-    m_st.JumpText = m_st.JumpHistory[1];
+    m_st.jumpText = m_st.jumpHistory[1];
     JumpDialog *d = m_windows.jump;
     if (!d)
         return;
     d->place();
     d->run();
-    if (m_st.JumpText.empty())
+    if (m_st.jumpText.empty())
         return;
-    const std::optional<std::int32_t> n = parseWholeNumber(m_st.JumpText);
+    const std::optional<std::int32_t> n = parseWholeNumber(m_st.jumpText);
     if (!n)
         return;
     const std::optional<int> line = jumpLine(*n, m_listModel->rowCount());
@@ -221,7 +221,7 @@ void MainWindow::jump()
     markFound(-1);
     selectRow(*m_list, *line, RowSight::Centre);
     gridFollows(0, true);
-    pushRecent(m_st.JumpHistory, d->entryText());
+    pushRecent(m_st.jumpHistory, d->entryText());
 }
 
 void MainWindow::editWindowPositions()
@@ -258,19 +258,19 @@ void MainWindow::applyGridSettings()
 {
     // Widths of the new settings, not the ones fitted before.
     dropFittedWidths();
-    if (m_st.GridDisp) {
+    if (m_st.gridFillsWhenShown) {
         if (gridVisible())
             refillGrid();
     } else {
-        m_grid->setAllColumnWidths(m_st.GridColWidth);
+        m_grid->setAllColumnWidths(m_st.gridColumnWidth);
         // The grid keeps its size but no cell of the document: every cell is emptied, the
         // last item column too, so nothing stale stays on screen.
         if (m_listModel->rowCount() >= 1)
             m_gridModel->setTable(GridTable{}, m_gridModel->gridRowCount(),
                                   m_gridModel->gridColumnCount());
     }
-    if (!m_st.GridResum)
-        m_grid->setAllColumnWidths(m_st.GridColWidth);
+    if (!m_st.gridResumesWidths)
+        m_grid->setAllColumnWidths(m_st.gridColumnWidth);
 }
 
 void MainWindow::editOptions()

@@ -19,7 +19,7 @@
 #include "grid/grid_view.h"
 #include "platform/codec.h"
 #include "ui/file_reading.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 #include "ui/path_check.h"
 #include "ui/texts.h"
 
@@ -65,11 +65,11 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
 {
     TextLines lines;
     LoadRecord record;
-    offerInterruptedSave(m_pf, m_st.FileName);
+    offerInterruptedSave(m_pf, m_st.documentPath);
     // Taken before the read: a write by another program while we read gives the file
     // another stamp than this, and the next save asks.
-    std::optional<FileStamp> stamp = m_pf.files.stamp(m_st.FileName);
-    const LoadOutcome r = readCheckedFile(m_pf, m_st.FileName, mode, lines, &record);
+    std::optional<FileStamp> stamp = m_pf.files.stamp(m_st.documentPath);
+    const LoadOutcome r = readCheckedFile(m_pf, m_st.documentPath, mode, lines, &record);
     // The old document stays as it was: nothing of a file we could not read replaces it.
     if (r == LoadOutcome::ReadError)
         return r;
@@ -77,14 +77,14 @@ LoadOutcome MainWindow::loadDocument(ReadingMode mode)
         m_doc.takeLoad(std::move(lines), std::move(record), stamp);
     else
         m_doc.takeLoad(TextLines{}, LoadRecord{}, stamp);
-    m_st.LineEnds = m_doc.lineEnd();
+    m_st.lineEnds = m_doc.lineEnd();
     return r;
 }
 
 void MainWindow::showLoadedDocument()
 {
-    m_st.GridLoaded = false;
-    m_st.GridWidthResumed = false;
+    m_st.gridFilled = false;
+    m_st.gridShowsRememberedWidths = false;
     m_grid->setCurrentGridRow(1);
     m_lastCommandChanged = false;
     startHistory();
@@ -101,20 +101,20 @@ void MainWindow::showEmptyDocument()
 {
     setDocumentCommands(false);
     m_findAgainAction->setEnabled(false);
-    m_st.FileLines.clear();
+    m_st.documentLines.clear();
     startHistory();
     refillList();
 }
 
 LoadOutcome MainWindow::openDocument(const std::string &path, ReadingMode mode)
 {
-    const std::string before = m_st.FileName;
-    m_st.FileName = path;
+    const std::string before = m_st.documentPath;
+    m_st.documentPath = path;
     const LoadOutcome r = loadDocument(mode);
     if (r == LoadOutcome::ReadError) {
         // The document stays bound to its own file: a later save must not go to the one we
         // could not read.
-        m_st.FileName = before;
+        m_st.documentPath = before;
         return r;
     }
     // The old document is given up, and its journal with it.
@@ -134,14 +134,14 @@ void MainWindow::historyAfterOpen(LoadOutcome r)
     if (r == LoadOutcome::ReadError)
         return;
     if (r == LoadOutcome::Success)
-        addToHistory(m_st, m_st.FileName);
+        addToHistory(m_st, m_st.documentPath);
     trimHistory(m_st);
     refreshHistoryMenu();
 }
 
 void MainWindow::openFileFromDialog()
 {
-    if (!mayGiveUpDocument())
+    if (!maybeSave())
         return;
     std::optional<std::string> chosen = m_pf.dialogs.openFile(this);
     if (!chosen || !acceptPath(*chosen, m_pf.messages))
@@ -159,12 +159,12 @@ void MainWindow::openFileFromDialog()
 void MainWindow::openTargetFile()
 {
     showListInsteadOfGrid();
-    if (!m_pf.files.exists(m_st.OpenTarget)) {
+    if (!m_pf.files.exists(m_st.openTarget)) {
         m_pf.messages.show(MsgKind::Warning, kFileMissingText, MsgButtons::Abort);
-        m_st.OpenFailed = true;
+        m_st.openFailed = true;
         return;
     }
-    m_pathOpenOutcome = openDocument(m_st.OpenTarget, ReadingMode::ReadToEnd);
+    m_pathOpenOutcome = openDocument(m_st.openTarget, ReadingMode::ReadToEnd);
     if (m_pathOpenOutcome == LoadOutcome::Success) {
         trimHistory(m_st);
         refreshHistoryMenu();
@@ -173,13 +173,13 @@ void MainWindow::openTargetFile()
 
 void MainWindow::openFromHistory(int k)
 {
-    if (!mayGiveUpDocument())
+    if (!maybeSave())
         return;
     showListInsteadOfGrid();
-    m_st.OpenTarget = m_st.OpenFileNames[k];
-    m_st.OpenFailed = false;
+    m_st.openTarget = m_st.recentFiles[k];
+    m_st.openFailed = false;
     openTargetFile();
-    if (m_st.OpenFailed || m_pathOpenOutcome == LoadOutcome::ReadError)
+    if (m_st.openFailed || m_pathOpenOutcome == LoadOutcome::ReadError)
         return;
     promoteInHistory(m_st, k);
     trimHistory(m_st);
@@ -188,7 +188,7 @@ void MainWindow::openFromHistory(int k)
 
 void MainWindow::openDroppedFile(const std::string &path)
 {
-    if (!acceptPath(path, m_pf.messages) || !mayGiveUpDocument())
+    if (!acceptPath(path, m_pf.messages) || !maybeSave())
         return;
     showListInsteadOfGrid();
     historyAfterOpen(openDocument(path, ReadingMode::ReadToEnd));
@@ -222,8 +222,8 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::refreshHistoryMenu()
 {
     for (int k = DocumentState::kHistorySlots; k >= 1; --k) {
-        if (m_st.OpenFileNames[k] != "none") {
-            m_historyActions[k]->setText(menuText(m_st.OpenFileNames[k]));
+        if (m_st.recentFiles[k] != "none") {
+            m_historyActions[k]->setText(menuText(m_st.recentFiles[k]));
             m_historyActions[k]->setVisible(true);
         } else {
             m_historyActions[k]->setVisible(false);
@@ -241,7 +241,7 @@ bool MainWindow::writeDocument(const std::string &path)
 void MainWindow::saveOverFile()
 {
     // The dialog only confirms the command: the document goes to its own file.
-    if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.FileName))
+    if (!m_pf.dialogs.saveFile(this, "ﾌｧｲﾙの上書保存", m_st.documentPath))
         return;
     saveToOwnFile();
 }
@@ -250,15 +250,15 @@ bool MainWindow::saveToOwnFile()
 {
     if (!overwriteChangedFile() || !overwriteDroppingBytes())
         return false;
-    if (!writeDocument(m_st.FileName))
+    if (!writeDocument(m_st.documentPath))
         return false;
-    ownFileWritten();
+    markDocumentSaved();
     return true;
 }
 
-void MainWindow::ownFileWritten()
+void MainWindow::markDocumentSaved()
 {
-    m_doc.markSaved(m_pf.files.stamp(m_st.FileName));
+    m_doc.markSaved(m_pf.files.stamp(m_st.documentPath));
     // The file holds every change: the journal starts again, for the file as written.
     bindJournal();
 }
@@ -270,7 +270,7 @@ bool MainWindow::overwriteChangedFile()
     if (!stamp)
         return true;
     // Another mode or owner (chmod, chown) is no change of what the file holds.
-    const std::optional<FileStamp> now = m_pf.files.stamp(m_st.FileName);
+    const std::optional<FileStamp> now = m_pf.files.stamp(m_st.documentPath);
     if (now && now->sameWrite(*stamp))
         return true;
     if (!now)
@@ -291,11 +291,11 @@ void MainWindow::modifiedChanged(bool on, bool flipped)
         return;
     // The caption at rest names the file and its line count; a refill that follows
     // writes its own steps with the mark.
-    if (!m_st.FileName.empty())
+    if (!m_st.documentPath.empty())
         setCaptionCount(m_listModel->rowCount());
 }
 
-bool MainWindow::mayGiveUpDocument()
+bool MainWindow::maybeSave()
 {
     // What is typed in a cell's field belongs to the document the question is about.
     if (!finishCellEdit())
@@ -339,7 +339,7 @@ void MainWindow::saveUnderOtherName()
     // another way through the folders): that is an overwrite, with its question, and then
     // the file holds the document, written by us.
     const std::optional<FileStamp> target = m_pf.files.stamp(name);
-    const std::optional<FileStamp> own = m_pf.files.stamp(m_st.FileName);
+    const std::optional<FileStamp> own = m_pf.files.stamp(m_st.documentPath);
     const bool ownFile = target && own && target->sameFile(*own);
     // Over the document's own file the questions of the overwrite come, the one about bytes
     // the document does not hold included; over another file that exists, whether to replace
@@ -349,5 +349,5 @@ void MainWindow::saveUnderOtherName()
     if (!ownFile && !mayReplaceExisting(m_pf, name))
         return;
     if (writeDocument(name) && ownFile)
-        ownFileWritten();
+        markDocumentSaved();
 }

@@ -11,7 +11,7 @@
 #include "platform/codec.h"
 #include "platform/journal_store.h"
 #include "platform/system_reason.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 #include "ui/path_check.h"
 #include "ui/texts.h"
 
@@ -190,7 +190,7 @@ void MainWindow::bindJournal()
 {
     if (!m_journal)
         return;
-    m_journalHeader = headerOf(m_st.FileName, m_doc.stamp(), m_doc.lineEnd());
+    m_journalHeader = headerOf(m_st.documentPath, m_doc.stamp(), m_doc.lineEnd());
     // The document holds what the file does: what its journal's changes start from.
     m_journalHeader.content = journal::contentOf(m_doc.lines(), m_doc.savedLineEnds());
     m_journal->bind(m_journalHeader);
@@ -206,15 +206,15 @@ void MainWindow::offerJournal()
 {
     if (!m_journal)
         return;
-    const std::vector<LeftJournal> left = m_journal->leftFor(m_journalHeader);
+    const std::vector<CrashJournal> left = m_journal->crashJournalsFor(m_journalHeader);
     if (left.empty())
         return;
-    const std::string file = shownPath(m_st.FileName);
+    const std::string file = shownPath(m_st.documentPath);
     // The file's lines as loaded: what a journal that started from them is rebuilt on when
     // it cannot follow the one restored before it.
-    const TextLines fileLines = m_st.FileLines;
+    const TextLines fileLines = m_st.documentLines;
     bool restored = false;
-    for (const LeftJournal &j : left) {
+    for (const CrashJournal &j : left) {
         const journal::Header &h = j.parsed.header;
         // A journal of an earlier version knows only the file's stamp.
         const bool fromFile = h.content.known() ? h.content == m_journalHeader.content
@@ -228,7 +228,7 @@ void MainWindow::offerJournal()
                                  + kJournalKeptAtEnd;
         if (const std::optional<journal::RefusedLine> bad = journal::refusedLine(j.parsed)) {
             // Replayed, it would leave a line the next load refuses.
-            putAwayLeftJournal(j,
+            putAwayCrashJournal(j,
                                "    " + file + kLfCr + kRefusedJournal + kLfCr + kRefusedLine
                                    + std::to_string(bad->line) + kRefusedLineEnd + kLfCr + kRowZero
                                    + kLfCr + "    " + refusalReason(bad->verdict) + kept,
@@ -239,7 +239,7 @@ void MainWindow::offerJournal()
             // Its changes were made on other lines than the document holds now: replayed,
             // they would give a document no one made.
             const bool rebuildable = fromFile || j.parsed.startsWithSnapshot();
-            putAwayLeftJournal(
+            putAwayCrashJournal(
                 j, "    " + file + kLfCr + (restored ? kOtherChanges : kCannotRestore) + kept,
                 rebuildable, fromFile ? &fileLines : nullptr);
             continue;
@@ -250,16 +250,16 @@ void MainWindow::offerJournal()
                                                + kLfCr + kAskRestoreRecorded;
         if (m_pf.messages.show(MsgKind::Information, question, MsgButtons::YesNo)
             != MsgAnswer::Yes) {
-            m_journal->removeLeft(j.file);
+            m_journal->removeCrashJournal(j.file);
             continue;
         }
-        restoreLeftJournal(j, restored ? journal::HistoryStart::Continued
+        restoreCrashJournal(j, restored ? journal::HistoryStart::Continued
                                        : journal::HistoryStart::Fresh);
         restored = true;
     }
 }
 
-void MainWindow::restoreLeftJournal(const LeftJournal &j, journal::HistoryStart start)
+void MainWindow::restoreCrashJournal(const CrashJournal &j, journal::HistoryStart start)
 {
     // The replay rebuilds the history step by step; those steps are the left journal's,
     // taken over whole below, not new ones: the journal does not hear of them.
@@ -271,7 +271,7 @@ void MainWindow::restoreLeftJournal(const LeftJournal &j, journal::HistoryStart 
     });
     const std::size_t end = r.applied > 0 ? j.parsed.records[r.applied - 1].end
                                           : j.parsed.recordsStart;
-    m_journal->adopt(j, j.parsed.recordsStart, end);
+    m_journal->takeOver(j, j.parsed.recordsStart, end);
     showRestored(r.place);
     // Whatever the replay gave, it is not what the file holds.
     m_doc.setModified(true);
@@ -281,19 +281,19 @@ void MainWindow::restoreLeftJournal(const LeftJournal &j, journal::HistoryStart 
                            MsgButtons::Ok);
 }
 
-void MainWindow::putAwayLeftJournal(const LeftJournal &j, const std::string &text, bool rebuildable,
+void MainWindow::putAwayCrashJournal(const CrashJournal &j, const std::string &text, bool rebuildable,
                                     const TextLines *base)
 {
     for (;;) {
         switch (askWhatBecomes(m_pf.messages, MsgKind::Warning, text, rebuildable)) {
         case JournalChoice::Save:
             // Saved, the journal has nothing more to give; not saved, the question stands.
-            if (!saveLeftJournalAs(j, base, std::string()))
+            if (!saveCrashJournalAs(j, base, std::string()))
                 continue;
-            m_journal->removeLeft(j.file);
+            m_journal->removeCrashJournal(j.file);
             return;
         case JournalChoice::Delete:
-            m_journal->removeLeft(j.file);
+            m_journal->removeCrashJournal(j.file);
             return;
         case JournalChoice::Keep:
             return;
@@ -301,7 +301,7 @@ void MainWindow::putAwayLeftJournal(const LeftJournal &j, const std::string &tex
     }
 }
 
-bool MainWindow::saveLeftJournalAs(const LeftJournal &j, const TextLines *base,
+bool MainWindow::saveCrashJournalAs(const CrashJournal &j, const TextLines *base,
                                    const std::string &proposed)
 {
     TextLines doc;
@@ -342,7 +342,7 @@ void MainWindow::offerOrphanJournals()
 {
     if (!m_journal)
         return;
-    std::vector<LeftJournal> orphans = m_journal->orphans();
+    std::vector<CrashJournal> orphans = m_journal->orphans();
     while (!orphans.empty()) {
         std::string text = kOrphansHead;
         bool rebuildable = false;
@@ -365,8 +365,8 @@ void MainWindow::offerOrphanJournals()
         case JournalChoice::Keep:
             return;
         case JournalChoice::Delete:
-            for (const LeftJournal &j : orphans)
-                m_journal->removeLeft(j.file);
+            for (const CrashJournal &j : orphans)
+                m_journal->removeCrashJournal(j.file);
             return;
         case JournalChoice::Save:
             // Each that can be rebuilt, in turn, its old name proposed; a dialog cancelled
@@ -376,9 +376,9 @@ void MainWindow::offerOrphanJournals()
                     ++it;
                     continue;
                 }
-                if (!saveLeftJournalAs(*it, nullptr, proposedName(it->parsed.header.path)))
+                if (!saveCrashJournalAs(*it, nullptr, proposedName(it->parsed.header.path)))
                     break;
-                m_journal->removeLeft(it->file);
+                m_journal->removeCrashJournal(it->file);
                 it = orphans.erase(it);
             }
             break;

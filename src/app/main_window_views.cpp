@@ -33,7 +33,7 @@ constexpr std::int32_t kCaptionDrawWait = 500;
 
 QString MainWindow::captionFileName() const
 {
-    QString name = displayPath(m_st.FileName);
+    QString name = displayPath(m_st.documentPath);
     if (m_doc.isModified())
         name += QString::fromUtf8(kModifiedMark);
     return name;
@@ -41,7 +41,7 @@ QString MainWindow::captionFileName() const
 
 void MainWindow::setCaptionStatus(const char *status)
 {
-    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ") + captionFileName()
+    setWindowTitle(QString::fromUtf8(m_st.mainCaption) + QStringLiteral("    ") + captionFileName()
                    + QStringLiteral("    ") + QString::fromUtf8(status));
 }
 
@@ -49,7 +49,7 @@ void MainWindow::setCaptionCount(int count)
 {
     char num[16];
     std::snprintf(num, sizeof num, "%5d", count);
-    setWindowTitle(QString::fromUtf8(m_st.MainCaption) + QStringLiteral("    ") + captionFileName()
+    setWindowTitle(QString::fromUtf8(m_st.mainCaption) + QStringLiteral("    ") + captionFileName()
                    + QStringLiteral("    ") + QString::fromUtf8("全行数 : ")
                    + QString::fromLatin1(num));
 }
@@ -68,9 +68,9 @@ void MainWindow::refillList()
 std::shared_ptr<const TextLines> MainWindow::listSnapshot() const
 {
     std::shared_ptr<const TextLines> loaded = m_doc.loadScans().lines();
-    if (loaded && loaded->sameLinesAs(m_st.FileLines))
+    if (loaded && loaded->sameLinesAs(m_st.documentLines))
         return loaded;
-    return std::make_shared<const TextLines>(m_st.FileLines);
+    return std::make_shared<const TextLines>(m_st.documentLines);
 }
 
 int MainWindow::selectedLine() const
@@ -92,14 +92,14 @@ bool MainWindow::gridVisible() const
 
 bool MainWindow::gridHoldsFile() const
 {
-    return m_gridModel->cell(0, 0) == m_st.FileName;
+    return m_gridModel->cell(0, 0) == m_st.documentPath;
 }
 
 void MainWindow::applyRememberedWidths(int slot)
 {
     // A hand-edited list may hold more entries than the grid has columns, or entries that
     // are no numbers: what fits is applied, the rest skipped.
-    const std::vector<std::optional<int>> widths = parseWidths(m_st.ResumeColumNum[slot]);
+    const std::vector<std::optional<int>> widths = parseWidths(m_st.rememberedWidths[slot]);
     const std::size_t columns = static_cast<std::size_t>(m_gridModel->gridColumnCount());
     for (std::size_t c = 0; c < widths.size() && c < columns; ++c)
         if (widths[c])
@@ -108,36 +108,36 @@ void MainWindow::applyRememberedWidths(int slot)
 
 void MainWindow::refillGrid()
 {
-    if (!m_st.GridDisp)
+    if (!m_st.gridFillsWhenShown)
         return;
     setCaptionStatus("項目の検査開始");
     // Every line is checked and split into cells on a thread of its own while the caption is
     // drawn; the check's warnings are shown after the wait, once the caption is there.
     std::shared_ptr<const TextLines> shown = m_listModel->lines();
-    if (!shown || !shown->sameLinesAs(m_st.FileLines))
-        shown = std::make_shared<const TextLines>(m_st.FileLines);
-    BackgroundGridFill fill(shown, m_st.FileName, &m_doc.loadScans());
+    if (!shown || !shown->sameLinesAs(m_st.documentLines))
+        shown = std::make_shared<const TextLines>(m_st.documentLines);
+    BackgroundGridFill fill(shown, m_st.documentPath, &m_doc.loadScans());
     shortWait(m_pf.events, kCaptionDrawWait);
     // Lines changed during the wait (a command its events ran) are checked again as they
     // stand after it.
-    GridTable table = fill.lines().sameLinesAs(m_st.FileLines)
+    GridTable table = fill.lines().sameLinesAs(m_st.documentLines)
                           ? fill.take(m_pf.messages)
-                          : fillGridTable(m_st.FileLines, m_st.FileName, m_pf.messages,
+                          : fillGridTable(m_st.documentLines, m_st.documentPath, m_pf.messages,
                                           &m_doc.loadScans(), m_listModel->lines());
     const bool failed = table.failed;
     const int columns = table.columns;
     const int rows = table.rowCount();
-    m_st.GridLoaded = true;
+    m_st.gridFilled = true;
     setCaptionStatus("項目の幅設定開始");
     // Drawn before the grid takes in the cells and sizes its columns, the second long step.
     shortWait(m_pf.events, kCaptionDrawWait);
     m_gridModel->setTable(std::move(table), rows, columns);
-    m_grid->setAllColumnWidths(m_st.GridColWidth);
-    if (!failed && m_st.GridResum) {
+    m_grid->setAllColumnWidths(m_st.gridColumnWidth);
+    if (!failed && m_st.gridResumesWidths) {
         m_settingsFile.readRememberedWidths();
-        if (const int slot = findResumeSlot(m_st, m_st.FileName))
+        if (const int slot = findResumeSlot(m_st, m_st.documentPath))
             applyRememberedWidths(slot);
-        m_st.GridWidthResumed = true;
+        m_st.gridShowsRememberedWidths = true;
     }
     keepFittedWidths();
     setCaptionCount(m_listModel->rowCount());
@@ -148,7 +148,7 @@ void MainWindow::switchView()
     // The cell being edited is written before the grid goes.
     if (!finishCellEdit())
         return;
-    if (!m_st.GridLoaded)
+    if (!m_st.gridFilled)
         refillGrid();
     if (!m_list->isHidden()) {
         if (m_listModel->rowCount() == 0)
@@ -176,18 +176,18 @@ void MainWindow::switchGridWidths()
         return;
     }
     m_settingsFile.readRememberedWidths();
-    const int slot = findResumeSlot(m_st, m_st.FileName);
+    const int slot = findResumeSlot(m_st, m_st.documentPath);
     if (slot == 0) {
         m_pf.messages.show(MsgKind::Warning, kNoWidths, MsgButtons::Abort);
         return;
     }
     dropFittedWidths();
-    if (m_st.GridWidthResumed) {
-        m_grid->setAllColumnWidths(m_st.GridColWidth);
-        m_st.GridWidthResumed = false;
+    if (m_st.gridShowsRememberedWidths) {
+        m_grid->setAllColumnWidths(m_st.gridColumnWidth);
+        m_st.gridShowsRememberedWidths = false;
     } else {
         applyRememberedWidths(slot);
-        m_st.GridWidthResumed = true;
+        m_st.gridShowsRememberedWidths = true;
     }
 }
 
@@ -198,7 +198,7 @@ void MainWindow::rememberGridWidths()
         return;
     }
     if (m_pf.messages.show(MsgKind::Information, kAskRemember, MsgButtons::YesNo) != MsgAnswer::Yes
-        || !m_st.GridDisp || m_st.FileName.empty())
+        || !m_st.gridFillsWhenShown || m_st.documentPath.empty())
         return;
     dropFittedWidths();
     m_settingsFile.rememberWidths(m_doc.path(), m_grid->columnWidths());

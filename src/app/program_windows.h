@@ -32,7 +32,7 @@
 // mergePf is the merge window's platform: in the program it has an open dialog of its own, so
 // that it starts where the last merge left off and the main window's dialog keeps its file.
 //
-// A new window is one more line below: its slot in WindowSet, built by later<Window>(the
+// A new window is one more line below: its slot in WindowSet, built by lazyWindow<Window>(the
 // arguments of its constructor), which are kept by reference until the window is built.
 class ProgramWindows {
 public:
@@ -40,22 +40,22 @@ public:
     ProgramWindows(DocumentState &st, Platform &pf, Platform &mergePf)
     {
         // The zoom window is built with the record window that opens it, before it.
-        m_set.record = WindowSlot<RecordWindow>(
+        m_set.record = LazyWindow<RecordWindow>(
             [this, &st, &pf] { return own<RecordWindow>(st, pf, *own<ZoomWindow>(st, pf)); });
-        m_set.newFile = later<NewFileWindow>(st, pf);
-        m_set.lineOrder = later<LineOrderWindow>(st, pf);
-        m_set.itemSettings = later<ItemSettingsWindow>(st, pf);
-        m_set.merge = later<MergeWindow>(st, mergePf);
-        m_set.quotes = later<QuoteWindow>(st, pf);
-        m_set.sort = later<SortWindow>(st, pf);
-        m_set.find = later<FindDialog>(st, pf);
-        m_set.findList = later<FindListWindow>(st, pf);
-        m_set.jump = later<JumpDialog>(st, pf);
-        m_set.replace = later<ReplaceDialog>(st, pf);
-        m_set.positions = later<WindowPositionDialog>(st, pf);
-        m_set.history = later<HistorySettingsDialog>(st, pf);
-        m_set.gridSettings = later<GridSettingsDialog>(st, pf);
-        m_set.options = later<OptionsDialog>(st, pf);
+        m_set.newFile = lazyWindow<NewFileWindow>(st, pf);
+        m_set.lineOrder = lazyWindow<LineOrderWindow>(st, pf);
+        m_set.itemSettings = lazyWindow<ItemSettingsWindow>(st, pf);
+        m_set.merge = lazyWindow<MergeWindow>(st, mergePf);
+        m_set.quotes = lazyWindow<QuoteWindow>(st, pf);
+        m_set.sort = lazyWindow<SortWindow>(st, pf);
+        m_set.find = lazyWindow<FindDialog>(st, pf);
+        m_set.findList = lazyWindow<FindListWindow>(st, pf);
+        m_set.jump = lazyWindow<JumpDialog>(st, pf);
+        m_set.replace = lazyWindow<ReplaceDialog>(st, pf);
+        m_set.positions = lazyWindow<WindowPositionDialog>(st, pf);
+        m_set.history = lazyWindow<HistorySettingsDialog>(st, pf);
+        m_set.gridSettings = lazyWindow<GridSettingsDialog>(st, pf);
+        m_set.options = lazyWindow<OptionsDialog>(st, pf);
     }
     ~ProgramWindows()
     {
@@ -71,9 +71,9 @@ public:
 private:
     // The slot of a window built from args on its first use and owned here.
     template <class Window, class... Args>
-    WindowSlot<Window> later(Args &...args)
+    LazyWindow<Window> lazyWindow(Args &...args)
     {
-        return WindowSlot<Window>([this, &args...] { return own<Window>(args...); });
+        return LazyWindow<Window>([this, &args...] { return own<Window>(args...); });
     }
     template <class Window, class... Args>
     Window *own(Args &&...args)

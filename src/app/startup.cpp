@@ -38,7 +38,7 @@ std::optional<std::string> checkCommandLine(const std::vector<std::string> &para
     }
     if (params.empty())
         return std::string();
-    // FileName, the caption, the history and the remembered widths all take the full path:
+    // documentPath, the caption, the history and the remembered widths all take the full path:
     // a relative one would name another file from any other folder.
     const std::string file = absoluteCommandLinePath(params.front(), folder);
     if (file.empty())

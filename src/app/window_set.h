@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window_slot.h"
+#include "ui/lazy_window.h"
 
 class FindDialog;
 class FindListWindow;
@@ -19,25 +19,25 @@ class SortWindow;
 class WindowPositionDialog;
 
 // The windows the main window opens, handed to it as one set: the one list of them. Each
-// entry is a WindowSlot, so a window is built when its command first opens it, never at the
+// entry is a LazyWindow, so a window is built when its command first opens it, never at the
 // start. ProgramWindows fills every entry with a window it builds on first use and owns
 // (main() and the whole-program tests and benchmarks); a test of one window hands over only
 // that one, already built. A window left out is not there: its command does nothing beyond
 // the window's placement.
 struct WindowSet {
-    WindowSlot<RecordWindow> record;
-    WindowSlot<NewFileWindow> newFile;
-    WindowSlot<LineOrderWindow> lineOrder;
-    WindowSlot<ItemSettingsWindow> itemSettings;
-    WindowSlot<MergeWindow> merge;
-    WindowSlot<QuoteWindow> quotes;
-    WindowSlot<SortWindow> sort;
-    WindowSlot<FindDialog> find;
-    WindowSlot<FindListWindow> findList;
-    WindowSlot<JumpDialog> jump;
-    WindowSlot<ReplaceDialog> replace;
-    WindowSlot<WindowPositionDialog> positions;
-    WindowSlot<HistorySettingsDialog> history;
-    WindowSlot<GridSettingsDialog> gridSettings;
-    WindowSlot<OptionsDialog> options;
+    LazyWindow<RecordWindow> record;
+    LazyWindow<NewFileWindow> newFile;
+    LazyWindow<LineOrderWindow> lineOrder;
+    LazyWindow<ItemSettingsWindow> itemSettings;
+    LazyWindow<MergeWindow> merge;
+    LazyWindow<QuoteWindow> quotes;
+    LazyWindow<SortWindow> sort;
+    LazyWindow<FindDialog> find;
+    LazyWindow<FindListWindow> findList;
+    LazyWindow<JumpDialog> jump;
+    LazyWindow<ReplaceDialog> replace;
+    LazyWindow<WindowPositionDialog> positions;
+    LazyWindow<HistorySettingsDialog> history;
+    LazyWindow<GridSettingsDialog> gridSettings;
+    LazyWindow<OptionsDialog> options;
 };

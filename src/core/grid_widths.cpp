@@ -15,23 +15,23 @@ void readResumeSlots(const IniFile &ini, DocumentState &st)
 {
     for (int k = 1; k <= DocumentState::kResumeSlots; ++k) {
         const std::string key = std::to_string(k);
-        st.ResumeFileName[k] = ini.value(kNameSection, key).value_or(std::string());
-        st.ResumeColumNum[k] = ini.value(kWidthSection, key).value_or(std::string());
+        st.rememberedWidthFiles[k] = ini.value(kNameSection, key).value_or(std::string());
+        st.rememberedWidths[k] = ini.value(kWidthSection, key).value_or(std::string());
     }
 }
 
 void writeResumeSlots(IniFile &ini, const DocumentState &st)
 {
     for (int k = 1; k <= DocumentState::kResumeSlots; ++k)
-        ini.setValue(kNameSection, std::to_string(k), st.ResumeFileName[k]);
+        ini.setValue(kNameSection, std::to_string(k), st.rememberedWidthFiles[k]);
     for (int k = 1; k <= DocumentState::kResumeSlots; ++k)
-        ini.setValue(kWidthSection, std::to_string(k), st.ResumeColumNum[k]);
+        ini.setValue(kWidthSection, std::to_string(k), st.rememberedWidths[k]);
 }
 
 int findResumeSlot(const DocumentState &st, std::string_view fileName)
 {
     for (int k = 1; k <= DocumentState::kResumeSlots; ++k) {
-        if (st.ResumeFileName[k].find(fileName) != std::string::npos)
+        if (st.rememberedWidthFiles[k].find(fileName) != std::string::npos)
             return k;
     }
     return 0;
@@ -42,11 +42,11 @@ void storeResumeSlot(DocumentState &st, const std::string &fileName, const std::
     int k = findResumeSlot(st, fileName);
     if (k == 0)
         k = DocumentState::kResumeSlots;
-    st.ResumeFileName[0] = fileName;
-    st.ResumeColumNum[0] = widths;
+    st.rememberedWidthFiles[0] = fileName;
+    st.rememberedWidths[0] = widths;
     for (int s = k; s >= 1; --s) {
-        st.ResumeFileName[s] = st.ResumeFileName[s - 1];
-        st.ResumeColumNum[s] = st.ResumeColumNum[s - 1];
+        st.rememberedWidthFiles[s] = st.rememberedWidthFiles[s - 1];
+        st.rememberedWidths[s] = st.rememberedWidths[s - 1];
     }
 }
 

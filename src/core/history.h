@@ -10,5 +10,5 @@
 void addToHistory(DocumentState &st, const std::string &path);
 // Moves entry k to the top; the entries above it move down by one.
 void promoteInHistory(DocumentState &st, int k);
-// Frees the entries above HistoryMax.
+// Frees the entries above recentFilesShown.
 void trimHistory(DocumentState &st);

@@ -40,25 +40,25 @@ bool fillTitleTable(const TextLines &lines, DocumentState &st, Messages &msgs,
                     TitleLengths *shownBytes)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
-        st.TitleKoumoku[k] = slotNumber(k);
+        st.recordLabels[k] = slotNumber(k);
     if (lines.empty()) {
         // No header to name the items by: nothing can be shown.
-        st.LoadError = true;
+        st.recordLineRefused = true;
         return false;
     }
     const std::string_view header = lines[0];
     const LineScan scan = lineCheck(header, 0, msgs);
     if (!scan.ok) {
-        st.LoadError = true;
+        st.recordLineRefused = true;
         return false;
     }
     const std::vector<std::string> items = splitItems(header, scan);
     // Titles are cut by bytes; a cut through a double-byte character leaves its lead byte.
     for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
-        st.TitleKoumoku[j + 1] += items[j].substr(0, kTitleBytes);
+        st.recordLabels[j + 1] += items[j].substr(0, kTitleBytes);
     if (shownBytes) {
         for (std::size_t k = 0; k < shownBytes->size(); ++k)
-            (*shownBytes)[k] = st.TitleKoumoku[k].size();
+            (*shownBytes)[k] = st.recordLabels[k].size();
         for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j) {
             if (cutsThroughCharacter(items[j], kTitleBytes))
                 --(*shownBytes)[j + 1];
@@ -70,21 +70,21 @@ bool fillTitleTable(const TextLines &lines, DocumentState &st, Messages &msgs,
 bool fillItemTable(const TextLines &lines, DocumentState &st, int row, Messages &msgs)
 {
     for (int k = 1; k <= kNumberedSlots; ++k)
-        st.EditKoumoku[k] = slotNumber(k);
+        st.recordValues[k] = slotNumber(k);
     if (row < 0 || static_cast<std::size_t>(row) >= lines.size()) {
-        st.LoadError = true;
+        st.recordLineRefused = true;
         return false;
     }
     const std::string_view line = lines[static_cast<std::size_t>(row)];
     const LineScan scan = lineCheck(line, row, msgs);
     if (!scan.ok) {
-        st.LoadError = true;
+        st.recordLineRefused = true;
         return false;
     }
     const std::vector<std::string> items = splitItems(line, scan);
     for (std::size_t j = 0; j < items.size() && j < DocumentState::kRecordSlots; ++j)
-        st.EditKoumoku[j + 1] = items[j];
-    st.KoumokuCount = static_cast<std::int16_t>(items.size());
+        st.recordValues[j + 1] = items[j];
+    st.recordFieldCount = static_cast<std::int16_t>(items.size());
     return true;
 }
 

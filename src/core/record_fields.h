@@ -9,12 +9,12 @@
 #include "core/document_state.h"
 #include "core/messages.h"
 
-// The record tables behind the record window's slots: TitleKoumoku from the header line of
-// lines, EditKoumoku and KoumokuCount from line row. Slots 1..32 start as their number
+// The record tables behind the record window's slots: recordLabels from the header line of
+// lines, recordValues and recordFieldCount from line row. Slots 1..32 start as their number
 // ('01 : ' .. '32 : '), which is what a slot beyond the line's items keeps.
 
 // Titles: the number followed by the first 16 bytes of the header's item. False, with
-// LoadError set, when there is no header or it fails the line check (the check shows its
+// recordLineRefused set, when there is no header or it fails the line check (the check shows its
 // warning naming line 0). shownBytes, when given, receives for each slot how many bytes of
 // its title are to be shown: all, but for the lead byte of a double-byte character that the
 // 16-byte cut went through, which alone would show as a stray glyph.
@@ -26,7 +26,7 @@ bool fillTitleTable(const TextLines &lines, DocumentState &st, Messages &msgs,
 // is the lead byte of a pair, counted from the text's start.
 bool cutsThroughCharacter(std::string_view text, std::size_t n);
 
-// Items: the full texts of line row. False, with LoadError set and KoumokuCount kept,
+// Items: the full texts of line row. False, with recordLineRefused set and recordFieldCount kept,
 // when that line does not exist or fails the line check.
 bool fillItemTable(const TextLines &lines, DocumentState &st, int row, Messages &msgs);
 

@@ -10,7 +10,7 @@
 
 // The scans of the lines of a load, kept for the first grid fill after it. An entry is used
 // only while the document's line at its index still holds the bytes it was scanned from,
-// so a window that replaces or edits FileLines in any way can never make the fill use a
+// so a window that replaces or edits documentLines in any way can never make the fill use a
 // scan of other bytes.
 class LineScanCache {
 public:

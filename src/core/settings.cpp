@@ -89,49 +89,49 @@ std::optional<std::int16_t> parseIniInt(std::string_view text)
 void readSettings(const IniFile &ini, DocumentState &st)
 {
     for (const PlacementSection &p : kPlacementSections) {
-        st.PosMem[p.window] = readFlag(ini, p.name, "Mem", true);
-        st.PosLeft[p.window] = readInt(ini, p.name, "Left", -1);
-        st.PosTop[p.window] = readInt(ini, p.name, "Top", -1);
-        st.PosWidth[p.window] = readInt(ini, p.name, "Width", -1);
-        st.PosHeight[p.window] = readInt(ini, p.name, "Height", -1);
+        st.placementKept[p.window] = readFlag(ini, p.name, "Mem", true);
+        st.placementLeft[p.window] = readInt(ini, p.name, "Left", -1);
+        st.placementTop[p.window] = readInt(ini, p.name, "Top", -1);
+        st.placementWidth[p.window] = readInt(ini, p.name, "Width", -1);
+        st.placementHeight[p.window] = readInt(ini, p.name, "Height", -1);
         // A file written before the key existed opens every window in the normal state.
-        st.PosMaximized[p.window] = readFlag(ini, p.name, "Maximized", false);
+        st.placementMaximized[p.window] = readFlag(ini, p.name, "Maximized", false);
     }
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
-        st.OpenFileNames[k] = readPath(ini, "OpenFileName", std::to_string(k).c_str(), "none");
+        st.recentFiles[k] = readPath(ini, "OpenFileName", std::to_string(k).c_str(), "none");
 
     // The history keeps at most its nine slots; any other count would trim outside them.
     const std::int16_t max = readInt(ini, "OpenFileNum", "Max", 9);
-    st.HistoryMax = (max >= 0 && max <= DocumentState::kHistorySlots) ? max : std::int16_t{9};
+    st.recentFilesShown = (max >= 0 && max <= DocumentState::kHistorySlots) ? max : std::int16_t{9};
 
-    st.GridDisp = readFlag(ini, "GridSet", "Disp", true);
-    st.GridResum = readFlag(ini, "GridSet", "Resum", true);
-    st.GridWidthSave = readFlag(ini, "GridSet", "WidthSave", false);
+    st.gridFillsWhenShown = readFlag(ini, "GridSet", "Disp", true);
+    st.gridResumesWidths = readFlag(ini, "GridSet", "Resum", true);
+    st.gridSavesWidthsAtExit = readFlag(ini, "GridSet", "WidthSave", false);
     // A width outside the dialog's range would spoil every start.
     const std::int16_t width = readInt(ini, "GridSet", "ColWidth", 84);
-    st.GridColWidth = (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width
+    st.gridColumnWidth = (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width
                                                                              : std::int16_t{84};
-    st.ConfirmDialogs = readFlag(ini, "CloseDialogDisp", "Set", false);
-    st.FindFoldWidth = readFlag(ini, "FindSet", "FoldWidth", false);
+    st.confirmClosing = readFlag(ini, "CloseDialogDisp", "Set", false);
+    st.findFoldsWidth = readFlag(ini, "FindSet", "FoldWidth", false);
 }
 
 void writeSettings(IniFile &ini, const DocumentState &st)
 {
     for (const PlacementSection &p : kPlacementSections) {
-        writeFlag(ini, p.name, "Mem", st.PosMem[p.window]);
-        writeInt(ini, p.name, "Left", st.PosLeft[p.window]);
-        writeInt(ini, p.name, "Top", st.PosTop[p.window]);
-        writeInt(ini, p.name, "Width", st.PosWidth[p.window]);
-        writeInt(ini, p.name, "Height", st.PosHeight[p.window]);
-        writeFlag(ini, p.name, "Maximized", st.PosMaximized[p.window]);
+        writeFlag(ini, p.name, "Mem", st.placementKept[p.window]);
+        writeInt(ini, p.name, "Left", st.placementLeft[p.window]);
+        writeInt(ini, p.name, "Top", st.placementTop[p.window]);
+        writeInt(ini, p.name, "Width", st.placementWidth[p.window]);
+        writeInt(ini, p.name, "Height", st.placementHeight[p.window]);
+        writeFlag(ini, p.name, "Maximized", st.placementMaximized[p.window]);
     }
     for (int k = 1; k <= DocumentState::kHistorySlots; ++k)
-        ini.setValue("OpenFileName", std::to_string(k), st.OpenFileNames[k]);
-    writeInt(ini, "OpenFileNum", "Max", st.HistoryMax);
-    writeFlag(ini, "GridSet", "Disp", st.GridDisp);
-    writeFlag(ini, "GridSet", "Resum", st.GridResum);
-    writeFlag(ini, "GridSet", "WidthSave", st.GridWidthSave);
-    writeInt(ini, "GridSet", "ColWidth", st.GridColWidth);
-    writeFlag(ini, "CloseDialogDisp", "Set", st.ConfirmDialogs);
-    writeFlag(ini, "FindSet", "FoldWidth", st.FindFoldWidth);
+        ini.setValue("OpenFileName", std::to_string(k), st.recentFiles[k]);
+    writeInt(ini, "OpenFileNum", "Max", st.recentFilesShown);
+    writeFlag(ini, "GridSet", "Disp", st.gridFillsWhenShown);
+    writeFlag(ini, "GridSet", "Resum", st.gridResumesWidths);
+    writeFlag(ini, "GridSet", "WidthSave", st.gridSavesWidthsAtExit);
+    writeInt(ini, "GridSet", "ColWidth", st.gridColumnWidth);
+    writeFlag(ini, "CloseDialogDisp", "Set", st.confirmClosing);
+    writeFlag(ini, "FindSet", "FoldWidth", st.findFoldsWidth);
 }

@@ -91,7 +91,7 @@ int layOutParagraph(QTextLayout &layout)
 // again.
 MainListLineDelegate::MainListLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-void MainListLineDelegate::forget() const
+void MainListLineDelegate::clearLayoutCache() const
 {
     m_cache.clear();
 }

@@ -25,7 +25,7 @@ public:
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    void forget() const;
+    void clearLayoutCache() const;
 
 private:
     // A row's glyphs from its line's start up to reach (all of them when the whole line is

@@ -35,10 +35,10 @@ GridCellDelegate::GridCellDelegate(QAbstractItemModel &model, QObject *parent)
     : QStyledItemDelegate(parent)
 {
     // A new fill lays out its own cells: what the last one showed is of no more use.
-    connect(&model, &QAbstractItemModel::modelReset, this, [this] { forget(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { clearLayoutCache(); });
 }
 
-void GridCellDelegate::forget() const
+void GridCellDelegate::clearLayoutCache() const
 {
     m_cache.clear();
 }

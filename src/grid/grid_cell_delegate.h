@@ -19,7 +19,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
-    void forget() const;
+    void clearLayoutCache() const;
 
 private:
     struct Key {

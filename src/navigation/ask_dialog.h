@@ -16,7 +16,7 @@ class RecentCombo;
 
 // The frame of the find and jump dialogs: two labels, an editable combo box holding the
 // three most recent entries, OK and ｷｬﾝｾﾙ. Enter in the combo box is OK; Esc anywhere in the
-// dialog is ｷｬﾝｾﾙ, never with a question, so ConfirmDialogs is not read. Both open centred,
+// dialog is ｷｬﾝｾﾙ, never with a question, so confirmClosing is not read. Both open centred,
 // so no placement record is read or written. The fields each dialog reads and writes are
 // named at its class.
 class AskDialog : public ModalWindow {

@@ -34,19 +34,19 @@ void FindDialog::setForList(bool forList)
 
 void FindDialog::fill()
 {
-    entry().setRecent(m_st.FindHistory);
-    m_foldWidth->setChecked(m_st.FindFoldWidth);
+    entry().setRecent(m_st.findHistory);
+    m_foldWidth->setChecked(m_st.findFoldsWidth);
 }
 
 void FindDialog::confirm()
 {
-    m_st.FindText = entryText();
-    m_st.FindFoldWidth = m_foldWidth->isChecked();
+    m_st.findText = entryText();
+    m_st.findFoldsWidth = m_foldWidth->isChecked();
     accept();
 }
 
 void FindDialog::cancel()
 {
-    m_st.FindText.clear();
+    m_st.findText.clear();
     reject();
 }

@@ -6,9 +6,9 @@
 
 class QCheckBox;
 
-// The find dialog. Reads FindHistory (into the combo box) and FindFoldWidth (into its check
-// box); writes FindText: the combo box's text on OK or Enter, empty on ｷｬﾝｾﾙ or Esc,
-// untouched when the window is closed any other way; and FindFoldWidth from the check box on
+// The find dialog. Reads findHistory (into the combo box) and findFoldsWidth (into its check
+// box); writes findText: the combo box's text on OK or Enter, empty on ｷｬﾝｾﾙ or Esc,
+// untouched when the window is closed any other way; and findFoldsWidth from the check box on
 // OK or Enter only. Find, find list and (through the fields) find again and find previous
 // share it.
 class FindDialog : public AskDialog {
@@ -21,7 +21,7 @@ public:
     void setForList(bool forList);
 
 private:
-    // The combo box from FindHistory, the check box from FindFoldWidth.
+    // The combo box from findHistory, the check box from findFoldsWidth.
     void fill() override;
     void confirm() override;
     void cancel() override;

@@ -18,7 +18,7 @@
 #include "core/new_file.h"
 #include "platform/codec.h"
 #include "platform/window_fit.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 #include "ui/line_list_view.h"
 #include "ui/placement.h"
 #include "ui/texts.h"
@@ -134,12 +134,12 @@ FindListWindow::~FindListWindow() = default;
 bool FindListWindow::run(const Document &document)
 {
     m_document = &document;
-    m_hits = findAllLines(document.lines(), m_st.FindText, FindRule{m_st.FindFoldWidth});
+    m_hits = findAllLines(document.lines(), m_st.findText, FindRule{m_st.findFoldsWidth});
     if (m_hits.empty())
         return false;
     m_model->setHits(&document.lines(), &m_hits);
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral("    ")
-                   + cp932::decode(m_st.FindText) + QStringLiteral(" : ")
+                   + cp932::decode(m_st.findText) + QStringLiteral(" : ")
                    + QString::number(m_hits.size()) + QString::fromUtf8(" 行"));
     placeClear(selectedRowOnScreen());
     selectRow(*m_list, 0);

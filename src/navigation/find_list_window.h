@@ -30,7 +30,7 @@ std::string findListSaveName(const std::string &documentPath);
 // document.
 //
 // It reads the lines and the file name of the document handed to run(), and of DocumentState
-// FindText and FindFoldWidth; it writes nothing. It opens centred across the screen, clear of the
+// findText and findFoldsWidth; it writes nothing. It opens centred across the screen, clear of the
 // main window's selected line: at the bottom of the screen when it fits below that line's row, else
 // at the top when it fits above, else shortened to the larger part; a line chosen that comes to
 // stand under the window moves the window clear of it the same way.

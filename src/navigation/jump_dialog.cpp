@@ -24,7 +24,7 @@ JumpDialog::JumpDialog(DocumentState &st, Platform &pf, QWidget *parent)
 
 void JumpDialog::fill()
 {
-    entry().setRecent(m_st.JumpHistory);
+    entry().setRecent(m_st.jumpHistory);
     setLimitText(QStringLiteral("(0-9999)"));
 }
 
@@ -39,12 +39,12 @@ void JumpDialog::confirm()
         m_pf.messages.show(MsgKind::Warning, kJumpRange, MsgButtons::Abort);
         return;
     }
-    m_st.JumpText = text;
+    m_st.jumpText = text;
     accept();
 }
 
 void JumpDialog::cancel()
 {
-    m_st.JumpText.clear();
+    m_st.jumpText.clear();
     reject();
 }

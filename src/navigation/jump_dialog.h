@@ -4,7 +4,7 @@
 #include "navigation/ask_dialog.h"
 #include "platform/services.h"
 
-// The jump dialog. Reads JumpHistory (into the combo box); writes JumpText only: the text of
+// The jump dialog. Reads jumpHistory (into the combo box); writes jumpText only: the text of
 // a good number on OK or Enter, empty on ｷｬﾝｾﾙ or Esc, untouched when closed any other way.
 // The caller reads the combo box's text as well (entryText).
 class JumpDialog : public AskDialog {
@@ -15,7 +15,7 @@ public:
     JumpDialog(DocumentState &st, Platform &pf, QWidget *parent = nullptr);
 
 private:
-    // The combo box from JumpHistory, and the range under it.
+    // The combo box from jumpHistory, and the range under it.
     void fill() override;
     // A number 0 to 9999 closes the dialog; any other text keeps it open after its message.
     void confirm() override;

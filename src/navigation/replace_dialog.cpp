@@ -65,8 +65,8 @@ ReplaceDialog::ReplaceDialog(DocumentState &st, Platform &pf, QWidget *parent)
 
 bool ReplaceDialog::run()
 {
-    m_find->setRecent(m_st.ReplaceFindHistory);
-    m_with->setRecent(m_st.ReplaceWithHistory);
+    m_find->setRecent(m_st.replaceFindHistory);
+    m_with->setRecent(m_st.replaceWithHistory);
     m_find->setFocus(Qt::OtherFocusReason);
     m_find->edit()->selectAll();
     return showModal() == QDialog::Accepted;

@@ -17,7 +17,7 @@ class RecentCombo;
 // never with a question. A check box says whether the replacement runs from the current line
 // down instead of over every line. Centred at every opening, like the find dialog.
 //
-// Reads ReplaceFindHistory and ReplaceWithHistory (into the combo boxes); writes nothing of
+// Reads replaceFindHistory and replaceWithHistory (into the combo boxes); writes nothing of
 // the shared state: the main window takes the texts and keeps them in the histories.
 class ReplaceDialog : public ModalWindow {
     Q_OBJECT

@@ -121,9 +121,9 @@ FileDescriptor JournalFolder::open(FolderRefusal &why) const
     return openOwnFolder(m_path, 1, true, why);
 }
 
-std::vector<LeftJournal> JournalFolder::leftJournals(const journal::Header *of) const
+std::vector<CrashJournal> JournalFolder::crashJournals(const journal::Header *of) const
 {
-    std::vector<std::pair<struct timespec, LeftJournal>> found;
+    std::vector<std::pair<struct timespec, CrashJournal>> found;
     // Only the user's own real folder is read: through a link, or in another user's folder,
     // the cut rewrites removed below would be someone else's files.
     FolderRefusal refused;
@@ -168,7 +168,7 @@ std::vector<LeftJournal> JournalFolder::leftJournals(const journal::Header *of) 
             if (!h.content.known() || h.content != of->content || h.inode == 0 || !h.sameFile(*of))
                 continue;
         }
-        found.push_back({st.st_mtim, LeftJournal{file, std::move(bytes), std::move(parsed)}});
+        found.push_back({st.st_mtim, CrashJournal{file, std::move(bytes), std::move(parsed)}});
     }
     // Oldest first; journals written in the same nanosecond in the order of their names, so
     // that every listing gives the same order.
@@ -179,24 +179,24 @@ std::vector<LeftJournal> JournalFolder::leftJournals(const journal::Header *of) 
             return a.first.tv_nsec < b.first.tv_nsec;
         return a.second.file < b.second.file;
     });
-    std::vector<LeftJournal> out;
+    std::vector<CrashJournal> out;
     out.reserve(found.size());
     for (auto &f : found)
         out.push_back(std::move(f.second));
     return out;
 }
 
-std::vector<LeftJournal> JournalFolder::leftFor(const journal::Header &file) const
+std::vector<CrashJournal> JournalFolder::crashJournalsFor(const journal::Header &file) const
 {
-    return leftJournals(&file);
+    return crashJournals(&file);
 }
 
-std::vector<LeftJournal> JournalFolder::orphans() const
+std::vector<CrashJournal> JournalFolder::orphans() const
 {
-    return leftJournals(nullptr);
+    return crashJournals(nullptr);
 }
 
-void JournalFolder::removeLeft(const std::string &file) const
+void JournalFolder::removeCrashJournal(const std::string &file) const
 {
     ::unlink(file.c_str());
 }

@@ -9,7 +9,7 @@
 #include "platform/own_folder.h"
 
 // A journal another process left: its file and what it holds.
-struct LeftJournal {
+struct CrashJournal {
     std::string file;
     std::shared_ptr<const std::string> bytes; // what parsed points into
     journal::Parsed parsed;
@@ -39,10 +39,10 @@ public:
     // (device and inode): the file opened by another of its links, or renamed since. A
     // journal's rewrite that an ended process left cut off is removed on the way (the journal
     // it was to replace is whole).
-    std::vector<LeftJournal> leftFor(const journal::Header &file) const;
+    std::vector<CrashJournal> crashJournalsFor(const journal::Header &file) const;
     // Those left for files that no longer exist, oldest first.
-    std::vector<LeftJournal> orphans() const;
-    void removeLeft(const std::string &file) const;
+    std::vector<CrashJournal> orphans() const;
+    void removeCrashJournal(const std::string &file) const;
 
     // The name of this process's journal of the file header names (in the folder).
     static std::string journalName(const journal::Header &header);
@@ -55,7 +55,7 @@ public:
 
 private:
     // of: those for that file; nullptr: those whose file is gone.
-    std::vector<LeftJournal> leftJournals(const journal::Header *of) const;
+    std::vector<CrashJournal> crashJournals(const journal::Header *of) const;
 
     std::string m_path;
 };

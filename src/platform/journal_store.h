@@ -22,12 +22,12 @@ public:
     const std::string &folder() const { return m_folder.path(); }
 
     // ---- the journals other processes left
-    std::vector<LeftJournal> leftFor(const journal::Header &file) const
+    std::vector<CrashJournal> crashJournalsFor(const journal::Header &file) const
     {
-        return m_folder.leftFor(file);
+        return m_folder.crashJournalsFor(file);
     }
-    std::vector<LeftJournal> orphans() const { return m_folder.orphans(); }
-    void removeLeft(const std::string &file) const { m_folder.removeLeft(file); }
+    std::vector<CrashJournal> orphans() const { return m_folder.orphans(); }
+    void removeCrashJournal(const std::string &file) const { m_folder.removeCrashJournal(file); }
 
     // ---- this process's journal of its document
     void bind(const journal::Header &header) { m_writer.bind(header); }
@@ -37,9 +37,9 @@ public:
     {
         m_writer.append(change, doc, place);
     }
-    void adopt(const LeftJournal &left, std::size_t from, std::size_t to)
+    void takeOver(const CrashJournal &left, std::size_t from, std::size_t to)
     {
-        m_writer.adopt(left, from, to);
+        m_writer.takeOver(left, from, to);
     }
     void flush() { m_writer.flush(); }
     std::string currentFile() { return m_writer.currentFile(); }

@@ -141,11 +141,11 @@ void JournalWriter::append(const EditHistory::Change &change, const TextLines &d
     }
 }
 
-void JournalWriter::adopt(const LeftJournal &left, std::size_t from, std::size_t to)
+void JournalWriter::takeOver(const CrashJournal &left, std::size_t from, std::size_t to)
 {
     if (!m_bound || m_folder.empty() || !left.bytes || from > to || to > left.bytes->size())
         return;
-    AdoptJob j;
+    TakeOverJob j;
     j.bytes = left.bytes->substr(from, to - from);
     j.leftFile = left.file;
     m_journalBytes += j.bytes.size();
@@ -274,7 +274,7 @@ void JournalWriter::handle(const SnapshotJob &job)
     syncFolder();
 }
 
-void JournalWriter::handle(const AdoptJob &job)
+void JournalWriter::handle(const TakeOverJob &job)
 {
     // Behind the header of the bound file, or behind the records of a journal adopted before
     // (the bind that precedes the offer removed whatever there was).

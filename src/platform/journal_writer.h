@@ -57,7 +57,7 @@ public:
     // Appends to the journal the records of a left journal that was replayed into the
     // document (bytes [from, to) of it), then removes the left one. Journals replayed one
     // after the other on the same document are adopted in that order.
-    void adopt(const LeftJournal &left, std::size_t from, std::size_t to);
+    void takeOver(const CrashJournal &left, std::size_t from, std::size_t to);
     // Waits until everything handed over is written and synced.
     void flush();
     // The journal's file, once made (for the tests).
@@ -94,12 +94,12 @@ private:
         TextLines lines;
         EditHistory::Place at;
     };
-    struct AdoptJob {
+    struct TakeOverJob {
         std::string bytes;
         std::string leftFile;
     };
     struct FlushJob {};
-    using Job = std::variant<BindJob, UnbindJob, ChangeJob, SnapshotJob, AdoptJob, FlushJob>;
+    using Job = std::variant<BindJob, UnbindJob, ChangeJob, SnapshotJob, TakeOverJob, FlushJob>;
 
     void push(Job job);
     void run();
@@ -113,7 +113,7 @@ private:
     // as it was, still appended to.
     void handle(const SnapshotJob &job);
     // The left journal's records appended and synced; only then is the left one removed.
-    void handle(const AdoptJob &job);
+    void handle(const TakeOverJob &job);
     // Everything written so far synced.
     void handle(const FlushJob &job);
     void removeOwn();

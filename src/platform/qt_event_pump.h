@@ -50,7 +50,7 @@ private:
 };
 
 // While it lives, the user input that any pump of the process holds is let through: a
-// modal box or window opened during a wait (QtMessages, QtModalShow) takes its keys and
+// modal box or window opened during a wait (QtMessages, QtDialogRunner) takes its keys and
 // clicks. The hold goes on when it ends; the input held before stays held.
 class InputHoldSuspension {
 public:

@@ -4,7 +4,7 @@
 
 #include "platform/qt_event_pump.h"
 
-int QtModalShow::exec(QDialog &dialog)
+int QtDialogRunner::exec(QDialog &dialog)
 {
     // A window opened while a wait holds input takes its keys and clicks all the same.
     const InputHoldSuspension answerable;

@@ -2,7 +2,7 @@
 
 #include "platform/services.h"
 
-class QtModalShow : public ModalShow {
+class QtDialogRunner : public DialogRunner {
 public:
     int exec(QDialog &dialog) override;
 };

@@ -33,9 +33,9 @@ public:
 
 // Shows a window modally and returns when it has closed (QDialog::exec in the program; a
 // script run against the window in the tests).
-class ModalShow {
+class DialogRunner {
 public:
-    virtual ~ModalShow() = default;
+    virtual ~DialogRunner() = default;
     virtual int exec(QDialog &dialog) = 0;
 };
 
@@ -191,7 +191,7 @@ public:
 struct Platform {
     Messages &messages;
     FileDialogs &dialogs;
-    ModalShow &modal;
+    DialogRunner &modal;
     EventPump &events;
     TextFiles &files;
     SettingsStore &settings;

@@ -14,7 +14,7 @@
 #include "core/new_file.h"
 #include "ui/byte_line_edit.h"
 #include "ui/field_sheet.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
 

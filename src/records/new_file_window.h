@@ -15,7 +15,7 @@ class QPushButton;
 // written at once and becomes the document. The main window takes the file written from
 // run().
 //
-// Reads ConfirmDialogs (Esc). Its placement slot is kWinCreate.
+// Reads confirmClosing (Esc). Its placement slot is kWinCreate.
 struct NewFile {
     std::string path;
     // The header line, the file's only line.

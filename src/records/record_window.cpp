@@ -83,7 +83,7 @@ bool RecordWindow::run(const Document &document, int row, Mode mode, int focusIt
     m_btnSave->setEnabled(editing);
     if (editing)
         lockFields();
-    m_st.LoadError = false;
+    m_st.recordLineRefused = false;
     if (!fillTitles())
         return false;
     m_row = row;
@@ -97,7 +97,7 @@ bool RecordWindow::run(const Document &document, int row, Mode mode, int focusIt
     setPositionCaption();
     if (!editing)
         m_focusOnShow = m_btnNext;
-    else if (focusItem >= 1 && focusItem <= m_st.KoumokuCount && focusItem <= kSlots)
+    else if (focusItem >= 1 && focusItem <= m_st.recordFieldCount && focusItem <= kSlots)
         m_focusOnShow = m_sheet->field(focusItem);
     else
         m_focusOnShow = m_sheet->field(1);
@@ -111,7 +111,7 @@ bool RecordWindow::fillTitles()
     if (!fillTitleTable(m_document->lines(), m_st, m_pf.messages, &shown))
         return false;
     for (int k = 1; k <= kSlots; ++k) {
-        const std::string_view title = m_st.TitleKoumoku[k];
+        const std::string_view title = m_st.recordLabels[k];
         m_sheet->setTitle(k, cp932::decode(title.substr(0, shown[k])));
     }
     return true;
@@ -127,7 +127,7 @@ bool RecordWindow::fillItems()
     // Every field gets its text as bytes, so that what the user leaves alone goes back into
     // the line exactly as it came.
     for (int k = 1; k <= kSlots; ++k)
-        m_sheet->field(k)->setBytes(m_st.EditKoumoku[k]);
+        m_sheet->field(k)->setBytes(m_st.recordValues[k]);
     return true;
 }
 
@@ -139,13 +139,13 @@ void RecordWindow::lockFields()
 
 void RecordWindow::unlockRecordFields()
 {
-    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k)
+    for (int k = 1; k <= m_st.recordFieldCount && k <= kSlots; ++k)
         m_sheet->field(k)->setReadOnly(false);
 }
 
 void RecordWindow::showUsedSlots()
 {
-    m_sheet->showSlots(m_st.KoumokuCount);
+    m_sheet->showSlots(m_st.recordFieldCount);
 }
 
 void RecordWindow::setPositionCaption()
@@ -207,7 +207,7 @@ bool RecordWindow::editing() const
 std::vector<std::string> RecordWindow::recordFields() const
 {
     std::vector<std::string> fields;
-    for (int k = 1; k <= m_st.KoumokuCount && k <= kSlots; ++k)
+    for (int k = 1; k <= m_st.recordFieldCount && k <= kSlots; ++k)
         fields.push_back(m_sheet->field(k)->bytes());
     return fields;
 }
@@ -219,7 +219,7 @@ bool RecordWindow::fieldsEdited() const
         return false;
     const std::vector<std::string> fields = recordFields();
     for (std::size_t j = 0; j < fields.size(); ++j) {
-        if (fields[j] != m_st.EditKoumoku[j + 1])
+        if (fields[j] != m_st.recordValues[j + 1])
             return true;
     }
     return false;
@@ -316,7 +316,7 @@ bool RecordWindow::writeRecord()
     if (!quotesPaired(fields) || !commasEnclosed(fields))
         return false;
     std::string line = joinFields(fields);
-    if (!lineHoldsFields(line, fields, row, m_pf.messages, m_st.LineEnds)) {
+    if (!lineHoldsFields(line, fields, row, m_pf.messages, m_st.lineEnds)) {
         // An item too long for the next load: its field takes the focus.
         for (std::size_t j = 0; j < fields.size(); ++j) {
             if (itemTooLong(fields[j])) {
@@ -400,7 +400,7 @@ bool RecordWindow::handleKey(QObject *watched, QKeyEvent *event)
     default:
         break;
     }
-    // Esc after the return question when ConfirmDialogs is set, then the save question when
+    // Esc after the return question when confirmClosing is set, then the save question when
     // fields were typed; Ctrl+[.
     return ModalWindow::handleKey(watched, event);
 }

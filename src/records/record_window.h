@@ -24,9 +24,9 @@ class ZoomWindow;
 // opens the zoom window on one field.
 //
 // Reads the lines (the header and the line shown) and the file name (the caption) of the
-// document handed to run(), and of DocumentState KoumokuCount and EditKoumoku (what the fields
-// were filled from) and ConfirmDialogs (Esc). Writes LoadError, TitleKoumoku, EditKoumoku and
-// KoumokuCount (filled from the header and the line). Its placement slot is kWinRecord.
+// document handed to run(), and of DocumentState recordFieldCount and recordValues (what the fields
+// were filled from) and confirmClosing (Esc). Writes recordLineRefused, recordLabels, recordValues and
+// recordFieldCount (filled from the header and the line). Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ public:
     RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
     // Shows line row of document in the mode given and returns once the window has closed; the
-    // caller placed it first and catches up with the document afterwards. False, with LoadError set
+    // caller placed it first and catches up with the document afterwards. False, with recordLineRefused set
     // and nothing shown, when the header or the line fails the line check. The window opens
     // with the focus on 後項 in view mode; in edit mode on the field of item focusItem (from
     // 1; field 01 when the line has no such item), scrolled into view.
@@ -87,7 +87,7 @@ private:
     // ｷｬﾝｾﾙ, the close box) it asks whether to save (はい saves and closes the window, or keeps
     // it open when the save is refused; いいえ closes without saving; ｷｬﾝｾﾙ stays).
     bool workUnsaved() const;
-    // The texts of the record's fields, items 1..KoumokuCount.
+    // The texts of the record's fields, items 1..recordFieldCount.
     std::vector<std::string> recordFields() const;
     // True when a field of the record differs from the item of the line it came from.
     bool fieldsEdited() const;

@@ -15,7 +15,7 @@ class QWidget;
 
 // The zoom window: one item's full text in a large font, wrapped, for reading. The record
 // window fills it and shows it over itself; it keeps its text until the record window
-// replaces it. Of DocumentState it reads ConfirmDialogs only (Esc) and writes nothing; it
+// replaces it. Of DocumentState it reads confirmClosing only (Esc) and writes nothing; it
 // opens over the record window, so no placement record is read or written.
 class ZoomWindow : public ModalWindow {
     Q_OBJECT

@@ -74,7 +74,7 @@ DocumentEdit ItemSettingsWindow::run(const TextLines &document, int row)
 void ItemSettingsWindow::save()
 {
     // Saved or refused, the window closes; a refusal leaves every line as it was.
-    if (itemOrderSave(m_entries, m_listedItems, documentLines(), m_st.LineEnds, m_result,
+    if (itemOrderSave(m_entries, m_listedItems, documentLines(), m_st.lineEnds, m_result,
                       m_pf.messages))
         accept();
     else
@@ -88,7 +88,7 @@ void ItemSettingsWindow::cancel()
 
 void ItemSettingsWindow::addEmptyItemAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::Empty, documentLines(), m_st.LineEnds, m_result,
+    if (firstItemSave(entryCount(), FirstItem::Empty, documentLines(), m_st.lineEnds, m_result,
                       m_pf.messages))
         accept();
     else
@@ -97,7 +97,7 @@ void ItemSettingsWindow::addEmptyItemAndSave()
 
 void ItemSettingsWindow::addQuotedOneAndSave()
 {
-    if (firstItemSave(entryCount(), FirstItem::QuotedOne, documentLines(), m_st.LineEnds, m_result,
+    if (firstItemSave(entryCount(), FirstItem::QuotedOne, documentLines(), m_st.lineEnds, m_result,
                       m_pf.messages))
         accept();
     else
@@ -112,7 +112,7 @@ bool ItemSettingsWindow::workUnsaved() const
 bool ItemSettingsWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and the current line as they are, after the return question when
-    // ConfirmDialogs is set and the save question when items were moved or deleted.
+    // confirmClosing is set and the save question when items were moved or deleted.
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {

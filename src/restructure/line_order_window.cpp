@@ -89,7 +89,7 @@ void LineOrderWindow::save()
     if (m_lines.empty())
         return;
     // Refused or saved, the window closes; only a save touches the document.
-    if (lineOrderSave(m_lines, focusedLine(), m_st.LineEnds, m_result, m_pf.messages))
+    if (lineOrderSave(m_lines, focusedLine(), m_st.lineEnds, m_result, m_pf.messages))
         accept();
     else
         reject();
@@ -216,7 +216,7 @@ bool LineOrderWindow::workUnsaved() const
 bool LineOrderWindow::handleKey(QObject *watched, QKeyEvent *event)
 {
     // Esc leaves the document and the current line as they are, after the return question when
-    // ConfirmDialogs is set and the save question when the list differs from the document.
+    // confirmClosing is set and the save question when the list differs from the document.
     if (WorkListWindow::handleKey(watched, event))
         return true;
     switch (event->key()) {

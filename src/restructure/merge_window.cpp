@@ -132,7 +132,7 @@ void MergeWindow::insertLines(bool before)
     // lets through, or a line end of the other file's kind) goes in nowhere: the window stays
     // open with that line selected. A first line that may be left out is the document's own
     // header, which passes.
-    const long refused = refusedMergeLine(listed, m_st.LineEnds, m_pf.messages);
+    const long refused = refusedMergeLine(listed, m_st.lineEnds, m_pf.messages);
     if (refused >= 0) {
         selectRow(*m_list, static_cast<int>(refused), RowSight::Scroll);
         m_list->setFocus(Qt::OtherFocusReason);

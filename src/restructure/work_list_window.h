@@ -17,7 +17,7 @@ class WorkListModel;
 // What the restructuring windows share: a panel of fixed buttons 50 pixels high across the
 // top, and below it a list that shows the window's entries and fills the rest of the window.
 // The list is first in the tab chain, before the buttons the window puts on the panel.
-// Of DocumentState the frame itself reads ConfirmDialogs (Esc) and the placement record of
+// Of DocumentState the frame itself reads confirmClosing (Esc) and the placement record of
 // the window's slot, and writes that record (ModalWindow); the list editing works on the
 // entries only. Every window names the fields it reads and writes itself.
 class WorkListWindow : public ModalWindow {

@@ -33,10 +33,10 @@ GridSettingsDialog::GridSettingsDialog(DocumentState &st, Platform &pf, QWidget 
 
 void GridSettingsDialog::fill()
 {
-    m_gridDisplayBox->setChecked(m_st.GridDisp);
-    m_resumeWidthsBox->setChecked(m_st.GridResum);
-    m_saveWidthsBox->setChecked(m_st.GridWidthSave);
-    m_widthEdit->setBytes(std::to_string(m_st.GridColWidth));
+    m_gridDisplayBox->setChecked(m_st.gridFillsWhenShown);
+    m_resumeWidthsBox->setChecked(m_st.gridResumesWidths);
+    m_saveWidthsBox->setChecked(m_st.gridSavesWidthsAtExit);
+    m_widthEdit->setBytes(std::to_string(m_st.gridColumnWidth));
 }
 
 bool GridSettingsDialog::storeControls()
@@ -49,12 +49,12 @@ bool GridSettingsDialog::storeControls()
         m_pf.messages.show(MsgKind::Warning, kWidthRange, MsgButtons::Abort);
         return false;
     }
-    m_st.GridColWidth = static_cast<std::int16_t>(*n);
-    m_st.GridDisp = m_gridDisplayBox->isChecked();
-    m_st.GridResum = m_resumeWidthsBox->isChecked();
-    m_st.GridWidthSave = m_saveWidthsBox->isChecked();
+    m_st.gridColumnWidth = static_cast<std::int16_t>(*n);
+    m_st.gridFillsWhenShown = m_gridDisplayBox->isChecked();
+    m_st.gridResumesWidths = m_resumeWidthsBox->isChecked();
+    m_st.gridSavesWidthsAtExit = m_saveWidthsBox->isChecked();
     // The grid is filled anew the next time it is shown, with the new settings.
-    m_st.GridLoaded = false;
+    m_st.gridFilled = false;
     return true;
 }
 

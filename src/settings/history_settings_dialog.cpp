@@ -21,14 +21,14 @@ HistorySettingsDialog::HistorySettingsDialog(DocumentState &st, Platform &pf, QW
 
 void HistorySettingsDialog::fill()
 {
-    m_countEdit->setBytes(std::to_string(m_st.HistoryMax));
+    m_countEdit->setBytes(std::to_string(m_st.recentFilesShown));
 }
 
 bool HistorySettingsDialog::storeControls()
 {
     const std::optional<std::int32_t> n = parseWholeNumber(m_countEdit->bytes());
     if (n && *n >= 0 && *n <= DocumentState::kHistorySlots)
-        m_st.HistoryMax = static_cast<std::int16_t>(*n);
+        m_st.recentFilesShown = static_cast<std::int16_t>(*n);
     return true;
 }
 

@@ -8,7 +8,7 @@ class ByteLineEdit;
 class QLabel;
 
 // The file-history dialog: how many entries the history keeps (0 clears it). Reads and
-// writes HistoryMax only; a count that is not a number 0 to 9 is ignored without a message,
+// writes recentFilesShown only; a count that is not a number 0 to 9 is ignored without a message,
 // and the dialog closes either way.
 class HistorySettingsDialog : public SettingsDialog {
     Q_OBJECT

@@ -12,12 +12,12 @@ OptionsDialog::OptionsDialog(DocumentState &st, Platform &pf, QWidget *parent)
 
 void OptionsDialog::fill()
 {
-    m_confirmBox->setChecked(m_st.ConfirmDialogs);
+    m_confirmBox->setChecked(m_st.confirmClosing);
 }
 
 bool OptionsDialog::storeControls()
 {
-    m_st.ConfirmDialogs = m_confirmBox->isChecked();
+    m_st.confirmClosing = m_confirmBox->isChecked();
     return true;
 }
 

@@ -7,7 +7,7 @@
 class QCheckBox;
 
 // The miscellaneous dialog: whether Esc and the end of the program ask first. Reads and
-// writes ConfirmDialogs only.
+// writes confirmClosing only.
 class OptionsDialog : public SettingsDialog {
     Q_OBJECT
 public:

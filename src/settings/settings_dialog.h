@@ -14,7 +14,7 @@ class QPushButton;
 // The frame the file-history dialog and the three settings dialogs share: a panel across
 // the top with ｷｬﾝｾﾙ and 保存(&S). Every opening fills the controls from the settings anew,
 // so a cancelled change never shows up again. ｷｬﾝｾﾙ closes without a change; Esc does the
-// same after the return question when ConfirmDialogs is set (the one field the frame itself
+// same after the return question when confirmClosing is set (the one field the frame itself
 // reads); 保存 saves through storeControls. All four open centred, so no placement record
 // is read or written. The fields each dialog reads and writes are named at its class.
 class SettingsDialog : public ModalWindow {

@@ -28,7 +28,7 @@ WindowPositionDialog::WindowPositionDialog(DocumentState &st, Platform &pf, QWid
 void WindowPositionDialog::fill()
 {
     for (const auto &[box, window] : m_positionBoxes)
-        box->setChecked(m_st.PosMem[window]);
+        box->setChecked(m_st.placementKept[window]);
 }
 
 bool WindowPositionDialog::storeControls()
@@ -36,7 +36,7 @@ bool WindowPositionDialog::storeControls()
     // Only the flags: the placements stay recorded, so a window ticked again opens where it
     // was last closed.
     for (const auto &[box, window] : m_positionBoxes)
-        m_st.PosMem[window] = box->isChecked();
+        m_st.placementKept[window] = box->isChecked();
     return true;
 }
 

@@ -10,7 +10,7 @@
 class QCheckBox;
 
 // The window-position dialog: which windows open where they were last closed. Reads and
-// writes PosMem only, for the seven windows that have a placement record.
+// writes placementKept only, for the seven windows that have a placement record.
 class WindowPositionDialog : public SettingsDialog {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "core/encoding_guess.h"
 #include "platform/codec.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 
 namespace {
 

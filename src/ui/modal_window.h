@@ -15,14 +15,14 @@ class QKeyEvent;
 // The one base of every modal window of the program. Its keys work wherever the focus stands
 // in it: every control it watches passes its key presses through handleKey first, and so do
 // the keys that reach the window itself. By default Esc closes the window as a cancel, after
-// the return question when ConfirmDialogs is set (and the save question when the window holds
+// the return question when confirmClosing is set (and the save question when the window holds
 // unsaved work), Ctrl+[ maximises or restores it, and F1 opens the help at the window's
 // section. A window with a placement slot opens where it was last closed (when that is kept)
 // and remembers its place when it closes in the normal state; any other window opens centred.
 //
-// Of DocumentState it reads ConfirmDialogs (the default Esc) and, for a window with a slot,
-// PosMem, PosLeft, PosTop, PosWidth and PosHeight of that slot (place()); it writes PosLeft,
-// PosTop, PosWidth and PosHeight of the slot when the window closes in the normal state. A
+// Of DocumentState it reads confirmClosing (the default Esc) and, for a window with a slot,
+// placementKept, placementLeft, placementTop, placementWidth and placementHeight of that slot (place()); it writes placementLeft,
+// placementTop, placementWidth and placementHeight of the slot when the window closes in the normal state. A
 // centred window neither reads nor writes a placement field. Every derived window names the
 // fields it reads and writes itself.
 //

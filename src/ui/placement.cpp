@@ -38,20 +38,20 @@ namespace {
 
 void placeNormally(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
 {
-    if (st.PosMem[n] && st.PosLeft[n] != -1 && st.PosTop[n] != -1 && st.PosWidth[n] != -1
-        && st.PosHeight[n] != -1) {
+    if (st.placementKept[n] && st.placementLeft[n] != -1 && st.placementTop[n] != -1 && st.placementWidth[n] != -1
+        && st.placementHeight[n] != -1) {
         // Used as stored: the user put it there. Only a window the user could not reach
         // with the mouse (a hand-edited or stale file: Left=-32768) is brought back to the
         // middle, with its size, as far as the screen holds it.
-        if (titleBarOffScreen(st.PosLeft[n], st.PosTop[n], st.PosWidth[n], screen.size())) {
+        if (titleBarOffScreen(st.placementLeft[n], st.placementTop[n], st.placementWidth[n], screen.size())) {
             const QSize s = screen.size();
-            w.resize(std::min<int>(st.PosWidth[n], s.width()),
-                     std::min<int>(st.PosHeight[n], s.height()));
+            w.resize(std::min<int>(st.placementWidth[n], s.width()),
+                     std::min<int>(st.placementHeight[n], s.height()));
             centreWindow(w, screen);
             return;
         }
-        w.resize(st.PosWidth[n], st.PosHeight[n]);
-        w.move(st.PosLeft[n], st.PosTop[n]);
+        w.resize(st.placementWidth[n], st.placementHeight[n]);
+        w.move(st.placementLeft[n], st.placementTop[n]);
         keepOnScreen(w, screen);
         return;
     }
@@ -68,7 +68,7 @@ void placeWindow(QWidget &w, int n, const DocumentState &st, const ScreenInfo &s
     if (w.windowState() & Qt::WindowMaximized)
         w.setWindowState(w.windowState() & ~Qt::WindowMaximized);
     placeNormally(w, n, st, screen);
-    if (st.PosMem[n] && st.PosMaximized[n])
+    if (st.placementKept[n] && st.placementMaximized[n])
         w.setWindowState(w.windowState() | Qt::WindowMaximized);
 }
 
@@ -78,14 +78,14 @@ void recordPlacement(DocumentState &st, int n, const QWidget &w)
     // it had and notes that it was maximised.
     if (w.isMinimized() || w.isFullScreen())
         return;
-    st.PosMaximized[n] = w.isMaximized();
+    st.placementMaximized[n] = w.isMaximized();
     if (w.isMaximized())
         return;
     // The place is the frame's corner (what move() takes), the size the window's own.
-    st.PosLeft[n] = static_cast<std::int16_t>(w.pos().x());
-    st.PosTop[n] = static_cast<std::int16_t>(w.pos().y());
-    st.PosWidth[n] = static_cast<std::int16_t>(w.width());
-    st.PosHeight[n] = static_cast<std::int16_t>(w.height());
+    st.placementLeft[n] = static_cast<std::int16_t>(w.pos().x());
+    st.placementTop[n] = static_cast<std::int16_t>(w.pos().y());
+    st.placementWidth[n] = static_cast<std::int16_t>(w.width());
+    st.placementHeight[n] = static_cast<std::int16_t>(w.height());
 }
 
 QRect frameClearOfRow(const QRect &area, const QSize &frame, int minHeight, const QRect &keep)

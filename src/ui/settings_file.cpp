@@ -43,7 +43,7 @@ void SettingsFile::writeAtExit(const std::string &path,
     std::optional<IniFile> ini = m_unreadableAtStart ? std::nullopt : read(true);
     if (!ini)
         return;
-    if (m_st.GridWidthSave && !path.empty() && gridWidths)
+    if (m_st.gridSavesWidthsAtExit && !path.empty() && gridWidths)
         storeWidths(*ini, path, *gridWidths);
     writeSettings(*ini, m_st);
     write(*ini);

@@ -83,7 +83,7 @@ void toggleMaximised(QWidget &window)
 
 bool mayReturnToList(const DocumentState &st, Messages &msgs)
 {
-    return !st.ConfirmDialogs
+    return !st.confirmClosing
            || msgs.show(MsgKind::Information, "    一覧画面に戻りますか。           ",
                         MsgButtons::YesNo)
                   == MsgAnswer::Yes;

@@ -13,8 +13,8 @@ DocumentState fullSlots()
 {
     DocumentState st;
     for (int k = 1; k <= 32; ++k) {
-        st.ResumeFileName[k] = "/f" + std::to_string(k) + ".csv";
-        st.ResumeColumNum[k] = std::to_string(k);
+        st.rememberedWidthFiles[k] = "/f" + std::to_string(k) + ".csv";
+        st.rememberedWidths[k] = std::to_string(k);
     }
     return st;
 }
@@ -25,21 +25,21 @@ TEST(ResumeSlots, ReadMissingKeysAsEmpty)
                                        "[resumecolumnum]\n1=84,84\n3=\n");
     DocumentState st = fullSlots();
     readResumeSlots(ini, st);
-    EXPECT_EQ(st.ResumeFileName[1], "/a.csv");
-    EXPECT_EQ(st.ResumeColumNum[1], "84,84");
-    EXPECT_EQ(st.ResumeFileName[2], "");
-    EXPECT_EQ(st.ResumeColumNum[2], "");
-    EXPECT_EQ(st.ResumeFileName[3], "/c.csv");
-    EXPECT_EQ(st.ResumeColumNum[3], "");
-    EXPECT_EQ(st.ResumeFileName[32], "");
+    EXPECT_EQ(st.rememberedWidthFiles[1], "/a.csv");
+    EXPECT_EQ(st.rememberedWidths[1], "84,84");
+    EXPECT_EQ(st.rememberedWidthFiles[2], "");
+    EXPECT_EQ(st.rememberedWidths[2], "");
+    EXPECT_EQ(st.rememberedWidthFiles[3], "/c.csv");
+    EXPECT_EQ(st.rememberedWidths[3], "");
+    EXPECT_EQ(st.rememberedWidthFiles[32], "");
 }
 
 TEST(ResumeSlots, WriteAllThirtyTwoKeysAndNothingElse)
 {
     IniFile ini = IniFile::parse("[GridSet]\nDisp=1\n[ResumeFileName]\n2=/old\n");
     DocumentState st;
-    st.ResumeFileName[1] = "/a.csv";
-    st.ResumeColumNum[1] = "84,120";
+    st.rememberedWidthFiles[1] = "/a.csv";
+    st.rememberedWidths[1] = "84,120";
     writeResumeSlots(ini, st);
 
     std::string expected = "[GridSet]\nDisp=1\n[ResumeFileName]\n2=\n1=/a.csv\n";
@@ -54,9 +54,9 @@ TEST(ResumeSlots, WriteAllThirtyTwoKeysAndNothingElse)
 TEST(ResumeSlots, FindByPartOfPath)
 {
     DocumentState st;
-    st.ResumeFileName[2] = "/d/b.csv";
-    st.ResumeFileName[3] = "/d/A.CSV.BAK";
-    st.ResumeFileName[7] = "/d/A.CSV";
+    st.rememberedWidthFiles[2] = "/d/b.csv";
+    st.rememberedWidthFiles[3] = "/d/A.CSV.BAK";
+    st.rememberedWidthFiles[7] = "/d/A.CSV";
     EXPECT_EQ(findResumeSlot(st, "/d/A.CSV"), 3); // the first slot that holds it as a part
     EXPECT_EQ(findResumeSlot(st, "/d/b.csv"), 2);
     EXPECT_EQ(findResumeSlot(st, "/d/a.csv"), 0); // letter case counts
@@ -80,13 +80,13 @@ TEST(ResumeSlots, StoredFileGoesToTheTopAndTheSlotsAboveItsOwnMoveDown)
     for (const auto &c : cases) {
         DocumentState st = fullSlots();
         storeResumeSlot(st, c.path, c.widths);
-        EXPECT_EQ(st.ResumeFileName[1], c.path) << c.name;
-        EXPECT_EQ(st.ResumeColumNum[1], c.widths) << c.name;
+        EXPECT_EQ(st.rememberedWidthFiles[1], c.path) << c.name;
+        EXPECT_EQ(st.rememberedWidths[1], c.widths) << c.name;
         for (int s = 2; s <= 32; ++s) {
             const int from = s <= c.lastMoved ? s - 1 : s;
-            EXPECT_EQ(st.ResumeFileName[s], "/f" + std::to_string(from) + ".csv")
+            EXPECT_EQ(st.rememberedWidthFiles[s], "/f" + std::to_string(from) + ".csv")
                 << c.name << " " << s;
-            EXPECT_EQ(st.ResumeColumNum[s], std::to_string(from)) << c.name << " " << s;
+            EXPECT_EQ(st.rememberedWidths[s], std::to_string(from)) << c.name << " " << s;
         }
     }
 }
@@ -102,11 +102,11 @@ TEST(ResumeSlots, StoreStepsThroughTheSettingsFile)
 
     DocumentState back;
     readResumeSlots(IniFile::parse(ini.serialize()), back);
-    EXPECT_EQ(back.ResumeFileName[1], "/y.csv");
-    EXPECT_EQ(back.ResumeColumNum[1], "84,90,120");
-    EXPECT_EQ(back.ResumeFileName[2], "/x.csv");
-    EXPECT_EQ(back.ResumeColumNum[2], "1,1");
-    EXPECT_EQ(back.ResumeFileName[3], "");
+    EXPECT_EQ(back.rememberedWidthFiles[1], "/y.csv");
+    EXPECT_EQ(back.rememberedWidths[1], "84,90,120");
+    EXPECT_EQ(back.rememberedWidthFiles[2], "/x.csv");
+    EXPECT_EQ(back.rememberedWidths[2], "1,1");
+    EXPECT_EQ(back.rememberedWidthFiles[3], "");
 }
 
 TEST(ResumeSlots, WidthLists)

@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> entries(const DocumentState &st)
 {
-    return {st.OpenFileNames.begin() + 1, st.OpenFileNames.end()};
+    return {st.recentFiles.begin() + 1, st.recentFiles.end()};
 }
 
 TEST(History, NewestFirstAndAKnownFileMovesUp)
@@ -27,8 +27,8 @@ TEST(History, PathsDifferingInLetterCaseAreTwoFiles)
     DocumentState st;
     addToHistory(st, "/d/a.csv");
     addToHistory(st, "/d/A.CSV");
-    EXPECT_EQ(st.OpenFileNames[1], "/d/A.CSV");
-    EXPECT_EQ(st.OpenFileNames[2], "/d/a.csv");
+    EXPECT_EQ(st.recentFiles[1], "/d/A.CSV");
+    EXPECT_EQ(st.recentFiles[2], "/d/a.csv");
 }
 
 TEST(History, ATenthFileDropsTheLastAndPromoteKeepsTheRest)
@@ -37,8 +37,8 @@ TEST(History, ATenthFileDropsTheLastAndPromoteKeepsTheRest)
     for (int i = 1; i <= 9; ++i)
         addToHistory(st, "/f" + std::to_string(i));
     addToHistory(st, "/f10");
-    EXPECT_EQ(st.OpenFileNames[1], "/f10");
-    EXPECT_EQ(st.OpenFileNames[9], "/f2");
+    EXPECT_EQ(st.recentFiles[1], "/f10");
+    EXPECT_EQ(st.recentFiles[9], "/f2");
 
     promoteInHistory(st, 4); // /f7
     EXPECT_EQ(entries(st), (std::vector<std::string>{"/f7", "/f10", "/f9", "/f8", "/f6", "/f5",
@@ -46,7 +46,7 @@ TEST(History, ATenthFileDropsTheLastAndPromoteKeepsTheRest)
     promoteInHistory(st, 1);
     promoteInHistory(st, 0);
     promoteInHistory(st, 10);
-    EXPECT_EQ(st.OpenFileNames[1], "/f7");
+    EXPECT_EQ(st.recentFiles[1], "/f7");
 }
 
 TEST(History, TrimFreesTheSlotsAboveTheCountAndNeverLeavesTheNine)
@@ -54,19 +54,19 @@ TEST(History, TrimFreesTheSlotsAboveTheCountAndNeverLeavesTheNine)
     DocumentState st;
     for (const char *p : {"/A", "/B", "/C"})
         addToHistory(st, p);
-    st.HistoryMax = 3;
+    st.recentFilesShown = 3;
     addToHistory(st, "/D");
     trimHistory(st);
     EXPECT_EQ(entries(st), (std::vector<std::string>{"/D", "/C", "/B", "none", "none", "none",
                                                      "none", "none", "none"}));
-    st.HistoryMax = 0;
+    st.recentFilesShown = 0;
     trimHistory(st);
-    EXPECT_EQ(st.OpenFileNames[1], "none");
-    st.HistoryMax = -5; // from a hand-edited settings file
+    EXPECT_EQ(st.recentFiles[1], "none");
+    st.recentFilesShown = -5; // from a hand-edited settings file
     trimHistory(st);
-    st.HistoryMax = 40;
+    st.recentFilesShown = 40;
     trimHistory(st);
-    EXPECT_EQ(st.OpenFileNames[0], "");
+    EXPECT_EQ(st.recentFiles[0], "");
 }
 
 } // namespace

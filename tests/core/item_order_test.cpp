@@ -23,7 +23,7 @@ void take(TakenState &st, const DocumentEdit &edit)
     st.row = edit.row;
     st.changed = edit.lines.has_value();
     if (edit.lines)
-        st.FileLines = *edit.lines;
+        st.documentLines = *edit.lines;
 }
 
 bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems, TakenState &st,
@@ -31,7 +31,7 @@ bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems,
 {
     DocumentEdit edit;
     edit.row = st.row;
-    const bool saved = itemOrderSave(entries, listedItems, st.FileLines, st.LineEnds, edit, msgs);
+    const bool saved = itemOrderSave(entries, listedItems, st.documentLines, st.lineEnds, edit, msgs);
     take(st, edit);
     return saved;
 }
@@ -40,7 +40,7 @@ bool firstItemSaveInto(int entryCount, FirstItem kind, TakenState &st, Messages 
 {
     DocumentEdit edit;
     edit.row = st.row;
-    const bool saved = firstItemSave(entryCount, kind, st.FileLines, st.LineEnds, edit, msgs);
+    const bool saved = firstItemSave(entryCount, kind, st.documentLines, st.lineEnds, edit, msgs);
     take(st, edit);
     return saved;
 }
@@ -115,10 +115,10 @@ TEST_P(ItemRebuild, EveryLineInTheListedOrder)
     if (c.losing > 0)
         msgs.answers.push_back(MsgAnswer::Yes);
     TakenState st;
-    st.FileLines = c.lines;
+    st.documentLines = c.lines;
     st.row = 1;
     EXPECT_TRUE(itemOrderSaveInto(entries, static_cast<int>(all.size()), st, msgs));
-    EXPECT_EQ(st.FileLines, c.after);
+    EXPECT_EQ(st.documentLines, c.after);
     EXPECT_EQ(st.row, 1);
     EXPECT_TRUE(st.changed);
     if (c.losing > 0) {
@@ -166,11 +166,11 @@ TEST(ItemOrder, ARefusedLineAnywhereStopsTheWholeSave)
 {
     RecordingMessages msgs;
     TakenState st;
-    st.FileLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
+    st.documentLines = {"A,B", "1,2", joined(33, "z"), "3,4"};
     st.row = 1;
-    const Lines before = st.FileLines.toStrings();
+    const Lines before = st.documentLines.toStrings();
     EXPECT_FALSE(itemOrderSaveInto({"02 : B", "01 : A"}, 2, st, msgs));
-    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_TRUE(st.documentLines == before);
     EXPECT_FALSE(st.changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
@@ -181,13 +181,13 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     // The header lists 32 items; a data line of one long item would get 31 commas.
     RecordingMessages msgs;
     TakenState st;
-    st.FileLines = {joined(32, "h"), std::string(120, 'x') + "," + std::string(120, 'x'), "1"};
-    const Lines before = st.FileLines.toStrings();
-    Lines entries = entriesOf(st.FileLines[0]);
+    st.documentLines = {joined(32, "h"), std::string(120, 'x') + "," + std::string(120, 'x'), "1"};
+    const Lines before = st.documentLines.toStrings();
+    Lines entries = entriesOf(st.documentLines[0]);
     int s = 0;
     ASSERT_TRUE(entryDown(entries, s, noListEdits()));
     EXPECT_FALSE(itemOrderSaveInto(entries, 32, st, msgs));
-    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_TRUE(st.documentLines == before);
     EXPECT_FALSE(st.changed);
     ASSERT_EQ(msgs.boxes.size(), 1u);
     EXPECT_EQ(msgs.boxes[0].text, texts::kLineTooLong);
@@ -195,11 +195,11 @@ TEST(ItemOrder, ASaveThatWouldMakeALineTooLongChangesNothing)
     EXPECT_EQ(msgs.boxes[0].buttons, MsgButtons::Abort);
 
     // 224 bytes and 31 commas make exactly 255: taken.
-    st.FileLines[1] = std::string(112, 'x') + "," + std::string(112, 'y');
+    st.documentLines[1] = std::string(112, 'x') + "," + std::string(112, 'y');
     EXPECT_TRUE(itemOrderSaveInto(entries, 32, st, msgs));
-    EXPECT_EQ(st.FileLines[1],
+    EXPECT_EQ(st.documentLines[1],
               std::string(112, 'y') + "," + std::string(112, 'x') + std::string(30, ','));
-    EXPECT_EQ(st.FileLines[1].size(), 255u);
+    EXPECT_EQ(st.documentLines[1].size(), 255u);
 }
 
 TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
@@ -207,12 +207,12 @@ TEST(ItemOrder, FirstItemInFrontOfEveryLineAfterTheQuestion)
     for (const FirstItem kind : {FirstItem::Empty, FirstItem::QuotedOne}) {
         RecordingMessages msgs;
         TakenState st;
-        st.FileLines = {"A,B", "1,2"};
+        st.documentLines = {"A,B", "1,2"};
         st.row = 1;
         msgs.answers = {MsgAnswer::Yes};
         EXPECT_TRUE(firstItemSaveInto(2, kind, st, msgs));
         const std::string prefix = kind == FirstItem::Empty ? "," : "\"1\",";
-        EXPECT_EQ(st.FileLines, (Lines{prefix + "A,B", prefix + "1,2"}));
+        EXPECT_EQ(st.documentLines, (Lines{prefix + "A,B", prefix + "1,2"}));
         EXPECT_EQ(st.row, 1);
         EXPECT_TRUE(st.changed);
         ASSERT_EQ(msgs.boxes.size(), 1u);
@@ -255,10 +255,10 @@ TEST(ItemOrder, FirstItemRefusals)
         RecordingMessages msgs;
         msgs.answers.assign(c.answers.begin(), c.answers.end());
         TakenState st;
-        st.FileLines = c.lines;
+        st.documentLines = c.lines;
         st.row = 0;
         EXPECT_FALSE(firstItemSaveInto(c.entryCount, FirstItem::Empty, st, msgs));
-        EXPECT_TRUE(st.FileLines == c.lines);
+        EXPECT_TRUE(st.documentLines == c.lines);
         EXPECT_FALSE(st.changed);
         EXPECT_EQ(msgs.texts(), c.boxes);
         if (!msgs.boxes.empty() && msgs.boxes[0].text == texts::kTooManyItems) {
@@ -270,14 +270,14 @@ TEST(ItemOrder, FirstItemRefusals)
     // The quoted prefix takes four bytes: a line of 251 bytes takes it, 252 not.
     RecordingMessages msgs;
     TakenState st;
-    st.FileLines = {std::string(125, 'x') + "," + std::string(124, 'x') + ",y"};
+    st.documentLines = {std::string(125, 'x') + "," + std::string(124, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
     EXPECT_FALSE(firstItemSaveInto(3, FirstItem::QuotedOne, st, msgs));
-    EXPECT_EQ(st.FileLines[0].size(), 252u);
-    st.FileLines = {std::string(125, 'x') + "," + std::string(123, 'x') + ",y"};
+    EXPECT_EQ(st.documentLines[0].size(), 252u);
+    st.documentLines = {std::string(125, 'x') + "," + std::string(123, 'x') + ",y"};
     msgs.answers = {MsgAnswer::Yes};
     EXPECT_TRUE(firstItemSaveInto(3, FirstItem::QuotedOne, st, msgs));
-    EXPECT_EQ(st.FileLines[0].size(), 255u);
+    EXPECT_EQ(st.documentLines[0].size(), 255u);
 }
 
 } // namespace

@@ -21,11 +21,11 @@ bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &m
 {
     DocumentEdit edit;
     edit.row = st.row;
-    const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
+    const bool saved = lineOrderSave(work, s, st.lineEnds, edit, msgs);
     st.row = edit.row;
     st.changed = edit.lines.has_value();
     if (edit.lines)
-        st.FileLines = *edit.lines;
+        st.documentLines = *edit.lines;
     return saved;
 }
 
@@ -525,17 +525,17 @@ TEST(LineOrder, SaveReplacesTheDocumentEvenWithoutAChange)
 {
     RecordingMessages msgs;
     TakenState st;
-    st.FileLines = abc;
+    st.documentLines = abc;
     st.row = 0;
     Lines work = abc;
     EXPECT_TRUE(lineOrderSaveInto(work, 2, st, msgs));
-    EXPECT_EQ(st.FileLines, abc);
+    EXPECT_EQ(st.documentLines, abc);
     EXPECT_EQ(st.row, 2);
     EXPECT_TRUE(st.changed);
 
     work = {"4,5,6", "A,B,C"};
     EXPECT_TRUE(lineOrderSaveInto(work, 0, st, msgs));
-    EXPECT_EQ(st.FileLines, work);
+    EXPECT_EQ(st.documentLines, work);
     EXPECT_EQ(st.row, 0);
     EXPECT_TRUE(msgs.boxes.empty());
 }
@@ -544,18 +544,18 @@ TEST(LineOrder, SaveOfMoreThanTenThousandLinesKeepsTheDocument)
 {
     RecordingMessages msgs;
     TakenState st;
-    st.FileLines = Lines(kMaxLines + 1, "a");
+    st.documentLines = Lines(kMaxLines + 1, "a");
     st.row = 3;
-    Lines work = st.FileLines.toStrings();
+    Lines work = st.documentLines.toStrings();
     work[0] = "changed";
     EXPECT_FALSE(lineOrderSaveInto(work, 7, st, msgs));
-    EXPECT_EQ(st.FileLines[0], "a");
+    EXPECT_EQ(st.documentLines[0], "a");
     EXPECT_EQ(st.row, 3);
     EXPECT_FALSE(st.changed);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{texts::kLineCountFull});
 
     // An empty list (the document had no line) has nothing to put back.
-    st.FileLines.clear();
+    st.documentLines.clear();
     st.row = -1;
     EXPECT_FALSE(lineOrderSaveInto({}, -1, st, msgs));
     EXPECT_FALSE(st.changed);

@@ -20,11 +20,11 @@ bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &m
 {
     DocumentEdit edit;
     edit.row = st.row;
-    const bool saved = lineOrderSave(work, s, st.LineEnds, edit, msgs);
+    const bool saved = lineOrderSave(work, s, st.lineEnds, edit, msgs);
     st.row = edit.row;
     st.changed = edit.lines.has_value();
     if (edit.lines)
-        st.FileLines = *edit.lines;
+        st.documentLines = *edit.lines;
     return saved;
 }
 
@@ -95,11 +95,11 @@ TEST(LineRulesOfChanges, ListsOfLinesRefuseTheirFirstBadLine)
 {
     const std::string longLast = "a," + std::string(129, 'b');
     TakenState st;
-    st.FileLines = {"h,i", "1,2"};
-    const TextLines before = st.FileLines;
+    st.documentLines = {"h,i", "1,2"};
+    const TextLines before = st.documentLines;
     RecordingMessages order;
     EXPECT_FALSE(lineOrderSaveInto({"h,i", "1,2", longLast}, 1, st, order));
-    EXPECT_TRUE(st.FileLines == before);
+    EXPECT_TRUE(st.documentLines == before);
     EXPECT_FALSE(st.changed);
     ASSERT_EQ(order.boxes.size(), 1u);
     EXPECT_EQ(order.boxes[0].text.rfind("   2 行目の，2 項目の文字数が１２８文字以上です。", 0),

@@ -67,21 +67,21 @@ TEST(Settings, WholeNumbers)
 DocumentState scrambled()
 {
     DocumentState st;
-    st.PosMem.fill(false);
-    st.PosLeft.fill(5);
-    st.PosTop.fill(6);
-    st.PosWidth.fill(7);
-    st.PosHeight.fill(8);
-    st.PosMaximized.fill(true);
-    for (auto &name : st.OpenFileNames)
+    st.placementKept.fill(false);
+    st.placementLeft.fill(5);
+    st.placementTop.fill(6);
+    st.placementWidth.fill(7);
+    st.placementHeight.fill(8);
+    st.placementMaximized.fill(true);
+    for (auto &name : st.recentFiles)
         name = "/old";
-    st.HistoryMax = 3;
-    st.GridDisp = false;
-    st.GridResum = false;
-    st.GridWidthSave = true;
-    st.GridColWidth = 100;
-    st.ConfirmDialogs = true;
-    st.FindFoldWidth = true;
+    st.recentFilesShown = 3;
+    st.gridFillsWhenShown = false;
+    st.gridResumesWidths = false;
+    st.gridSavesWidthsAtExit = true;
+    st.gridColumnWidth = 100;
+    st.confirmClosing = true;
+    st.findFoldsWidth = true;
     return st;
 }
 
@@ -92,22 +92,22 @@ TEST(Settings, MissingFileGivesDefaults)
     DocumentState st = scrambled();
     readSettings(IniFile(), st);
     for (int n : kPlacementWindows) {
-        EXPECT_TRUE(st.PosMem[n]) << n;
-        EXPECT_EQ(st.PosLeft[n], -1) << n;
-        EXPECT_EQ(st.PosTop[n], -1) << n;
-        EXPECT_EQ(st.PosWidth[n], -1) << n;
-        EXPECT_EQ(st.PosHeight[n], -1) << n;
-        EXPECT_FALSE(st.PosMaximized[n]) << n;
+        EXPECT_TRUE(st.placementKept[n]) << n;
+        EXPECT_EQ(st.placementLeft[n], -1) << n;
+        EXPECT_EQ(st.placementTop[n], -1) << n;
+        EXPECT_EQ(st.placementWidth[n], -1) << n;
+        EXPECT_EQ(st.placementHeight[n], -1) << n;
+        EXPECT_FALSE(st.placementMaximized[n]) << n;
     }
     for (int k = 1; k <= 9; ++k)
-        EXPECT_EQ(st.OpenFileNames[k], "none") << k;
-    EXPECT_EQ(st.HistoryMax, 9);
-    EXPECT_TRUE(st.GridDisp);
-    EXPECT_TRUE(st.GridResum);
-    EXPECT_FALSE(st.GridWidthSave);
-    EXPECT_EQ(st.GridColWidth, 84);
-    EXPECT_FALSE(st.ConfirmDialogs);
-    EXPECT_FALSE(st.FindFoldWidth);
+        EXPECT_EQ(st.recentFiles[k], "none") << k;
+    EXPECT_EQ(st.recentFilesShown, 9);
+    EXPECT_TRUE(st.gridFillsWhenShown);
+    EXPECT_TRUE(st.gridResumesWidths);
+    EXPECT_FALSE(st.gridSavesWidthsAtExit);
+    EXPECT_EQ(st.gridColumnWidth, 84);
+    EXPECT_FALSE(st.confirmClosing);
+    EXPECT_FALSE(st.findFoldsWidth);
 }
 
 TEST(Settings, ReadingRules)
@@ -132,10 +132,10 @@ TEST(Settings, ReadingRules)
                                            + "\nLeft=" + v + "\n[GridSet]\nWidthSave=" + v + "\n");
         DocumentState st;
         readSettings(ini, st);
-        EXPECT_EQ(st.HistoryMax, c.max);
-        EXPECT_EQ(st.PosLeft[1], c.left);
-        EXPECT_EQ(st.PosMem[1], c.mem);
-        EXPECT_EQ(st.GridWidthSave, c.widthSave);
+        EXPECT_EQ(st.recentFilesShown, c.max);
+        EXPECT_EQ(st.placementLeft[1], c.left);
+        EXPECT_EQ(st.placementKept[1], c.mem);
+        EXPECT_EQ(st.gridSavesWidthsAtExit, c.widthSave);
     }
 }
 
@@ -149,7 +149,7 @@ TEST(Settings, ColumnWidthOutsideTheDialogsRangeReadsAsTheDefault)
     for (const auto &c : cases) {
         DocumentState st;
         readSettings(IniFile::parse(std::string("[GridSet]\nColWidth=") + c.text + "\n"), st);
-        EXPECT_EQ(st.GridColWidth, c.width) << c.text;
+        EXPECT_EQ(st.gridColumnWidth, c.width) << c.text;
     }
 }
 
@@ -159,11 +159,11 @@ TEST(Settings, HistoryTexts)
     const IniFile ini = IniFile::parse("[OpenFileName]\n1=\n2= /a b.csv \n3=" + longPath + "\n");
     DocumentState st;
     readSettings(ini, st);
-    EXPECT_EQ(st.OpenFileNames[1], "");
-    EXPECT_EQ(st.OpenFileNames[2], " /a b.csv ");
+    EXPECT_EQ(st.recentFiles[1], "");
+    EXPECT_EQ(st.recentFiles[2], " /a b.csv ");
     // Cut, it would name another file.
-    EXPECT_EQ(st.OpenFileNames[3], "none");
-    EXPECT_EQ(st.OpenFileNames[4], "none");
+    EXPECT_EQ(st.recentFiles[3], "none");
+    EXPECT_EQ(st.recentFiles[4], "none");
 
     IniFile out = IniFile::parse("[OpenFileName]\n1=\n");
     writeSettings(out, st);
@@ -207,9 +207,9 @@ TEST(Settings, WriteKeepsEveryOtherLine)
                                "x=1\r\n";
     IniFile ini = IniFile::parse(before);
     DocumentState st;
-    st.GridColWidth = 120;
-    st.GridDisp = false;
-    st.PosLeft[kWinMerge] = -300;
+    st.gridColumnWidth = 120;
+    st.gridFillsWhenShown = false;
+    st.placementLeft[kWinMerge] = -300;
     writeSettings(ini, st);
     const std::string after = ini.serialize();
 
@@ -239,41 +239,41 @@ TEST(Settings, WriteKeepsEveryOtherLine)
 
     DocumentState back = scrambled();
     readSettings(IniFile::parse(after), back);
-    EXPECT_EQ(back.GridColWidth, 120);
-    EXPECT_FALSE(back.GridDisp);
-    EXPECT_EQ(back.PosLeft[kWinMerge], -300);
-    EXPECT_EQ(back.OpenFileNames[9], "none");
+    EXPECT_EQ(back.gridColumnWidth, 120);
+    EXPECT_FALSE(back.gridFillsWhenShown);
+    EXPECT_EQ(back.placementLeft[kWinMerge], -300);
+    EXPECT_EQ(back.recentFiles[9], "none");
 }
 
 TEST(Settings, WriteThenReadGivesTheSameSettings)
 {
     DocumentState st = scrambled();
-    st.PosMem[kWinConvert] = true;
-    st.PosLeft[kWinRecord] = -32768;
-    st.PosHeight[kWinCreate] = 32767;
-    st.PosMaximized[kWinRecord] = false;
-    st.OpenFileNames[2] = "/home/\xE5\xA4\xAA\xE9\x83\x8E/\x83\x65.csv";
+    st.placementKept[kWinConvert] = true;
+    st.placementLeft[kWinRecord] = -32768;
+    st.placementHeight[kWinCreate] = 32767;
+    st.placementMaximized[kWinRecord] = false;
+    st.recentFiles[2] = "/home/\xE5\xA4\xAA\xE9\x83\x8E/\x83\x65.csv";
     IniFile ini;
     writeSettings(ini, st);
     DocumentState back;
     readSettings(IniFile::parse(ini.serialize()), back);
     for (int n : kPlacementWindows) {
-        EXPECT_EQ(back.PosMem[n], st.PosMem[n]) << n;
-        EXPECT_EQ(back.PosLeft[n], st.PosLeft[n]) << n;
-        EXPECT_EQ(back.PosTop[n], st.PosTop[n]) << n;
-        EXPECT_EQ(back.PosWidth[n], st.PosWidth[n]) << n;
-        EXPECT_EQ(back.PosHeight[n], st.PosHeight[n]) << n;
-        EXPECT_EQ(back.PosMaximized[n], st.PosMaximized[n]) << n;
+        EXPECT_EQ(back.placementKept[n], st.placementKept[n]) << n;
+        EXPECT_EQ(back.placementLeft[n], st.placementLeft[n]) << n;
+        EXPECT_EQ(back.placementTop[n], st.placementTop[n]) << n;
+        EXPECT_EQ(back.placementWidth[n], st.placementWidth[n]) << n;
+        EXPECT_EQ(back.placementHeight[n], st.placementHeight[n]) << n;
+        EXPECT_EQ(back.placementMaximized[n], st.placementMaximized[n]) << n;
     }
     for (int k = 1; k <= 9; ++k)
-        EXPECT_EQ(back.OpenFileNames[k], st.OpenFileNames[k]) << k;
-    EXPECT_EQ(back.HistoryMax, st.HistoryMax);
-    EXPECT_EQ(back.GridDisp, st.GridDisp);
-    EXPECT_EQ(back.GridResum, st.GridResum);
-    EXPECT_EQ(back.GridWidthSave, st.GridWidthSave);
-    EXPECT_EQ(back.GridColWidth, st.GridColWidth);
-    EXPECT_EQ(back.ConfirmDialogs, st.ConfirmDialogs);
-    EXPECT_EQ(back.FindFoldWidth, st.FindFoldWidth);
+        EXPECT_EQ(back.recentFiles[k], st.recentFiles[k]) << k;
+    EXPECT_EQ(back.recentFilesShown, st.recentFilesShown);
+    EXPECT_EQ(back.gridFillsWhenShown, st.gridFillsWhenShown);
+    EXPECT_EQ(back.gridResumesWidths, st.gridResumesWidths);
+    EXPECT_EQ(back.gridSavesWidthsAtExit, st.gridSavesWidthsAtExit);
+    EXPECT_EQ(back.gridColumnWidth, st.gridColumnWidth);
+    EXPECT_EQ(back.confirmClosing, st.confirmClosing);
+    EXPECT_EQ(back.findFoldsWidth, st.findFoldsWidth);
 }
 
 } // namespace

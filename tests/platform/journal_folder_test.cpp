@@ -31,7 +31,7 @@ TEST_F(JournalFolderTest, AJournalOfAProcessNotYetReapedIsLeft)
     ASSERT_EQ(::waitid(P_PID, zombie, &info, WEXITED | WNOWAIT), 0); // ended, not reaped
     const std::string left = leaveJournal(top / "state", zombie);
     const JournalFolder folder((top / "state").string());
-    const std::vector<LeftJournal> found = folder.leftFor(headerAt("/d/a.csv"));
+    const std::vector<CrashJournal> found = folder.crashJournalsFor(headerAt("/d/a.csv"));
     ::waitpid(zombie, nullptr, 0);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].file, left);
@@ -69,7 +69,7 @@ TEST_F(JournalFolderTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
         SCOPED_TRACE(c.folder);
         const JournalFolder folder(c.folder.string());
         JournalWriter writer(folder);
-        EXPECT_TRUE(folder.leftFor(headerAt("/d/a.csv")).empty());
+        EXPECT_TRUE(folder.crashJournalsFor(headerAt("/d/a.csv")).empty());
         EXPECT_TRUE(folder.orphans().empty());
         JournaledDocument d(writer);
         d.change();
@@ -87,7 +87,7 @@ TEST_F(JournalFolderTest, AJournalFolderThatIsALinkOrAnotherUsersIsNotUsed)
     ::chmod(theirs.c_str(), 0755);
     const JournalFolder folder(theirs.string());
     JournalWriter writer(folder);
-    EXPECT_EQ(folder.leftFor(headerAt("/d/a.csv")).size(), 1U);
+    EXPECT_EQ(folder.crashJournalsFor(headerAt("/d/a.csv")).size(), 1U);
     EXPECT_FALSE(fs::exists(cut)); // a cut rewrite of an ended process goes
     JournaledDocument d(writer);
     d.change();
@@ -120,11 +120,11 @@ TEST_F(JournalFolderTest, LeftJournalsAreFoundByPathOrByTheirFileAndContentOldes
     leaveJournal(folder, "6666666666666666", fileHeader("/gone/c.csv", 7, unknown), "6", 1500);
     const JournalFolder journals(folder.string());
     std::vector<std::string> found;
-    for (const LeftJournal &l : journals.leftFor(file))
+    for (const CrashJournal &l : journals.crashJournalsFor(file))
         found.push_back(l.file);
     EXPECT_EQ(found, (std::vector<std::string>{older, newer, link}));
     // Every file named is gone: all are listed, oldest first.
-    const std::vector<LeftJournal> orphans = journals.orphans();
+    const std::vector<CrashJournal> orphans = journals.orphans();
     ASSERT_EQ(orphans.size(), 6U);
     EXPECT_EQ(orphans.front().file, older.string());
     EXPECT_EQ(orphans.back().file, link.string());

@@ -277,18 +277,18 @@ TEST_F(JournalWriterTest, JournalsAdoptedOneAfterTheOtherAreAppendedInOrder)
 {
     const fs::path folder = top / "state";
     const journal::Header file = fileHeader("/d/a.csv", 7, journal::Content{3, 1});
-    std::vector<LeftJournal> left;
+    std::vector<CrashJournal> left;
     for (const char *line : {"first", "second"}) {
         const fs::path p = leaveJournal(folder, "7777777777777777", file, line, 1000);
         auto bytes = std::make_shared<std::string>(readAll(p));
         const fs::path moved = folder / (std::string(line) + "-" + p.filename().string());
         fs::rename(p, moved);
-        left.push_back(LeftJournal{moved.string(), bytes, journal::parse(*bytes)});
+        left.push_back(CrashJournal{moved.string(), bytes, journal::parse(*bytes)});
     }
     JournalWriter writer{JournalFolder(folder.string())};
     writer.bind(file);
-    for (const LeftJournal &l : left)
-        writer.adopt(l, l.parsed.recordsStart, l.parsed.wholeBytes);
+    for (const CrashJournal &l : left)
+        writer.takeOver(l, l.parsed.recordsStart, l.parsed.wholeBytes);
     writer.flush();
     const std::string bytes = readAll(writer.currentFile());
     const journal::Parsed own = journal::parse(bytes);
@@ -297,7 +297,7 @@ TEST_F(JournalWriterTest, JournalsAdoptedOneAfterTheOtherAreAppendedInOrder)
     ASSERT_EQ(own.records.size(), 2U);
     EXPECT_EQ(own.records[0].put, (std::vector<std::string_view>{"first"}));
     EXPECT_EQ(own.records[1].put, (std::vector<std::string_view>{"second"}));
-    for (const LeftJournal &l : left)
+    for (const CrashJournal &l : left)
         EXPECT_FALSE(fs::exists(l.file));
 }
 

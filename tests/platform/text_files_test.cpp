@@ -30,7 +30,7 @@
 #include "platform/posix_text_files.h"
 #include "platform/system_reason.h"
 #include "support/fake_platform.h"
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 
 namespace {
 

@@ -102,7 +102,7 @@ std::optional<std::string> FakeDialogs::saveFile(QWidget *, const std::string &t
     return a;
 }
 
-int FakeModal::exec(QDialog &dialog)
+int FakeDialogRunner::exec(QDialog &dialog)
 {
     shownTitles.push_back(dialog.windowTitle().toStdString());
     if (pump && pump->inputHeld())

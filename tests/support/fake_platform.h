@@ -72,7 +72,7 @@ public:
                                         const std::string &initialName) override;
 };
 
-class FakeModal : public ModalShow {
+class FakeDialogRunner : public DialogRunner {
 public:
     using Script = std::function<void(QDialog &)>;
     // Each script runs against one shown window, which is visible (not modal) while it
@@ -202,7 +202,7 @@ public:
 struct FakePlatform {
     FakeMessages messages;
     FakeDialogs dialogs;
-    FakeModal modal;
+    FakeDialogRunner modal;
     FakeEventPump events;
     FakeTextFiles files;
     FakeSettingsStore settings;

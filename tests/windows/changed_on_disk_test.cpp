@@ -63,7 +63,7 @@ struct ChangedOnDiskTest : ::testing::Test {
         w = std::make_unique<MainWindow>(pf, path);
         w->show();
         QApplication::setActiveWindow(w.get());
-        ASSERT_EQ(w->state().FileLines.size(), 2u);
+        ASSERT_EQ(w->state().documentLines.size(), 2u);
     }
     void save()
     {
@@ -109,7 +109,7 @@ TEST_F(ChangedOnDiskTest, AnotherProgramsChangeIsOverwrittenOnlyWhenTheUserSaysS
             } else {
                 EXPECT_EQ(slurp(path), theirs);
             }
-            EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+            EXPECT_EQ(w->state().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
 
             // After the save the file is ours again; after いいえ it still is not.
             fp.messages.clear();
@@ -188,7 +188,7 @@ TEST_F(ChangedOnDiskTest, DecliningToOverwriteKeepsTheProgramOpenWithItsChanges)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->isModified());
     EXPECT_EQ(slurp(path), kOurs + "3,4\r\n");
-    EXPECT_EQ(w->state().FileLines[1], "\"1\",\"2\"");
+    EXPECT_EQ(w->state().documentLines[1], "\"1\",\"2\"");
     w.reset();
 }
 

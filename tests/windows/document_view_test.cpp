@@ -30,7 +30,7 @@ using namespace std::string_literals;
 struct DocumentViewTest : DocumentFixture {
     void overwrite()
     {
-        fp.dialogs.saveAnswers.push_back(w->state().FileName);
+        fp.dialogs.saveAnswers.push_back(w->state().documentPath);
         action("MenuOverWriteSave")->trigger();
     }
 };
@@ -40,7 +40,7 @@ TEST_F(DocumentViewTest, OverwriteOfAFileWithDroppedBytesAsksFirst)
     const std::string bytes = "a,b\r\n1,2\0tail\r\n\x1a"
                               "more"s;
     open("/d/bin.csv", bytes);
-    ASSERT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    ASSERT_EQ(w->state().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
 
     // いいえ: the file stays as it is.
     fp.messages.expect({MsgAnswer::No});
@@ -136,7 +136,7 @@ TEST_F(DocumentViewTest, AListLineWithBareLineFeedsShowsWholeOnOneRow)
     EXPECT_EQ(shown, QString::fromUtf8("a↵b↵c,d"));
     EXPECT_EQ(list()->sizeHintForIndex(row).height(), 18);
     // The document keeps its bytes.
-    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a\nb\nc,d"}));
+    EXPECT_EQ(w->state().documentLines, (std::vector<std::string>{"a\nb\nc,d"}));
 }
 
 // The list draws a row again without laying it out while its stamp stays: a stamp must change
@@ -154,7 +154,7 @@ TEST_F(DocumentViewTest, AListRowKeepsItsStampUntilItsLineChanges)
     const std::vector<qulonglong> loaded = stamps();
     ASSERT_EQ(loaded.size(), 3u);
 
-    w->state().FileLines[1] = "9,9";
+    w->state().documentLines[1] = "9,9";
     w->refillList();
     const std::vector<qulonglong> saved = stamps();
     EXPECT_EQ(saved[0], loaded[0]);
@@ -182,8 +182,8 @@ TEST_F(DocumentViewTest, ARefillOfAsManyLinesRedrawsTheChangedRowsAndDropsTheSel
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
 
-    w->state().FileLines[1] = "7,7";
-    w->state().FileLines[2] = "8,8";
+    w->state().documentLines[1] = "7,7";
+    w->state().documentLines[2] = "8,8";
     w->refillList();
     EXPECT_EQ(resets.count(), 0);
     ASSERT_EQ(changed.count(), 1);
@@ -194,7 +194,7 @@ TEST_F(DocumentViewTest, ARefillOfAsManyLinesRedrawsTheChangedRowsAndDropsTheSel
     EXPECT_FALSE(list()->currentIndex().isValid());
 
     // Another count of lines is a new list.
-    w->state().FileLines.push_back("9,9");
+    w->state().documentLines.push_back("9,9");
     w->refillList();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(model->rowCount(), 5);

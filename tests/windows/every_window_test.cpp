@@ -260,11 +260,11 @@ TEST_F(EveryWindowOnASmallScreen, ARememberedSizeIsKeptWhenItFits)
         {0, 0, 900, 500, {0, 27, 675, 323}},        // larger than the area: as large as the area
     };
     for (const auto &c : cases) {
-        st.PosMem[kWinRecord] = true;
-        st.PosLeft[kWinRecord] = static_cast<std::int16_t>(c.left);
-        st.PosTop[kWinRecord] = static_cast<std::int16_t>(c.top);
-        st.PosWidth[kWinRecord] = static_cast<std::int16_t>(c.width);
-        st.PosHeight[kWinRecord] = static_cast<std::int16_t>(c.height);
+        st.placementKept[kWinRecord] = true;
+        st.placementLeft[kWinRecord] = static_cast<std::int16_t>(c.left);
+        st.placementTop[kWinRecord] = static_cast<std::int16_t>(c.top);
+        st.placementWidth[kWinRecord] = static_cast<std::int16_t>(c.width);
+        st.placementHeight[kWinRecord] = static_cast<std::int16_t>(c.height);
         QRect placed;
         openBy("MenuView", [&](QDialog &d) { placed = QRect(d.pos(), d.size()); });
         EXPECT_EQ(placed, c.placed) << c.left << "," << c.top;

@@ -59,7 +59,7 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         auto w = std::make_unique<MainWindow>(pf, path);
         ASSERT_EQ(fp.messages.texts(),
                   std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
-        EXPECT_TRUE(w->state().FileLines.empty());
+        EXPECT_TRUE(w->state().documentLines.empty());
         w->show();
 
         // The open dialog.
@@ -82,7 +82,7 @@ TEST(FileSafety, OnlyRegularFilesAreLoadedOnEveryWayIn)
         QCoreApplication::sendEvent(w.get(), &drop);
         EXPECT_EQ(fp.messages.texts(),
                   std::vector<std::string>{readWarning(path, kNotRegularFileReason)});
-        EXPECT_TRUE(w->state().FileLines.empty());
+        EXPECT_TRUE(w->state().documentLines.empty());
         fp.messages.clear();
         w.reset();
     }
@@ -141,8 +141,8 @@ TEST(FileSafety, ASaveInPlaceKilledHalfWayIsPutBackWhenTheFileIsOpenedAgain)
     EXPECT_NE(text.find("-" + std::to_string(child) + "-"), std::string::npos) << text;
     EXPECT_EQ(read(path), old);
     EXPECT_EQ(read(other), old);
-    ASSERT_EQ(w->state().FileLines.size(), 159u);
-    EXPECT_EQ(std::string(w->state().FileLines[158]), "aaaaaaaa,bbbbbbbb");
+    ASSERT_EQ(w->state().documentLines.size(), 159u);
+    EXPECT_EQ(std::string(w->state().documentLines[158]), "aaaaaaaa,bbbbbbbb");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"a.csv", "b.csv"}));
 }
@@ -160,8 +160,8 @@ TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
               std::vector<std::string>{
                   "/opt/celdo/celdo.INI を読み込めません\n\rアクセスが拒否されました"});
     // The defaults: centred, the default column width.
-    EXPECT_EQ(w->state().PosLeft[0], -1);
-    EXPECT_EQ(w->state().GridColWidth, 84);
+    EXPECT_EQ(w->state().placementLeft[0], -1);
+    EXPECT_EQ(w->state().gridColumnWidth, 84);
     w->show();
     w->close();
     EXPECT_EQ(fp.settings.writes, 0);
@@ -172,7 +172,7 @@ TEST(FileSafety, AnUnreadableSettingsFileIsWarnedOnceAndNeverReplaced)
     fp.messages.clear();
     w = std::make_unique<MainWindow>(pf, std::string());
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(w->state().PosLeft[0], 10);
+    EXPECT_EQ(w->state().placementLeft[0], 10);
     w.reset();
     EXPECT_EQ(IniFile::parse(fp.settings.contents).value("Mine", "x"), "y");
 }
@@ -212,11 +212,11 @@ TEST(FileSafety, ARememberedPlaceIsUsedAsFarAsTheScreenHoldsIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
         DocumentState st;
-        st.PosMem[1] = true;
-        st.PosLeft[1] = static_cast<std::int16_t>(c.left);
-        st.PosTop[1] = static_cast<std::int16_t>(c.top);
-        st.PosWidth[1] = static_cast<std::int16_t>(c.width);
-        st.PosHeight[1] = static_cast<std::int16_t>(c.height);
+        st.placementKept[1] = true;
+        st.placementLeft[1] = static_cast<std::int16_t>(c.left);
+        st.placementTop[1] = static_cast<std::int16_t>(c.top);
+        st.placementWidth[1] = static_cast<std::int16_t>(c.width);
+        st.placementHeight[1] = static_cast<std::int16_t>(c.height);
         QWidget win;
         placeWindow(win, 1, st, screen);
         EXPECT_EQ(win.pos(), c.pos);

@@ -37,7 +37,7 @@ struct FindListTest : DocumentFixture {
     }
     // The find dialog answered with text (and the width box set as fold says), then script
     // run against the result window.
-    void findList(const std::string &text, FakeModal::Script script, bool fold = false)
+    void findList(const std::string &text, FakeDialogRunner::Script script, bool fold = false)
     {
         fp.modal.then([text, fold](QDialog &d) {
             child<RecentCombo>(d, "ComboBox1")->edit()->setBytes(text);
@@ -103,7 +103,7 @@ TEST_F(FindListTest, ListsEveryLineWithItsNumberAndTheCountInTheCaption)
     EXPECT_EQ(fp.modal.shownTitles,
               (std::vector<std::string>{"Celdo (検索一覧)", "Celdo (検索結果)    東京都 : 3 行"}));
     // The text is the last find's: find again goes on from the selected line.
-    EXPECT_EQ(w->state().FindHistory[1], sjis("東京都"));
+    EXPECT_EQ(w->state().findHistory[1], sjis("東京都"));
     EXPECT_TRUE(action("MenuReFind")->isEnabled());
     EXPECT_EQ(w->selectedLine(), 4);
 

@@ -55,7 +55,7 @@ struct GridCellsTest : DocumentFixture {
     void press(int key) { QTest::keyClick(editor(), Qt::Key(key)); }
     std::string line(int i) const
     {
-        return std::string(st().FileLines[static_cast<std::size_t>(i)]);
+        return std::string(st().documentLines[static_cast<std::size_t>(i)]);
     }
 };
 

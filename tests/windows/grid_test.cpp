@@ -49,7 +49,7 @@ TEST_F(GridTest, FillShowsTheHeaderTwiceAndEveryLineByIndex)
               QStringLiteral("b"));
     EXPECT_EQ(grid().headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("1"));
     EXPECT_FALSE(grid().flags(grid().index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_TRUE(w->state().GridLoaded);
+    EXPECT_TRUE(w->state().gridFilled);
     EXPECT_EQ(w->windowTitle().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     2");
     EXPECT_TRUE(w->gridHoldsFile());
 }
@@ -127,7 +127,7 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
 {
     open("/d/f.csv", "a,b\r\n1,2\r\n3,4\r\n");
     // A line the load would have refused, as a working window could leave it.
-    w->state().FileLines[1] = joined(33, "x");
+    w->state().documentLines[1] = joined(33, "x");
     fp.settings.contents = "[ResumeFileName]\n1=/d/f.csv\n[ResumeColumNum]\n1=10,20,30\n";
     fp.messages.expect({MsgAnswer::Abort});
     switchView();
@@ -139,13 +139,13 @@ TEST_F(GridTest, FaultyLinesAreReportedAndTheFillGoesOn)
     EXPECT_EQ(row(3), (std::vector<std::string>{"2", "3", "4"}));
     // Remembered widths are not given to a grid with faults.
     EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{84, 84, 84}));
-    EXPECT_FALSE(w->state().GridWidthResumed);
+    EXPECT_FALSE(w->state().gridShowsRememberedWidths);
 }
 
 TEST_F(GridTest, LongLastItemEndsTheFillAtItsLine)
 {
     open("/d/l.csv", "a,b\r\n1,2\r\n3,4\r\n5,6\r\n");
-    w->state().FileLines[2] = "3," + std::string(129, 'z');
+    w->state().documentLines[2] = "3," + std::string(129, 'z');
     fp.messages.expect({MsgAnswer::Abort});
     switchView();
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -175,11 +175,11 @@ TEST_F(GridTest, RememberedWidthsComeBackAtTheFillAndSkipWhatDoesNotFit)
     switchView();
     // The part-of-path rule finds slot 2; "x" and the entries past the last column are skipped.
     EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{50, 84, 70}));
-    EXPECT_TRUE(w->state().GridWidthResumed);
+    EXPECT_TRUE(w->state().gridShowsRememberedWidths);
 
     action("MenuGridWidthChg")->trigger();
     EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{84, 84, 84}));
-    EXPECT_FALSE(w->state().GridWidthResumed);
+    EXPECT_FALSE(w->state().gridShowsRememberedWidths);
     action("MenuGridWidthChg")->trigger();
     EXPECT_EQ(gridView()->columnWidths(), (std::vector<int>{50, 84, 70}));
 }
@@ -291,8 +291,8 @@ TEST_F(GridTest, LinesChangedDuringTheWaitAreCheckedAsTheyAreAfterIt)
         if (changed)
             return;
         changed = true;
-        w->state().FileLines[1] = "5,6";
-        w->state().FileLines[2] = joined(33, "x");
+        w->state().documentLines[1] = "5,6";
+        w->state().documentLines[2] = joined(33, "x");
     };
     fp.messages.expect({MsgAnswer::Abort});
     switchView();
@@ -306,7 +306,7 @@ TEST_F(GridTest, LinesChangedDuringTheWaitAreCheckedAsTheyAreAfterIt)
     EXPECT_EQ(grid().gridRowCount(), 4);
     EXPECT_EQ(row(2), (std::vector<std::string>{"1", "5", "6"}));
     EXPECT_EQ(grid().cell(3, 1), "x");
-    EXPECT_TRUE(w->state().GridLoaded);
+    EXPECT_TRUE(w->state().gridFilled);
 }
 
 } // namespace

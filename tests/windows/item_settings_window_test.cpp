@@ -71,7 +71,7 @@ TEST_F(ItemSettingsTest, ListsTheSelectedLinesItemsAndSavesTheOrderEverywhere)
         click(win, "BtnSave");
         EXPECT_FALSE(win.isVisible());
     });
-    EXPECT_EQ(st().FileLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
+    EXPECT_EQ(st().documentLines, (Lines{"C,A,B", "3,1,2", "6,4,5"}));
     EXPECT_TRUE(changed());
     EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("3,1,2"));
@@ -104,7 +104,7 @@ TEST_F(ItemSettingsTest, DeleteMovesAndTheNumbersEntriesKeep)
         click(win, "BtnSave");
     });
     // Item 3 of every line; the one-item line gets an empty item.
-    EXPECT_EQ(st().FileLines, (Lines{"z", "3", ""}));
+    EXPECT_EQ(st().documentLines, (Lines{"z", "3", ""}));
     EXPECT_EQ(lastRow(), 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ItemSettingsTest, QuotedItemsShowWholeAndTheHeaderListsDecoded)
 TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
 {
     open({"a,b", "1,2"});
-    st().FileLines.push_back(joined(33, "x")); // no file brings such a line in
+    st().documentLines.push_back(joined(33, "x")); // no file brings such a line in
     w->refillList();
     fp.messages.expect({MsgAnswer::Abort});
     launch(2);
@@ -141,14 +141,14 @@ TEST_F(ItemSettingsTest, ARefusedLineOrNoLineShowsNoWindow)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(fp.modal.shownTitles.empty());
-    EXPECT_EQ(st().FileLines.size(), 3u);
+    EXPECT_EQ(st().documentLines.size(), 3u);
     EXPECT_FALSE(changed());
 }
 
 TEST_F(ItemSettingsTest, ADocumentWithoutLinesAsksForALine)
 {
     openFresh("/d/empty.csv", "");
-    ASSERT_TRUE(st().FileLines.empty());
+    ASSERT_TRUE(st().documentLines.empty());
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Ok});
     launch(-1);
@@ -160,7 +160,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
 {
     fp.messages.expect({MsgAnswer::Yes, MsgAnswer::Yes}); // the item-count questions
     open({"A,B,C", "1,2", "4,5,6", "7,8,9,10"});
-    const Lines before = st().FileLines.toStrings();
+    const Lines before = st().documentLines.toStrings();
 
     // Opened on the short line and saved as listed: no line changes.
     fp.messages.clear();
@@ -169,7 +169,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
         click(win, "BtnSave");
         EXPECT_FALSE(win.isVisible());
     });
-    EXPECT_TRUE(st().FileLines == before);
+    EXPECT_TRUE(st().documentLines == before);
     EXPECT_FALSE(changed());
     EXPECT_TRUE(fp.messages.shown.empty());
 
@@ -190,11 +190,11 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{kAsk});
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
         if (answer == MsgAnswer::No) {
-            EXPECT_TRUE(st().FileLines == before);
+            EXPECT_TRUE(st().documentLines == before);
             EXPECT_FALSE(changed());
         }
     }
-    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1", "5,4", "8,7"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,A", "2,1", "5,4", "8,7"}));
     EXPECT_TRUE(changed());
 
     // A deletion on the longest line cuts only the deleted item, without a question.
@@ -207,7 +207,7 @@ TEST_F(ItemSettingsTest, ASaveCutsOnlyWhatTheUserDeletedOrAgreedTo)
         click(win, "BtnSave");
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(st().FileLines, (Lines{"B,C,", "2,,", "5,6,", "8,9,10"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,C,", "2,,", "5,6,", "8,9,10"}));
 }
 
 TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
@@ -242,17 +242,17 @@ TEST_F(ItemSettingsTest, ASaveRefusedAnywhereClosesAndChangesNoLine)
         open(c.file);
         fp.messages.clear();
         if (!c.added.empty()) {
-            st().FileLines.push_back(c.added);
+            st().documentLines.push_back(c.added);
             w->refillList();
         }
-        const Lines before = st().FileLines.toStrings();
+        const Lines before = st().documentLines.toStrings();
         launch(0, [&](ItemSettingsWindow &win) {
             click(win, "BtnDown");
             fp.messages.expect({MsgAnswer::Abort});
             click(win, "BtnSave");
             EXPECT_FALSE(win.isVisible()) << c.name;
         });
-        EXPECT_TRUE(st().FileLines == before) << c.name;
+        EXPECT_TRUE(st().documentLines == before) << c.name;
         EXPECT_FALSE(changed()) << c.name;
         ASSERT_EQ(fp.messages.shown.size(), 1u) << c.name;
         const std::string &text = fp.messages.shown[0].text;
@@ -272,14 +272,14 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
         click(win, "BtnAdd");
         EXPECT_FALSE(win.isVisible());
     });
-    EXPECT_EQ(st().FileLines, (Lines{"A,B", "1,2"}));
+    EXPECT_EQ(st().documentLines, (Lines{"A,B", "1,2"}));
     EXPECT_FALSE(changed());
 
     launch(1, [&](ItemSettingsWindow &win) {
         fp.messages.expect({MsgAnswer::Yes});
         click(win, "BtnAdd");
     });
-    EXPECT_EQ(st().FileLines, (Lines{",A,B", ",1,2"}));
+    EXPECT_EQ(st().documentLines, (Lines{",A,B", ",1,2"}));
     EXPECT_EQ(lastRow(), 1);
     EXPECT_EQ(w->selectedLine(), 1);
 
@@ -287,7 +287,7 @@ TEST_F(ItemSettingsTest, AddButtonsAskPrefixEveryLineAndClose)
         fp.messages.expect({MsgAnswer::Yes});
         click(win, "BtnSpecial");
     });
-    EXPECT_EQ(st().FileLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
+    EXPECT_EQ(st().documentLines, (Lines{"\"1\",,A,B", "\"1\",,1,2"}));
     EXPECT_EQ(list()->model()->index(0, 0).data().toString(), QStringLiteral("\"1\",,A,B"));
     EXPECT_EQ(fp.messages.texts(), (Lines{texts::kAddItemsQuestion, texts::kAddItemsQuestion,
                                           texts::kAddSpecialItemsQuestion}));
@@ -313,14 +313,14 @@ TEST_F(ItemSettingsTest, ThirtyTwoItemsRefuseBothAddsWithoutAsking)
         EXPECT_EQ(box.kind, MsgKind::Warning);
         EXPECT_EQ(box.buttons, MsgButtons::Yes);
     }
-    EXPECT_EQ(st().FileLines, (Lines{full, full}));
+    EXPECT_EQ(st().documentLines, (Lines{full, full}));
     EXPECT_FALSE(changed());
 }
 
 TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
 {
     open({"A,B", "1,2"});
-    st().ConfirmDialogs = true;
+    st().confirmClosing = true;
     launch(1, [&](ItemSettingsWindow &win) {
         click(win, "BtnDown");
         button(win, "BtnDelete")->setFocus();
@@ -338,7 +338,7 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
     });
     EXPECT_EQ(fp.messages.texts(),
               (Lines{texts::kSaveQuestion, texts::kReturnQuestion, texts::kSaveQuestion}));
-    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,A", "2,1"}));
 
     // Moves are dropped after いいえ to the save question that follows the return question.
     fp.messages.clear();
@@ -349,7 +349,7 @@ TEST_F(ItemSettingsTest, EnterAsksToSaveEscapeAsksToReturn)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_EQ(fp.messages.texts(), (Lines{texts::kReturnQuestion, texts::kSaveQuestion}));
-    EXPECT_EQ(st().FileLines, (Lines{"B,A", "2,1"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,A", "2,1"}));
     EXPECT_FALSE(changed());
 }
 
@@ -369,7 +369,7 @@ TEST_F(ItemSettingsTest, EscapeWithMovedItemsAsksToSaveThem)
     });
     EXPECT_EQ(fp.messages.texts(), Lines(2, texts::kSaveQuestion));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(st().FileLines, (Lines{"B,C", "2,3"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,C", "2,3"}));
 
     fp.messages.clear();
     launch(0, [&](ItemSettingsWindow &win) {
@@ -377,7 +377,7 @@ TEST_F(ItemSettingsTest, EscapeWithMovedItemsAsksToSaveThem)
         EXPECT_FALSE(win.isVisible());
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(st().FileLines, (Lines{"B,C", "2,3"}));
+    EXPECT_EQ(st().documentLines, (Lines{"B,C", "2,3"}));
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(JournalFailureDuringWait, TheWarningIsShownAfterTheWaitThatHoldsInput)
         EXPECT_EQ(fp.messages.shown[0].text.rfind(
                       "   復元用の記録 " + folder.string() + " に書き込めません。", 0),
                   0U);
-        EXPECT_EQ(w.state().FileLines.toStrings(), (std::vector<std::string>{"A,B", "3,4", "1,2"}));
+        EXPECT_EQ(w.state().documentLines.toStrings(), (std::vector<std::string>{"A,B", "3,4", "1,2"}));
     }
     fs::remove_all(top);
 }
@@ -124,16 +124,16 @@ TEST(DropDuringWait, TheDroppedFileIsOpenedAndAskedAboutAfterTheWait)
     ASSERT_TRUE(dropped);
     // The change the wait belongs to is done, the drop not yet.
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(w.state().FileName, "/d/a.csv");
-    EXPECT_EQ(w.state().FileLines.toStrings(),
+    EXPECT_EQ(w.state().documentPath, "/d/a.csv");
+    EXPECT_EQ(w.state().documentLines.toStrings(),
               (std::vector<std::string>{"A,B", "5,6", "1,2", "3,4"}));
 
     // The question about the unsaved changes, then the dropped file.
     fp.messages.expect({MsgAnswer::No});
     QCoreApplication::processEvents();
     ASSERT_EQ(fp.messages.shown.size(), 1U);
-    EXPECT_EQ(w.state().FileName, "/d/b.csv");
-    EXPECT_EQ(w.state().FileLines.toStrings(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(w.state().documentPath, "/d/b.csv");
+    EXPECT_EQ(w.state().documentLines.toStrings(), (std::vector<std::string>{"x", "y"}));
 }
 
 } // namespace

@@ -110,7 +110,7 @@ struct JournalTest : ::testing::Test {
         });
         action("MenuConvert")->trigger();
     }
-    Lines doc() const { return w->state().FileLines.toStrings(); }
+    Lines doc() const { return w->state().documentLines.toStrings(); }
     std::vector<fs::path> journals() const
     {
         std::vector<fs::path> out;
@@ -290,7 +290,7 @@ TEST_F(JournalTest, ARunningProcessesJournalIsNeitherOfferedNorTouched)
     JournalStore store2(folder.string());
     MainWindow second(pf2, kPath, nullptr, &store2);
     EXPECT_TRUE(fp2.messages.shown.empty());
-    EXPECT_EQ(second.state().FileLines, kDoc);
+    EXPECT_EQ(second.state().documentLines, kDoc);
     EXPECT_EQ(readAll(own), bytes);
 }
 

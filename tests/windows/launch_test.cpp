@@ -86,10 +86,10 @@ TEST(Placement, CentresOnTheScreenOrUsesTheRememberedPlace)
     EXPECT_EQ(win.pos().x(), 0);
     EXPECT_EQ(win.width(), 592);
 
-    st.PosLeft[1] = 10;
-    st.PosTop[1] = 20;
-    st.PosWidth[1] = 500;
-    st.PosHeight[1] = 300;
+    st.placementLeft[1] = 10;
+    st.placementTop[1] = 20;
+    st.placementWidth[1] = 500;
+    st.placementHeight[1] = 300;
     placeWindow(win, kWinRecord, st, screen);
     EXPECT_EQ(win.pos(), QPoint(10, 20));
     EXPECT_EQ(win.size(), QSize(500, 300));
@@ -98,9 +98,9 @@ TEST(Placement, CentresOnTheScreenOrUsesTheRememberedPlace)
     for (int variant = 0; variant < 2; ++variant) {
         DocumentState s2 = st;
         if (variant == 0)
-            s2.PosHeight[1] = -1;
+            s2.placementHeight[1] = -1;
         else
-            s2.PosMem[1] = false;
+            s2.placementKept[1] = false;
         win.resize(604, 415);
         screen.screen = QSize(640, 480);
         placeWindow(win, kWinRecord, s2, screen);
@@ -163,7 +163,7 @@ TEST_F(LaunchTest, EditAndSaveRefillsTheViews)
         QTest::mouseClick(recordButton(r, "BtnSave"), Qt::LeftButton);
     });
     QTest::mouseClick(button("BtnEdit"), Qt::LeftButton);
-    EXPECT_EQ(w->state().FileLines[1], "1,99");
+    EXPECT_EQ(w->state().documentLines[1], "1,99");
     EXPECT_EQ(list()->model()->index(1, 0).data().toString(), QStringLiteral("1,99"));
     EXPECT_EQ(gridView()->gridModel().cell(2, 2), "99");
     EXPECT_EQ(w->selectedLine(), 1);
@@ -194,13 +194,13 @@ TEST_F(LaunchTest, NoSelectionOrARefusedLineShowsNoWindow)
     w->editRecord();
     ASSERT_TRUE(w->lastCommandChanged());
     fp.modal.shownTitles.clear();
-    w->state().FileLines[0] = many;
+    w->state().documentLines[0] = many;
     w->selectLine(1);
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     w->viewRecord();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_TRUE(w->state().LoadError);
+    EXPECT_TRUE(w->state().recordLineRefused);
     EXPECT_TRUE(w->lastCommandChanged());
     EXPECT_TRUE(fp.modal.shownTitles.empty());
 }
@@ -324,18 +324,18 @@ TEST_F(LaunchTest, AWindowClosedMaximisedOpensMaximisedAgain)
         return maximised;
     };
     EXPECT_FALSE(openAndClose(false));
-    EXPECT_FALSE(st().PosMaximized[kWinRecord]);
-    const std::int16_t normalWidth = st().PosWidth[kWinRecord];
+    EXPECT_FALSE(st().placementMaximized[kWinRecord]);
+    const std::int16_t normalWidth = st().placementWidth[kWinRecord];
     EXPECT_NE(normalWidth, -1);
     EXPECT_FALSE(openAndClose(true));
-    EXPECT_TRUE(st().PosMaximized[kWinRecord]);
-    EXPECT_EQ(st().PosWidth[kWinRecord], normalWidth); // the normal place is kept
+    EXPECT_TRUE(st().placementMaximized[kWinRecord]);
+    EXPECT_EQ(st().placementWidth[kWinRecord], normalWidth); // the normal place is kept
     EXPECT_TRUE(openAndClose(true)); // opens maximised; Ctrl+[ restores it before it closes
-    EXPECT_FALSE(st().PosMaximized[kWinRecord]);
-    EXPECT_EQ(st().PosWidth[kWinRecord], normalWidth);
+    EXPECT_FALSE(st().placementMaximized[kWinRecord]);
+    EXPECT_EQ(st().placementWidth[kWinRecord], normalWidth);
     EXPECT_FALSE(openAndClose(true));
     // Without its place kept, a window opens in the normal state, centred.
-    st().PosMem[kWinRecord] = false;
+    st().placementKept[kWinRecord] = false;
     EXPECT_FALSE(openAndClose(false));
 }
 
@@ -345,7 +345,7 @@ TEST_F(LaunchTest, TheMainWindowOpensMaximisedAfterClosingSo)
     fp.settings.contents = "[FormMain]\r\nLeft=10\r\nTop=20\r\nWidth=500\r\nHeight=300\r\n";
     start();
     EXPECT_FALSE(w->windowState() & Qt::WindowMaximized);
-    EXPECT_FALSE(st().PosMaximized[kWinMain]);
+    EXPECT_FALSE(st().placementMaximized[kWinMain]);
     w->setWindowState(Qt::WindowMaximized);
     w->close();
     EXPECT_NE(fp.settings.contents.find("Maximized=1"), std::string::npos) << fp.settings.contents;
@@ -353,8 +353,8 @@ TEST_F(LaunchTest, TheMainWindowOpensMaximisedAfterClosingSo)
     start();
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
     // Its normal place is the one last seen in the normal state.
-    EXPECT_EQ(st().PosLeft[kWinMain], 10);
-    EXPECT_EQ(st().PosWidth[kWinMain], 500);
+    EXPECT_EQ(st().placementLeft[kWinMain], 10);
+    EXPECT_EQ(st().placementWidth[kWinMain], 500);
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
         click(win, "BtnSave");
         EXPECT_FALSE(win.isVisible());
     });
-    EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
+    EXPECT_EQ(st().documentLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(changed());
     EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
@@ -115,7 +115,7 @@ TEST_F(LineOrderTest, SaveReachesTheMainListAndGrid)
 
     // A save without any change still counts as a change, on the line selected.
     launch(1, [](LineOrderWindow &win) { click(win, "BtnSave"); });
-    EXPECT_EQ(st().FileLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
+    EXPECT_EQ(st().documentLines, (Lines{"4,5,6", "A,B,C", "1,2,3"}));
     EXPECT_TRUE(changed());
     EXPECT_EQ(w->selectedLine(), 1);
 }
@@ -163,14 +163,14 @@ TEST_F(LineOrderTest, ABlockOfLinesIsMovedCutPastedAndDeletedTogether)
         EXPECT_EQ(selectedRows(*l), (std::vector<int>{5}));
         click(win, "BtnSave");
     });
-    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "a", "b", "d", "e", "c"}));
     EXPECT_EQ(lastRow(), 5);
     EXPECT_EQ(w->selectedLine(), 5);
     // Everything the window did is one step of the history.
     action("MenuUndo")->trigger();
-    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "c", "d", "e"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "a", "b", "c", "d", "e"}));
     action("MenuRedo")->trigger();
-    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b", "d", "e", "c"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "a", "b", "d", "e", "c"}));
 }
 
 // A block moved past the edge of the list's view brings the whole block back into sight,
@@ -234,7 +234,7 @@ TEST_F(LineOrderTest, AMovedBlockStaysWholeInSight)
 TEST_F(LineOrderTest, TheListSharesTheDocumentsBytesThroughTheSave)
 {
     open(fileOf({"h,x", "a,1", "b,2", "c,3"}));
-    const TextLines before = st().FileLines;
+    const TextLines before = st().documentLines;
     launch(1, [&before](LineOrderWindow &win) {
         ASSERT_EQ(win.lineCount(), 4);
         for (std::size_t i = 0; i < 4; ++i)
@@ -248,7 +248,7 @@ TEST_F(LineOrderTest, TheListSharesTheDocumentsBytesThroughTheSave)
         EXPECT_EQ(win.entries(), (Lines{"a,1", "b,2", "c,3", ",", "h,x"}));
         click(win, "BtnSave");
     });
-    const TextLines &after = st().FileLines;
+    const TextLines &after = st().documentLines;
     ASSERT_EQ(after, (Lines{"a,1", "b,2", "c,3", ",", "h,x"}));
     EXPECT_EQ(after.line(0).data(), before.line(1).data());
     EXPECT_EQ(after.line(1).data(), before.line(2).data());
@@ -259,7 +259,7 @@ TEST_F(LineOrderTest, TheListSharesTheDocumentsBytesThroughTheSave)
 TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
 {
     open(fileOf(numbered(10)));
-    st().ConfirmDialogs = true;
+    st().confirmClosing = true;
     const struct {
         int chosen;
         bool escape;
@@ -286,7 +286,7 @@ TEST_F(LineOrderTest, CancelAndEscapeFollowTheirCurrentRowRules)
         EXPECT_EQ(lastRow(), c.after) << c.chosen << (c.escape ? " Esc" : " cancel");
         EXPECT_EQ(w->selectedLine(), c.after);
         EXPECT_FALSE(changed());
-        EXPECT_EQ(st().FileLines, numbered(10));
+        EXPECT_EQ(st().documentLines, numbered(10));
     }
     ASSERT_EQ(fp.messages.texts(),
               (Lines{texts::kReturnQuestion, texts::kReturnQuestion, texts::kSaveQuestion,
@@ -309,7 +309,7 @@ TEST_F(LineOrderTest, EscapeWithChangesAsksToSaveThem)
     });
     EXPECT_EQ(fp.messages.texts(), Lines(2, texts::kSaveQuestion));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
-    EXPECT_EQ(st().FileLines, (Lines{"h", "b", "a"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "b", "a"}));
     EXPECT_TRUE(changed());
 
     // Moved there and back: nothing to save, nothing asked.
@@ -338,7 +338,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
         EXPECT_EQ(selected(win), 1);
         click(win, "BtnCancel");
     });
-    EXPECT_EQ(st().FileLines, (Lines{"h", "a", "b"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "a", "b"}));
 
     launch(0, [](LineOrderWindow &win) {
         EXPECT_EQ(win.lineBuffer(), Lines{"a"});
@@ -353,7 +353,7 @@ TEST_F(LineOrderTest, TheBufferOutlivesAnOpeningButPasteWaitsForACutOrCopy)
         EXPECT_EQ(selected(win), 0);
         click(win, "BtnSave");
     });
-    EXPECT_EQ(st().FileLines, (Lines{"h", "h", "a", "b"}));
+    EXPECT_EQ(st().documentLines, (Lines{"h", "h", "a", "b"}));
 }
 
 TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
@@ -376,7 +376,7 @@ TEST_F(LineOrderTest, AcceleratorsPressTheirButtonsOnlyWhileEnabled)
 TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
 {
     open(fileOf({"A,B", "1,2", "3,4"}));
-    ASSERT_FALSE(st().ConfirmDialogs);
+    ASSERT_FALSE(st().confirmClosing);
     launch(2, [&](LineOrderWindow &win) {
         button(win, "BtnUp")->setFocus();
         QTest::keyClick(button(win, "BtnUp"), Qt::Key_Return);
@@ -397,14 +397,14 @@ TEST_F(LineOrderTest, EnterAsksOnTheListAndPressesAFocusedButton)
     EXPECT_EQ(fp.messages.texts(), (Lines{texts::kSaveQuestion, texts::kSaveQuestion}));
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(st().FileLines, (Lines{"A,B", "3,4", ",", "1,2"}));
+    EXPECT_EQ(st().documentLines, (Lines{"A,B", "3,4", ",", "1,2"}));
     EXPECT_EQ(lastRow(), 1);
 }
 
 TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
 {
     open(fileOf(numbered(10000)));
-    const Lines before = st().FileLines.toStrings();
+    const Lines before = st().documentLines.toStrings();
     launch(5000, [&](LineOrderWindow &win) {
         click(win, "BtnCopy");
         fp.messages.expect(
@@ -417,7 +417,7 @@ TEST_F(LineOrderTest, RefusalsLeaveTheListAndTheDocument)
         click(win, "BtnCancel");
     });
     EXPECT_EQ(fp.messages.texts(), Lines(4, texts::kLineCountFull));
-    EXPECT_TRUE(st().FileLines == before);
+    EXPECT_TRUE(st().documentLines == before);
     EXPECT_FALSE(changed());
 }
 
@@ -428,7 +428,7 @@ TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
     std::string wide = "x";
     for (int k = 2; k <= 33; ++k)
         wide += ",x";
-    st().FileLines.push_back(wide);
+    st().documentLines.push_back(wide);
     w->refillList();
     launch(2, [&](LineOrderWindow &win) {
         fp.messages.expect({MsgAnswer::Abort});
@@ -439,13 +439,13 @@ TEST_F(LineOrderTest, AddOnALineThatFailsTheCheckNamesItsIndex)
     });
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text.rfind("   2 行目の項目の数が，33 以上です。", 0), 0u);
-    EXPECT_EQ(st().FileLines.size(), 3u);
+    EXPECT_EQ(st().documentLines.size(), 3u);
 }
 
 TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
 {
     open("");
-    ASSERT_TRUE(st().FileLines.empty());
+    ASSERT_TRUE(st().documentLines.empty());
     launch(-1, [&](LineOrderWindow &win) {
         EXPECT_EQ(win.lineCount(), 0);
         for (const char *name : {"BtnSave", "BtnUp", "BtnDown", "BtnCut", "BtnCopy", "BtnDelete",
@@ -460,7 +460,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
         click(win, "BtnCancel");
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_TRUE(st().FileLines.empty());
+    EXPECT_TRUE(st().documentLines.empty());
     EXPECT_EQ(lastRow(), -1);
     EXPECT_FALSE(changed());
 
@@ -473,7 +473,7 @@ TEST_F(LineOrderTest, ADocumentWithoutLinesOpensAnEmptyListThatOnlyCloses)
         click(win, "BtnNextAdd");
         click(win, "BtnSave");
     });
-    EXPECT_EQ(st().FileLines, (Lines{"a", "@"}));
+    EXPECT_EQ(st().documentLines, (Lines{"a", "@"}));
 }
 
 } // namespace

@@ -99,15 +99,15 @@ public:
 bool nextLoadAccepts(const DocumentState &st)
 {
     std::string bytes;
-    for (std::string_view line : st.FileLines) {
+    for (std::string_view line : st.documentLines) {
         bytes += line;
-        bytes += st.LineEnds == LineEnd::Lf ? "\n" : "\r\n";
+        bytes += st.lineEnds == LineEnd::Lf ? "\n" : "\r\n";
     }
     MemorySource src(bytes);
     TextLines lines;
     YesToAll msgs;
     return loadCheck(src, lines, ReadingMode::ReadToEnd, msgs) == LoadOutcome::Success
-           && lines == st.FileLines;
+           && lines == st.documentLines;
 }
 
 struct RefusalCase {
@@ -210,8 +210,8 @@ TEST_F(LoadRefusalTest, EachWindowRefusesWhatTheNextLoadWould)
         start();
         if (!c.file.empty())
             open("/d/doc.csv", c.file);
-        const TextLines before = st().FileLines;
-        const std::string name = st().FileName;
+        const TextLines before = st().documentLines;
+        const std::string name = st().documentPath;
         bool stayedOpen = false;
         fp.messages.answers.assign(c.questions.begin(), c.questions.end());
         if (!c.warning.empty())
@@ -221,7 +221,7 @@ TEST_F(LoadRefusalTest, EachWindowRefusesWhatTheNextLoadWould)
             stayedOpen = d.isVisible();
         });
         if (c.warning.empty()) {
-            EXPECT_TRUE(changed() || st().CreateSaved);
+            EXPECT_TRUE(changed() || st().newFileWritten);
             EXPECT_FALSE(stayedOpen);
             EXPECT_TRUE(nextLoadAccepts(st()));
             continue;
@@ -229,8 +229,8 @@ TEST_F(LoadRefusalTest, EachWindowRefusesWhatTheNextLoadWould)
         ASSERT_FALSE(fp.messages.shown.empty());
         EXPECT_EQ(fp.messages.shown.back().text, c.warning);
         EXPECT_EQ(fp.messages.shown.back().kind, MsgKind::Warning);
-        EXPECT_TRUE(st().FileLines == before);
-        EXPECT_EQ(st().FileName, name);
+        EXPECT_TRUE(st().documentLines == before);
+        EXPECT_EQ(st().documentPath, name);
         EXPECT_EQ(stayedOpen, c.staysOpen);
     }
 }

@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, StartsWithItsLayoutMenusAndNoDocument)
     EXPECT_EQ(menu("MenuFile")->title().toStdString(), "ﾌｧｲﾙ(&F)");
     // Four commands, a separator, nine history items.
     EXPECT_EQ(menu("MenuFile")->actions().size(), 14);
-    EXPECT_EQ(w->state().HistoryMenuBase, 5);
+    EXPECT_EQ(w->state().recentMenuBase, 5);
     EXPECT_EQ(action("MenuOverWriteSave")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(action("MenuGridWodthMem")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     EXPECT_EQ(action("MenuGridWodthMem")->text().toStdString(), "ｸﾞﾘｯﾄﾞ幅記憶(&M)");
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, GoodLoadShowsLinesCaptionAndDocumentState)
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     3");
     EXPECT_EQ(commandStates(), kLoaded);
     EXPECT_EQ(w->selectedLine(), 0);
-    EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
+    EXPECT_EQ(w->state().recentFiles[1], "/d/a.csv");
     EXPECT_TRUE(historyEntry(1)->isVisible());
     EXPECT_GT(fp.events.pumps, 0); // the caption was given its chance to be drawn
 }
@@ -187,14 +187,14 @@ TEST_F(MainWindowTest, FailedLoadEmptiesTheDocumentAndKeepsTheName)
     openViaDialog("/d/bad.csv");
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesAbort);
-    EXPECT_TRUE(w->state().FileLines.empty());
+    EXPECT_TRUE(w->state().documentLines.empty());
     EXPECT_TRUE(listLines().empty());
-    EXPECT_EQ(w->state().FileName, "/d/bad.csv");
+    EXPECT_EQ(w->state().documentPath, "/d/bad.csv");
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/bad.csv    全行数 :     0");
     EXPECT_EQ(commandStates(), kNoDocument);
     // A file that failed is not added to the history.
-    EXPECT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
-    EXPECT_EQ(w->state().OpenFileNames[2], "none");
+    EXPECT_EQ(w->state().recentFiles[1], "/d/a.csv");
+    EXPECT_EQ(w->state().recentFiles[2], "none");
 }
 
 TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
@@ -216,10 +216,10 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoDefaultNo);
         EXPECT_NE(fp.messages.shown[0].text.find("Shift-JIS"), std::string::npos);
         // いいえ: the document, its name and the history stay as they were.
-        EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
-        EXPECT_EQ(w->state().FileName, "/d/a.csv");
+        EXPECT_EQ(w->state().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
+        EXPECT_EQ(w->state().documentPath, "/d/a.csv");
         EXPECT_EQ(caption(), before);
-        EXPECT_EQ(w->state().OpenFileNames[2], "none");
+        EXPECT_EQ(w->state().recentFiles[2], "none");
     }
     EXPECT_NE(fp.messages.shown[0].text.find("UTF-16"), std::string::npos);
 
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, AFileInAnotherEncodingIsNamedBeforeItIsShown)
     fp.messages.expect({MsgAnswer::Yes});
     openViaDialog("/d/utf8.csv");
     EXPECT_NE(fp.messages.shown[0].text.find("UTF-8"), std::string::npos);
-    EXPECT_EQ(w->state().FileLines,
+    EXPECT_EQ(w->state().documentLines,
               (std::vector<std::string>{"\xe5\x95\x86\xe5\x93\x81,b", "1,2"}));
     EXPECT_EQ(commandStates(), kLoaded);
 }
@@ -254,8 +254,8 @@ TEST_F(MainWindowTest, UnreadableOrMissingFileLeavesTheDocumentAsItWas)
         fp.messages.texts()[1],
         std::string("   /d/broken.csv を読み込めません。\n\r   Input/output error           "));
     EXPECT_EQ(fp.messages.texts()[2], texts::kFileMissing);
-    EXPECT_EQ(w->state().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
-    EXPECT_EQ(w->state().FileName, "/d/a.csv");
+    EXPECT_EQ(w->state().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
+    EXPECT_EQ(w->state().documentPath, "/d/a.csv");
     EXPECT_EQ(caption(), before);
     EXPECT_EQ(commandStates(), kLoaded);
 }
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, CancelledOpenChangesNothing)
     fp.dialogs.openAnswers.push_back(std::nullopt);
     QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(fp.dialogs.openCalls, 1);
-    EXPECT_TRUE(w->state().FileName.empty());
+    EXPECT_TRUE(w->state().documentPath.empty());
     EXPECT_EQ(commandStates(), kNoDocument);
 }
 
@@ -284,13 +284,13 @@ TEST_F(MainWindowTest, StartupFileLoadsInModeA)
     fp.messages.clear();
     start("/d/t.csv");
     EXPECT_EQ(commandStates(), kLoaded);
-    EXPECT_EQ(w->state().OpenFileNames[1], "/d/t.csv");
+    EXPECT_EQ(w->state().recentFiles[1], "/d/t.csv");
 }
 
 TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
 {
     start();
-    w->state().ConfirmDialogs = true;
+    w->state().confirmClosing = true;
     fp.messages.expect({MsgAnswer::No});
     QTest::keyClick(list(), Qt::Key_Escape);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, EscClosesAtOnceOrAfterItsQuestion)
     fp.messages.clear();
     fp.settings.contents.clear();
     start();
-    QTest::keyClick(list(), Qt::Key_Escape); // ConfirmDialogs off: no question
+    QTest::keyClick(list(), Qt::Key_Escape); // confirmClosing off: no question
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -353,12 +353,12 @@ TEST_F(MainWindowTest, DropOpensOnlyTheFirstFileAndShowsTheListFirst)
     QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.get(), &drop);
 
-    EXPECT_EQ(w->state().FileName, "/d/b.csv");
+    EXPECT_EQ(w->state().documentPath, "/d/b.csv");
     EXPECT_EQ(listLines(), (std::vector<std::string>{"x", "y", "z"}));
     EXPECT_TRUE(gridView()->isHidden());
     EXPECT_FALSE(list()->isHidden());
-    EXPECT_EQ(w->state().OpenFileNames[1], "/d/b.csv");
-    EXPECT_EQ(w->state().OpenFileNames[2], "/d/a.csv");
+    EXPECT_EQ(w->state().recentFiles[1], "/d/b.csv");
+    EXPECT_EQ(w->state().recentFiles[2], "/d/a.csv");
 }
 
 // After every kind of load the list has the keyboard focus: Down walks its lines.
@@ -389,7 +389,7 @@ TEST_F(MainWindowTest, EveryLoadGivesTheListTheFocus)
     listHasTheFocus("drop");
 
     button("BtnView")->setFocus();
-    ASSERT_EQ(w->state().OpenFileNames[1], "/d/a.csv");
+    ASSERT_EQ(w->state().recentFiles[1], "/d/a.csv");
     historyEntry(1)->trigger();
     listHasTheFocus("history");
 }
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, SaveUnderANewNameAsksForTheExtensionOnlyWithoutAPoint)
         }
         EXPECT_EQ(fp.files.written, (std::vector<std::string>{c.written})) << c.chosen;
     }
-    EXPECT_EQ(w->state().FileName, "/d/a.csv");
+    EXPECT_EQ(w->state().documentPath, "/d/a.csv");
     EXPECT_EQ(caption().toStdString(), "Celdo (ﾒｲﾝ)    /d/a.csv    全行数 :     1");
 }
 
@@ -578,7 +578,7 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
             EXPECT_EQ(fp.messages.shown[1].text, isCut ? discardCut : discardUnknown);
         }
         EXPECT_EQ(
-            std::vector<std::string>(w->state().FileLines.begin(), w->state().FileLines.end()),
+            std::vector<std::string>(w->state().documentLines.begin(), w->state().documentLines.end()),
             c.lines);
         EXPECT_EQ(fp.files.files.count("/d/.a.csv.copy") == 1, c.copyLeft);
         EXPECT_EQ(fp.files.interruptedCopies.count("/d/a.csv") == 1, c.copyLeft);
@@ -590,8 +590,8 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
     fp.messages.expect({MsgAnswer::Yes});
     openViaDialog("/d/a.csv");
     EXPECT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_EQ(w->state().FileLines.size(), 2u);
-    EXPECT_EQ(std::string(w->state().FileLines[0]), "old");
+    EXPECT_EQ(w->state().documentLines.size(), 2u);
+    EXPECT_EQ(std::string(w->state().documentLines[0]), "old");
     fp.messages.clear();
     openViaDialog("/d/a.csv");
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -645,9 +645,9 @@ TEST_F(MainWindowTest, GarbageSettingsGiveTheDefaults)
         "Disp=99999999\n",
         52);
     start();
-    EXPECT_EQ(w->state().GridColWidth, 84);
-    EXPECT_TRUE(w->state().GridDisp);
-    EXPECT_EQ(w->state().PosLeft[0], -1);
+    EXPECT_EQ(w->state().gridColumnWidth, 84);
+    EXPECT_TRUE(w->state().gridFillsWhenShown);
+    EXPECT_EQ(w->state().placementLeft[0], -1);
     EXPECT_EQ(w->pos(), QPoint((1024 - 604) / 2, (768 - 420) / 2));
 }
 
@@ -674,7 +674,7 @@ TEST_F(MainWindowTest, BinaryFileIsRefusedWithoutHarm)
               (std::vector<std::string>{"   1 行目の，1 項目の文字数が１２８文字以上です。"
                                         + std::string(kLfCr) + "   （ただし先頭行は 0 行です。）"
                                         + kLfCr}));
-    EXPECT_TRUE(w->state().FileLines.empty());
+    EXPECT_TRUE(w->state().documentLines.empty());
     EXPECT_EQ(commandStates(), kNoDocument);
     EXPECT_TRUE(fp.files.written.empty()); // nothing on disk changed
 }

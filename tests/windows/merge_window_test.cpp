@@ -24,7 +24,7 @@ struct MergeTest : WindowFixture<MergeWindow, &WindowSet::merge> {
     void open(const std::vector<std::string> &doc)
     {
         openFresh("/d/doc.csv", fileOf(doc));
-        ASSERT_EQ(w->state().FileLines, doc);
+        ASSERT_EQ(w->state().documentLines, doc);
     }
 
     // Runs the merge command on line row with f as what the user does in the window.
@@ -77,10 +77,10 @@ TEST_F(MergeTest, BothInsertionsAroundTheCurrentLine)
         EXPECT_EQ(selected, 0);
         EXPECT_TRUE(listFocused);
         EXPECT_EQ(shownLine, "a");
-        EXPECT_EQ(st().FileLines, c.expected);
+        EXPECT_EQ(st().documentLines, c.expected);
         EXPECT_EQ(lastRow(), c.current);
         EXPECT_TRUE(changed());
-        EXPECT_EQ(st().FileName, "/d/doc.csv");
+        EXPECT_EQ(st().documentPath, "/d/doc.csv");
         // The main window shows the merged document on the line that was current.
         EXPECT_EQ(list()->model()->rowCount(), 13);
         EXPECT_EQ(w->selectedLine(), c.current);
@@ -140,7 +140,7 @@ TEST_F(MergeTest, MergedLinesMissingBytesMakeTheOverwriteAsk)
         load(d, "/d/nul.csv");
         QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "x,y", "5,6", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a,b", "x,y", "5,6", "1,2"}));
     fp.messages.clear();
     overwrite();
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -204,7 +204,7 @@ TEST_F(MergeTest, TheOtherFileIsCheckedOnItsOwn)
         fp.messages.shown[1].text.rfind("   0 行目の，1 項目の文字数が１２８文字以上です。", 0),
         0u);
     // The failed load left nothing to merge.
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
     EXPECT_TRUE(changed());
 }
 
@@ -220,7 +220,7 @@ TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
         fp.messages.expect({MsgAnswer::No});
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
         openAfterNo = d.isVisible();
-        afterNo = st().FileLines.toStrings();
+        afterNo = st().documentLines.toStrings();
         fp.messages.expect({MsgAnswer::Yes});
         QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
     });
@@ -234,7 +234,7 @@ TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
     // はい inserts the whole file, its first line too.
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "x,y,z", "1,2,3", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a,b", "x,y,z", "1,2,3", "1,2"}));
 
     // The same count as the header goes in without a word.
     fp.messages.clear();
@@ -243,8 +243,8 @@ TEST_F(MergeTest, AnotherItemCountThanTheHeaderAsksFirst)
         QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton);
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(st().FileLines.size(), 5u);
-    EXPECT_EQ(st().FileLines[0], "p,q");
+    EXPECT_EQ(st().documentLines.size(), 5u);
+    EXPECT_EQ(st().documentLines[0], "p,q");
 }
 
 TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
@@ -293,10 +293,10 @@ TEST_F(MergeTest, MissingUnreadableAndRefusedFiles)
         (std::vector<std::string>{texts::kFileMissing,
                                   "   /d/folder を読み込めません。\n\r   Is a directory           ",
                                   texts::kInputLineTooLong, texts::kInputLineCountFull}));
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(changed());
     EXPECT_EQ(lastRow(), 0);
-    EXPECT_EQ(st().FileName, "/d/doc.csv");
+    EXPECT_EQ(st().documentPath, "/d/doc.csv");
 }
 
 TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
@@ -320,7 +320,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         });
         EXPECT_TRUE(closed);
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kLineCountFull});
-        EXPECT_EQ(st().FileLines.size(), 9000u);
+        EXPECT_EQ(st().documentLines.size(), 9000u);
         EXPECT_FALSE(changed());
         EXPECT_EQ(lastRow(), 17);
         EXPECT_EQ(w->selectedLine(), 17);
@@ -331,7 +331,7 @@ TEST_F(MergeTest, MoreThan10000LinesCloseTheWindowWithNothingChanged)
         load(d, "/d/1000.csv");
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().FileLines.size(), 10000u);
+    EXPECT_EQ(st().documentLines.size(), 10000u);
 }
 
 // The other file is read by the same rules as the document: LF lines, and the question
@@ -354,7 +354,7 @@ TEST_F(MergeTest, TheOtherFileReadsLikeTheDocument)
     EXPECT_EQ(lfRows, 2);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_NE(fp.messages.shown[0].text.find("UTF-8"), std::string::npos);
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2", "x,y", "3,4"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a,b", "1,2", "x,y", "3,4"}));
     // They take the document's line ends.
     fp.dialogs.saveAnswers.push_back("/d/doc.csv");
     action("MenuOverWriteSave")->trigger();
@@ -366,7 +366,7 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
     open({"a", "b", "c"});
     fp.files.files["/d/other.csv"] = fileOf({"x"});
     merge(1, [&](MergeWindow &d) { QTest::mouseClick(button(d, "BtnPrevSave"), Qt::LeftButton); });
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(changed());
     EXPECT_EQ(lastRow(), 1);
 
@@ -381,7 +381,7 @@ TEST_F(MergeTest, SaveWithoutALoadOnlyMarksTheDocumentChanged)
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
     EXPECT_EQ(listed, 0);
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
@@ -395,7 +395,7 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
         QTest::mouseClick(button(m, "BtnNextSave"), Qt::LeftButton);
     });
     action("MenuInport")->trigger();
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"H", "x", "a", "b"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"H", "x", "a", "b"}));
     EXPECT_EQ(lastRow(), 0);
     EXPECT_EQ(w->selectedLine(), 0);
 }
@@ -403,7 +403,7 @@ TEST_F(MergeTest, WithNoSelectedLineTheFileGoesToTheStart)
 TEST_F(MergeTest, EnterDoesNothingAndEscAsksFirst)
 {
     open({"a", "b"});
-    st().ConfirmDialogs = true;
+    st().confirmClosing = true;
     bool afterNo = false;
     merge(1, [&](MergeWindow &d) {
         // Enter does nothing of its own.
@@ -417,7 +417,7 @@ TEST_F(MergeTest, EnterDoesNothingAndEscAsksFirst)
     EXPECT_TRUE(afterNo);
     EXPECT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_FALSE(changed());
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(fp.modal.shownTitles.back(), "Celdo (並順結合)");
 }
 
@@ -454,7 +454,7 @@ TEST_F(MergeTest, AnUndoneMergeNoLongerAsksAboutItsBytesARedoDoes)
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{mergedDropQuestion("/d/nul.csv")});
 
     action("MenuUndo")->trigger();
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"a,b", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"a,b", "1,2"}));
     overwrite({});
     EXPECT_TRUE(fp.messages.shown.empty());
     EXPECT_EQ(fp.files.written, std::vector<std::string>{"/d/doc.csv"});
@@ -492,7 +492,7 @@ TEST_F(MergeTest, TheSameHeaderLineIsLeftOutWhenTheUserSaysSo)
                   std::vector<std::string>{
                       "    先頭行が同じです。先頭行を除いて追加しますか。           "});
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-        EXPECT_EQ(st().FileLines, c.expected);
+        EXPECT_EQ(st().documentLines, c.expected);
         EXPECT_EQ(shown, "month.csv : 3 行");
     }
     // A first line that differs by one byte is merged without a question.
@@ -504,7 +504,7 @@ TEST_F(MergeTest, TheSameHeaderLineIsLeftOutWhenTheUserSaysSo)
         QTest::mouseClick(button(d, "BtnNextSave"), Qt::LeftButton);
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"id,name", "1,a", "id,name ", "2,b"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"id,name", "1,a", "id,name ", "2,b"}));
 }
 
 } // namespace

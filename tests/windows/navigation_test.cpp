@@ -94,12 +94,12 @@ struct NavigationTest : DocumentFixture {
     }
     std::vector<std::string> findHistory() const
     {
-        const auto &h = w->state().FindHistory;
+        const auto &h = w->state().findHistory;
         return {h[1], h[2], h[3]};
     }
     std::vector<std::string> jumpHistory() const
     {
-        const auto &h = w->state().JumpHistory;
+        const auto &h = w->state().jumpHistory;
         return {h[1], h[2], h[3]};
     }
 
@@ -202,10 +202,10 @@ TEST_F(NavigationTest, FindDialogOffersTheHistoryAndCancelSearchesNothing)
         type(d, QStringLiteral("zzz"));
         QTest::keyClick(combo(d)->edit(), Qt::Key_Escape); // no question, whatever is set
     });
-    w->state().ConfirmDialogs = true;
+    w->state().confirmClosing = true;
     w->selectLine(0);
     action("MenuFind")->trigger();
-    EXPECT_TRUE(w->state().FindText.empty());
+    EXPECT_TRUE(w->state().findText.empty());
     EXPECT_EQ(findHistory(), (std::vector<std::string>{"abc", "abc", ""}));
     EXPECT_EQ(w->selectedLine(), 0);
 
@@ -225,7 +225,7 @@ TEST_F(NavigationTest, KeysOnTheDialogItselfLeaveEnterToNothingAndEscCancels)
     const struct {
         const char *menu;
         std::string DocumentState::*result;
-    } cases[] = {{"MenuFind", &DocumentState::FindText}, {"MenuJump", &DocumentState::JumpText}};
+    } cases[] = {{"MenuFind", &DocumentState::findText}, {"MenuJump", &DocumentState::jumpText}};
     for (const auto &c : cases) {
         DocumentState &st = w->state();
         fp.modal.then([&st, &c](QDialog &d) {
@@ -260,7 +260,7 @@ TEST_F(NavigationTest, CloseBoxSearchesTheMostRecentTextAndCancelNeverEnablesFin
         d.close(); // the window's close box
     });
     action("MenuFind")->trigger();
-    EXPECT_EQ(w->state().FindText, "abc");
+    EXPECT_EQ(w->state().findText, "abc");
     EXPECT_EQ(w->selectedLine(), 1);
 
     // A failed opening disables find again.
@@ -305,7 +305,7 @@ TEST_F(NavigationTest, FindGivesBytesAndTheGridFollows)
     std::string expected;
     for (int i = 0; i < 32; ++i)
         expected += "\x95\x5C";
-    EXPECT_EQ(w->state().FindText, expected);
+    EXPECT_EQ(w->state().findText, expected);
     EXPECT_EQ(w->selectedLine(), 2);
 }
 
@@ -333,7 +333,7 @@ TEST_F(NavigationTest, JumpSelectsTheLineOrTheLastAndKeepsItsHistory)
     });
     action("MenuJump")->trigger();
     EXPECT_EQ(w->selectedLine(), 10);
-    EXPECT_TRUE(w->state().JumpText.empty());
+    EXPECT_TRUE(w->state().jumpText.empty());
     EXPECT_EQ(jumpHistory(), (std::vector<std::string>{"$A", "+0", "50"}));
 }
 

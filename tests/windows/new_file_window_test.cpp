@@ -83,9 +83,9 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_EQ(fp.dialogs.lastSaveInitial, "");
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{texts::kAddExtensionQuestion});
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n");
-    EXPECT_EQ(st().FileLines, std::vector<std::string>{"ID,NAME"});
-    EXPECT_EQ(st().FileName, "/d/NEW.CSV");
-    EXPECT_TRUE(st().CreateSaved);
+    EXPECT_EQ(st().documentLines, std::vector<std::string>{"ID,NAME"});
+    EXPECT_EQ(st().documentPath, "/d/NEW.CSV");
+    EXPECT_TRUE(st().newFileWritten);
     EXPECT_TRUE(changed());
 
     // The main window holds the new file as it holds an opened one.
@@ -99,7 +99,7 @@ TEST_F(NewFileTest, SavedNamesBecomeTheNewDocument)
     EXPECT_FALSE(action("MenuCreate")->isEnabled());
 
     // An overwrite save goes to the new file.
-    st().FileLines.push_back("1,x");
+    st().documentLines.push_back("1,x");
     fp.dialogs.saveAnswers.push_back("/elsewhere");
     action("MenuOverWriteSave")->trigger();
     EXPECT_EQ(fp.files.files["/d/NEW.CSV"], "ID,NAME\r\n1,x\r\n");
@@ -134,7 +134,7 @@ TEST_P(NewFileHeaderTest, WritesTheJoinedNamesWhereTheUserSaid)
     EXPECT_EQ(fp.messages.shown.size(), c.answers.size());
     ASSERT_EQ(fp.files.written, std::vector<std::string>{c.writtenTo});
     EXPECT_EQ(fp.files.files[c.writtenTo], c.content + "\r\n");
-    EXPECT_EQ(st().FileName, c.writtenTo);
+    EXPECT_EQ(st().documentPath, c.writtenTo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +190,7 @@ TEST_F(NewFileTest, RefusalsKeepTheWindowOpenWithTheNames)
     });
     EXPECT_TRUE(open);
     EXPECT_TRUE(fp.files.written.empty());
-    EXPECT_FALSE(st().CreateSaved);
+    EXPECT_FALSE(st().newFileWritten);
     EXPECT_TRUE(button("BtnCreate")->isEnabled());
 }
 
@@ -218,7 +218,7 @@ TEST_F(NewFileTest, MoreThan32ItemsAreRefusedAsTheOpenRefusesThem)
         EXPECT_EQ(kept, names == 2 ? std::string(31, ',') : std::to_string(names));
         EXPECT_EQ(fp.dialogs.saveCalls, 0);
         EXPECT_TRUE(fp.files.written.empty());
-        EXPECT_FALSE(st().CreateSaved);
+        EXPECT_FALSE(st().newFileWritten);
     }
 
     // 32 items are a header the program takes.
@@ -231,7 +231,7 @@ TEST_F(NewFileTest, MoreThan32ItemsAreRefusedAsTheOpenRefusesThem)
     });
     EXPECT_TRUE(fp.messages.shown.empty());
     ASSERT_EQ(fp.files.written, std::vector<std::string>{"/d/x.csv"});
-    EXPECT_EQ(scanLine(st().FileLines[0]).items(), 32);
+    EXPECT_EQ(scanLine(st().documentLines[0]).items(), 32);
 }
 
 TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
@@ -251,9 +251,9 @@ TEST_F(NewFileTest, AFailedWriteLeavesTheMainWindowAsItWas)
     EXPECT_EQ(fp.messages.texts(),
               std::vector<std::string>{
                   "   /ro/NEW.CSV に書き込めません。\n\r   Permission denied           "});
-    EXPECT_TRUE(st().FileLines.empty());
-    EXPECT_EQ(st().FileName, "");
-    EXPECT_FALSE(st().CreateSaved);
+    EXPECT_TRUE(st().documentLines.empty());
+    EXPECT_EQ(st().documentPath, "");
+    EXPECT_FALSE(st().newFileWritten);
     EXPECT_FALSE(changed());
     EXPECT_EQ(w->windowTitle(), captionBefore);
     EXPECT_TRUE(button("BtnCreate")->isEnabled());
@@ -328,7 +328,7 @@ TEST_F(NewFileTest, KeysOfTheWindow)
 
 TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
 {
-    st().ConfirmDialogs = true;
+    st().confirmClosing = true;
     bool afterNo = false, maximised = false, restored = false;
     const bool open = create([&](NewFileWindow &d) {
         QTest::keyClick(edit(d, 3), Qt::Key_BracketLeft, Qt::ControlModifier);
@@ -352,7 +352,7 @@ TEST_F(NewFileTest, EscAsksWhenConfirmationsAreOnAndCtrlBracketMaximises)
 TEST_F(NewFileTest, CancelKeepsTheListAndTheNextOpeningStartsEmpty)
 {
     create([&](NewFileWindow &d) { QTest::mouseClick(button(d, "Button1"), Qt::LeftButton); });
-    EXPECT_FALSE(st().CreateSaved);
+    EXPECT_FALSE(st().newFileWritten);
     EXPECT_TRUE(button("BtnCreate")->isEnabled());
 
     // The next opening starts empty again.

@@ -32,7 +32,7 @@ TEST_F(QuoteWindowTest, OpensWithTheListFocusedAndEnterChangesNothing)
         QTest::keyClick(list(d), Qt::Key_Return);
     });
     EXPECT_TRUE(listFocused);
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"A,B", "1,2"}));
     EXPECT_FALSE(changed());
 }
 
@@ -52,7 +52,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(firstShown, "A,B");
-    EXPECT_EQ(st().FileLines,
+    EXPECT_EQ(st().documentLines,
               (std::vector<std::string>{"\"A\",\"B\"", "\"1\",\"2\"", "\"3\",\"4\""}));
     EXPECT_EQ(lastRow(), 2);
     EXPECT_TRUE(changed());
@@ -62,7 +62,7 @@ TEST_F(QuoteWindowTest, AddingAndRemovingGoesThroughEveryLine)
     convert(1, [&](QuoteWindow &d) {
         QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"A,B", "1,2", "3,4"}));
     EXPECT_EQ(lastRow(), 1);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
@@ -73,7 +73,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
     for (int i = 0; i < 10; ++i)
         bytes += (i == 5 ? std::string("5,a\"b") : std::to_string(i) + ",v") + "\r\n";
     open(bytes);
-    const std::vector<std::string> before = st().FileLines.toStrings();
+    const std::vector<std::string> before = st().documentLines.toStrings();
     bool closed = false;
     convert(3, [&](QuoteWindow &d) {
         fp.messages.expect({MsgAnswer::Abort});
@@ -87,7 +87,7 @@ TEST_F(QuoteWindowTest, ARefusalClosesTheWindowWithTheDocumentAsItWas)
         "   5 行目の，2 項目で，途中に \" があります。\n\r   （ただし先頭行は 0 行です。）\n\r");
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
-    EXPECT_EQ(st().FileLines, before);
+    EXPECT_EQ(st().documentLines, before);
     EXPECT_FALSE(changed());
     EXPECT_EQ(lastRow(), 3);
     EXPECT_EQ(w->selectedLine(), 3);
@@ -114,35 +114,35 @@ TEST_F(QuoteWindowTest, AConversionThatWouldChangeAnItemIsRefusedWhole)
     for (const auto &c : cases) {
         open(c.bytes);
         fp.messages.clear();
-        const std::vector<std::string> before = st().FileLines.toStrings();
+        const std::vector<std::string> before = st().documentLines.toStrings();
         convert(0, [&](QuoteWindow &d) {
             fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(button(d, c.button), Qt::LeftButton);
         });
         EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{c.warning});
-        EXPECT_EQ(st().FileLines, before);
+        EXPECT_EQ(st().documentLines, before);
         EXPECT_FALSE(changed());
     }
 
     // An item of 126 bytes takes its quotes, and they come off again.
     open("h,i\r\n" + std::string(126, 'x') + ",z\r\n");
     fp.messages.clear();
-    const std::vector<std::string> before = st().FileLines.toStrings();
+    const std::vector<std::string> before = st().documentLines.toStrings();
     convert(1, [&](QuoteWindow &d) {
         QTest::mouseClick(button(d, "BtnQuatationAddSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().FileLines[1], "\"" + std::string(126, 'x') + "\",\"z\"");
+    EXPECT_EQ(st().documentLines[1], "\"" + std::string(126, 'x') + "\",\"z\"");
     convert(1, [&](QuoteWindow &d) {
         QTest::mouseClick(button(d, "BtnQuatationDelSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().FileLines, before);
+    EXPECT_EQ(st().documentLines, before);
     EXPECT_TRUE(fp.messages.shown.empty());
 }
 
 TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
 {
     open("A,B\r\n1,2\r\n");
-    st().ConfirmDialogs = true;
+    st().confirmClosing = true;
     bool maximised = false, afterNo = false;
     QRect where;
     convert(1, [&](QuoteWindow &d) {
@@ -161,13 +161,13 @@ TEST_F(QuoteWindowTest, CancelEscAndMaximiseChangeNothing)
     });
     EXPECT_TRUE(maximised);
     EXPECT_TRUE(afterNo);
-    EXPECT_EQ(st().PosLeft[kWinConvert], where.x());
-    EXPECT_EQ(st().PosTop[kWinConvert], where.y());
-    EXPECT_EQ(st().PosHeight[kWinConvert], where.height());
+    EXPECT_EQ(st().placementLeft[kWinConvert], where.x());
+    EXPECT_EQ(st().placementTop[kWinConvert], where.y());
+    EXPECT_EQ(st().placementHeight[kWinConvert], where.height());
 
-    st().ConfirmDialogs = false;
+    st().confirmClosing = false;
     convert(0, [&](QuoteWindow &d) { QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton); });
-    EXPECT_EQ(st().FileLines, (std::vector<std::string>{"A,B", "1,2"}));
+    EXPECT_EQ(st().documentLines, (std::vector<std::string>{"A,B", "1,2"}));
     EXPECT_FALSE(changed());
     EXPECT_EQ(lastRow(), 0);
 }

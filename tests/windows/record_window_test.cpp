@@ -43,16 +43,16 @@ protected:
     ZoomWindow zoom{st, pf};
     RecordWindow w{st, pf, zoom};
     // The document the window is handed, over the lines and the file name of st.
-    Document doc{st.FileLines, st.FileName};
+    Document doc{st.documentLines, st.documentPath};
     // A record was saved into the lines in this opening.
     bool changed = false;
 
     RecordWindowTest()
     {
-        st.FileName = "/home/user/data/a.csv";
+        st.documentPath = "/home/user/data/a.csv";
         // Each record saved goes into the lines, as the main window writes it.
         w.setWriteHandler([this](int row, const std::string &line) {
-            st.FileLines[static_cast<std::size_t>(row)] = line;
+            st.documentLines[static_cast<std::size_t>(row)] = line;
             changed = true;
         });
     }
@@ -104,7 +104,7 @@ TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
 {
     // Item 4 is cut through its last character: 15 bytes and the lead byte of "あ". Item 6
     // is cut after whole characters, item 7 ends in a byte that is no character, which shows.
-    st.FileLines = {"x,ABCDEFGHIJKLMNOPQRS,\"ab\",ABCDEFGHIJKLMNO\x82\xa0,ABCDEFGHIJKLMNOP,"
+    st.documentLines = {"x,ABCDEFGHIJKLMNOPQRS,\"ab\",ABCDEFGHIJKLMNO\x82\xa0,ABCDEFGHIJKLMNOP,"
                     "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0,"
                     "ABCDEFGHIJKLMNO\x80",
                     "1,2,3,4,5,6,7"};
@@ -112,7 +112,7 @@ TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
         EXPECT_EQ(label(1)->text(), u("01 : x"));
         EXPECT_EQ(label(2)->text(), u("02 : ABCDEFGHIJKLMNOP"));
         EXPECT_EQ(label(3)->text(), u("03 : \"ab\""));
-        EXPECT_EQ(st.TitleKoumoku[4], "04 : ABCDEFGHIJKLMNO\x82");
+        EXPECT_EQ(st.recordLabels[4], "04 : ABCDEFGHIJKLMNO\x82");
         // The dangling lead byte stays in the table but is not shown.
         EXPECT_EQ(label(4)->text(), u("04 : ABCDEFGHIJKLMNO"));
         EXPECT_EQ(label(6)->text(), u("06 : ああああああああ"));
@@ -128,9 +128,9 @@ TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
 
 TEST_F(RecordWindowTest, RecordLongerThanTheHeaderShowsNumberedTitles)
 {
-    st.FileLines = {"a,b,c", "1,2,3,4,5"};
+    st.documentLines = {"a,b,c", "1,2,3,4,5"};
     open(Mode::View, 1, [&] {
-        EXPECT_EQ(st.KoumokuCount, 5);
+        EXPECT_EQ(st.recordFieldCount, 5);
         EXPECT_EQ(label(3)->text(), u("03 : c"));
         EXPECT_EQ(label(4)->text(), u("04 : "));
         EXPECT_EQ(label(5)->text(), u("05 : "));
@@ -152,10 +152,10 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
             s += ",i";
         return s;
     };
-    st.FileLines = {line(32), line(32), line(33)};
+    st.documentLines = {line(32), line(32), line(33)};
 
     open(Mode::View, 1, [&] {
-        EXPECT_EQ(st.KoumokuCount, 32);
+        EXPECT_EQ(st.recordFieldCount, 32);
         EXPECT_TRUE(slotShown(32));
         EXPECT_FALSE(slotShown(33));
     });
@@ -164,8 +164,8 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
     // it was given no script for.
     fp.messages.expect({MsgAnswer::Abort});
     EXPECT_FALSE(w.run(doc, 2, Mode::View));
-    EXPECT_TRUE(st.LoadError);
-    EXPECT_EQ(st.KoumokuCount, 32);
+    EXPECT_TRUE(st.recordLineRefused);
+    EXPECT_EQ(st.recordFieldCount, 32);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
@@ -174,7 +174,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
         << fp.messages.shown[0].text;
 
     // A refused header names line 0 and stops before any item is read.
-    st.FileLines[0] = line(33);
+    st.documentLines[0] = line(33);
     fp.messages.clear();
     fp.messages.expect({MsgAnswer::Abort});
     EXPECT_FALSE(w.run(doc, 1, Mode::View));
@@ -185,7 +185,7 @@ TEST_F(RecordWindowTest, ThirtyTwoItemsShowAndThirtyThreeAreRefused)
 
 TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
 {
-    st.FileLines = {"h1,h2", "a,b", "c,d"};
+    st.documentLines = {"h1,h2", "a,b", "c,d"};
     open(Mode::Edit, 0, [&] {
         EXPECT_EQ(field(1), "h1");
 
@@ -202,13 +202,13 @@ TEST_F(RecordWindowTest, PreviousAndNextStopAtTheEndsAndRefillTheFields)
         EXPECT_EQ(field(2), "d");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
     });
-    EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
+    EXPECT_EQ(st.documentLines, (std::vector<std::string>{"h1,h2", "a,b", "c,d"}));
     EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
 {
-    st.FileLines = {"h1,h2", "a,b", "c,d"};
+    st.documentLines = {"h1,h2", "a,b", "c,d"};
     open(Mode::Edit, 1, [&] {
         QTest::keyClick(edit(1), Qt::Key_PageDown);
         EXPECT_EQ(w.shownRow(), 2);
@@ -224,13 +224,13 @@ TEST_F(RecordWindowTest, PageKeysMoveWithAnyModifier)
         QTest::keyClick(button("BtnCancel"), Qt::Key_PageDown, Qt::AltModifier);
         EXPECT_EQ(w.shownRow(), 2);
     });
-    EXPECT_EQ(st.FileLines[1], "a,b");
-    EXPECT_EQ(st.FileLines[2], "c,d");
+    EXPECT_EQ(st.documentLines[1], "a,b");
+    EXPECT_EQ(st.documentLines[2], "c,d");
 }
 
 TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
 {
-    st.FileLines = {"h1,h2,h3", "x,y,z", "p,q,r"};
+    st.documentLines = {"h1,h2,h3", "x,y,z", "p,q,r"};
     open(Mode::Edit, 1, [&] {
         retype(1, "a");
         retype(2, "b c");
@@ -239,7 +239,7 @@ TEST_F(RecordWindowTest, SaveJoinsTheFieldsAsTypedAndCloses)
         EXPECT_FALSE(w.isVisible());
     });
 
-    EXPECT_EQ(st.FileLines, (std::vector<std::string>{"h1,h2,h3", "a,b c,", "p,q,r"}));
+    EXPECT_EQ(st.documentLines, (std::vector<std::string>{"h1,h2,h3", "a,b c,", "p,q,r"}));
     EXPECT_TRUE(changed);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_TRUE(fp.messages.shown.empty());
@@ -261,7 +261,7 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + std::to_string(static_cast<int>(c.answer)));
-        st.FileLines = {"h1,h2", "a,b", "c,d"};
+        st.documentLines = {"h1,h2", "a,b", "c,d"};
         fp.messages.clear();
         open(Mode::Edit, 1, [&] {
             retype(2, "typed");
@@ -276,20 +276,20 @@ TEST_F(RecordWindowTest, TypedEditsAreKeptWhenMovingInEditMode)
             EXPECT_EQ(w.shownRow(), c.row);
             EXPECT_TRUE(w.isVisible());
             // ｷｬﾝｾﾙ keeps the typed text where it was; a move shows the line moved to.
-            const std::string shown = st.FileLines[static_cast<std::size_t>(c.row)];
+            const std::string shown = st.documentLines[static_cast<std::size_t>(c.row)];
             EXPECT_EQ(field(2), c.answer == MsgAnswer::Cancel ? std::string("typed")
                                                               : shown.substr(shown.find(',') + 1));
         });
         ASSERT_EQ(fp.messages.shown.size(), 1u);
         EXPECT_EQ(fp.messages.shown[0].text, question);
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
-        EXPECT_EQ(st.FileLines[1], c.line1);
+        EXPECT_EQ(st.documentLines[1], c.line1);
         EXPECT_EQ(changed, c.answer == MsgAnswer::Yes);
     }
 
     // Untouched fields, or a field typed back to the line's text, move without a word; so
     // does the view mode.
-    st.FileLines = {"h1,h2", "a,b", "c,d"};
+    st.documentLines = {"h1,h2", "a,b", "c,d"};
     fp.messages.clear();
     open(Mode::Edit, 1, [&] {
         retype(2, "b");
@@ -312,7 +312,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
                             "    項目を二重引用符（\"）で囲んで保存しますか。           ";
 
     // いいえ: nothing is saved, the window stays open on that field.
-    st.FileLines = {"h1,h2,h3", "a,b,c"};
+    st.documentLines = {"h1,h2,h3", "a,b,c"};
     open(Mode::Edit, 1, [&] {
         retype(2, urgent);
         button("BtnSave")->setFocus();
@@ -323,7 +323,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     });
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{ask});
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(st.FileLines[1], "a,b,c");
+    EXPECT_EQ(st.documentLines[1], "a,b,c");
     EXPECT_FALSE(changed);
 
     // はい: the field goes in enclosed, its own quotes doubled, and reads back as one item.
@@ -337,11 +337,11 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     });
     ASSERT_EQ(fp.messages.shown.size(), 2u);
     EXPECT_EQ(fp.messages.shown[1].text.rfind("    3 項目にカンマ", 0), 0u);
-    EXPECT_EQ(st.FileLines[1], "a,\"" + urgentBytes + "\",\"x,\"\"y\"\"\"");
+    EXPECT_EQ(st.documentLines[1], "a,\"" + urgentBytes + "\",\"x,\"\"y\"\"\"");
     EXPECT_TRUE(changed);
 
     // A stray double quote is refused, naming the item, before any question.
-    st.FileLines = {"h1,h2,h3", "a,b,c"};
+    st.documentLines = {"h1,h2,h3", "a,b,c"};
     fp.messages.clear();
     open(Mode::Edit, 1, [&] {
         retype(1, "p,q");
@@ -357,7 +357,7 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
     EXPECT_EQ(fp.messages.shown[0].text,
               "   3 項目の二重引用符（\"）の数が奇数です。\n\r"
               "   このままでは項目が区切れないため，保存できません。           ");
-    EXPECT_EQ(st.FileLines[1], "a,b,c");
+    EXPECT_EQ(st.documentLines[1], "a,b,c");
 
     // Quotes in pairs, with the commas inside them, go in as typed.
     fp.messages.clear();
@@ -366,14 +366,14 @@ TEST_F(RecordWindowTest, CommasAndStrayQuotesInFieldsNeverSplitTheLine)
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
     });
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(st.FileLines[1], "a,\"b,c\",c");
+    EXPECT_EQ(st.documentLines[1], "a,\"b,c\",c");
 }
 
 TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
 {
     // ED40 and FA5C are the same character to a widget; FF is no CP932 byte and 81 is a
     // lead byte without its second byte.
-    st.FileLines = {"h1,h2,h3,h4", "\xed\x40,\xfa\x5c,\xff\x81,old"};
+    st.documentLines = {"h1,h2,h3,h4", "\xed\x40,\xfa\x5c,\xff\x81,old"};
     open(Mode::Edit, 1, [&] {
         EXPECT_EQ(edit(1)->text(), edit(2)->text());
 
@@ -385,7 +385,7 @@ TEST_F(RecordWindowTest, UntouchedItemsGoBackWithTheirOwnBytes)
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
     });
 
-    EXPECT_EQ(st.FileLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
+    EXPECT_EQ(st.documentLines[1], "\xed\x40,\xfa\x5c,\xff\x81,new");
     EXPECT_TRUE(changed);
 }
 
@@ -398,7 +398,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
     for (const Case c : {Case{"cdef", false}, Case{"cde", true}}) {
         SCOPED_TRACE(c.typed);
         const std::string before = std::string(125, 'a') + "," + std::string(124, 'a') + ",b";
-        st.FileLines = {"h1,h2,h3", before};
+        st.documentLines = {"h1,h2,h3", before};
         fp.messages.clear();
         open(Mode::Edit, 1, [&] {
             retype(3, u("b") + u(c.typed));
@@ -406,7 +406,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
                 fp.messages.expect({MsgAnswer::Abort});
             QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
             if (c.saved) {
-                EXPECT_EQ(st.FileLines[1].size(), 255u);
+                EXPECT_EQ(st.documentLines[1].size(), 255u);
                 EXPECT_TRUE(changed);
                 EXPECT_FALSE(w.isVisible());
             } else {
@@ -414,7 +414,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
                 EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
                 EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
                 EXPECT_EQ(fp.messages.shown[0].text, texts::kLineTooLong);
-                EXPECT_EQ(st.FileLines[1], before);
+                EXPECT_EQ(st.documentLines[1], before);
                 EXPECT_FALSE(changed);
                 EXPECT_TRUE(w.isVisible());
             }
@@ -424,7 +424,7 @@ TEST_F(RecordWindowTest, LineLongerThan255BytesIsRefused)
 
 TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
 {
-    st.FileLines = {"h1,h2", "a,b"};
+    st.documentLines = {"h1,h2", "a,b"};
     open(Mode::View, 1, [&] {
         QTest::keyClick(edit(1), Qt::Key_Return);
         QTest::keyClick(button("BtnCancel"), Qt::Key_Enter);
@@ -441,20 +441,20 @@ TEST_F(RecordWindowTest, EnterDoesNothingWhenViewingAndAsksToSaveWhenEditing)
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
         EXPECT_EQ(fp.messages.shown[0].text, "    保存しますか。              ");
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(st.FileLines[1], "a,b");
+        EXPECT_EQ(st.documentLines[1], "a,b");
 
         fp.messages.expect({MsgAnswer::Yes});
         QTest::keyClick(edit(2), Qt::Key_Return, Qt::AltModifier);
         EXPECT_EQ(fp.messages.shown.size(), 2u);
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(st.FileLines[1], "A,b");
+    EXPECT_EQ(st.documentLines[1], "A,b");
     EXPECT_TRUE(changed);
 }
 
 TEST_F(RecordWindowTest, CtrlOrShiftEnterZoomsTheFocusedFieldOverTheWindow)
 {
-    st.FileLines = {"h1,h2", "\x82\xa0\x82\xa2,b"};
+    st.documentLines = {"h1,h2", "\x82\xa0\x82\xa2,b"};
     w.setGeometry(40, 50, 620, 430);
     open(Mode::Edit, 1, [&] {
         // From a button before any field was zoomed: the zoom's text is still empty.
@@ -492,12 +492,12 @@ TEST_F(RecordWindowTest, CtrlOrShiftEnterZoomsTheFocusedFieldOverTheWindow)
         EXPECT_TRUE(fp.messages.shown.empty());
         EXPECT_TRUE(w.isVisible());
     });
-    EXPECT_EQ(st.FileLines[1], "\x82\xa0\x82\xa2,b");
+    EXPECT_EQ(st.documentLines[1], "\x82\xa0\x82\xa2,b");
 }
 
 TEST_F(RecordWindowTest, ResizeKeepsTheFieldsClearOfTheRightEdge)
 {
-    st.FileLines = {"h1", "a"};
+    st.documentLines = {"h1", "a"};
     open(Mode::View, 1, [&] {
         w.resize(800, 415);
         QApplication::processEvents();
@@ -509,8 +509,8 @@ TEST_F(RecordWindowTest, ResizeKeepsTheFieldsClearOfTheRightEdge)
 
 TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
 {
-    st.FileLines = {"h1", "a"};
-    st.ConfirmDialogs = true;
+    st.documentLines = {"h1", "a"};
+    st.confirmClosing = true;
     open(Mode::View, 1, [&] {
         fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
         QTest::keyClick(edit(1), Qt::Key_Escape);
@@ -522,7 +522,7 @@ TEST_F(RecordWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
     EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
 
-    st.ConfirmDialogs = false;
+    st.confirmClosing = false;
     fp.messages.clear();
     open(Mode::View, 1, [&] {
         QTest::keyClick(edit(1), Qt::Key_Escape);
@@ -558,7 +558,7 @@ TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
     for (const auto &way : ways) {
         for (const auto &a : answers) {
             SCOPED_TRACE(std::string(way.way) + " " + std::to_string(static_cast<int>(a.answer)));
-            st.FileLines = {"h1,h2", "a,b"};
+            st.documentLines = {"h1,h2", "a,b"};
             fp.messages.clear();
             bool open_ = true;
             open(Mode::Edit, 1, [&] {
@@ -571,12 +571,12 @@ TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
             EXPECT_EQ(open_, !a.closed);
             EXPECT_EQ(fp.messages.texts(), std::vector<std::string>{question});
             EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNoCancel);
-            EXPECT_EQ(st.FileLines[1], a.line);
+            EXPECT_EQ(st.documentLines[1], a.line);
             EXPECT_EQ(changed, a.answer == MsgAnswer::Yes);
         }
         // Nothing typed (a field typed back to what it held), or view mode: no question.
         for (const Mode mode : {Mode::Edit, Mode::View}) {
-            st.FileLines = {"h1,h2", "a,b"};
+            st.documentLines = {"h1,h2", "a,b"};
             fp.messages.clear();
             bool open_ = true;
             open(mode, 1, [&] {
@@ -594,7 +594,7 @@ TEST_F(RecordWindowTest, ClosingWithTypedFieldsAsksToSaveThem)
 // A save refused after はい keeps the window open with the fields as typed.
 TEST_F(RecordWindowTest, ARefusedSaveOnClosingKeepsTheWindow)
 {
-    st.FileLines = {"h1,h2", "a,b"};
+    st.documentLines = {"h1,h2", "a,b"};
     bool open_ = false;
     open(Mode::Edit, 1, [&] {
         retype(2, QString(129, QChar('x')));
@@ -611,13 +611,13 @@ TEST_F(RecordWindowTest, ARefusedSaveOnClosingKeepsTheWindow)
     EXPECT_EQ(
         fp.messages.shown[1].text.rfind("   1 行目の，2 項目の文字数が１２８文字以上です。", 0),
         0u);
-    EXPECT_EQ(st.FileLines[1], "a,b");
+    EXPECT_EQ(st.documentLines[1], "a,b");
     EXPECT_FALSE(changed);
 }
 
 TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)
 {
-    st.FileLines = {"h1,h2", "a,b"};
+    st.documentLines = {"h1,h2", "a,b"};
     open(Mode::Edit, 1, [&] {
         edit(1)->setFocus();
         QTest::keyClick(edit(1), Qt::Key_Down);
@@ -640,7 +640,7 @@ TEST_F(RecordWindowTest, UpAndDownWalkTheVisibleControls)
 
 TEST_F(RecordWindowTest, EditButtonMakesTheRecordWritable)
 {
-    st.FileLines = {"h1,h2,h3", "a,b", "c,d,e"};
+    st.documentLines = {"h1,h2,h3", "a,b", "c,d,e"};
     open(Mode::View, 2, [&] {
         // Back to a shorter record: slot 3 stays shown with its number, read-only.
         QTest::mouseClick(button("BtnPrev"), Qt::LeftButton);
@@ -661,7 +661,7 @@ TEST_F(RecordWindowTest, EditButtonMakesTheRecordWritable)
         retype(2, "B");
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
     });
-    EXPECT_EQ(st.FileLines[1], "a,B");
+    EXPECT_EQ(st.documentLines[1], "a,B");
 }
 
 TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
@@ -670,13 +670,13 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
     std::string refused = "e";
     for (int k = 2; k <= 33; ++k)
         refused += ",e";
-    st.FileLines = {"h1,h2", "a,b", refused, "c,d"};
-    const std::vector<std::string> before = st.FileLines.toStrings();
+    st.documentLines = {"h1,h2", "a,b", refused, "c,d"};
+    const std::vector<std::string> before = st.documentLines.toStrings();
     open(Mode::Edit, 1, [&] {
         fp.messages.expect({MsgAnswer::Abort});
         QTest::mouseClick(button("BtnNext"), Qt::LeftButton);
         EXPECT_EQ(w.shownRow(), 2);
-        EXPECT_TRUE(st.LoadError);
+        EXPECT_TRUE(st.recordLineRefused);
         EXPECT_EQ(field(1), "a");
         EXPECT_TRUE(w.windowTitle().endsWith(u("現在位置 :     2")));
         EXPECT_TRUE(w.rejectedLineShown());
@@ -693,7 +693,7 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
         EXPECT_EQ(fp.messages.shown[0].kind, MsgKind::Warning);
         EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
         EXPECT_EQ(fp.messages.shown[2].text, refusal);
-        EXPECT_EQ(st.FileLines, before);
+        EXPECT_EQ(st.documentLines, before);
         EXPECT_FALSE(changed);
         EXPECT_TRUE(w.isVisible());
 
@@ -705,8 +705,8 @@ TEST_F(RecordWindowTest, RefusedLineAfterAMoveCannotBeOverwritten)
         QTest::mouseClick(button("BtnSave"), Qt::LeftButton);
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_EQ(st.FileLines[3], "c,D");
-    EXPECT_EQ(st.FileLines[2], before[2]);
+    EXPECT_EQ(st.documentLines[3], "c,D");
+    EXPECT_EQ(st.documentLines[2], before[2]);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ struct ReplaceDialogTest : WindowFixture<ReplaceDialog, &WindowSet::replace> {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         (void)d;
     }
-    std::vector<std::string> lines() const { return st().FileLines.toStrings(); }
+    std::vector<std::string> lines() const { return st().documentLines.toStrings(); }
 };
 
 TEST_F(ReplaceDialogTest, ReplacesEveryLineInOneStepAndSaysHowMuch)

@@ -45,7 +45,7 @@ TEST_P(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     fp.dialogs.openAnswers.push_back(path);
     w.openFileFromDialog();
     ASSERT_TRUE(fp.messages.shown.empty()) << fp.messages.shown[0].text;
-    ASSERT_EQ(w.state().FileLines.size(), 6u);
+    ASSERT_EQ(w.state().documentLines.size(), 6u);
 
     fp.dialogs.saveAnswers.push_back(path);
     w.saveOverFile();
@@ -53,7 +53,7 @@ TEST_P(RoundTrip, SavingAnUnchangedDocumentGivesTheSameBytes)
     EXPECT_EQ(readAll(path), bytes);
 
     // Under another name too, and a line the user changed takes the same line end.
-    w.state().FileLines[0] = "x";
+    w.state().documentLines[0] = "x";
     const std::string other = dir.filePath(QStringLiteral("other.csv")).toStdString();
     fp.dialogs.saveAnswers.push_back(other);
     w.saveUnderOtherName();

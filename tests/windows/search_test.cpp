@@ -120,14 +120,14 @@ TEST_F(SearchTest, FindPreviousSearchesUpFromTheLineAboveWithoutWrapping)
     // Not the selected line itself: the line above it first.
     key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(w->selectedLine(), 1);
-    EXPECT_EQ(w->state().FindHistory[2], "abc");
+    EXPECT_EQ(w->state().findHistory[2], "abc");
     fp.messages.expect({MsgAnswer::Ok});
     key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(fp.messages.shown.size(), 1u);
     EXPECT_EQ(fp.messages.shown[0].text, kNotFound);
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(w->selectedLine(), 1); // no wrap to the last line
-    EXPECT_EQ(w->state().FindHistory[3], "abc");
+    EXPECT_EQ(w->state().findHistory[3], "abc");
     // Find again still goes down.
     key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(w->selectedLine(), 3);
@@ -148,7 +148,7 @@ TEST_F(SearchTest, CheckBoxFindsHalfWidthAndFullWidthAsOneAndIsRemembered)
     fp.messages.expect({MsgAnswer::Ok});
     action("MenuFind")->trigger();
     EXPECT_EQ(fp.messages.shown.size(), 1u);
-    EXPECT_FALSE(w->state().FindFoldWidth);
+    EXPECT_FALSE(w->state().findFoldsWidth);
 
     // Turned on with Space, then Enter on the box is OK.
     fp.modal.then([](QDialog &d) {
@@ -160,7 +160,7 @@ TEST_F(SearchTest, CheckBoxFindsHalfWidthAndFullWidthAsOneAndIsRemembered)
     });
     action("MenuFind")->trigger();
     EXPECT_EQ(w->selectedLine(), 1);
-    EXPECT_TRUE(w->state().FindFoldWidth);
+    EXPECT_TRUE(w->state().findFoldsWidth);
     // Find again and find previous fold as well.
     w->selectLine(0);
     findWith("ﾀﾞ");
@@ -187,14 +187,14 @@ TEST_F(SearchTest, CheckBoxFindsHalfWidthAndFullWidthAsOneAndIsRemembered)
         QTest::mouseClick(child<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
     });
     action("MenuFind")->trigger();
-    EXPECT_TRUE(w->state().FindFoldWidth);
+    EXPECT_TRUE(w->state().findFoldsWidth);
 
     // Kept in the settings file at exit, and read at the next start.
     w.reset();
     const IniFile ini = IniFile::parse(fp.settings.contents);
     EXPECT_EQ(ini.value("FindSet", "FoldWidth"), std::optional<std::string>("1"));
     start();
-    EXPECT_TRUE(w->state().FindFoldWidth);
+    EXPECT_TRUE(w->state().findFoldsWidth);
 }
 
 TEST_F(SearchTest, TheFoundLineComesToTheMiddleOfTheListOnlyFromOutOfSight)

@@ -136,7 +136,7 @@ TEST_F(SettingsTest, DialogsShareTheirFrameAndLabels)
 TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
 {
     start();
-    w->state().PosLeft[0] = 10; // a recorded placement that the flag must not touch
+    w->state().placementLeft[0] = 10; // a recorded placement that the flag must not touch
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_EQ(d.pos(), QPoint((1024 - 392) / 2, (768 - 193) / 2));
         for (int i = 0; i < WindowPositionDialog::kBoxes; ++i)
@@ -146,10 +146,10 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
         QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
     action("MenuFormPos")->trigger();
-    EXPECT_FALSE(w->state().PosMem[kWinMain]);
-    EXPECT_FALSE(w->state().PosMem[kWinLineOrder]);
-    EXPECT_TRUE(w->state().PosMem[kWinItemSet]);
-    EXPECT_EQ(w->state().PosLeft[0], 10);
+    EXPECT_FALSE(w->state().placementKept[kWinMain]);
+    EXPECT_FALSE(w->state().placementKept[kWinLineOrder]);
+    EXPECT_TRUE(w->state().placementKept[kWinItemSet]);
+    EXPECT_EQ(w->state().placementLeft[0], 10);
 
     // Cancel changes nothing, and the next opening shows the saved states again.
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
@@ -157,7 +157,7 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
         QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
     action("MenuFormPos")->trigger();
-    EXPECT_TRUE(w->state().PosMem[kWinItemSet]);
+    EXPECT_TRUE(w->state().placementKept[kWinItemSet]);
     whenShown<WindowPositionDialog>([](WindowPositionDialog &d) {
         EXPECT_FALSE(positionBox(d, 0)->isChecked());
         EXPECT_TRUE(positionBox(d, 3)->isChecked());
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, PositionFlagsGoToTheirSlotsAndReachTheFileAtTheEnd)
         QTest::keyClick(button(d, "BtnSave"), Qt::Key_Return);
     });
     action("MenuFormPos")->trigger();
-    EXPECT_FALSE(w->state().PosMem[kWinItemSet]);
+    EXPECT_FALSE(w->state().placementKept[kWinItemSet]);
 
     w->close();
     const IniFile ini = IniFile::parse(fp.settings.contents);
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
         EXPECT_FALSE(d.isVisible());
     });
     action("MenuOptionSet")->trigger();
-    EXPECT_FALSE(w->state().ConfirmDialogs);
+    EXPECT_FALSE(w->state().confirmClosing);
     EXPECT_TRUE(fp.messages.shown.empty());
 
     whenShown<OptionsDialog>([](OptionsDialog &d) {
@@ -195,7 +195,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
         QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton);
     });
     action("MenuOptionSet")->trigger();
-    ASSERT_TRUE(w->state().ConfirmDialogs);
+    ASSERT_TRUE(w->state().confirmClosing);
 
     // On: the next Esc asks; いいえ keeps the dialog with its unsaved change, はい closes.
     fp.messages.expect({MsgAnswer::No, MsgAnswer::Yes});
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, EscAsksWhenConfirmationsAreOnAndNoKeepsTheChanges)
     action("MenuGridSet")->trigger();
     EXPECT_EQ(fp.messages.texts(), std::vector<std::string>(2, texts::kReturnQuestion));
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_TRUE(w->state().GridDisp);
+    EXPECT_TRUE(w->state().gridFillsWhenShown);
 
     // And the main window asks before it ends.
     fp.messages.expect({MsgAnswer::No});
@@ -238,7 +238,7 @@ TEST_F(SettingsTest, GridWidthIsCheckedBeforeAnySettingChanges)
     };
     for (const auto &c : cases) {
         fp.messages.clear();
-        const std::int16_t before = w->state().GridColWidth;
+        const std::int16_t before = w->state().gridColumnWidth;
         bool stayedOpen = false;
         if (c.refusal)
             fp.messages.expect({*c.refusal == MsgKind::Warning ? MsgAnswer::Abort : MsgAnswer::Ok});
@@ -255,13 +255,13 @@ TEST_F(SettingsTest, GridWidthIsCheckedBeforeAnySettingChanges)
             ASSERT_EQ(fp.messages.shown.size(), 1u) << c.text;
             EXPECT_EQ(fp.messages.shown[0].kind, *c.refusal);
             EXPECT_EQ(fp.messages.shown[0].text, c.message);
-            EXPECT_EQ(w->state().GridColWidth, before);
-            EXPECT_FALSE(w->state().GridWidthSave);
+            EXPECT_EQ(w->state().gridColumnWidth, before);
+            EXPECT_FALSE(w->state().gridSavesWidthsAtExit);
         } else {
             EXPECT_TRUE(fp.messages.shown.empty()) << c.text;
-            EXPECT_EQ(w->state().GridColWidth, std::stoi(c.text[0] == '$' ? "32" : c.text));
-            EXPECT_TRUE(w->state().GridWidthSave);
-            w->state().GridWidthSave = false;
+            EXPECT_EQ(w->state().gridColumnWidth, std::stoi(c.text[0] == '$' ? "32" : c.text));
+            EXPECT_TRUE(w->state().gridSavesWidthsAtExit);
+            w->state().gridSavesWidthsAtExit = false;
         }
     }
 }
@@ -287,7 +287,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     EXPECT_EQ(cells.cell(0, 0), "");
     EXPECT_EQ(cells.cell(2, 1), "");
     EXPECT_EQ(gridView->gridColumnWidth(1), 50);
-    EXPECT_FALSE(w->state().GridLoaded);
+    EXPECT_FALSE(w->state().gridFilled);
 
     whenShown<GridSettingsDialog>([](GridSettingsDialog &d) {
         check(d, "CheckGridDisp")->setChecked(true);
@@ -296,7 +296,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     action("MenuGridSet")->trigger();
     EXPECT_EQ(cells.cell(2, 1), "1");
     EXPECT_TRUE(w->gridHoldsFile());
-    EXPECT_TRUE(w->state().GridLoaded);
+    EXPECT_TRUE(w->state().gridFilled);
 
     // While the list is shown, nothing is filled until the grid is shown again.
     QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
@@ -304,7 +304,7 @@ TEST_F(SettingsTest, GridDisplaySwitchedOffEmptiesTheShownGridAndOnRefillsIt)
     whenShown<GridSettingsDialog>(
         [](GridSettingsDialog &d) { QTest::mouseClick(button(d, "BtnSave"), Qt::LeftButton); });
     action("MenuGridSet")->trigger();
-    EXPECT_FALSE(w->state().GridLoaded);
+    EXPECT_FALSE(w->state().gridFilled);
     EXPECT_EQ(cells.cell(2, 1), "1");
 }
 
@@ -328,7 +328,7 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
     action("MenuFileOpenMem")->trigger();
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/a.csv", "/d/A.csv"}));
     setCount("9");
-    EXPECT_EQ(w->state().HistoryMax, 9);
+    EXPECT_EQ(w->state().recentFilesShown, 9);
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/a.csv", "/d/A.csv"}));
     openViaDialog("/d/D.csv");
     EXPECT_EQ(menuHistory().size(), 3u);
@@ -336,16 +336,16 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
     // Not a count 0 to 9: ignored without a word, and the dialog closes all the same.
     for (const char *bad : {"a", "", "-", " "}) {
         setCount(bad);
-        EXPECT_EQ(w->state().HistoryMax, 9) << bad;
+        EXPECT_EQ(w->state().recentFilesShown, 9) << bad;
     }
     EXPECT_TRUE(fp.messages.shown.empty());
     setCount("0");
     EXPECT_TRUE(menuHistory().empty());
     for (int k = 1; k <= 9; ++k)
-        EXPECT_EQ(w->state().OpenFileNames[k], "none");
+        EXPECT_EQ(w->state().recentFiles[k], "none");
 
     // Esc asks when confirmations are on; cancel keeps the count.
-    w->state().ConfirmDialogs = true;
+    w->state().confirmClosing = true;
     fp.messages.expect({MsgAnswer::Yes});
     whenShown<HistorySettingsDialog>([](HistorySettingsDialog &d) {
         setText(edit(d), "5");
@@ -357,7 +357,7 @@ TEST_F(SettingsTest, HistoryOrderMenuAndCount)
         QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
     action("MenuFileOpenMem")->trigger();
-    EXPECT_EQ(w->state().HistoryMax, 0);
+    EXPECT_EQ(w->state().recentFilesShown, 0);
 }
 
 TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
@@ -387,13 +387,13 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
     fp.messages.expect({MsgAnswer::Abort});
     action("MenuFileOpen4")->trigger();
     EXPECT_EQ(menuHistory().at(0), "/d/bad.csv");
-    EXPECT_TRUE(w->state().FileLines.empty());
+    EXPECT_TRUE(w->state().documentLines.empty());
 
     // Item 5 opens the path with its ampersand, and moves to the top; 6 onwards stay.
     // No document: nothing to show.
     QTest::mouseClick(child<QPushButton>(*w, "BtnDispChg"), Qt::LeftButton);
     action("MenuFileOpen5")->trigger();
-    EXPECT_EQ(w->state().FileName, "/d/R&D.csv");
+    EXPECT_EQ(w->state().documentPath, "/d/R&D.csv");
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/R&&D.csv", "/d/bad.csv", "/d/one.csv",
                                                        "/d/gone.csv", "/d/dir", ""}));
 
@@ -402,7 +402,7 @@ TEST_F(SettingsTest, HistoryCommandsPromoteOnlyWhatWasOpenedOrRefused)
     ASSERT_FALSE(child<GridView>(*w, "StringGrid1")->isHidden());
     action("MenuFileOpen3")->trigger();
     EXPECT_TRUE(child<GridView>(*w, "StringGrid1")->isHidden());
-    EXPECT_EQ(w->state().FileName, "/d/one.csv");
+    EXPECT_EQ(w->state().documentPath, "/d/one.csv");
 
     // Written back at the end, "none" entries included.
     w->close();
@@ -421,7 +421,7 @@ TEST_F(SettingsTest, OverlongHistoryEntriesFromTheSettingsFileDoNoHarm)
     start();
     EXPECT_EQ(menuHistory(), (std::vector<std::string>{"/d/one.csv"}));
     EXPECT_TRUE(fp.messages.shown.empty());
-    EXPECT_EQ(w->state().FileLines.size(), 0u);
+    EXPECT_EQ(w->state().documentLines.size(), 0u);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ struct SortWindowTest : WindowFixture<SortWindow, &WindowSet::sort> {
             out << c->itemText(i);
         return out;
     }
-    std::vector<std::string> lines() const { return st().FileLines.toStrings(); }
+    std::vector<std::string> lines() const { return st().documentLines.toStrings(); }
 };
 
 const std::string kCustomers = sjis("番号,\"氏名\",金額\r\n"
@@ -131,8 +131,8 @@ TEST_F(SortWindowTest, ItOpensWhereItWasClosed)
         d.move(40, 30);
         QTest::mouseClick(button(d, "BtnCancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(st().PosLeft[kWinSort], 40);
-    EXPECT_EQ(st().PosTop[kWinSort], 30);
+    EXPECT_EQ(st().placementLeft[kWinSort], 40);
+    EXPECT_EQ(st().placementTop[kWinSort], 30);
     QPoint at;
     sortBy(0, [&](SortWindow &d) { at = d.pos(); });
     EXPECT_EQ(at, QPoint(40, 30));

@@ -50,7 +50,7 @@ struct UndoTest : DocumentFixture {
         view->setFocus();
         QTest::keyClick(view, k, Qt::ControlModifier);
     }
-    std::string lines() const { return hex(fileOf(w->state().FileLines.toStrings())); }
+    std::string lines() const { return hex(fileOf(w->state().documentLines.toStrings())); }
     // Every cell of the grid, so that a refill shows as what it drew.
     std::vector<std::string> gridCells() const
     {
@@ -147,7 +147,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsTakenBackAndDoneAgain)
 
         fp.modal.then(c.script);
         action(c.command)->trigger();
-        ASSERT_EQ(w->state().FileLines, c.after);
+        ASSERT_EQ(w->state().documentLines, c.after);
         const int rowAfter = w->selectedLine();
         const std::vector<std::string> gridAfter = gridCells();
         EXPECT_TRUE(w->isModified());
@@ -198,11 +198,11 @@ TEST_F(UndoTest, EachRecordSavedInOneOpeningIsAStepOfItsOwn)
         click(d, "BtnSave");
     });
     action("MenuEdit")->trigger();
-    ASSERT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,Z"}));
+    ASSERT_EQ(w->state().documentLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,Z"}));
     EXPECT_EQ(w->selectedLine(), 3);
 
     action("MenuUndo")->trigger();
-    EXPECT_EQ(w->state().FileLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,6"}));
+    EXPECT_EQ(w->state().documentLines, (Lines{"A,B,C", "X,2,3", kDoc[2], "4,5,6"}));
     EXPECT_EQ(w->selectedLine(), 3);
     EXPECT_TRUE(w->isModified());
     action("MenuUndo")->trigger();
@@ -222,7 +222,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
         action("MenuConvert")->trigger();
     };
     convert("BtnQuatationAddSave");
-    const Lines quoted = w->state().FileLines.toStrings();
+    const Lines quoted = w->state().documentLines.toStrings();
     // Saved over its own file: this is what the file holds.
     fp.dialogs.saveAnswers.push_back("/d/a.csv");
     action("MenuOverWriteSave")->trigger();
@@ -231,7 +231,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     EXPECT_TRUE(w->isModified());
 
     action("MenuUndo")->trigger();
-    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_EQ(w->state().documentLines, quoted);
     EXPECT_FALSE(w->isModified());
     EXPECT_EQ(caption(), clean);
     // One step further back the document differs from its file again.
@@ -253,7 +253,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     action("MenuAnotherSave")->trigger();
     ASSERT_FALSE(w->isModified());
     action("MenuUndo")->trigger();
-    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_EQ(w->state().documentLines, quoted);
     EXPECT_TRUE(w->isModified());
     action("MenuRedo")->trigger();
     EXPECT_FALSE(w->isModified());
@@ -263,7 +263,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     action("MenuUndo")->trigger();
     convert("BtnQuatationAddSave");
     EXPECT_FALSE(action("MenuRedo")->isEnabled());
-    EXPECT_EQ(w->state().FileLines, quoted);
+    EXPECT_EQ(w->state().documentLines, quoted);
 
     // A load starts a fresh history, whatever the one before held.
     fp.messages.expect({MsgAnswer::No}); // the unsaved changes of a.csv are given up
@@ -271,7 +271,7 @@ TEST_F(UndoTest, StepByStepBackToTheLoadAndTheSavedPoint)
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
     EXPECT_FALSE(action("MenuRedo")->isEnabled());
     key(Qt::Key_Z);
-    EXPECT_EQ(w->state().FileLines, (Lines{"p,q"}));
+    EXPECT_EQ(w->state().documentLines, (Lines{"p,q"}));
     EXPECT_FALSE(w->isModified());
 }
 
@@ -348,13 +348,13 @@ TEST_F(UndoTest, AChangeWhoseMemoryCannotBeHadIsRefusedAndTheDocumentStays)
     EXPECT_EQ(fp.messages.shown[0].text,
               "   メモリが足りないため実行できませんでした。文書は変わっていません。           ");
     EXPECT_EQ(fp.messages.shown[0].buttons, MsgButtons::Abort);
-    EXPECT_EQ(w->state().FileLines, doc);
+    EXPECT_EQ(w->state().documentLines, doc);
     EXPECT_FALSE(w->isModified());
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
     // With its memory the same command works.
     fp.modal.then([](QDialog &d) { click(d, "BtnQuatationAddSave"); });
     action("MenuConvert")->trigger();
-    EXPECT_EQ(std::string(w->state().FileLines[0]), "\"A\",\"B\",\"C\"");
+    EXPECT_EQ(std::string(w->state().documentLines[0]), "\"A\",\"B\",\"C\"");
 }
 
 TEST_F(UndoTest, ARecordWhoseStepCannotGetItsMemoryIsNotWritten)
@@ -390,7 +390,7 @@ TEST_F(UndoTest, ARecordWhoseStepCannotGetItsMemoryIsNotWritten)
               "   メモリが足りないため実行できませんでした。文書は変わっていません。           ");
     EXPECT_TRUE(openAfter);
     EXPECT_EQ(typed, "X");
-    EXPECT_EQ(w->state().FileLines, doc);
+    EXPECT_EQ(w->state().documentLines, doc);
     EXPECT_FALSE(w->isModified());
     EXPECT_FALSE(action("MenuUndo")->isEnabled());
 
@@ -402,7 +402,7 @@ TEST_F(UndoTest, ARecordWhoseStepCannotGetItsMemoryIsNotWritten)
         click(d, "BtnSave");
     });
     action("MenuEdit")->trigger();
-    EXPECT_EQ(std::string(w->state().FileLines[1]), "X,b,c");
+    EXPECT_EQ(std::string(w->state().documentLines[1]), "X,b,c");
     EXPECT_TRUE(w->isModified());
     EXPECT_TRUE(action("MenuUndo")->isEnabled());
 }

@@ -135,7 +135,7 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
             fp.modal.shownTitles.clear();
             startOnA();
             // Esc would ask whether to end: with changes the save question takes its place.
-            w->state().ConfirmDialogs = true;
+            w->state().confirmClosing = true;
             convertQuotes();
             ASSERT_TRUE(w->isModified());
             fp.files.written.clear();
@@ -179,15 +179,15 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
             case Way::OpenDialog:
                 fp.dialogs.openAnswers.assign({std::string("/d/b.csv")});
                 action("MenuFileOpen")->trigger();
-                wentOn = w->state().FileName == "/d/b.csv";
+                wentOn = w->state().documentPath == "/d/b.csv";
                 EXPECT_EQ(fp.dialogs.openCalls - opensBefore, wentOn ? 1 : 0);
                 fp.dialogs.openAnswers.clear();
                 break;
             case Way::History:
-                ASSERT_EQ(w->state().OpenFileNames[2], "/d/b.csv");
+                ASSERT_EQ(w->state().recentFiles[2], "/d/b.csv");
                 historyEntry(2)->trigger();
-                wentOn = w->state().FileName == "/d/b.csv";
-                EXPECT_EQ(w->state().OpenFileNames[1], wentOn ? "/d/b.csv" : "/d/a.csv");
+                wentOn = w->state().documentPath == "/d/b.csv";
+                EXPECT_EQ(w->state().recentFiles[1], wentOn ? "/d/b.csv" : "/d/a.csv");
                 break;
             case Way::Drop: {
                 QMimeData mime;
@@ -198,7 +198,7 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
                 QDropEvent drop(QPointF(10, 40), Qt::CopyAction, &mime, Qt::LeftButton,
                                 Qt::NoModifier);
                 QCoreApplication::sendEvent(w.get(), &drop);
-                wentOn = w->state().FileName == "/d/b.csv";
+                wentOn = w->state().documentPath == "/d/b.csv";
                 break;
             }
             case Way::NewFile:
@@ -230,8 +230,8 @@ TEST_F(UnsavedChangesTest, EveryWayOutAsksOnceAndEachAnswerDoesWhatItSays)
             if (!wentOn) {
                 // Everything kept: the document, its file, its mark, the open window.
                 EXPECT_TRUE(w->isVisible());
-                EXPECT_EQ(w->state().FileName, "/d/a.csv");
-                EXPECT_EQ(w->state().FileLines, kQuoted);
+                EXPECT_EQ(w->state().documentPath, "/d/a.csv");
+                EXPECT_EQ(w->state().documentLines, kQuoted);
                 EXPECT_TRUE(w->isModified());
             }
             fp.files.writeErrors.clear();

@@ -121,14 +121,14 @@ struct WorkingWindowPlacement : DocumentFixture, ::testing::WithParamInterface<P
         QTest::mouseClick(child<QPushButton>(d, GetParam().cancel), Qt::LeftButton);
     }
     // The document's lines as the bytes of a file.
-    std::string document() const { return fileOf(st().FileLines.toStrings()); }
+    std::string document() const { return fileOf(st().documentLines.toStrings()); }
     void expectSlot(int left, int top, int width, int height) const
     {
         const int n = GetParam().slot;
-        EXPECT_EQ(st().PosLeft[n], left);
-        EXPECT_EQ(st().PosTop[n], top);
-        EXPECT_EQ(st().PosWidth[n], width);
-        EXPECT_EQ(st().PosHeight[n], height);
+        EXPECT_EQ(st().placementLeft[n], left);
+        EXPECT_EQ(st().placementTop[n], top);
+        EXPECT_EQ(st().placementWidth[n], width);
+        EXPECT_EQ(st().placementHeight[n], height);
     }
 };
 
@@ -145,7 +145,7 @@ TEST_P(WorkingWindowPlacement, RecordedIntoItsSlotFromTheNormalStateOnly)
         clickCancel(d);
     });
     expectSlot(where.x(), where.y(), c.normal.width(), c.normal.height());
-    EXPECT_EQ(st().PosWidth[c.otherSlot], -1);
+    EXPECT_EQ(st().placementWidth[c.otherSlot], -1);
     EXPECT_EQ(document(), c.document);
 
     // It opens where it was left; maximised and left so, its record keeps the normal place.
@@ -162,7 +162,7 @@ TEST_P(WorkingWindowPlacement, RecordedIntoItsSlotFromTheNormalStateOnly)
 
     // Closed maximised, it opens maximised; with no place recorded, it records none.
     const int n = c.slot;
-    st().PosLeft[n] = st().PosTop[n] = st().PosWidth[n] = st().PosHeight[n] = -1;
+    st().placementLeft[n] = st().placementTop[n] = st().placementWidth[n] = st().placementHeight[n] = -1;
     openAndDo([&](QDialog &d) {
         EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
         QTest::keyClick(child<QWidget>(d, c.key), Qt::Key_Escape);
@@ -179,7 +179,7 @@ TEST_P(WorkingWindowPlacement, RecordedIntoItsSlotFromTheNormalStateOnly)
         EXPECT_FALSE(d.windowState() & Qt::WindowMaximized);
         clickCancel(d);
     });
-    EXPECT_NE(st().PosWidth[n], -1);
+    EXPECT_NE(st().placementWidth[n], -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkingWindows, WorkingWindowPlacement, ::testing::ValuesIn(kCases),

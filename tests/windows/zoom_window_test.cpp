@@ -74,7 +74,7 @@ TEST_F(ZoomWindowTest, TypingChangesNothing)
 
 TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
 {
-    st.ConfirmDialogs = true;
+    st.confirmClosing = true;
     show();
     fp.messages.expect({MsgAnswer::No});
     QTest::keyClick(memo(), Qt::Key_Escape);
@@ -88,7 +88,7 @@ TEST_F(ZoomWindowTest, EscapeAsksFirstWhenConfirmationIsOn)
     QTest::keyClick(cancelButton(), Qt::Key_Escape, Qt::ControlModifier);
     EXPECT_FALSE(zoom.isVisible());
 
-    st.ConfirmDialogs = false;
+    st.confirmClosing = false;
     show();
     QTest::keyClick(memo(), Qt::Key_Escape);
     EXPECT_FALSE(zoom.isVisible());

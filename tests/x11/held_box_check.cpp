@@ -110,7 +110,7 @@ int showModal(QWidget *parent)
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     dialog.resize(240, 80);
-    QtModalShow modal;
+    QtDialogRunner modal;
     return modal.exec(dialog);
 }
 

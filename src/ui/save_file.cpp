@@ -1,4 +1,4 @@
-#include "ui/file_writing.h"
+#include "ui/save_file.h"
 
 #include <vector>
 

@@ -9,19 +9,19 @@
 // so that the start builds none but the main window), or nothing. Copies of a slot share its
 // window: whichever copy is used first builds it, once.
 //
-//     WindowSlot<FindDialog> find;             // empty: get() is nullptr
+//     LazyWindow<FindDialog> find;             // empty: get() is nullptr
 //     find = &dialog;                          // a window already built
-//     find = WindowSlot<FindDialog>([&] { return new-or-owned window; });
+//     find = LazyWindow<FindDialog>([&] { return new-or-owned window; });
 //     FindDialog *d = find;                    // built here on the first use
 //
 // The builder returns a window that someone else owns (ProgramWindows keeps the program's)
 // and outlives every copy of the slot.
 template <class Window>
-class WindowSlot {
+class LazyWindow {
 public:
-    WindowSlot() = default;
-    WindowSlot(Window *built) : m_lazy(std::make_shared<Lazy>()) { m_lazy->window = built; }
-    explicit WindowSlot(std::function<Window *()> build) : m_lazy(std::make_shared<Lazy>())
+    LazyWindow() = default;
+    LazyWindow(Window *built) : m_lazy(std::make_shared<Lazy>()) { m_lazy->window = built; }
+    explicit LazyWindow(std::function<Window *()> build) : m_lazy(std::make_shared<Lazy>())
     {
         m_lazy->build = std::move(build);
     }
