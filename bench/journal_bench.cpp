@@ -155,7 +155,9 @@ void BM_JournalRedoQuoteConversion(benchmark::State &state)
         fp.modal.then([](QDialog &d) { child<QPushButton>(d, "BtnQuatationAddSave")->click(); });
         w->convertQuotes();
         QListView *list = child<QListView>(*w, "ListBox1");
-        const auto quoted = [&w] { return std::as_const(w->state().documentLines)[0].front() == '"'; };
+        const auto quoted = [&w] {
+            return std::as_const(w->state().documentLines)[0].front() == '"';
+        };
         if (!quoted())
             state.SkipWithError("the conversion did not happen");
         for (auto _ : state) {

@@ -201,8 +201,8 @@ void BM_ItemOrderSave(benchmark::State &state)
         st.documentLines = lines;
         DocumentEdit edit;
         state.ResumeTiming();
-        if (!itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs) || !edit.lines
-            || edit.lines->size() != 10000)
+        if (!itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs)
+            || !edit.lines || edit.lines->size() != 10000)
             state.SkipWithError("the save was refused");
     }
 }

@@ -227,7 +227,8 @@ bool reorderItems(DocumentState &st, Params &p, Messages &msgs)
         }
     }
     DocumentEdit edit;
-    return take(st, itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs), edit);
+    return take(st, itemOrderSave(entries, listed, st.documentLines, st.lineEnds, edit, msgs),
+                edit);
 }
 
 bool newFirstItem(DocumentState &st, Params &p, Messages &msgs)
@@ -320,7 +321,8 @@ bool replaceText(DocumentState &st, Params &p)
     ReplaceRequest request;
     request.find = find;
     request.with = with;
-    request.from = st.documentLines.empty() ? 0 : static_cast<int>(p.next() % st.documentLines.size());
+    request.from = st.documentLines.empty() ? 0
+                                            : static_cast<int>(p.next() % st.documentLines.size());
     request.lineEnd = st.lineEnds;
     ReplaceResult r = replaceInLines(st.documentLines, request);
     if (r.outcome != ReplaceResult::Outcome::Replaced)

@@ -71,7 +71,7 @@ MainWindow::MainWindow(Platform &pf, const std::string &startupFile, QWidget *pa
     // The history entries are the last items of the file menu; recentMenuBase is the place
     // of the first of them, after the commands and their separator.
     m_st.recentMenuBase = static_cast<std::int16_t>(m_fileMenu->actions().size()
-                                                     - DocumentState::kHistorySlots);
+                                                    - DocumentState::kHistorySlots);
     m_gridModel->setGeometry(static_cast<int>(kMaxLines), kDesignedGridColumns);
     m_grid->setCurrentGridRow(1);
     m_st.gridFilled = false;

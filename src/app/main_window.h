@@ -47,9 +47,10 @@ class WorkListWindow;
 // itself
 // - reads documentLines, documentPath, confirmClosing, mainCaption, recentFiles, openTarget,
 //   openFailed, recentFilesShown, findText, findHistory, jumpText, jumpHistory, gridFillsWhenShown,
-//   gridResumesWidths, gridColumnWidth, gridFilled, gridShowsRememberedWidths, rememberedWidthFiles, rememberedWidths
-//   and its own placement record (placementKept, placementLeft, placementTop, placementWidth, placementHeight);
-// - writes documentLines, documentPath, newFileWritten, LineEnds, mainCaption,
+//   gridResumesWidths, gridColumnWidth, gridFilled, gridShowsRememberedWidths,
+//   rememberedWidthFiles, rememberedWidths and its own placement record (placementKept,
+//   placementLeft, placementTop, placementWidth, placementHeight);
+// - writes documentLines, documentPath, newFileWritten, lineEnds, mainCaption,
 //   recentMenuBase, recentFiles, openTarget, openFailed, findText, findHistory,
 //   jumpText, jumpHistory, gridFilled, gridShowsRememberedWidths and its own placement record
 //   (placementLeft, placementTop, placementWidth, placementHeight).
@@ -320,12 +321,12 @@ private:
     // lines it started from, or from its snapshot when base is nullptr), deletes it, or keeps
     // it for the next opening.
     void putAwayCrashJournal(const CrashJournal &left, const std::string &text, bool rebuildable,
-                            const TextLines *base);
+                             const TextLines *base);
     // The left journal's document rebuilt from base (nullptr: its snapshot) and written under
     // a name the user chooses (proposed first), asking before it replaces a file; true when
     // written.
     bool saveCrashJournalAs(const CrashJournal &left, const TextLines *base,
-                           const std::string &proposed);
+                            const std::string &proposed);
     // At start-up: journals of ended processes for files that are gone, listed once.
     void offerOrphanJournals();
     // The name proposed for the document of a journal whose file (at gone) is gone.

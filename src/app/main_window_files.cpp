@@ -19,8 +19,8 @@
 #include "grid/grid_view.h"
 #include "platform/codec.h"
 #include "ui/file_reading.h"
-#include "ui/save_file.h"
 #include "ui/path_check.h"
+#include "ui/save_file.h"
 #include "ui/texts.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/codec.h"
 #include "platform/journal_store.h"
 #include "platform/system_reason.h"
-#include "ui/save_file.h"
 #include "ui/path_check.h"
+#include "ui/save_file.h"
 #include "ui/texts.h"
 
 #include <QMetaObject>
@@ -229,10 +229,10 @@ void MainWindow::offerJournal()
         if (const std::optional<journal::RefusedLine> bad = journal::refusedLine(j.parsed)) {
             // Replayed, it would leave a line the next load refuses.
             putAwayCrashJournal(j,
-                               "    " + file + kLfCr + kRefusedJournal + kLfCr + kRefusedLine
-                                   + std::to_string(bad->line) + kRefusedLineEnd + kLfCr + kRowZero
-                                   + kLfCr + "    " + refusalReason(bad->verdict) + kept,
-                               false, nullptr);
+                                "    " + file + kLfCr + kRefusedJournal + kLfCr + kRefusedLine
+                                    + std::to_string(bad->line) + kRefusedLineEnd + kLfCr + kRowZero
+                                    + kLfCr + "    " + refusalReason(bad->verdict) + kept,
+                                false, nullptr);
             continue;
         }
         if (!fromDocument && (restored || !j.parsed.startsWithSnapshot())) {
@@ -254,7 +254,7 @@ void MainWindow::offerJournal()
             continue;
         }
         restoreCrashJournal(j, restored ? journal::HistoryStart::Continued
-                                       : journal::HistoryStart::Fresh);
+                                        : journal::HistoryStart::Fresh);
         restored = true;
     }
 }
@@ -281,8 +281,8 @@ void MainWindow::restoreCrashJournal(const CrashJournal &j, journal::HistoryStar
                            MsgButtons::Ok);
 }
 
-void MainWindow::putAwayCrashJournal(const CrashJournal &j, const std::string &text, bool rebuildable,
-                                    const TextLines *base)
+void MainWindow::putAwayCrashJournal(const CrashJournal &j, const std::string &text,
+                                     bool rebuildable, const TextLines *base)
 {
     for (;;) {
         switch (askWhatBecomes(m_pf.messages, MsgKind::Warning, text, rebuildable)) {
@@ -302,7 +302,7 @@ void MainWindow::putAwayCrashJournal(const CrashJournal &j, const std::string &t
 }
 
 bool MainWindow::saveCrashJournalAs(const CrashJournal &j, const TextLines *base,
-                                   const std::string &proposed)
+                                    const std::string &proposed)
 {
     TextLines doc;
     EditHistory history;

@@ -23,8 +23,8 @@ struct DocumentEdit {
 // its lines, whether its last line had an end, whether the load dropped bytes of it), the
 // history of its changes for undo and redo, and whether it differs from its file.
 //
-// The lines and the path are stored in the shared DocumentState (documentLines and documentPath) and
-// are bound here at construction; the windows are handed them at their opening, and every
+// The lines and the path are stored in the shared DocumentState (documentLines and documentPath)
+// and are bound here at construction; the windows are handed them at their opening, and every
 // change of them the program records goes through this class.
 //
 // Listeners hear of each change as the history makes it (a step recorded, undone or redone)

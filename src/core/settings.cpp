@@ -110,7 +110,7 @@ void readSettings(const IniFile &ini, DocumentState &st)
     // A width outside the dialog's range would spoil every start.
     const std::int16_t width = readInt(ini, "GridSet", "ColWidth", 84);
     st.gridColumnWidth = (width >= kMinColumnWidth && width <= kMaxColumnWidth) ? width
-                                                                             : std::int16_t{84};
+                                                                                : std::int16_t{84};
     st.confirmClosing = readFlag(ini, "CloseDialogDisp", "Set", false);
     st.findFoldsWidth = readFlag(ini, "FindSet", "FoldWidth", false);
 }

@@ -18,9 +18,9 @@
 #include "core/new_file.h"
 #include "platform/codec.h"
 #include "platform/window_fit.h"
-#include "ui/save_file.h"
 #include "ui/line_list_view.h"
 #include "ui/placement.h"
+#include "ui/save_file.h"
 #include "ui/texts.h"
 #include "ui/window_common.h"
 

@@ -23,9 +23,9 @@ class ZoomWindow;
 // editing, hands each edited record to its write handler as one line of the document and
 // opens the zoom window on one field.
 //
-// Reads the lines (the header and the line shown) and the file name (the caption) of the
-// document handed to run(), and of DocumentState recordFieldCount and recordValues (what the fields
-// were filled from) and confirmClosing (Esc). Writes recordLineRefused, recordLabels, recordValues and
+// Reads the lines (the header and the line shown) and the file name (the caption) of the document
+// handed to run(), and of DocumentState recordFieldCount and recordValues (what the fields were
+// filled from) and confirmClosing (Esc). Writes recordLineRefused, recordLabels, recordValues and
 // recordFieldCount (filled from the header and the line). Its placement slot is kWinRecord.
 class RecordWindow : public ModalWindow {
     Q_OBJECT
@@ -35,10 +35,10 @@ public:
     RecordWindow(DocumentState &st, Platform &pf, ZoomWindow &zoom, QWidget *parent = nullptr);
 
     // Shows line row of document in the mode given and returns once the window has closed; the
-    // caller placed it first and catches up with the document afterwards. False, with recordLineRefused set
-    // and nothing shown, when the header or the line fails the line check. The window opens
-    // with the focus on 後項 in view mode; in edit mode on the field of item focusItem (from
-    // 1; field 01 when the line has no such item), scrolled into view.
+    // caller placed it first and catches up with the document afterwards. False, with
+    // recordLineRefused set and nothing shown, when the header or the line fails the line check.
+    // The window opens with the focus on 後項 in view mode; in edit mode on the field of item
+    // focusItem (from 1; field 01 when the line has no such item), scrolled into view.
     bool run(const Document &document, int row, Mode mode, int focusItem = 1);
 
     // True while the line shown is one that failed the line check after a move: the fields

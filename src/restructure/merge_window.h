@@ -16,7 +16,7 @@ class QPushButton;
 // file listed and its line count. The entries are the other file's lines after a good load, and
 // none otherwise.
 //
-// Reads the document's lines handed to run() (the item counts and the merge) and LineEnds. A merge
+// Reads the document's lines handed to run() (the item counts and the merge) and lineEnds. A merge
 // returns the merged lines with the line then current and, when the other file held bytes its lines
 // do not keep, that file's name as the loss note; ｷｬﾝｾﾙ and Esc return no change. Its placement
 // slot is kWinMerge.

@@ -8,10 +8,10 @@ class ByteLineEdit;
 class QCheckBox;
 class QLabel;
 
-// The grid display dialog: grid display on or off, remembered widths, saving widths at the
-// end, and the default column width 16 to 256 (kMinColumnWidth to kMaxColumnWidth). Reads
-// and writes gridFillsWhenShown, gridResumesWidths, gridSavesWidthsAtExit and gridColumnWidth; a save also clears
-// gridFilled, so the grid is filled anew with the new settings.
+// The grid display dialog: grid display on or off, remembered widths, saving widths at the end, and
+// the default column width 16 to 256 (kMinColumnWidth to kMaxColumnWidth). Reads and writes
+// gridFillsWhenShown, gridResumesWidths, gridSavesWidthsAtExit and gridColumnWidth; a save also
+// clears gridFilled, so the grid is filled anew with the new settings.
 class GridSettingsDialog : public SettingsDialog {
     Q_OBJECT
 public:

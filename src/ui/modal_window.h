@@ -21,10 +21,10 @@ class QKeyEvent;
 // and remembers its place when it closes in the normal state; any other window opens centred.
 //
 // Of DocumentState it reads confirmClosing (the default Esc) and, for a window with a slot,
-// placementKept, placementLeft, placementTop, placementWidth and placementHeight of that slot (place()); it writes placementLeft,
-// placementTop, placementWidth and placementHeight of the slot when the window closes in the normal state. A
-// centred window neither reads nor writes a placement field. Every derived window names the
-// fields it reads and writes itself.
+// placementKept, placementLeft, placementTop, placementWidth and placementHeight of that slot
+// (place()); it writes placementLeft, placementTop, placementWidth and placementHeight of the slot
+// when the window closes in the normal state. A centred window neither reads nor writes a placement
+// field. Every derived window names the fields it reads and writes itself.
 //
 // Every window is opened the same way: place() where it belongs, then its own run(…), which
 // prepares it from the shared state and shows it modally through the platform.

@@ -38,12 +38,13 @@ namespace {
 
 void placeNormally(QWidget &w, int n, const DocumentState &st, const ScreenInfo &screen)
 {
-    if (st.placementKept[n] && st.placementLeft[n] != -1 && st.placementTop[n] != -1 && st.placementWidth[n] != -1
-        && st.placementHeight[n] != -1) {
+    if (st.placementKept[n] && st.placementLeft[n] != -1 && st.placementTop[n] != -1
+        && st.placementWidth[n] != -1 && st.placementHeight[n] != -1) {
         // Used as stored: the user put it there. Only a window the user could not reach
         // with the mouse (a hand-edited or stale file: Left=-32768) is brought back to the
         // middle, with its size, as far as the screen holds it.
-        if (titleBarOffScreen(st.placementLeft[n], st.placementTop[n], st.placementWidth[n], screen.size())) {
+        if (titleBarOffScreen(st.placementLeft[n], st.placementTop[n], st.placementWidth[n],
+                              screen.size())) {
             const QSize s = screen.size();
             w.resize(std::min<int>(st.placementWidth[n], s.width()),
                      std::min<int>(st.placementHeight[n], s.height()));

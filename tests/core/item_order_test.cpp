@@ -31,7 +31,8 @@ bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems,
 {
     DocumentEdit edit;
     edit.row = st.row;
-    const bool saved = itemOrderSave(entries, listedItems, st.documentLines, st.lineEnds, edit, msgs);
+    const bool saved = itemOrderSave(entries, listedItems, st.documentLines, st.lineEnds, edit,
+                                     msgs);
     take(st, edit);
     return saved;
 }

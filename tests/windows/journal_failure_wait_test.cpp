@@ -86,7 +86,8 @@ TEST(JournalFailureDuringWait, TheWarningIsShownAfterTheWaitThatHoldsInput)
         EXPECT_EQ(fp.messages.shown[0].text.rfind(
                       "   復元用の記録 " + folder.string() + " に書き込めません。", 0),
                   0U);
-        EXPECT_EQ(w.state().documentLines.toStrings(), (std::vector<std::string>{"A,B", "3,4", "1,2"}));
+        EXPECT_EQ(w.state().documentLines.toStrings(),
+                  (std::vector<std::string>{"A,B", "3,4", "1,2"}));
     }
     fs::remove_all(top);
 }

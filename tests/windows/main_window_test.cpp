@@ -577,9 +577,9 @@ TEST_F(MainWindowTest, AnInterruptedSaveIsOfferedBackBeforeTheFileIsRead)
             EXPECT_EQ(fp.messages.shown[1].buttons, MsgButtons::YesNoDefaultNo);
             EXPECT_EQ(fp.messages.shown[1].text, isCut ? discardCut : discardUnknown);
         }
-        EXPECT_EQ(
-            std::vector<std::string>(w->state().documentLines.begin(), w->state().documentLines.end()),
-            c.lines);
+        EXPECT_EQ(std::vector<std::string>(w->state().documentLines.begin(),
+                                           w->state().documentLines.end()),
+                  c.lines);
         EXPECT_EQ(fp.files.files.count("/d/.a.csv.copy") == 1, c.copyLeft);
         EXPECT_EQ(fp.files.interruptedCopies.count("/d/a.csv") == 1, c.copyLeft);
     }

@@ -105,9 +105,9 @@ TEST_F(RecordWindowTest, TitlesAreTheHeaderItemsCutAtSixteenBytes)
     // Item 4 is cut through its last character: 15 bytes and the lead byte of "あ". Item 6
     // is cut after whole characters, item 7 ends in a byte that is no character, which shows.
     st.documentLines = {"x,ABCDEFGHIJKLMNOPQRS,\"ab\",ABCDEFGHIJKLMNO\x82\xa0,ABCDEFGHIJKLMNOP,"
-                    "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0,"
-                    "ABCDEFGHIJKLMNO\x80",
-                    "1,2,3,4,5,6,7"};
+                        "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0,"
+                        "ABCDEFGHIJKLMNO\x80",
+                        "1,2,3,4,5,6,7"};
     open(Mode::View, 1, [&] {
         EXPECT_EQ(label(1)->text(), u("01 : x"));
         EXPECT_EQ(label(2)->text(), u("02 : ABCDEFGHIJKLMNOP"));

@@ -162,7 +162,8 @@ TEST_P(WorkingWindowPlacement, RecordedIntoItsSlotFromTheNormalStateOnly)
 
     // Closed maximised, it opens maximised; with no place recorded, it records none.
     const int n = c.slot;
-    st().placementLeft[n] = st().placementTop[n] = st().placementWidth[n] = st().placementHeight[n] = -1;
+    st().placementLeft[n] = st().placementTop[n] = st().placementWidth[n] =
+        st().placementHeight[n] = -1;
     openAndDo([&](QDialog &d) {
         EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
         QTest::keyClick(child<QWidget>(d, c.key), Qt::Key_Escape);
