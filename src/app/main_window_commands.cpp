@@ -129,12 +129,12 @@ void addKeyCommand(MainWindow &window, const char *shortcut, Qt::ShortcutContext
 
 void MainWindow::buildMenus()
 {
-    for (const Menu &spec : kMenus) {
-        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(spec.title));
-        menu->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.needs == Needs::Document)
+    for (const Menu &entry : kMenus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(entry.title));
+        menu->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.needs == Needs::Document)
             m_documentCommands.push_back(menu->menuAction());
-        for (const Command &c : spec.commands) {
+        for (const Command &c : entry.commands) {
             if (!c.name) {
                 menu->addSeparator();
                 continue;
@@ -151,7 +151,7 @@ void MainWindow::buildMenus()
                 m_noDocumentCommands.push_back(a);
         }
         // The file menu ends with the history entries, after its separator.
-        if (spec.commands.data() == kFileCommands) {
+        if (entry.commands.data() == kFileCommands) {
             m_fileMenu = menu;
             buildHistoryEntries();
         }

@@ -16,15 +16,7 @@
 namespace {
 
 // The saves as the item settings window makes them on line st.row, their result taken
-// into st as the main window takes a window's: the lines, the current line and whether the
-// document changed.
-void take(TakenState &st, const DocumentEdit &edit)
-{
-    st.row = edit.row;
-    st.changed = edit.lines.has_value();
-    if (edit.lines)
-        st.documentLines = *edit.lines;
-}
+// into st as the main window takes a window's.
 
 bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems, TakenState &st,
                        Messages &msgs)
@@ -33,7 +25,7 @@ bool itemOrderSaveInto(const std::vector<std::string> &entries, int listedItems,
     edit.row = st.row;
     const bool saved = itemOrderSave(entries, listedItems, st.documentLines, st.lineEnds, edit,
                                      msgs);
-    take(st, edit);
+    st.take(edit);
     return saved;
 }
 
@@ -42,7 +34,7 @@ bool firstItemSaveInto(int entryCount, FirstItem kind, TakenState &st, Messages 
     DocumentEdit edit;
     edit.row = st.row;
     const bool saved = firstItemSave(entryCount, kind, st.documentLines, st.lineEnds, edit, msgs);
-    take(st, edit);
+    st.take(edit);
     return saved;
 }
 

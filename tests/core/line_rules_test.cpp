@@ -13,21 +13,6 @@
 
 namespace {
 
-// The line order window's save and cancel on line st.row, their result taken into st as
-// the main window takes a window's: the lines, the current line and whether the document
-// changed.
-bool lineOrderSaveInto(const TextLines &work, int s, TakenState &st, Messages &msgs)
-{
-    DocumentEdit edit;
-    edit.row = st.row;
-    const bool saved = lineOrderSave(work, s, st.lineEnds, edit, msgs);
-    st.row = edit.row;
-    st.changed = edit.lines.has_value();
-    if (edit.lines)
-        st.documentLines = *edit.lines;
-    return saved;
-}
-
 struct RuleCase {
     const char *name;
     std::string line;
